@@ -1,0 +1,55 @@
+# Module helpers: each folder of src/ is one static library named tv_<name>, linked by the program, the
+# driver, the tests and the benchmarks. Folders add themselves, so a new module touches no shared file.
+
+set(TARVELON_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+if(TARVELON_WERROR)
+  list(APPEND TARVELON_WARNINGS -Werror)
+endif()
+if(TARVELON_TSAN)
+  add_compile_options(-fsanitize=thread -g)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# tarvelon_module(NAME [DEPS lib...]): sources are every .cpp in the calling folder.
+function(tarvelon_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(tv_${name} STATIC ${srcs})
+  target_include_directories(tv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(tv_${name} PRIVATE ${TARVELON_WARNINGS})
+  target_link_libraries(tv_${name} PUBLIC ${M_DEPS} Threads::Threads)
+  set_property(GLOBAL APPEND PROPERTY TARVELON_MODULES tv_${name})
+endfunction()
+
+# tarvelon_test(NAME [DEPS lib...]): one GoogleTest program from every .cpp in the calling folder.
+function(tarvelon_test name)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(test_${name} ${srcs})
+  target_compile_options(test_${name} PRIVATE ${TARVELON_WARNINGS})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} tv_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# tarvelon_bench(NAME [DEPS lib...]): one Google Benchmark program from the calling folder.
+function(tarvelon_bench name)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(bench_${name} ${srcs})
+  target_compile_options(bench_${name} PRIVATE ${TARVELON_WARNINGS})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+endfunction()
+
+# Adds every immediate subfolder of the calling folder that holds a CMakeLists.txt.
+function(tarvelon_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT entries)
+  foreach(e ${entries})
+    if(IS_DIRECTORY ${e} AND EXISTS ${e}/CMakeLists.txt)
+      add_subdirectory(${e})
+    endif()
+  endforeach()
+endfunction()

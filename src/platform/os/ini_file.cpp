@@ -1,0 +1,45 @@
+#include "platform/os/ini_file.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace tv::os {
+
+namespace {
+std::string Trim(const std::string& s) {
+  auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  auto e = s.find_last_not_of(" \t\r\n");
+  return s.substr(b, e - b + 1);
+}
+}  // namespace
+
+IniFile IniFile::Load(const std::filesystem::path& file) {
+  IniFile ini;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  bool first = true;
+  while (std::getline(in, line)) {
+    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    first = false;
+    std::string t = Trim(line);
+    if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
+    auto eq = t.find('=');
+    if (eq == std::string::npos) continue;
+    ini.values_[Trim(t.substr(0, eq))] = Trim(t.substr(eq + 1));
+  }
+  return ini;
+}
+
+std::string IniFile::Get(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+void IniFile::Save(const std::filesystem::path& file) const {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("Не удалось записать файл " + file.string());
+  for (const auto& [k, v] : values_) out << k << " = " << v << "\n";
+}
+
+}  // namespace tv::os

@@ -1,0 +1,51 @@
+#pragma once
+// A field value as the database and the in-memory tables hold it: null, text, whole number or floating point.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tv {
+
+enum class FieldType { Text, Integer, Float };
+
+class Value {
+ public:
+  Value() = default;
+  Value(std::string text) : v_(std::move(text)) {}
+  Value(std::string_view text) : v_(std::string(text)) {}
+  Value(const char* text) : v_(std::string(text)) {}
+  Value(int n) : v_(static_cast<std::int64_t>(n)) {}
+  Value(long n) : v_(static_cast<std::int64_t>(n)) {}
+  Value(long long n) : v_(static_cast<std::int64_t>(n)) {}
+  Value(double x) : v_(x) {}
+
+  static Value Null() { return {}; }
+
+  bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
+  bool IsText() const { return std::holds_alternative<std::string>(v_); }
+  bool IsInteger() const { return std::holds_alternative<std::int64_t>(v_); }
+  bool IsFloat() const { return std::holds_alternative<double>(v_); }
+  bool IsNumber() const { return IsInteger() || IsFloat(); }
+
+  const std::string& Text() const { return std::get<std::string>(v_); }
+  std::int64_t Integer() const { return std::get<std::int64_t>(v_); }
+  double Float() const { return std::get<double>(v_); }
+
+  // The value as a user sees it: empty for null, numbers in their shortest exact form with a point.
+  std::string AsText() const;
+  // The value as a number: text is read with a point or a comma; unreadable text and null give nullopt.
+  std::optional<double> AsNumber() const;
+
+  bool operator==(const Value& other) const = default;
+
+ private:
+  std::variant<std::monostate, std::string, std::int64_t, double> v_;
+};
+
+// Reads a decimal number written with a point or a comma, allowing surrounding blanks.
+std::optional<double> ParseDecimal(std::string_view text);
+
+}  // namespace tv

@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/text.h"
+
+namespace tv::text {
+namespace {
+
+TEST(Text, CaseOfCyrillic) {
+  EXPECT_EQ(ToLower("ИВАНОВ Ёлкин"), "иванов ёлкин");
+  EXPECT_EQ(ToUpper("улица Ленина"), "УЛИЦА ЛЕНИНА");
+  EXPECT_TRUE(EqualNoCase("Пароль", "пАРОЛЬ"));
+  EXPECT_FALSE(EqualNoCase("Пароль", "Паролъ"));
+}
+
+TEST(Text, RussianOrder) {
+  EXPECT_LT(Collate("Ёлкина", "Жуков"), 0);
+  EXPECT_LT(Collate("Елкин", "Ёлкина"), 0);
+  EXPECT_LT(Collate("Яблоневая", "яблоня"), 0);
+  EXPECT_GT(Collate("Щорса", "Шевченко"), 0);
+  EXPECT_EQ(Collate("Мира", "Мира"), 0);
+}
+
+TEST(Text, CharactersNotBytes) {
+  EXPECT_EQ(Length("Привет!"), 7u);
+  EXPECT_EQ(Substr("Привет!", 1, 3), "рив");
+  EXPECT_EQ(Encode(Decode("ёЁ№ abc")), "ёЁ№ abc");
+  EXPECT_EQ(Decode("\xFF" "a"), std::u32string(U"\uFFFDa"));
+}
+
+TEST(Text, Windows1251RoundTrip) {
+  std::string cp = ToCp1251("Счёт №5");
+  EXPECT_EQ(cp, "\xD1\xF7\xB8\xF2 \xB9" "5");
+  EXPECT_EQ(FromCp1251(cp), "Счёт №5");
+  EXPECT_EQ(ToCp1251("a\u4E2Db"), "a?b");
+}
+
+}  // namespace
+}  // namespace tv::text

@@ -21,15 +21,20 @@ function(tarvelon_module name)
   set_property(GLOBAL APPEND PROPERTY TARVELON_MODULES tv_${name})
 endfunction()
 
-# tarvelon_test(NAME [DEPS lib...]): one GoogleTest program from every .cpp in the calling folder.
+# tarvelon_test(NAME [DEPS lib...] [LABELS label...]): one GoogleTest program from every .cpp in the
+# calling folder. Tests labelled "concurrency" also run under ThreadSanitizer (scripts/test).
 function(tarvelon_test name)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(test_${name} ${srcs})
   target_compile_options(test_${name} PRIVATE ${TARVELON_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} tv_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(T_LABELS)
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
+  else()
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 # tarvelon_bench(NAME [DEPS lib...]): one Google Benchmark program from the calling folder.

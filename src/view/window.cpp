@@ -1,0 +1,9 @@
+#include "view/window.h"
+
+namespace tv::view {
+
+int RunWindow(int, char**, const FormFactory&) { return 1; }
+
+bool Screenshot(const tv::form::Form&, const std::string&, int, int) { return false; }
+
+}  // namespace tv::view

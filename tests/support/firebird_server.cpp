@@ -1,0 +1,122 @@
+#include "support/firebird_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace tv::test {
+
+namespace {
+
+constexpr const char* kFirebirdRoot = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
+constexpr const char* kServerBinary = "/usr/sbin/firebird";
+constexpr const char* kSecurityDb = "/var/lib/firebird/3.0/system/security3.fdb";
+
+int FreePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  socklen_t len = sizeof a;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    close(s);
+    throw std::runtime_error("no free port");
+  }
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+bool Accepts(int port) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+void Run(const std::string& command) {
+  if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
+}
+
+}  // namespace
+
+FirebirdServer::FirebirdServer(std::string sysdba_password) : password_(std::move(sysdba_password)) {
+  namespace fs = std::filesystem;
+  const fs::path root = kFirebirdRoot;
+  for (const char* entry : {"plugins", "intl", "lib", "firebird.msg", "plugins.conf", "UDF"})
+    fs::create_symlink(root / entry, dir_.Path() / entry);
+  fs::copy_file(kSecurityDb, dir_.Path() / "security3.fdb");
+  port_ = FreePort();
+  {
+    std::ofstream conf(dir_.Path() / "firebird.conf");
+    conf << "RemoteServicePort = " << port_ << "\n"
+         << "RemoteBindAddress = 127.0.0.1\n"
+         << "SecurityDatabase = " << (dir_.Path() / "security3.fdb").string() << "\n"
+         << "ServerMode = Super\n";
+  }
+  // The SYSDBA password is set through embedded access to the server's own security database.
+  {
+    std::ofstream sql(dir_.Path() / "password.sql");
+    sql << "create or alter user SYSDBA password '" << password_ << "'; commit;\n";
+  }
+  Run("FIREBIRD='" + dir_.Path().string() + "' isql-fb -q -user SYSDBA '" +
+      (dir_.Path() / "security3.fdb").string() + "' -i '" + (dir_.Path() / "password.sql").string() +
+      "' >/dev/null 2>&1");
+  fs::remove(dir_.Path() / "password.sql");
+  Start();
+}
+
+FirebirdServer::~FirebirdServer() { Kill(); }
+
+std::string FirebirdServer::DatabaseString(const std::string& file_name) const {
+  return "127.0.0.1/" + std::to_string(port_) + ":" + dir_.File(file_name);
+}
+
+void FirebirdServer::Start() {
+  if (pid_) return;
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    setenv("FIREBIRD", dir_.Path().c_str(), 1);
+    freopen("/dev/null", "w", stdout);
+    freopen((dir_.Path() / "server.log").c_str(), "w", stderr);
+    execl(kServerBinary, kServerBinary, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  pid_ = pid;
+  for (int i = 0; i < 200; ++i) {
+    if (Accepts(port_)) return;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = 0;
+      throw std::runtime_error("the Firebird server ended at start");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  Kill();
+  throw std::runtime_error("the Firebird server did not listen on port " + std::to_string(port_));
+}
+
+void FirebirdServer::Kill() {
+  if (!pid_) return;
+  kill(pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = 0;
+}
+
+}  // namespace tv::test

@@ -4,6 +4,6 @@ namespace tv::view {
 
 int RunWindow(int, char**, const FormFactory&) { return 1; }
 
-bool Screenshot(const tv::form::Form&, const std::string&, int, int) { return false; }
+bool Screenshot(tv::form::Form&, const std::string&, int, int) { return false; }
 
 }  // namespace tv::view

@@ -21,8 +21,9 @@ using FormFactory = std::function<tv::form::Form&(tv::form::EventLoop& loop)>;
 // runs the event loop until the form is closed, and returns the process exit code.
 int RunWindow(int argc, char** argv, const FormFactory& make_form);
 
-// Paints the form as the window would at width x height and writes it as PNG. Works without a display: when no
-// Qt application exists yet, one is made on the offscreen platform. Must run on the thread that owns the form.
-bool Screenshot(const tv::form::Form& form, const std::string& png_path, int width, int height);
+// Paints the form as the window would, scaled to width x height, and writes it as PNG. Works without a display:
+// when no Qt application exists yet, one is made on the offscreen platform. Runs the form's paint handlers
+// first (they may change the model), so it takes the form itself and must run on the event thread.
+bool Screenshot(tv::form::Form& form, const std::string& png_path, int width, int height);
 
 }  // namespace tv::view

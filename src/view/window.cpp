@@ -2,7 +2,7 @@
 
 namespace tv::view {
 
-int RunWindow(int, char**, const FormFactory&) { return 1; }
+int RunWindow(tv::form::Form&, int, char**) { return 1; }
 
 bool Screenshot(tv::form::Form&, const std::string&, int, int) { return false; }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/form/color.h"
@@ -56,6 +57,11 @@ class Control {
   void SetHeight(double v);
   void SetSize(double w, double h);
 
+  // Design-time docking (Form::Realign places docked controls).
+  tv::form::Dock GetDock() const { return dock_; }
+  const tv::form::Margins& GetMargins() const { return margins_; }
+  void SetDock(tv::form::Dock how, tv::form::Margins m = {});
+
   const Font& GetFont() const { return font_; }
   void SetFont(Font f);
   void SetFontSize(double size);
@@ -100,6 +106,14 @@ class Control {
  protected:
   // Tells the owner form that something shown has changed.
   void Changed();
+  // Sets a field and tells the form, only when the value really changes (so that paint handlers that set
+  // the same values on every paint do not ask for another paint).
+  template <class T, class U>
+  void Assign(T& field, U&& value) {
+    if (field == value) return;
+    field = std::forward<U>(value);
+    Changed();
+  }
 
  private:
   friend class Form;
@@ -112,6 +126,8 @@ class Control {
   bool enabled_ = true;
   double opacity_ = 1;
   double x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  tv::form::Dock dock_ = tv::form::Dock::None;
+  tv::form::Margins margins_;
   Font font_;
   Color font_color_ = colors::None;
   Color fill_color_ = colors::None;
@@ -120,5 +136,12 @@ class Control {
 // Formats a number the way property texts show it: integers without a fraction, others with up to
 // six significant decimals ("0.5", "683", "0.333333").
 std::string FormatNumber(double v);
+// The indices of an indexed property name: "Cells[2,5]" with name "Cells" gives {2, 5}; nullopt when prop is
+// not name[...] or an index is not a whole number >= 0.
+std::optional<std::vector<int>> IndexedProperty(std::string_view prop, std::string_view name);
+// "$FFE0FFFF", as property texts show colours.
+std::string ColorText(Color c);
+// "True" / "False", as property texts show flags.
+std::string BoolText(bool b);
 
 }  // namespace tv::form

@@ -17,6 +17,14 @@ enum class TextAlign { Leading, Center, Trailing };
 // tints its parent, the full-screen background, or a plain picture (a named image such as the wait sign).
 enum class ImageRole { Panel, Tile, Highlight, Background, Picture };
 
+// Design-time docking inside the parent, applied by Form::Realign: Client fills the parent less the margins;
+// Bottom keeps the control at the parent's bottom edge (less the bottom margin) across its width.
+enum class Dock { None, Client, Bottom };
+
+struct Margins {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct Font {
   std::string family;  // empty: the view's clean sans-serif; "Times New Roman": the serif face
   double size = 0;     // 0: the view's default size
@@ -47,6 +55,8 @@ struct Design {
   std::optional<std::string> property;
   std::optional<double> start_value, stop_value, duration;
   std::optional<bool> auto_start;
+  std::optional<tv::form::Dock> dock;
+  std::optional<tv::form::Margins> margins;
 
   Design& At(double px, double py) { x = px; y = py; return *this; }
   Design& Size(double w, double h) { width = w; height = h; return *this; }
@@ -93,6 +103,11 @@ struct Design {
     return *this;
   }
   Design& AutoStart() { auto_start = true; return *this; }
+  Design& DockTo(tv::form::Dock how, tv::form::Margins m = {}) {
+    dock = how;
+    margins = m;
+    return *this;
+  }
 };
 
 }  // namespace tv::form

@@ -49,6 +49,9 @@ class Form {
   // Every control in the order it was adopted (parents before their children).
   const std::vector<Control*>& Controls() const { return controls_; }
 
+  // Places every docked control inside its parent's current size (parents first). Call after sizes change.
+  void Realign();
+
   // Keyboard focus: the form's active control (any control, also a label).
   Control* Focused() const { return focused_; }
   Control* ActiveControl() const { return focused_; }

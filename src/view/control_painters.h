@@ -1,0 +1,42 @@
+#pragma once
+// One painter per kind of control. Each paints the control in its own coordinates (the painter stands at its
+// top-left corner, at the control's opacity); children are the tree walk's business (form_painter.h).
+
+#include "view/paint_util.h"
+
+class QPainter;
+
+namespace tv::form {
+class CheckBox;
+class Control;
+class Edit;
+class Image;
+class Label;
+class ListBox;
+class Memo;
+class PlotGrid;
+class StringGrid;
+class TimeEdit;
+}  // namespace tv::form
+
+namespace tv::view {
+
+// The form's client area behind everything.
+void PaintScreen(QPainter& p, const QRectF& r, tv::form::Color fill);
+
+// Pictures: panels, menu tiles, highlights, the background, named pictures. A tile's caption goes over its
+// children (the highlight), so the walk calls PaintTileCaption after them.
+void PaintImage(QPainter& p, const tv::form::Image& image);
+void PaintTileCaption(QPainter& p, const tv::form::Image& image);
+
+void PaintEdit(QPainter& p, const tv::form::Edit& edit, const PaintState& state);
+void PaintTimeEdit(QPainter& p, const tv::form::TimeEdit& edit, const PaintState& state);
+void PaintCheckBox(QPainter& p, const tv::form::CheckBox& box, const PaintState& state);
+void PaintLabel(QPainter& p, const tv::form::Label& label);
+void PaintMemo(QPainter& p, const tv::form::Memo& memo, const PaintState& state);
+// Grids ask the model for each cell (its owner drawing runs then), so they take the grid itself.
+void PaintStringGrid(QPainter& p, tv::form::StringGrid& grid, const PaintState& state);
+void PaintListBox(QPainter& p, const tv::form::ListBox& list, const PaintState& state);
+void PaintPlotGrid(QPainter& p, const tv::form::PlotGrid& chart);
+
+}  // namespace tv::view

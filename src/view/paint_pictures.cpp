@@ -1,0 +1,186 @@
+// Pictures: the screen behind the form, panels with their caption, menu tiles, highlights and named pictures.
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/form/image.h"
+#include "view/control_painters.h"
+#include "view/theme.h"
+
+namespace tv::view {
+namespace {
+
+using tv::form::Image;
+using tv::form::ImageRole;
+
+constexpr double kPanelRadius = 8;
+constexpr double kTileRadius = 6;
+constexpr double kCaptionBand = 30;
+
+QPainterPath Rounded(const QRectF& r, double radius) {
+  QPainterPath path;
+  path.addRoundedRect(r, radius, radius);
+  return path;
+}
+
+// A soft shadow under a raised surface: a few widening rings that fade out.
+void PaintShadow(QPainter& p, const QRectF& r, double radius) {
+  p.save();
+  p.setPen(Qt::NoPen);
+  for (int i = 4; i >= 1; --i) {
+    p.setBrush(QColor(0, 0, 0, 18));
+    p.drawRoundedRect(r.adjusted(-i, -i + 3, i, i + 3), radius + i, radius + i);
+  }
+  p.restore();
+}
+
+// Letter-spaced capitals read as a caption rather than as a value.
+QFont CaptionFont(int pixel_size) {
+  QFont font = theme::Sans(pixel_size, true);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
+  return font;
+}
+
+void PaintPanel(QPainter& p, const Image& image) {
+  const QRectF r = LocalRect(image).adjusted(0.5, 0.5, -0.5, -0.5);
+  PaintShadow(p, r, kPanelRadius);
+  const QPainterPath body = Rounded(r, kPanelRadius);
+  QLinearGradient fill(r.topLeft(), r.bottomLeft());
+  const QColor base = ToQColor(image.FillColor(), theme::kPanel);
+  fill.setColorAt(0, base.lighter(112));
+  fill.setColorAt(1, base);
+  p.fillPath(body, fill);
+  if (!image.Caption().empty() && r.height() > kCaptionBand * 1.5) {
+    p.save();
+    p.setClipPath(body);
+    const QRectF band(r.left(), r.top(), r.width(), kCaptionBand);
+    p.fillRect(band, theme::kPanelCaption);
+    p.setPen(QPen(theme::kPanelBorder, 1));
+    p.drawLine(band.bottomLeft(), band.bottomRight());
+    p.setPen(theme::kLightCyan);
+    p.setFont(CaptionFont(13));
+    PaintLine(p, band.adjusted(12, 0, -12, 0), ToQString(image.Caption()), Qt::AlignLeft);
+    p.restore();
+  }
+  p.setPen(QPen(theme::kPanelBorder, 1));
+  p.drawPath(body);
+}
+
+void PaintTile(QPainter& p, const Image& image) {
+  const QRectF r = LocalRect(image).adjusted(0.5, 0.5, -0.5, -0.5);
+  PaintShadow(p, r, kTileRadius);
+  const QPainterPath body = Rounded(r, kTileRadius);
+  QLinearGradient fill(r.topLeft(), r.bottomLeft());
+  const QColor base = ToQColor(image.FillColor(), theme::kPanelCaption);
+  fill.setColorAt(0, base.lighter(118));
+  fill.setColorAt(1, base);
+  p.fillPath(body, fill);
+  p.setPen(QPen(theme::kPanelBorder, 1));
+  p.drawPath(body);
+}
+
+// The marker of the current menu item; drawn at its own opacity (0.5 by design) over the tile.
+void PaintHighlight(QPainter& p, const Image& image) {
+  const QRectF r = LocalRect(image).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QPainterPath body = Rounded(r, kTileRadius);
+  QLinearGradient fill(r.topLeft(), r.topRight());
+  const QColor accent = ToQColor(image.FillColor(), theme::kHighlight);
+  fill.setColorAt(0, accent);
+  fill.setColorAt(1, accent.darker(135));
+  p.fillPath(body, fill);
+  p.save();
+  p.setClipPath(body);
+  p.fillRect(QRectF(r.left(), r.top(), 6, r.height()), theme::kLightCyan);
+  p.restore();
+  p.setPen(QPen(theme::kLightCyan, 1.5));
+  p.drawPath(body);
+}
+
+void PaintBackground(QPainter& p, const Image& image) {
+  const QRectF r = LocalRect(image);
+  if (image.FillColor() != tv::form::colors::None) {
+    p.fillRect(r, ToQColor(image.FillColor(), theme::kScreenTop));
+    return;
+  }
+  QLinearGradient fill(r.topLeft(), r.bottomLeft());
+  fill.setColorAt(0, theme::kScreenTop);
+  fill.setColorAt(1, theme::kScreenBottom);
+  p.fillRect(r, fill);
+  QRadialGradient glow(r.topLeft() + QPointF(r.width() * 0.3, 0), std::max(r.width(), r.height()) * 0.8);
+  glow.setColorAt(0, QColor(0x4F, 0xB3, 0xC4, 28));
+  glow.setColorAt(1, QColor(0x4F, 0xB3, 0xC4, 0));
+  p.fillRect(r, glow);
+}
+
+// The wait picture covers what lies under it and shows a ring of fading dots in its middle.
+void PaintWaitSign(QPainter& p, const QRectF& r) {
+  p.fillRect(r, QColor(0x0B, 0x11, 0x17, 215));
+  const QPointF centre = r.center() - QPointF(0, std::min(r.height() * 0.08, 40.0));
+  const double radius = std::min({r.width(), r.height()}) * 0.05 + 10;
+  p.save();
+  p.setPen(Qt::NoPen);
+  constexpr int kDots = 12;
+  for (int i = 0; i < kDots; ++i) {
+    const double angle = 2 * std::numbers::pi * i / kDots;
+    QColor dot = theme::kLightCyan;
+    dot.setAlphaF(0.15 + 0.85 * i / (kDots - 1));
+    p.setBrush(dot);
+    p.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * radius, radius * 0.13, radius * 0.13);
+  }
+  p.restore();
+}
+
+}  // namespace
+
+void PaintScreen(QPainter& p, const QRectF& r, tv::form::Color fill) {
+  if (fill != tv::form::colors::None) {
+    p.fillRect(r, ToQColor(fill, theme::kScreenBottom));
+    return;
+  }
+  QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+  gradient.setColorAt(0, theme::kScreenTop);
+  gradient.setColorAt(1, theme::kScreenBottom);
+  p.fillRect(r, gradient);
+}
+
+void PaintImage(QPainter& p, const Image& image) {
+  switch (image.Role()) {
+    case ImageRole::Panel:
+      PaintPanel(p, image);
+      break;
+    case ImageRole::Tile:
+      PaintTile(p, image);
+      break;
+    case ImageRole::Highlight:
+      PaintHighlight(p, image);
+      break;
+    case ImageRole::Background:
+      PaintBackground(p, image);
+      break;
+    case ImageRole::Picture:
+      if (image.Picture() == "wait") {
+        PaintWaitSign(p, LocalRect(image));
+      } else {
+        PaintPanel(p, image);
+      }
+      break;
+  }
+}
+
+void PaintTileCaption(QPainter& p, const Image& image) {
+  if (image.Role() != ImageRole::Tile || image.Caption().empty()) return;
+  const QRectF r = LocalRect(image);
+  const int px = static_cast<int>(std::clamp(r.height() * 0.3, 13.0, 20.0));
+  p.setFont(image.GetFont().size > 0 ? FontOf(image, px) : CaptionFont(px));
+  p.setPen(ToQColor(image.FontColor(), theme::kLightCyan));
+  PaintLine(p, r.adjusted(kTextMargin * 2, 0, -kTextMargin * 2, 0), ToQString(image.Caption()), Qt::AlignHCenter);
+}
+
+}  // namespace tv::view

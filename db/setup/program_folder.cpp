@@ -1,0 +1,84 @@
+#include "setup/program_folder.h"
+
+#include <fstream>
+
+#include "data/db_settings.h"
+#include "platform/os/ini_file.h"
+#include "platform/sql/create_database.h"
+#include "platform/sql/query.h"
+#include "platform/text/text.h"
+#include "setup/schema.h"
+#include "worker/month_tables.h"
+
+namespace tv::dbsetup {
+
+namespace fs = std::filesystem;
+
+std::string ConnFileBytes(const fs::path& main_database) {
+  const std::string path = main_database.string();
+  std::string text;
+  for (const std::string& line : {std::string("localhost"), path, path, std::string("0"), std::string("0"),
+                                  std::string("0")})
+    text += line + "\r\n";
+  return text::ToCp1251(text);
+}
+
+NewProgramFolder::NewProgramFolder(const fs::path& dir) : dir_(fs::absolute(dir).lexically_normal()) {
+  if (!dir_.has_filename()) dir_ = dir_.parent_path();  // "dir/" names the same folder
+  const std::string path = MainDatabase().string();
+  if (text::FromCp1251(text::ToCp1251(path)) != path)
+    throw SetupError("The folder path " + dir_.string() +
+                     " has characters that conn.txt (Windows-1251) cannot hold; choose another folder.");
+  for (const fs::path& existing : {MainDatabase(), MessageDatabase()})
+    if (fs::exists(existing))
+      throw SetupError(existing.string() + " already exists; tarvelon-db never overwrites a database. "
+                       "Choose an empty folder or remove the old databases first.");
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  if (ec) throw SetupError("Cannot make the folder " + dir_.string() + ": " + ec.message());
+}
+
+NewProgramFolder::~NewProgramFolder() {
+  main_.Close();
+  messages_.Close();
+  if (kept_) return;
+  std::error_code ec;
+  if (made_main_) fs::remove(MainDatabase(), ec);
+  if (made_messages_) fs::remove(MessageDatabase(), ec);
+}
+
+void NewProgramFolder::CreateDatabases(const data::PeriodCode& month) {
+  const sql::Credentials embedded{};
+  sql::CreateDatabase(MainDatabase().string(), embedded);
+  made_main_ = true;
+  sql::CreateDatabase(MessageDatabase().string(), embedded);
+  made_messages_ = true;
+  main_.Configure(MainDatabase().string(), embedded);
+  messages_.Configure(MessageDatabase().string(), embedded);
+
+  CreateFixedTables(main_);
+  InsertSingleRows(main_);
+  sql::Query main_query("PassTable", main_);
+  sql::Query message_query("smstab", messages_);
+  worker::CreateMonthTables(
+      month, 1, worker::DogWidth::MonthClosing, [&](const sql::Statement& s) { main_query.Execute(s); },
+      [&](const sql::Statement& s) { message_query.Execute(s); });
+}
+
+void NewProgramFolder::Finish() {
+  main_.Close();
+  messages_.Close();
+  {
+    std::ofstream out(dir_ / kConnFile, std::ios::binary | std::ios::trunc);
+    out << ConnFileBytes(MainDatabase());
+    if (!out) throw SetupError("Cannot write " + (dir_ / kConnFile).string());
+  }
+  os::IniFile ini;
+  ini.Set(data::kDbUserKey, "");
+  ini.Set(data::kDbPasswordKey, "");
+  ini.Set(kServicePasswordKey, kDefaultServicePassword);
+  ini.Save(dir_ / data::kIniFileName);
+  kept_ = true;
+}
+
+}  // namespace tv::dbsetup

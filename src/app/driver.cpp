@@ -1,0 +1,270 @@
+#include "app/driver.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/form/keys.h"
+#include "platform/speech/recording_voice.h"
+#include "platform/text/text.h"
+
+namespace tv::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long "wait idle" sleeps between looks at the worker.
+constexpr std::chrono::milliseconds kIdlePoll{10};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<int> ParseCount(std::string_view s) {
+  int n = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc() || end != s.data() + s.size() || n < 0) return std::nullopt;
+  return n;
+}
+
+bool IsQuery(std::string_view statement) {
+  std::string head = text::ToUpper(statement.substr(0, 8));
+  return head.starts_with("SELECT") || head.starts_with("WITH");
+}
+
+}  // namespace
+
+std::string OneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+Driver::Driver(Program& program, std::ostream& out) : program_(program), out_(out) {
+  program_.form.SetFileDialogs(&dialogs_);
+}
+
+Driver::~Driver() { program_.form.SetFileDialogs(nullptr); }
+
+void Driver::Start() {
+  program_.Create();
+  program_.form.Show();
+  program_.form.Activate();
+  Settle();
+}
+
+void Driver::Finish() { program_.Close(); }
+
+void Driver::Settle() {
+  program_.loop.RunPending();
+  program_.form.RunPaintHandlers();
+}
+
+void Driver::Print(std::string_view text) { out_ << text << '\n'; }
+
+void Driver::RequireRunning() const {
+  if (program_.form.Closed() || program_.Closed()) throw DriverError("the program has ended");
+}
+
+void Driver::PressKey(int code, char32_t ch, unsigned shift) {
+  RequireRunning();
+  program_.form.PressKey(code, ch, shift);
+  Settle();
+}
+
+void Driver::Key(std::string_view name, int times) {
+  auto code = tv::form::KeyCodeByName(name);
+  if (!code) throw DriverError("unknown key \"" + std::string(name) + "\"");
+  for (int i = 0; i < times; ++i) PressKey(*code);
+}
+
+void Driver::Type(std::string_view utf8) {
+  for (char32_t ch : text::Decode(utf8)) PressKey(tv::form::KeyCodeOfChar(ch), ch);
+}
+
+void Driver::WaitIdle(std::chrono::milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (true) {
+    Settle();
+    bool worker_busy = program_.worker_busy && program_.worker_busy();
+    if (program_.loop.Idle() && !worker_busy) return;
+    if (Clock::now() >= deadline) {
+      throw DriverError("not idle after " + std::to_string(limit.count() / 1000) + " s" +
+                        (worker_busy ? " (the worker holds a job)" : ""));
+    }
+    program_.loop.WaitForWork(std::min(deadline, Clock::now() + kIdlePoll));
+  }
+}
+
+void Driver::Wait(std::chrono::milliseconds duration) {
+  program_.loop.RunUntil(Clock::now() + duration);
+  Settle();
+}
+
+std::string Driver::Show(std::string_view control, std::string_view prop) {
+  tv::form::Control* c = program_.form.Find(control);
+  if (c == nullptr) throw DriverError("no control named \"" + std::string(control) + "\"");
+  std::string name = prop.empty() ? c->DefaultProperty() : std::string(prop);
+  auto value = c->Property(name);
+  if (!value) {
+    throw DriverError(std::string(tv::form::KindName(c->GetKind())) + " " + std::string(control) +
+                      " has no property \"" + name + "\"");
+  }
+  return *value;
+}
+
+std::string Driver::Get(std::string_view name) {
+  auto value = program_.g.Text(name);
+  if (!value) throw DriverError("no global named \"" + std::string(name) + "\"");
+  return *value;
+}
+
+std::vector<std::string> Driver::Messages() { return program_.g.mes.TakePosted(); }
+
+std::vector<std::string> Driver::Spoken() {
+  auto* recorder = dynamic_cast<speech::RecordingVoice*>(program_.voi.get());
+  if (recorder == nullptr) throw DriverError("the voice does not record what it is given");
+  std::vector<std::string> all = recorder->Texts();
+  std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(spoken_seen_, all.size())),
+                                 all.end());
+  spoken_seen_ = all.size();
+  return fresh;
+}
+
+std::string Driver::Focused() {
+  tv::form::Control* c = program_.form.Focused();
+  return c != nullptr ? c->Name() : std::string();
+}
+
+std::vector<std::string> Driver::RunSql(tv::sql::Query& query, std::string_view statement) {
+  std::vector<std::string> lines;
+  if (!IsQuery(statement)) {
+    query.Execute(tv::sql::Statement{std::string(statement), {}});
+    return lines;
+  }
+  ResultSet rows = query.Select(tv::sql::Statement{std::string(statement), {}});
+  for (const auto& row : rows.rows) {
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) line += '\t';
+      line += row[i].IsNull() ? std::string("\\N") : OneLine(row[i].AsText());
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::vector<std::string> Driver::Sql(std::string_view statement) { return RunSql(program_.db.PassTable, statement); }
+
+std::vector<std::string> Driver::SqlMes(std::string_view statement) { return RunSql(program_.db.smstab, statement); }
+
+void Driver::Answer(std::string path) { dialogs_.Answer(std::move(path)); }
+
+void Driver::Screenshot(const std::string& png_path) {
+  if (!screenshot_) throw DriverError("screenshots need the window, and this driver was built without it");
+  Settle();
+  if (!screenshot_(program_.form, png_path, program_.form.ScreenWidth(), program_.form.ScreenHeight())) {
+    throw DriverError("could not write the screenshot " + png_path);
+  }
+}
+
+void Driver::Execute(std::string_view raw) {
+  std::string_view line = Trim(raw);
+  if (line.empty() || line.front() == '#') return;
+  size_t space = line.find(' ');
+  std::string_view command = line.substr(0, space);
+  std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+  std::string_view args = Trim(rest);
+
+  auto need_args = [&](bool ok, const char* usage) {
+    if (!ok) throw DriverError(std::string("usage: ") + usage);
+  };
+
+  if (command == "key") {
+    need_args(!args.empty(), "key NAME [xN]");
+    size_t sep = args.find(' ');
+    std::string_view name = args.substr(0, sep);
+    int times = 1;
+    if (sep != std::string_view::npos) {
+      std::string_view count = Trim(args.substr(sep + 1));
+      auto n = count.starts_with('x') ? ParseCount(count.substr(1)) : std::nullopt;
+      need_args(n.has_value(), "key NAME [xN]");
+      times = *n;
+    }
+    Key(name, times);
+  } else if (command == "type") {
+    // Everything after "type " counts, blanks at the end included.
+    std::string_view text = raw.substr(raw.find("type") + 4);
+    if (!text.empty()) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
+    Type(text);
+  } else if (command == "wait") {
+    need_args(!args.empty(), "wait idle | wait MS");
+    if (args == "idle") {
+      WaitIdle();
+    } else {
+      auto ms = ParseCount(args);
+      need_args(ms.has_value(), "wait idle | wait MS");
+      Wait(std::chrono::milliseconds(*ms));
+    }
+  } else if (command == "show") {
+    need_args(!args.empty(), "show CONTROL [PROP]");
+    size_t sep = args.find(' ');
+    std::string_view control = args.substr(0, sep);
+    std::string_view prop = sep == std::string_view::npos ? std::string_view() : Trim(args.substr(sep + 1));
+    std::string value = Show(control, prop);
+    tv::form::Control* c = program_.form.Find(control);
+    Print(std::string(control) + "." + (prop.empty() ? c->DefaultProperty() : std::string(prop)) + "=" +
+          OneLine(value));
+  } else if (command == "get") {
+    need_args(!args.empty() && args.find(' ') == std::string_view::npos, "get NAME");
+    Print(std::string(args) + "=" + OneLine(Get(args)));
+  } else if (command == "messages" || command == "spoken" || command == "focused") {
+    need_args(args.empty(), "messages | spoken | focused (no arguments)");
+    if (command == "focused") {
+      Print(Focused());
+    } else {
+      for (const auto& text : command == "messages" ? Messages() : Spoken()) Print(OneLine(text));
+    }
+  } else if (command == "sql" || command == "sqlmes") {
+    need_args(!args.empty(), "sql STATEMENT | sqlmes STATEMENT");
+    for (const auto& row : command == "sql" ? Sql(args) : SqlMes(args)) Print(row);
+  } else if (command == "answer") {
+    Answer(std::string(args));
+  } else if (command == "screenshot") {
+    need_args(!args.empty(), "screenshot FILE");
+    Screenshot(std::string(args));
+  } else {
+    throw DriverError("unknown command \"" + std::string(command) + "\"");
+  }
+}
+
+int Driver::RunScript(std::istream& script, const std::string& name, std::ostream& err) {
+  std::string line;
+  int number = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    try {
+      Execute(line);
+    } catch (const std::exception& e) {
+      out_.flush();
+      err << name << ":" << number << ": " << e.what() << "\n  in: " << Trim(line) << '\n';
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace tv::app

@@ -1,0 +1,96 @@
+#pragma once
+// The headless driver: runs the program without a window and carries out script lines, one command each,
+// printing what it is asked on `out`. The same commands are methods for the tests.
+//
+//   key NAME [xN]        press (and release) a key: Enter Esc Up Down Left Right PageUp PageDown Backspace
+//                        Delete Home End Tab Space F1..F12, a letter A..Z or a digit 0..9
+//   type TEXT            type the characters of TEXT (UTF-8) one by one, each a key press with its character
+//   wait idle            until the worker holds no job, no closure is queued and no animation runs (60 s at most)
+//   wait MS              let MS milliseconds pass, running the loop
+//   show CONTROL [PROP]  print "CONTROL.PROP=value" (PROP defaults to the control's main property)
+//   get NAME             print "NAME=value" for a global
+//   messages             print every text posted to mes since the last call, one a line
+//   spoken               print every text given to the voice since the last call, one a line
+//   focused              print the name of the focused control (an empty line when none)
+//   sql STATEMENT        run on the main database; print the rows tab-separated, NULL as \N
+//   sqlmes STATEMENT     the same on the message database
+//   answer PATH          the answer of the next file dialog (empty: cancel)
+//   screenshot FILE      write a PNG of the screen (needs the window's painter)
+//
+// Empty lines and lines starting with "#" are skipped. Printed values keep their text, except that line
+// breaks inside a value are written as \n (and \r), so that every value takes one line.
+
+#include <chrono>
+#include <functional>
+#include <iosfwd>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "app/scripted_dialogs.h"
+
+namespace tv::app {
+
+// A script line that cannot be carried out; the message says why.
+class DriverError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Driver {
+ public:
+  // Paints the form into a PNG file of the given size; false on failure.
+  using ScreenshotFn = std::function<bool(tv::form::Form& form, const std::string& png_path, int width, int height)>;
+
+  Driver(Program& program, std::ostream& out);
+  ~Driver();
+
+  // Runs form creation, shows and activates the form and lets the queued work run.
+  void Start();
+  // Ends the program as closing the window would.
+  void Finish();
+
+  // Carries out one script line; throws DriverError when it fails.
+  void Execute(std::string_view line);
+  // Runs a whole script; on the first failing line writes "NAME:LINE: message" to err and returns 1;
+  // returns 0 when every line ran.
+  int RunScript(std::istream& script, const std::string& name, std::ostream& err);
+
+  void Key(std::string_view name, int times = 1);
+  void PressKey(int code, char32_t ch = 0, unsigned shift = 0);
+  void Type(std::string_view utf8);
+  void WaitIdle(std::chrono::milliseconds limit = std::chrono::seconds(60));
+  void Wait(std::chrono::milliseconds duration);
+  std::string Show(std::string_view control, std::string_view prop = {});  // the value only
+  std::string Get(std::string_view name);
+  std::vector<std::string> Messages();
+  std::vector<std::string> Spoken();
+  std::string Focused();
+  std::vector<std::string> Sql(std::string_view statement);
+  std::vector<std::string> SqlMes(std::string_view statement);
+  void Answer(std::string path);
+  void Screenshot(const std::string& png_path);
+
+  void SetScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
+
+  // Runs the queued closures, the due timers and the paint handlers once.
+  void Settle();
+
+ private:
+  void Print(std::string_view text);
+  void RequireRunning() const;
+  std::vector<std::string> RunSql(tv::sql::Query& query, std::string_view statement);
+
+  Program& program_;
+  std::ostream& out_;
+  ScriptedDialogs dialogs_;
+  ScreenshotFn screenshot_;
+  size_t spoken_seen_ = 0;
+};
+
+// One value on one line: CR and LF written as \r and \n.
+std::string OneLine(std::string_view text);
+
+}  // namespace tv::app

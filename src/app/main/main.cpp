@@ -1,0 +1,33 @@
+// TARVELON: the full-screen window over the program.
+
+#include <iostream>
+#include <vector>
+
+#include "app/program.h"
+#include "app/program_folder.h"
+#include "platform/speech/system_voice.h"
+#ifdef TARVELON_VIEW
+#include "view/window.h"
+#endif
+
+int main(int argc, char** argv) {
+  tv::app::CommandLine line = tv::app::ParseCommandLine(argc, argv);
+  if (!line.error.empty()) {
+    std::cerr << "tarvelon: " << line.error << '\n';
+    return 2;
+  }
+  tv::app::Program program(line.folder, tv::speech::CreateSystemVoice());
+  tv::app::InstallParts(program);
+  program.Create();
+#ifdef TARVELON_VIEW
+  std::vector<char*> args;
+  for (auto& a : line.arguments) args.push_back(a.data());
+  args.push_back(nullptr);
+  int rc = tv::view::RunWindow(program.form, static_cast<int>(line.arguments.size()), args.data());
+#else
+  std::cerr << "tarvelon: this build has no window (TARVELON_VIEW is off); use tarvelon-drive\n";
+  int rc = 1;
+#endif
+  program.Close();
+  return rc;
+}

@@ -1,0 +1,22 @@
+#include "app/scripted_dialogs.h"
+
+namespace tv::app {
+
+std::optional<std::string> ScriptedDialogs::Ask(const tv::form::FileDialogRequest& request) {
+  if (answers_.empty()) {
+    unanswered_.push_back(request.title);
+    return std::nullopt;
+  }
+  std::string path = std::move(answers_.front());
+  answers_.pop_front();
+  if (path.empty()) return std::nullopt;
+  return path;
+}
+
+std::vector<std::string> ScriptedDialogs::TakeUnanswered() {
+  std::vector<std::string> out;
+  out.swap(unanswered_);
+  return out;
+}
+
+}  // namespace tv::app

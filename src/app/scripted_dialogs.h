@@ -1,0 +1,25 @@
+#pragma once
+// File dialogs answered by a script: each "answer PATH" gives the result of the next dialog (an empty path
+// cancels it). A dialog with no answer waiting is cancelled and remembered, so the script can be told.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/form/file_dialog.h"
+
+namespace tv::app {
+
+class ScriptedDialogs : public tv::form::FileDialogs {
+ public:
+  void Answer(std::string path) { answers_.push_back(std::move(path)); }
+  std::optional<std::string> Ask(const tv::form::FileDialogRequest& request) override;
+  // Titles of the dialogs that found no answer waiting.
+  std::vector<std::string> TakeUnanswered();
+
+ private:
+  std::deque<std::string> answers_;
+  std::vector<std::string> unanswered_;
+};
+
+}  // namespace tv::app

@@ -1,0 +1,421 @@
+#include "platform/memtable/memtable.h"
+
+#include <algorithm>
+#include <exception>
+#include <numeric>
+
+#include "platform/memtable/index_order.h"
+
+namespace tv {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+MemTable::MemTable(std::string name) : name_(std::move(name)) {}
+
+void MemTable::Fail(const std::string& problem) const { throw MemTableError("Таблица " + name_ + ": " + problem); }
+
+void MemTable::RequireActive() const {
+  if (!active_) Fail("таблица закрыта");
+}
+
+void MemTable::RequireNotFiltering() const {
+  if (hook_row_ != kNoRow) Fail("обработчик фильтра не может перемещать или менять таблицу");
+}
+
+void MemTable::RequireMovable() {
+  RequireActive();
+  RequireNotFiltering();
+  if (state_ != State::Browse) Post();
+}
+
+// ---- data ----
+
+void MemTable::LoadFrom(RowSource& source) {
+  // The rows are fetched before the table is locked: readers of the old rows are not kept waiting by
+  // the database, and each fetched row is moved in whole.
+  std::vector<Column> columns = source.Columns();
+  std::vector<std::vector<Value>> rows;
+  std::vector<Value> row;
+  while (source.Next(row)) {
+    rows.push_back(std::move(row));
+    row = {};
+  }
+  Lock lock(mutex_);
+  RequireNotFiltering();
+  Install(std::move(columns), std::move(rows));
+}
+
+void MemTable::CopyFrom(const MemTable& other) {
+  if (&other == this) return;
+  std::scoped_lock lock(mutex_, other.mutex_);
+  RequireNotFiltering();
+  std::vector<std::vector<Value>> rows;
+  rows.reserve(other.natural_.size());
+  for (RowId id : other.natural_) rows.push_back(other.data_.Row(id));
+  Install(other.data_.Columns(), std::move(rows));
+}
+
+void MemTable::Install(std::vector<Column> columns, std::vector<std::vector<Value>> rows) {
+  state_ = State::Browse;
+  edit_buf_.clear();
+  const size_t n = rows.size();
+  data_.Reset(std::move(columns), std::move(rows));
+  natural_.resize(n);
+  std::iota(natural_.begin(), natural_.end(), RowId{0});
+  natural_pos_ok_ = false;
+  keys_.clear();
+  active_ = true;
+
+  // Rows that arrived are kept even when the index or the filter no longer fits the columns; the misfit
+  // is switched off and reported.
+  std::exception_ptr error;
+  try {
+    index_cols_ = data_.ColumnList(index_names_, name_);
+  } catch (...) {
+    index_cols_.clear();
+    error = std::current_exception();
+  }
+  ordered_ = Ordered();
+  try {
+    Applied applied = ApplyFilter(ordered_, filter_, filter_options_);
+    bound_ = std::move(applied.bound);
+    ShowFirst(std::move(applied.view));
+  } catch (...) {
+    filtered_ = false;
+    bound_ = {};
+    ShowFirst(ordered_);
+    if (!error) error = std::current_exception();
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+void MemTable::EmptyDataSet() {
+  Lock lock(mutex_);
+  RequireActive();
+  RequireNotFiltering();
+  state_ = State::Browse;
+  data_.Clear();
+  natural_.clear();
+  ordered_.clear();
+  keys_.clear();
+  natural_pos_ok_ = false;
+  ShowFirst({});
+}
+
+void MemTable::Open() {
+  Lock lock(mutex_);
+  if (active_) return;
+  RequireNotFiltering();
+  Install(data_.Columns(), {});
+}
+
+void MemTable::Close() {
+  Lock lock(mutex_);
+  RequireNotFiltering();
+  state_ = State::Browse;
+  data_.Clear();
+  natural_.clear();
+  ordered_.clear();
+  keys_.clear();
+  natural_pos_ok_ = false;
+  ShowFirst({});
+  active_ = false;
+}
+
+bool MemTable::Active() const {
+  Lock lock(mutex_);
+  return active_;
+}
+
+std::vector<Column> MemTable::Columns() const {
+  Lock lock(mutex_);
+  return data_.Columns();
+}
+
+int MemTable::FieldCount() const {
+  Lock lock(mutex_);
+  return data_.ColumnCount();
+}
+
+// ---- cursor ----
+
+void MemTable::ShowFirst(std::vector<RowId> view) {
+  view_ = std::move(view);
+  view_pos_ok_ = false;
+  cur_ = 0;
+  bof_ = true;
+  eof_ = view_.empty();
+}
+
+void MemTable::First() {
+  Lock lock(mutex_);
+  RequireMovable();
+  cur_ = 0;
+  bof_ = true;
+  eof_ = view_.empty();
+}
+
+void MemTable::Next() {
+  Lock lock(mutex_);
+  RequireMovable();
+  if (view_.empty()) {
+    bof_ = eof_ = true;
+  } else if (cur_ + 1 < view_.size()) {
+    ++cur_;
+    bof_ = eof_ = false;
+  } else {
+    eof_ = true;
+    bof_ = false;
+  }
+}
+
+void MemTable::Prior() {
+  Lock lock(mutex_);
+  RequireMovable();
+  if (view_.empty()) {
+    bof_ = eof_ = true;
+  } else if (cur_ > 0) {
+    --cur_;
+    bof_ = eof_ = false;
+  } else {
+    bof_ = true;
+    eof_ = false;
+  }
+}
+
+void MemTable::Last() {
+  Lock lock(mutex_);
+  RequireMovable();
+  cur_ = view_.empty() ? 0 : view_.size() - 1;
+  eof_ = true;
+  bof_ = view_.empty();
+}
+
+bool MemTable::Eof() const {
+  Lock lock(mutex_);
+  return !active_ || eof_;
+}
+
+bool MemTable::Bof() const {
+  Lock lock(mutex_);
+  return !active_ || bof_;
+}
+
+bool MemTable::IsEmpty() const {
+  Lock lock(mutex_);
+  return !active_ || view_.empty();
+}
+
+int MemTable::RecordCount() const {
+  Lock lock(mutex_);
+  return active_ ? static_cast<int>(view_.size()) : 0;
+}
+
+int MemTable::RecNo() const {
+  Lock lock(mutex_);
+  return active_ && !view_.empty() ? static_cast<int>(cur_) + 1 : 0;
+}
+
+void MemTable::SetRecNo(int recNo) {
+  Lock lock(mutex_);
+  RequireMovable();
+  if (view_.empty()) return;
+  cur_ = static_cast<size_t>(std::clamp(recNo, 1, static_cast<int>(view_.size())) - 1);
+  bof_ = eof_ = false;
+}
+
+Field MemTable::FieldByName(std::string_view name) {
+  Lock lock(mutex_);
+  const int col = data_.ColumnIndex(name);
+  if (col < 0) Fail("нет поля " + std::string(name));
+  return Field(*this, col);
+}
+
+Field MemTable::Fields(int index) {
+  Lock lock(mutex_);
+  if (index < 0 || index >= data_.ColumnCount()) Fail("нет поля номер " + std::to_string(index));
+  return Field(*this, index);
+}
+
+Value MemTable::At(int recNo, int index) const {
+  Lock lock(mutex_);
+  if (recNo < 1 || recNo > static_cast<int>(view_.size())) Fail("нет записи номер " + std::to_string(recNo));
+  if (index < 0 || index >= data_.ColumnCount()) Fail("нет поля номер " + std::to_string(index));
+  return data_.Cell(view_[static_cast<size_t>(recNo - 1)], index);
+}
+
+const Value& MemTable::CurrentCell(int col) const {
+  static const Value kNull;
+  if (col < 0 || col >= data_.ColumnCount()) Fail("нет поля номер " + std::to_string(col));
+  if (hook_row_ != kNoRow) return data_.Cell(hook_row_, col);
+  if (state_ != State::Browse) return edit_buf_[static_cast<size_t>(col)];
+  if (!active_ || view_.empty()) return kNull;
+  return data_.Cell(view_[cur_], col);
+}
+
+// ---- index ----
+
+std::vector<memtable::RowId> MemTable::Ordered() const {
+  std::vector<RowId> rows = natural_;
+  if (indexes_active_) memtable::SortByIndex(data_, index_cols_, rows);
+  return rows;
+}
+
+// New order, same visible rows, same current row; the hook does not run again.
+void MemTable::Reorder() {
+  EnsureViewPositions();
+  const RowId current = view_.empty() ? kNoRow : view_[cur_];
+  ordered_ = Ordered();
+  std::vector<RowId> view;
+  view.reserve(view_.size());
+  for (RowId id : ordered_)
+    if (view_pos_[id] != kNoRow) view.push_back(id);
+  view_ = std::move(view);
+  view_pos_ok_ = false;
+  if (current != kNoRow) {
+    EnsureViewPositions();
+    cur_ = view_pos_[current];
+  }
+}
+
+void MemTable::SetIndexFieldNames(std::string names) {
+  Lock lock(mutex_);
+  if (!active_) {
+    index_names_ = std::move(names);
+    return;
+  }
+  RequireMovable();
+  index_cols_ = data_.ColumnList(names, name_);
+  index_names_ = std::move(names);
+  Reorder();
+}
+
+std::string MemTable::IndexFieldNames() const {
+  Lock lock(mutex_);
+  return index_names_;
+}
+
+void MemTable::SetIndexesActive(bool active) {
+  Lock lock(mutex_);
+  if (active == indexes_active_) return;
+  if (!active_) {
+    indexes_active_ = active;
+    return;
+  }
+  RequireMovable();
+  indexes_active_ = active;
+  Reorder();
+}
+
+bool MemTable::IndexesActive() const {
+  Lock lock(mutex_);
+  return indexes_active_;
+}
+
+// ---- filter ----
+
+bool MemTable::CallHook(RowId id) {
+  if (!hook_) return true;
+  struct Testing {
+    RowId& row;
+    ~Testing() { row = kNoRow; }
+  } testing{hook_row_};
+  hook_row_ = id;
+  return hook_(*this);
+}
+
+MemTable::Applied MemTable::ApplyFilter(const std::vector<RowId>& ordered, const memtable::FilterExpr& expr,
+                                        FilterOptions options) {
+  Applied out;
+  if (!filtered_) {
+    out.view = ordered;
+    return out;
+  }
+  try {
+    out.bound = memtable::BoundFilter::Bind(expr, data_, options);
+  } catch (const FilterError& e) {
+    throw e.WithTable(name_);
+  }
+  for (RowId id : ordered)
+    if (out.bound.Accepts(data_, id) && CallHook(id)) out.view.push_back(id);
+  return out;
+}
+
+bool MemTable::Visible(RowId id) { return !filtered_ || (bound_.Accepts(data_, id) && CallHook(id)); }
+
+void MemTable::ChangeFilter(bool on, const memtable::FilterExpr& expr, FilterOptions options) {
+  const bool was_on = filtered_;
+  filtered_ = on;
+  Applied applied;
+  try {
+    applied = ApplyFilter(ordered_, expr, options);
+  } catch (...) {
+    filtered_ = was_on;
+    throw;
+  }
+  filter_ = expr;
+  filter_options_ = options;
+  bound_ = std::move(applied.bound);
+  ShowFirst(std::move(applied.view));
+}
+
+void MemTable::SetFilter(std::string text) {
+  memtable::FilterExpr expr;
+  try {
+    expr = memtable::ParseFilter(text);
+  } catch (const FilterError& e) {
+    throw e.WithTable(name_);
+  }
+  Lock lock(mutex_);
+  if (expr.text == filter_.text) return;
+  if (!active_ || !filtered_) {
+    filter_ = std::move(expr);
+    return;
+  }
+  RequireMovable();
+  ChangeFilter(true, expr, filter_options_);
+}
+
+std::string MemTable::Filter() const {
+  Lock lock(mutex_);
+  return filter_.text;
+}
+
+void MemTable::SetFiltered(bool on) {
+  Lock lock(mutex_);
+  if (on == filtered_) return;
+  if (!active_) {
+    filtered_ = on;
+    return;
+  }
+  RequireMovable();
+  ChangeFilter(on, filter_, filter_options_);
+}
+
+bool MemTable::Filtered() const {
+  Lock lock(mutex_);
+  return filtered_;
+}
+
+void MemTable::SetFilterOptions(FilterOptions options) {
+  Lock lock(mutex_);
+  if (options == filter_options_) return;
+  if (!active_ || !filtered_) {
+    filter_options_ = options;
+    return;
+  }
+  RequireMovable();
+  ChangeFilter(true, filter_, options);
+}
+
+FilterOptions MemTable::GetFilterOptions() const {
+  Lock lock(mutex_);
+  return filter_options_;
+}
+
+void MemTable::SetOnFilterRecord(FilterRecordHook hook) {
+  Lock lock(mutex_);
+  hook_ = std::move(hook);
+}
+
+}  // namespace tv

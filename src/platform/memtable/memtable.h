@@ -1,0 +1,208 @@
+#pragma once
+// An in-memory table: whole-table working copies of database tables (accounts, charges, payments,
+// reference books) with a current row, Edit/Post, index order, a filter in the filter language with a
+// per-row hook, and Locate.
+//
+// Every operation locks the table on its own, so the event thread and the workers may share a table.
+// A caller that walks the table or reads several fields of one row holds it for the whole walk:
+//
+//   auto hold = table.Hold();
+//   for (table.First(); !table.Eof(); table.Next()) sum += table.FieldByName("saldo").AsFloat();
+//
+// The filter hook runs on the thread that switches the filter on, with the table held.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/memtable/filter_options.h"
+#include "platform/memtable/filter_parser.h"
+#include "platform/memtable/memtable_error.h"
+#include "platform/memtable/filter_eval.h"
+#include "platform/memtable/locate.h"
+#include "platform/memtable/table_data.h"
+#include "platform/value/row_source.h"
+#include "platform/value/value.h"
+
+namespace tv {
+
+struct LocateOptions {
+  bool caseInsensitive = false;
+  bool partialKey = false;  // texts match by their beginning
+};
+
+class MemTable;
+
+// A field of the table's current row (of the row being tested while the filter hook runs, of the edit
+// buffer while the table is in Edit or Insert state). Valid while the table keeps its columns.
+class Field {
+ public:
+  std::string FieldName() const;
+  FieldType DataType() const;
+
+  Value AsValue() const;
+  bool IsNull() const;
+  std::string AsString() const;  // null reads as empty text
+  // A number field's null reads as 0; a text that is no number (empty included) is an error.
+  double AsFloat() const;
+  std::int64_t AsInteger() const;
+
+  // Writes into the edit buffer (Edit, Append or Insert first), converted to the field's type: a number
+  // field takes a number or a text holding one (empty text gives null); a text field takes any value's
+  // text form.
+  void Set(Value value);
+  void Clear() { Set(Value::Null()); }
+
+ private:
+  friend class MemTable;
+  Field(MemTable& table, int col) : table_(&table), col_(col) {}
+  MemTable* table_;
+  int col_;
+};
+
+class MemTable {
+ public:
+  using FilterRecordHook = std::function<bool(MemTable&)>;
+  using Holder = std::unique_lock<std::recursive_mutex>;
+  enum class State { Browse, Edit, Insert };
+
+  explicit MemTable(std::string name = {});
+  MemTable(const MemTable&) = delete;
+  MemTable& operator=(const MemTable&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Holds the table for this thread until the holder goes; other threads wait.
+  [[nodiscard]] Holder Hold() const { return Holder(mutex_); }
+
+  // Data. A load or copy replaces the columns and rows; the filter text and switch, the filter options,
+  // the hook and the index fields stay and apply to the new rows.
+  void LoadFrom(RowSource& source);
+  // All rows of the other table in its table order, whatever its filter or index.
+  void CopyFrom(const MemTable& other);
+  void EmptyDataSet();
+  void Open();
+  void Close();  // the rows go, the columns stay
+  bool Active() const;
+  std::vector<Column> Columns() const;
+  int FieldCount() const;
+
+  // Cursor over the visible rows (those passing the filter, in index order while indexes are active).
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+  bool Eof() const;
+  bool Bof() const;
+  bool IsEmpty() const;
+  int RecordCount() const;
+  int RecNo() const;  // 1-based; 0 when there is no row
+  void SetRecNo(int recNo);
+
+  Field FieldByName(std::string_view name);  // names without regard to letter case
+  Field Fields(int index);
+  // A visible row's value without moving the cursor (a bound grid reads rows this way).
+  Value At(int recNo, int index) const;
+
+  // Editing. Moving the cursor, filtering, reindexing or Locate while editing posts first.
+  State GetState() const;
+  void Edit();  // on an empty table: Append
+  void Append();
+  void Insert();  // before the current row in table order
+  void Post();
+  void Cancel();
+  void Delete();
+
+  // Moves to the first visible row whose fields (names separated by ";") hold the values; the cursor
+  // stays where it is when none does.
+  bool Locate(std::string_view fields, const std::vector<Value>& values, LocateOptions options = {});
+
+  void SetIndexFieldNames(std::string names);
+  std::string IndexFieldNames() const;
+  void SetIndexesActive(bool active);
+  bool IndexesActive() const;
+
+  // A text that does not parse is refused with FilterError and the table keeps its previous filter.
+  // Switching the filter on, changing the text or the options while it is on, and loading rows while it
+  // is on run the hook once for every row the expression accepts, in index order; the cursor goes to
+  // the first row. If that fails (a field the table lacks, a hook that throws) the previous filter stays
+  // in force and the error propagates; after a load or copy the filter is switched off instead.
+  void SetFilter(std::string text);
+  std::string Filter() const;
+  void SetFiltered(bool on);
+  bool Filtered() const;
+  void SetFilterOptions(FilterOptions options);
+  FilterOptions GetFilterOptions() const;
+  // The hook decides with the table's current row being the tested row; returning false hides the row.
+  void SetOnFilterRecord(FilterRecordHook hook);
+
+ private:
+  friend class Field;
+  using RowId = memtable::RowId;
+  struct Applied {
+    std::vector<RowId> view;
+    memtable::BoundFilter bound;
+  };
+
+  void RequireActive() const;
+  void RequireNotFiltering() const;
+  void RequireMovable();  // active, not inside the hook, edits posted
+  [[noreturn]] void Fail(const std::string& problem) const;
+
+  void Install(std::vector<Column> columns, std::vector<std::vector<Value>> rows);
+  std::vector<RowId> Ordered() const;
+  Applied ApplyFilter(const std::vector<RowId>& ordered, const memtable::FilterExpr& expr, FilterOptions options);
+  bool CallHook(RowId id);
+  bool Visible(RowId id);
+  void Reorder();
+  void ChangeFilter(bool on, const memtable::FilterExpr& expr, FilterOptions options);
+  void ShowFirst(std::vector<RowId> view);
+
+  bool RowLess(RowId a, RowId b) const;
+  void EnsureNaturalPositions() const;
+  void EnsureViewPositions() const;
+  void Place(RowId id, bool is_new);
+
+  const Value& CurrentCell(int col) const;
+  void SetCell(int col, Value value);
+  memtable::LocateKeys& KeysFor(const std::vector<int>& cols, bool fold);
+  void ForgetKeys(RowId id);
+  void NoteKeys(RowId id);
+
+  static constexpr RowId kNoRow = ~RowId{0};
+
+  mutable std::recursive_mutex mutex_;
+  const std::string name_;
+  bool active_ = false;
+  memtable::TableData data_;
+  std::vector<RowId> natural_;  // table order
+  std::vector<RowId> ordered_;  // natural_ in index order while indexes are active
+  std::vector<RowId> view_;     // ordered_ rows that pass the filter
+  size_t cur_ = 0;
+  bool bof_ = true, eof_ = true;
+  mutable std::vector<std::uint32_t> natural_pos_, view_pos_;
+  mutable bool natural_pos_ok_ = false, view_pos_ok_ = false;
+
+  std::string index_names_;
+  bool indexes_active_ = true;
+  std::vector<int> index_cols_;
+
+  memtable::FilterExpr filter_;
+  bool filtered_ = false;
+  FilterOptions filter_options_;
+  FilterRecordHook hook_;
+  memtable::BoundFilter bound_;
+  RowId hook_row_ = kNoRow;
+
+  State state_ = State::Browse;
+  std::vector<Value> edit_buf_;
+  RowId edit_row_ = kNoRow;
+  RowId insert_before_ = kNoRow;
+
+  std::vector<std::unique_ptr<memtable::LocateKeys>> keys_;
+};
+
+}  // namespace tv

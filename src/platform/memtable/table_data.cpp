@@ -1,0 +1,116 @@
+#include "platform/memtable/table_data.h"
+
+#include "platform/memtable/case_fold.h"
+#include "platform/memtable/collation_key.h"
+#include "platform/memtable/memtable_error.h"
+
+namespace tv::memtable {
+
+void TableData::Reset(std::vector<Column> columns, std::vector<std::vector<Value>> rows) {
+  columns_ = std::move(columns);
+  by_name_.clear();
+  for (size_t i = 0; i < columns_.size(); ++i) by_name_.emplace(FoldCase(columns_[i].name), static_cast<int>(i));
+  rows_ = std::move(rows);
+  folded_.clear();
+  numbers_.clear();
+  sort_keys_.clear();
+  folded_.resize(columns_.size());
+  numbers_.resize(columns_.size());
+  sort_keys_.resize(columns_.size());
+}
+
+void TableData::Clear() { Reset(std::move(columns_), {}); }
+
+int TableData::ColumnIndex(std::string_view name) const {
+  auto it = by_name_.find(FoldCase(name));
+  return it == by_name_.end() ? -1 : it->second;
+}
+
+std::vector<int> TableData::ColumnList(std::string_view names, const std::string& table) const {
+  std::vector<int> cols;
+  size_t start = 0;
+  while (start <= names.size()) {
+    size_t end = names.find(';', start);
+    if (end == std::string_view::npos) end = names.size();
+    std::string_view name = names.substr(start, end - start);
+    while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+    if (!name.empty()) {
+      const int col = ColumnIndex(name);
+      if (col < 0) throw MemTableError("Таблица " + table + ": нет поля " + std::string(name));
+      cols.push_back(col);
+    }
+    start = end + 1;
+  }
+  return cols;
+}
+
+RowId TableData::Add(std::vector<Value> values) {
+  rows_.push_back(std::move(values));
+  EachDerived([](auto& d) {
+    d.values.emplace_back();
+    d.known.push_back(0);
+  });
+  return static_cast<RowId>(rows_.size() - 1);
+}
+
+void TableData::Replace(RowId id, std::vector<Value> values) {
+  rows_[id] = std::move(values);
+  Forget(id);
+}
+
+void TableData::Drop(RowId id) {
+  rows_[id] = {};
+  Forget(id);
+}
+
+template <class F>
+void TableData::EachDerived(F f) {
+  auto each = [&f](auto& cache) {
+    for (auto& c : cache)
+      if (c) f(*c);
+  };
+  each(folded_);
+  each(numbers_);
+  each(sort_keys_);
+}
+
+void TableData::Forget(RowId id) {
+  EachDerived([id](auto& d) { d.known[id] = 0; });
+}
+
+template <class T, class Make>
+const T& TableData::Get(std::vector<std::unique_ptr<Derived<T>>>& cache, RowId id, int col, Make make) const {
+  auto& slot = cache[static_cast<size_t>(col)];
+  if (!slot) {
+    slot = std::make_unique<Derived<T>>();
+    slot->values.resize(rows_.size());
+    slot->known.resize(rows_.size(), 0);
+  }
+  if (!slot->known[id]) {
+    slot->values[id] = make();
+    slot->known[id] = 1;
+  }
+  return slot->values[id];
+}
+
+std::string_view TableData::TextOf(RowId id, int col, bool folded) const {
+  const Value& v = Cell(id, col);
+  if (v.IsNull()) return {};
+  if (v.IsText() && !folded) return v.Text();
+  return Get(folded_, id, col, [&] { return FoldCase(v.AsText()); });
+}
+
+std::optional<double> TableData::NumberOf(RowId id, int col) const {
+  const Value& v = Cell(id, col);
+  if (v.IsInteger()) return static_cast<double>(v.Integer());
+  if (v.IsFloat()) return v.Float();
+  if (v.IsNull()) return std::nullopt;
+  return Get(numbers_, id, col, [&] { return ParseDecimal(v.Text()); });
+}
+
+const std::string& TableData::SortKeyOf(RowId id, int col) const {
+  return Get(sort_keys_, id, col, [&] { return CollationKey(TextOf(id, col, false)); });
+}
+
+}  // namespace tv::memtable

@@ -1,0 +1,73 @@
+#pragma once
+// The rows and columns of an in-memory table, without cursor or view, plus the derived forms of cells
+// that filters, indexes and Locate compare: folded text, number read from text, collation key. Each
+// derived form is computed for a column the first time it is asked for and kept until its row changes.
+// Not locked: the owning table's lock covers it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/value/row_source.h"
+#include "platform/value/value.h"
+
+namespace tv::memtable {
+
+// A row's slot in the store; it stays the row's id while the row lives, whatever the order or filter.
+using RowId = std::uint32_t;
+
+class TableData {
+ public:
+  void Reset(std::vector<Column> columns, std::vector<std::vector<Value>> rows);
+  void Clear();  // rows only, the columns stay
+
+  const std::vector<Column>& Columns() const { return columns_; }
+  int ColumnCount() const { return static_cast<int>(columns_.size()); }
+  // Column by name without regard to letter case; -1 when the table has none of that name.
+  int ColumnIndex(std::string_view name) const;
+  // Columns of a list of names separated by ";" (blanks around names ignored). Throws MemTableError
+  // naming the table and the first name it lacks.
+  std::vector<int> ColumnList(std::string_view names, const std::string& table) const;
+
+  size_t Slots() const { return rows_.size(); }
+  const std::vector<Value>& Row(RowId id) const { return rows_[id]; }
+  const Value& Cell(RowId id, int col) const { return rows_[id][static_cast<size_t>(col)]; }
+
+  RowId Add(std::vector<Value> values);
+  void Replace(RowId id, std::vector<Value> values);
+  void Drop(RowId id);
+
+  // The cell as text: null reads as empty text, numbers in their shortest form; folded when asked.
+  // The view stays valid until the row changes.
+  std::string_view TextOf(RowId id, int col, bool folded) const;
+  // The cell as a number: text is read with a point or a comma; null and unreadable text give none.
+  std::optional<double> NumberOf(RowId id, int col) const;
+  // Collation key of the cell's text (Russian order); meaningful for text cells.
+  const std::string& SortKeyOf(RowId id, int col) const;
+
+ private:
+  template <class T>
+  struct Derived {
+    std::vector<T> values;
+    std::vector<std::uint8_t> known;
+  };
+  // Derived vectors always span every slot, so a reference handed out stays put while others are made.
+  template <class T, class Make>
+  const T& Get(std::vector<std::unique_ptr<Derived<T>>>& cache, RowId id, int col, Make make) const;
+  template <class F>
+  void EachDerived(F f);
+  void Forget(RowId id);
+
+  std::vector<Column> columns_;
+  std::unordered_map<std::string, int> by_name_;
+  std::vector<std::vector<Value>> rows_;
+  mutable std::vector<std::unique_ptr<Derived<std::string>>> folded_;
+  mutable std::vector<std::unique_ptr<Derived<std::optional<double>>>> numbers_;
+  mutable std::vector<std::unique_ptr<Derived<std::string>>> sort_keys_;
+};
+
+}  // namespace tv::memtable

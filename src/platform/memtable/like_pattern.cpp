@@ -15,8 +15,8 @@ size_t NextChar(std::string_view s, size_t i) {
 LikePattern::LikePattern(std::string pattern) : pattern_(std::move(pattern)) {
   if (pattern_.find('_') != std::string::npos) return;
   const size_t first = pattern_.find_first_not_of('%');
-  if (first == std::string::npos) {  // nothing but "%": any text
-    shape_ = Shape::Prefix;
+  if (first == std::string::npos) {  // "" matches only "", nothing but "%" any text
+    shape_ = pattern_.empty() ? Shape::Exact : Shape::Prefix;
     return;
   }
   const size_t last = pattern_.find_last_not_of('%');

@@ -11,8 +11,9 @@ struct ModelKey {
   char32_t ch = 0;    // the printable character typed, 0 for control keys
 };
 
-// `qt_key` is QKeyEvent::key(), `text` its text(). Cyrillic letters give the code of the Latin key they share on
-// the standard Russian layout, as the keyboard driver reports them; control characters never become `ch`.
+// `qt_key` is QKeyEvent::key(), `text` its text(). A typed character gets the code the model gives it
+// (tv::form::KeyCodeOfChar: Cyrillic letters the code of the Latin key they share on the Russian layout);
+// control characters never become `ch`.
 ModelKey ToModelKey(int qt_key, const QString& text);
 
 }  // namespace tv::view

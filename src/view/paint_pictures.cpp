@@ -68,6 +68,16 @@ void PaintPanel(QPainter& p, const Image& image) {
     p.setFont(CaptionFont(13));
     PaintLine(p, band.adjusted(12, 0, -12, 0), ToQString(image.Caption()), Qt::AlignLeft);
     p.restore();
+  } else {
+    // A thin light line along the top edge, so that a panel without a caption still reads as a raised card.
+    p.save();
+    p.setClipPath(body);
+    QLinearGradient edge(r.topLeft(), r.topRight());
+    edge.setColorAt(0, QColor(0xE0, 0xFF, 0xFF, 0));
+    edge.setColorAt(0.5, QColor(0xE0, 0xFF, 0xFF, 150));
+    edge.setColorAt(1, QColor(0xE0, 0xFF, 0xFF, 0));
+    p.fillRect(QRectF(r.left(), r.top(), r.width(), 2), edge);
+    p.restore();
   }
   p.setPen(QPen(theme::kPanelBorder, 1));
   p.drawPath(body);
@@ -119,11 +129,16 @@ void PaintBackground(QPainter& p, const Image& image) {
   p.fillRect(r, glow);
 }
 
-// The wait picture covers what lies under it and shows a ring of fading dots in its middle.
+// The wait picture: a dark raised card with a ring of fading dots above its text (a label of its own).
 void PaintWaitSign(QPainter& p, const QRectF& r) {
-  p.fillRect(r, QColor(0x0B, 0x11, 0x17, 215));
-  const QPointF centre = r.center() - QPointF(0, std::min(r.height() * 0.08, 40.0));
-  const double radius = std::min({r.width(), r.height()}) * 0.05 + 10;
+  const QRectF card = r.adjusted(0.5, 0.5, -0.5, -0.5);
+  PaintShadow(p, card, kPanelRadius);
+  const QPainterPath body = Rounded(card, kPanelRadius);
+  p.fillPath(body, QColor(0x10, 0x18, 0x20, 240));
+  p.setPen(QPen(theme::kPanelBorder, 1));
+  p.drawPath(body);
+  const double radius = std::clamp(std::min(r.width(), r.height()) * 0.13, 12.0, 40.0);
+  const QPointF centre(r.center().x(), r.top() + std::max(radius * 1.6, r.height() * 0.4));
   p.save();
   p.setPen(Qt::NoPen);
   constexpr int kDots = 12;
@@ -132,9 +147,14 @@ void PaintWaitSign(QPainter& p, const QRectF& r) {
     QColor dot = theme::kLightCyan;
     dot.setAlphaF(0.15 + 0.85 * i / (kDots - 1));
     p.setBrush(dot);
-    p.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * radius, radius * 0.13, radius * 0.13);
+    p.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * radius, radius * 0.14, radius * 0.14);
   }
   p.restore();
+}
+
+// A picture without a name of its own is a box that only groups its children: it shows its fill, if any.
+void PaintPlainPicture(QPainter& p, const Image& image) {
+  if (image.FillColor() != tv::form::colors::None) p.fillRect(LocalRect(image), ToQColor(image.FillColor(), theme::kPanel));
 }
 
 }  // namespace
@@ -167,6 +187,8 @@ void PaintImage(QPainter& p, const Image& image) {
     case ImageRole::Picture:
       if (image.Picture() == "wait") {
         PaintWaitSign(p, LocalRect(image));
+      } else if (image.Picture().empty()) {
+        PaintPlainPicture(p, image);
       } else {
         PaintPanel(p, image);
       }

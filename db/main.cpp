@@ -5,5 +5,6 @@
 #include "setup/tool_cli.h"
 
 int main(int argc, char** argv) {
+  tv::dbsetup::UseUtf8FileNames();
   return tv::dbsetup::RunTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

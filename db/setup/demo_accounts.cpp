@@ -143,15 +143,15 @@ std::string LegalInn(DemoRandom& random) {
   return d + CheckDigit(d, {2, 4, 10, 3, 5, 9, 4, 6, 8});
 }
 
-std::string PersonalInn(DemoRandom& random) {
-  std::string d = "24" + random.Digits(8);
+std::string PersonalInn(long long serial) {
+  std::string d = "24" + SerialDigits(serial, 8);
   d += CheckDigit(d, {7, 2, 4, 10, 3, 5, 9, 4, 6, 8});
   return d + CheckDigit(d, {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8});
 }
 
 std::string Snils(long long serial) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%09lld", 100000000 + serial * 37 % 899999999);
+  const std::string number = SerialDigits(serial, 9);
+  const char* digits = number.c_str();
   int sum = 0;
   for (int i = 0; i < 9; ++i) sum += (digits[i] - '0') * (9 - i);
   int check = sum < 100 ? sum : (sum == 100 || sum == 101) ? 0 : sum % 101 % 100;
@@ -215,7 +215,7 @@ std::vector<Account> GenerateAccounts(const ReferenceBooks& books, const DemoMon
         Identity id;
         if (random.Chance(0.7)) id.passport = random.Digits(4) + " " + random.Digits(6);
         if (random.Chance(0.8)) id.snils = Snils(i + 1);
-        if (random.Chance(0.35)) id.inn = PersonalInn(random);
+        if (random.Chance(0.35)) id.inn = PersonalInn(i + 1);
         if (random.Chance(0.4)) id.els = random.Digits(2) + "АБ" + random.Digits(6);
         if (random.Chance(0.4)) id.house_code = HouseCode(a.street, a.house, a.settlement);
         a.identity = id;

@@ -35,7 +35,8 @@ void EquipMeters(Account& a, const DemoMonth& month, long long& serial, DemoRand
   const Day before_month = month.first - std::chrono::days{1};
   for (int m = 1; m <= count; ++m) {
     Meter meter;
-    meter.key = DayText(month.first) + std::to_string(serial++);
+    const long long this_serial = serial++;
+    meter.key = DayText(month.first) + std::to_string(this_serial);
     meter.link = std::to_string(m);
     const bool watering = m == 2;
     meter.kind = a.legal ? 3 : watering ? 2 : 1;
@@ -76,7 +77,7 @@ void EquipMeters(Account& a, const DemoMonth& month, long long& serial, DemoRand
       meter.reading_date = Clamp(AddMonths(month.first, -random.Int(1, 5)) + std::chrono::days{random.Int(0, 27)},
                                  meter.installed, before_month);
     }
-    meter.number = random.Digits(8);
+    meter.number = SerialDigits(this_serial, 8);
     meter.seal = "П" + random.Digits(6);
     if (random.Chance(0.4)) meter.state_number = random.Digits(12);
     a.meters.push_back(meter);

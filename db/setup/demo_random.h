@@ -47,4 +47,15 @@ class DemoRandom {
   std::mt19937_64 engine_;
 };
 
+// n digits that look random but differ for every serial below 10^n (7919 is prime to 10^n), for
+// numbers that must not repeat: meter numbers, taxpayer numbers.
+inline std::string SerialDigits(long long serial, int n) {
+  long long modulus = 1;
+  for (int i = 0; i < n; ++i) modulus *= 10;
+  long long v = (serial % modulus) * 7919 % modulus;
+  std::string s(static_cast<size_t>(n), '0');
+  for (int i = n - 1; i >= 0; --i, v /= 10) s[static_cast<size_t>(i)] = static_cast<char>('0' + v % 10);
+  return s;
+}
+
 }  // namespace tv::dbsetup

@@ -1,0 +1,69 @@
+#include "platform/office/child_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/office/office_error.h"
+
+extern char** environ;
+
+namespace tv::office {
+namespace {
+
+std::vector<char*> Argv(std::vector<std::string>& strings) {
+  std::vector<char*> argv;
+  for (std::string& s : strings) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+}  // namespace
+
+pid_t SpawnWithStdio(const std::filesystem::path& program, const std::vector<std::string>& args, int stdio) {
+  std::vector<std::string> strings{program.string()};
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv = Argv(strings);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, stdio, 0);
+  posix_spawn_file_actions_adddup2(&actions, stdio, 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  pid_t pid = -1;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw OfficeError("Не удалось запустить " + program.string() + ": " + std::strerror(rc));
+  return pid;
+}
+
+bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& args) {
+  std::vector<std::string> strings{program.string()};
+  strings.insert(strings.end(), args.begin(), args.end());
+  std::vector<char*> argv = Argv(strings);
+  std::string path = program.string();
+  if (access(path.c_str(), X_OK) != 0) return false;
+  // Everything the children need is prepared before fork: between fork and exec only async-signal-safe
+  // calls are made.
+  pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    setsid();
+    pid_t grandchild = fork();
+    if (grandchild == 0) {
+      close_range(3, ~0U, 0);
+      execv(path.c_str(), argv.data());
+      _exit(127);
+    }
+    _exit(grandchild < 0 ? 1 : 0);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace tv::office

@@ -1,0 +1,20 @@
+#pragma once
+// Saving a workbook in another format and printing it: the engine writes .xlsx, LibreOffice turns it
+// into .xls, a web page or PDF, and PDF goes to the printer.
+
+#include <filesystem>
+
+#include "platform/office/office_services.h"
+#include "platform/office/workbook.h"
+
+namespace tv::office {
+
+// SaveAs of the automation interface: .xlsx by the engine itself, other formats through the converter.
+void SaveAs(Workbook& book, const std::filesystem::path& file, FileFormat format, Converter& converter);
+
+// PrintOut: the workbook with its own page setup on the default printer.
+void PrintOut(Workbook& book, const OfficeServices& office);
+// Prints a workbook file as it lies on disk (.xls or .xlsx).
+void PrintOut(const std::filesystem::path& file, const OfficeServices& office);
+
+}  // namespace tv::office

@@ -1,0 +1,483 @@
+#include "platform/office/worksheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
+#include "platform/office/number_format.h"
+#include "platform/office/office_error.h"
+#include "platform/office/ooxml_text.h"
+#include "platform/office/styles.h"
+#include "platform/office/workbook.h"
+#include "platform/office/xml_part.h"
+#include "platform/text/text.h"
+
+namespace tv::office {
+namespace {
+
+const std::initializer_list<std::string_view> kSheetOrder = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
+    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
+    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
+    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
+    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "controls",
+    "webPublishItems", "tableParts", "extLst"};
+
+// Pixel metrics of the standard font (Calibri 11 and the like): the width of a digit, and the cell
+// padding that column widths in files include.
+constexpr double kDigitPixels = 7;
+constexpr double kPaddingPixels = 5;
+constexpr double kPointsPerPixel = 0.75;
+
+int ParseInt(std::string_view text, int fallback) {
+  int value = fallback;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() ? value : fallback;
+}
+
+void SetAttr(pugi::xml_node node, const char* name, std::string_view value) {
+  pugi::xml_attribute a = node.attribute(name);
+  if (!a) a = node.append_attribute(name);
+  a.set_value(std::string(value).c_str());
+}
+
+double ColumnPixels(double file_width) {
+  return std::trunc((256 * file_width + std::trunc(128 / kDigitPixels)) / 256 * kDigitPixels);
+}
+
+bool NeedsPreserve(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n'; };
+  return !text.empty() && (space(text.front()) || space(text.back()));
+}
+
+// Days since 1899-12-30 for an ISO date "yyyy-mm-ddThh:mm:ss" of a date-typed cell.
+std::optional<double> IsoToSerial(std::string_view iso) {
+  int y = 0, m = 0, d = 0, hh = 0, mm = 0;
+  double ss = 0;
+  if (std::sscanf(std::string(iso).c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss) < 3) return std::nullopt;
+  using namespace std::chrono;
+  year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+  if (!ymd.ok()) return std::nullopt;
+  double days = static_cast<double>((sys_days{ymd} - sys_days{year_month_day{year{1899}, December, 30d}}).count());
+  return days + (hh * 3600 + mm * 60 + ss) / 86400.0;
+}
+
+}  // namespace
+
+Worksheet::Worksheet(Workbook& book, std::string name, std::string part, int position, std::string_view xml)
+    : book_(book), name_(std::move(name)), part_(std::move(part)), position_(position) {
+  doc_ = ParseXml(xml, part_);
+  pugi::xml_node root = doc_->document_element();
+  if (LocalName(root) != "worksheet") throw OfficeError("Часть книги " + part_ + " не является листом");
+  prefix_ = PrefixOf(root);
+  c_name_ = N("c"), v_name_ = N("v"), f_name_ = N("f"), is_name_ = N("is"), t_name_ = N("t"), row_name_ = N("row");
+  sheet_data_ = ChildInOrder(root, "sheetData", kSheetOrder);
+  if (pugi::xml_node fmt = Child(root, "sheetFormatPr")) {
+    if (double h = fmt.attribute("defaultRowHeight").as_double(); h > 0) default_row_height_ = h;
+    if (double w = fmt.attribute("defaultColWidth").as_double(); w > 0)
+      default_col_pixels_ = ColumnPixels(w);
+    else if (pugi::xml_attribute base = fmt.attribute("baseColWidth"))
+      default_col_pixels_ = std::ceil((base.as_double() * kDigitPixels + kPaddingPixels) / 8) * 8;
+  }
+
+  int last_row = 0;
+  for (pugi::xml_node row = sheet_data_.first_child(); row; row = row.next_sibling()) {
+    if (LocalName(row) != "row") continue;
+    int r = ParseInt(row.attribute("r").value(), last_row + 1);
+    if (r < 1 || r > kMaxRows || r <= last_row)
+      throw OfficeError("Лист \"" + name_ + "\" повреждён: неверный номер строки " + std::to_string(r));
+    if (!row.attribute("r")) SetAttr(row, "r", std::to_string(r));
+    last_row = r;
+    RowSlot& slot = rows_[r];
+    slot.node = row;
+    int last_col = 0;
+    for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+      if (LocalName(c) != "c") continue;
+      CellRef ref{r, last_col + 1};
+      if (pugi::xml_attribute a = c.attribute("r")) {
+        auto parsed = ParseCellName(a.value());
+        if (!parsed || parsed->row != r)
+          throw OfficeError("Лист \"" + name_ + "\" повреждён: неверный адрес ячейки " + std::string(a.value()));
+        ref = *parsed;
+      } else {
+        if (ref.col > kMaxColumns) throw OfficeError("Лист \"" + name_ + "\" повреждён: слишком много ячеек в строке");
+        c.append_attribute("r").set_value(CellName(ref).c_str());
+      }
+      if (ref.col <= last_col)
+        throw OfficeError("Лист \"" + name_ + "\" повреждён: ячейки строки " + std::to_string(r) + " не по порядку");
+      last_col = ref.col;
+      slot.cells[ref.col] = c;
+    }
+  }
+  if (pugi::xml_node merges = Child(root, "mergeCells"))
+    for (pugi::xml_node m = merges.first_child(); m; m = m.next_sibling())
+      if (auto r = ParseRangeName(m.attribute("ref").value())) merges_.push_back(*r);
+}
+
+office::Range Worksheet::Cells(int row, int col) { return office::Range(*this, MakeRange({row, col}, {row, col})); }
+
+office::Range Worksheet::Range(int row1, int col1, int row2, int col2) {
+  return office::Range(*this, MakeRange({row1, col1}, {row2, col2}));
+}
+
+office::Range Worksheet::Range(const office::Range& first, const office::Range& last) {
+  return office::Range(*this, MakeRange(first.Ref().first, last.Ref().last));
+}
+
+office::Range Worksheet::Range(std::string_view address) {
+  auto r = ParseRangeName(address);
+  if (!r) throw OfficeError("Неверный адрес диапазона: " + std::string(address));
+  return office::Range(*this, *r);
+}
+
+office::Range Worksheet::UsedRange() {
+  int top = 0, bottom = 0, left = 0, right = 0;
+  for (const auto& [r, slot] : rows_) {
+    if (slot.cells.empty()) continue;
+    if (!top) top = r;
+    bottom = r;
+    int first = slot.cells.begin()->first, last = slot.cells.rbegin()->first;
+    left = left ? std::min(left, first) : first;
+    right = std::max(right, last);
+  }
+  if (!top) return Cells(1, 1);
+  return Range(top, left, bottom, right);
+}
+
+void Worksheet::PrintTitleRows(std::string_view rows) {
+  if (rows.empty()) {
+    book_.SetDefinedName("_xlnm.Print_Titles", position_, "");
+    return;
+  }
+  int first = 0, last = 0;
+  std::string text(rows);
+  if (std::sscanf(text.c_str(), "$%d:$%d", &first, &last) != 2 && std::sscanf(text.c_str(), "%d:%d", &first, &last) != 2)
+    throw OfficeError("Неверные строки заголовка печати: " + text);
+  if (first < 1 || last < first || last > kMaxRows) throw OfficeError("Неверные строки заголовка печати: " + text);
+  std::string quoted = "'";
+  for (char c : name_) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  quoted += "'!$" + std::to_string(first) + ":$" + std::to_string(last);
+  book_.SetDefinedName("_xlnm.Print_Titles", position_, quoted);
+}
+
+std::string Worksheet::PrintTitleRows() const {
+  std::string value = book_.DefinedName("_xlnm.Print_Titles", position_);
+  size_t bang = value.rfind('!');
+  return bang == std::string::npos ? value : value.substr(bang + 1);
+}
+
+pugi::xml_node Worksheet::FindCell(CellRef c) const {
+  auto row = rows_.find(c.row);
+  if (row == rows_.end()) return {};
+  auto cell = row->second.cells.find(c.col);
+  return cell == row->second.cells.end() ? pugi::xml_node() : cell->second;
+}
+
+Worksheet::RowSlot& Worksheet::RowFor(int row) {
+  auto it = rows_.lower_bound(row);
+  if (it != rows_.end() && it->first == row) return it->second;
+  pugi::xml_node node = it == rows_.end() ? sheet_data_.append_child(row_name_.c_str())
+                                          : sheet_data_.insert_child_before(row_name_.c_str(), it->second.node);
+  node.append_attribute("r").set_value(row);
+  RowSlot& slot = rows_.emplace_hint(it, row, RowSlot{})->second;
+  slot.node = node;
+  return slot;
+}
+
+pugi::xml_node Worksheet::CellNode(CellRef c) {
+  CheckCell(c);
+  RowSlot& slot = RowFor(c.row);
+  auto it = slot.cells.lower_bound(c.col);
+  if (it != slot.cells.end() && it->first == c.col) return it->second;
+  pugi::xml_node node = it == slot.cells.end() ? slot.node.append_child(c_name_.c_str())
+                                               : slot.node.insert_child_before(c_name_.c_str(), it->second);
+  node.append_attribute("r").set_value(CellName(c).c_str());
+  // A new cell takes the format of its row, else of its column, as the application gives it.
+  int style = 0;
+  if (slot.node.attribute("customFormat").as_bool())
+    style = slot.node.attribute("s").as_int();
+  else if (pugi::xml_node col = ColumnNode(c.col))
+    style = col.attribute("style").as_int();
+  if (style) node.append_attribute("s").set_value(style);
+  slot.node.remove_attribute("spans");
+  slot.cells.emplace_hint(it, c.col, node);
+  return node;
+}
+
+void Worksheet::Touch() {
+  modified_ = true;
+  book_.MarkModified();
+}
+
+void Worksheet::ClearContent(pugi::xml_node cell) {
+  while (pugi::xml_node child = cell.first_child()) cell.remove_child(child);
+  cell.remove_attribute("t");
+  cell.remove_attribute("cm");
+  cell.remove_attribute("vm");
+}
+
+std::string Worksheet::Text(CellRef c) const {
+  pugi::xml_node cell = FindCell(c);
+  if (!cell) return {};
+  std::string_view type = cell.attribute("t").value();
+  if (type == "inlineStr") return StringItemText(cell.child(is_name_.c_str()));
+  pugi::xml_node v = cell.child(v_name_.c_str());
+  if (!v) return {};
+  std::string_view raw = v.child_value();
+  if (type == "s") return book_.SharedString(ParseInt(raw, -1));
+  if (type == "str" || type == "e") return DecodeCellText(raw);
+  if (type == "b") return raw == "1" ? "ИСТИНА" : "ЛОЖЬ";
+  double number = 0;
+  if (type == "d") {
+    auto serial = IsoToSerial(raw);
+    if (!serial) return std::string(raw);
+    number = *serial;
+  } else {
+    auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), number);
+    if (ec != std::errc()) return std::string(raw);
+  }
+  return FormatNumber(number, book_.GetStyles().FormatCode(cell.attribute("s").as_int()), book_.Date1904());
+}
+
+tv::Value Worksheet::Value(CellRef c) const {
+  pugi::xml_node cell = FindCell(c);
+  if (!cell) return {};
+  std::string_view type = cell.attribute("t").value();
+  if (type == "inlineStr" || type == "s" || type == "str" || type == "e") {
+    if (type != "inlineStr" && !cell.child(v_name_.c_str())) return {};
+    return tv::Value(Text(c));
+  }
+  pugi::xml_node v = cell.child(v_name_.c_str());
+  if (!v) return {};
+  std::string_view raw = v.child_value();
+  if (type == "b") return tv::Value(raw == "1" ? 1 : 0);
+  if (type == "d") {
+    if (auto serial = IsoToSerial(raw)) return tv::Value(*serial);
+    return tv::Value(std::string(raw));
+  }
+  double number = 0;
+  auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), number);
+  if (ec != std::errc()) return tv::Value(std::string(raw));
+  return tv::Value(number);
+}
+
+std::string Worksheet::Formula(CellRef c) const {
+  pugi::xml_node f = FindCell(c).child(f_name_.c_str());
+  return f ? "=" + std::string(f.child_value()) : std::string();
+}
+
+void Worksheet::SetText(CellRef c, std::string_view text) {
+  pugi::xml_node cell = CellNode(c);
+  ClearContent(cell);
+  Touch();
+  if (text.empty()) return;
+  cell.append_attribute("t").set_value("inlineStr");
+  pugi::xml_node t = cell.append_child(is_name_.c_str()).append_child(t_name_.c_str());
+  if (NeedsPreserve(text)) t.append_attribute("xml:space").set_value("preserve");
+  std::string encoded = EncodeCellText(text);
+  t.append_child(pugi::node_pcdata).set_value(encoded.c_str());
+  if (text.find('\n') != std::string_view::npos) {
+    StyleChange wrap;
+    wrap.wrap = true;
+    ApplyStyle({c, c}, wrap);
+  }
+}
+
+void Worksheet::SetNumber(CellRef c, double number) {
+  if (!std::isfinite(number)) throw OfficeError("В ячейку нельзя записать бесконечность или не-число");
+  pugi::xml_node cell = CellNode(c);
+  ClearContent(cell);
+  Touch();
+  cell.append_child(v_name_.c_str()).append_child(pugi::node_pcdata).set_value(NumberToStored(number).c_str());
+}
+
+void Worksheet::SetFormula(CellRef c, std::string_view formula) {
+  if (!formula.empty() && formula.front() == '=') formula.remove_prefix(1);
+  if (formula.empty()) throw OfficeError("Пустая формула в ячейке " + CellName(c));
+  pugi::xml_node cell = CellNode(c);
+  ClearContent(cell);
+  Touch();
+  // No cached result: readers compute the formula when they open the file.
+  cell.append_child(f_name_.c_str()).append_child(pugi::node_pcdata).set_value(std::string(formula).c_str());
+  book_.MarkFormulas();
+}
+
+void Worksheet::Clear(CellRef c) {
+  if (pugi::xml_node cell = FindCell(c)) {
+    ClearContent(cell);
+    Touch();
+  }
+}
+
+int Worksheet::StyleOf(CellRef c) const { return FindCell(c).attribute("s").as_int(); }
+
+void Worksheet::ApplyStyle(const RangeRef& r, const StyleChange& change) {
+  Styles& styles = book_.GetStyles();
+  for (int row = r.first.row; row <= r.last.row; ++row)
+    for (int col = r.first.col; col <= r.last.col; ++col) {
+      pugi::xml_node cell = CellNode({row, col});
+      int old = cell.attribute("s").as_int();
+      int now = styles.Apply(old, change);
+      if (now == old) continue;
+      if (now == 0)
+        cell.remove_attribute("s");
+      else
+        SetAttr(cell, "s", std::to_string(now));
+    }
+  Touch();
+  book_.MarkStyles();
+}
+
+void Worksheet::Merge(const RangeRef& r) {
+  if (r.first == r.last) return;
+  std::erase_if(merges_, [&](const RangeRef& m) { return m.Intersects(r); });
+  merges_.push_back(r);
+  // The merged area shows the first cell's value; the others are emptied, their formats kept, and every
+  // cell of the area exists so that borders drawn over it reach all its edges.
+  for (int row = r.first.row; row <= r.last.row; ++row)
+    for (int col = r.first.col; col <= r.last.col; ++col) {
+      pugi::xml_node cell = CellNode({row, col});
+      if (row != r.first.row || col != r.first.col) ClearContent(cell);
+    }
+  Touch();
+}
+
+void Worksheet::Unmerge(const RangeRef& r) {
+  std::erase_if(merges_, [&](const RangeRef& m) { return m.Intersects(r); });
+  Touch();
+}
+
+double Worksheet::RowHeight(int row) const {
+  auto it = rows_.find(row);
+  if (it == rows_.end()) return default_row_height_;
+  pugi::xml_node node = it->second.node;
+  if (node.attribute("hidden").as_bool()) return 0;
+  if (auto_rows_.count(row)) return EstimatedHeight(row);
+  double ht = node.attribute("ht").as_double();
+  return ht > 0 ? ht : default_row_height_;
+}
+
+void Worksheet::SetRowHeight(int row, double points) {
+  if (!(points >= 0 && points <= 409.5)) throw OfficeError("Неверная высота строки: " + NumberToStored(points));
+  pugi::xml_node node = RowFor(row).node;
+  SetAttr(node, "ht", NumberToStored(points));
+  SetAttr(node, "customHeight", "1");
+  auto_rows_.erase(row);
+  Touch();
+}
+
+void Worksheet::AutoFitRow(int row) {
+  auto it = rows_.find(row);
+  if (it == rows_.end()) return;
+  // Without a stored height every reader sizes the row to its contents.
+  it->second.node.remove_attribute("ht");
+  it->second.node.remove_attribute("customHeight");
+  auto_rows_.insert(row);
+  Touch();
+}
+
+// The height a row takes when it follows its contents: the tallest cell, counting its line feeds and,
+// when it wraps, the lines its column width makes. Merged cells do not size rows.
+double Worksheet::EstimatedHeight(int row) const {
+  const Styles& styles = book_.GetStyles();
+  double lines_height = default_row_height_;
+  auto it = rows_.find(row);
+  if (it == rows_.end()) return lines_height;
+  for (const auto& [col, cell] : it->second.cells) {
+    CellRef ref{row, col};
+    if (std::any_of(merges_.begin(), merges_.end(), [&](const RangeRef& m) { return m.Contains(ref); })) continue;
+    int xf = cell.attribute("s").as_int();
+    double size = styles.FontSize(xf);
+    double line = std::ceil(size * 15 / 11 / kPointsPerPixel) * kPointsPerPixel;
+    std::string text = Text(ref);
+    int lines = 0;
+    double chars_per_line = std::max(1.0, ColumnWidthPoints(col) / kPointsPerPixel / (size * 0.55 / kPointsPerPixel));
+    size_t start = 0;
+    do {
+      size_t end = text.find('\n', start);
+      std::string_view part = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
+      size_t length = tv::text::Length(part);
+      lines += styles.WrapText(xf) ? std::max(1, static_cast<int>(std::ceil(static_cast<double>(length) / chars_per_line))) : 1;
+      start = end == std::string::npos ? std::string::npos : end + 1;
+    } while (start != std::string::npos);
+    lines_height = std::max(lines_height, lines * line);
+  }
+  return std::min(lines_height, 409.5);
+}
+
+pugi::xml_node Worksheet::ColumnNode(int col) const {
+  pugi::xml_node cols = Child(doc_->document_element(), "cols");
+  for (pugi::xml_node c = cols.first_child(); c; c = c.next_sibling())
+    if (c.attribute("min").as_int() <= col && col <= c.attribute("max").as_int()) return c;
+  return {};
+}
+
+// The <col> element of exactly one column, split out of a span of columns when needed.
+pugi::xml_node Worksheet::SplitColumn(int col) {
+  pugi::xml_node cols = ChildInOrder(doc_->document_element(), "cols", kSheetOrder);
+  pugi::xml_node span = ColumnNode(col);
+  if (!span) {
+    pugi::xml_node next;
+    for (pugi::xml_node c = cols.first_child(); c; c = c.next_sibling())
+      if (c.attribute("min").as_int() > col) { next = c; break; }
+    pugi::xml_node node = next ? cols.insert_child_before(N("col").c_str(), next) : cols.append_child(N("col").c_str());
+    node.append_attribute("min").set_value(col);
+    node.append_attribute("max").set_value(col);
+    return node;
+  }
+  int lo = span.attribute("min").as_int(), hi = span.attribute("max").as_int();
+  if (lo < col) {
+    pugi::xml_node before = cols.insert_copy_before(span, span);
+    SetAttr(before, "max", std::to_string(col - 1));
+  }
+  if (hi > col) {
+    pugi::xml_node after = cols.insert_copy_after(span, span);
+    SetAttr(after, "min", std::to_string(col + 1));
+  }
+  SetAttr(span, "min", std::to_string(col));
+  SetAttr(span, "max", std::to_string(col));
+  return span;
+}
+
+double Worksheet::ColumnWidth(int col) const {
+  double pixels = ColumnWidthPoints(col) / kPointsPerPixel;
+  if (pixels == 0) return 0;
+  return std::trunc((pixels - kPaddingPixels) / kDigitPixels * 100 + 0.5) / 100;
+}
+
+void Worksheet::SetColumnWidth(int col, double chars) {
+  if (!(chars >= 0 && chars <= 255)) throw OfficeError("Неверная ширина столбца: " + NumberToStored(chars));
+  CheckCell({1, col});
+  pugi::xml_node node = SplitColumn(col);
+  double width = chars == 0 ? 0 : std::trunc((chars * kDigitPixels + kPaddingPixels) / kDigitPixels * 256) / 256;
+  SetAttr(node, "width", NumberToStored(width));
+  SetAttr(node, "customWidth", "1");
+  Touch();
+}
+
+double Worksheet::ColumnWidthPoints(int col) const {
+  double pixels = default_col_pixels_;
+  if (pugi::xml_node node = ColumnNode(col)) {
+    if (node.attribute("hidden").as_bool()) return 0;
+    if (pugi::xml_attribute w = node.attribute("width")) pixels = ColumnPixels(w.as_double());
+  }
+  return pixels * kPointsPerPixel;
+}
+
+std::string Worksheet::Save() {
+  pugi::xml_node root = doc_->document_element();
+  if (!merges_.empty()) {
+    pugi::xml_node merges = ChildInOrder(root, "mergeCells", kSheetOrder);
+    while (merges.first_child()) merges.remove_child(merges.first_child());
+    for (const RangeRef& m : merges_)
+      merges.append_child(N("mergeCell").c_str()).append_attribute("ref").set_value(RangeName(m).c_str());
+    SetAttr(merges, "count", std::to_string(merges_.size()));
+  } else if (pugi::xml_node merges = Child(root, "mergeCells")) {
+    root.remove_child(merges);
+  }
+  SetAttr(ChildInOrder(root, "dimension", kSheetOrder), "ref", UsedRange().Address());
+  return SaveXml(*doc_);
+}
+
+}  // namespace tv::office

@@ -1,0 +1,100 @@
+#pragma once
+// One worksheet of a workbook. The sheet's XML stays the model: cells, rows and columns are edited in
+// place, so that whatever the engine does not know (validations, conditional formats, drawings, page
+// setup) is written back as it came.
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/office/cell_ref.h"
+#include "platform/office/range.h"
+#include "platform/value/value.h"
+
+namespace tv::office {
+
+class Workbook;
+struct StyleChange;
+
+class Worksheet {
+ public:
+  Worksheet(Workbook& book, std::string name, std::string part, int position, std::string_view xml);
+  Worksheet(const Worksheet&) = delete;
+  Worksheet& operator=(const Worksheet&) = delete;
+
+  const std::string& Name() const { return name_; }
+
+  // As the automation members read: sheet.Cells(5, 2) = "text"; sheet.Range(a, b).MergeCells(true).
+  office::Range Cells(int row, int col);
+  office::Range Range(int row1, int col1, int row2, int col2);
+  office::Range Range(const office::Range& first, const office::Range& last);
+  office::Range Range(std::string_view address);  // "A1:C3"
+  // The rectangle from the first to the last cell that holds a value or a format (A1 on an empty sheet).
+  office::Range UsedRange();
+
+  // Rows repeated at the top of every printed page, "$4:$5"; an empty text removes them.
+  void PrintTitleRows(std::string_view rows);
+  std::string PrintTitleRows() const;
+
+  // Cell level, for Range.
+  std::string Text(CellRef c) const;
+  tv::Value Value(CellRef c) const;
+  std::string Formula(CellRef c) const;
+  void SetText(CellRef c, std::string_view text);
+  void SetNumber(CellRef c, double number);
+  void SetFormula(CellRef c, std::string_view formula);
+  void Clear(CellRef c);
+  int StyleOf(CellRef c) const;
+  void ApplyStyle(const RangeRef& r, const StyleChange& change);
+
+  void Merge(const RangeRef& r);
+  void Unmerge(const RangeRef& r);
+  const std::vector<RangeRef>& MergedAreas() const { return merges_; }
+
+  double RowHeight(int row) const;  // points
+  void SetRowHeight(int row, double points);
+  void AutoFitRow(int row);
+  double ColumnWidth(int col) const;  // characters of the standard font, as the application counts them
+  void SetColumnWidth(int col, double chars);
+  double ColumnWidthPoints(int col) const;
+
+  bool Modified() const { return modified_; }
+  std::string Save();
+  const std::string& Part() const { return part_; }
+
+ private:
+  struct RowSlot {
+    pugi::xml_node node;
+    std::map<int, pugi::xml_node> cells;
+  };
+  pugi::xml_node FindCell(CellRef c) const;
+  pugi::xml_node CellNode(CellRef c);  // created when missing
+  RowSlot& RowFor(int row);
+  pugi::xml_node ColumnNode(int col) const;
+  pugi::xml_node SplitColumn(int col);
+  void ClearContent(pugi::xml_node cell);
+  void Touch();
+  double EstimatedHeight(int row) const;
+  std::string N(std::string_view local) const { return prefix_ + std::string(local); }
+
+  Workbook& book_;
+  std::string name_, part_;
+  int position_;
+  std::unique_ptr<pugi::xml_document> doc_;
+  std::string prefix_;
+  std::string c_name_, v_name_, f_name_, is_name_, t_name_, row_name_;
+  pugi::xml_node sheet_data_;
+  std::map<int, RowSlot> rows_;
+  std::vector<RangeRef> merges_;
+  std::set<int> auto_rows_;
+  double default_row_height_ = 15;
+  double default_col_pixels_ = 64;  // the standard width: 8 digits and padding, rounded up to 8 pixels
+  bool modified_ = false;
+};
+
+}  // namespace tv::office

@@ -1,0 +1,120 @@
+#include "platform/office/zip_package.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+#include <system_error>
+
+#include "platform/office/office_error.h"
+
+namespace tv::office {
+namespace {
+
+// A part larger than this is taken for a damaged or hostile archive rather than a workbook.
+constexpr zip_uint64_t kMaxPartSize = 1ull << 30;
+
+struct ZipCloser {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+std::string ZipMessage(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+}  // namespace
+
+ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec))
+    throw OfficeError("Файл книги не найден: " + file.string());
+  int code = 0;
+  std::unique_ptr<zip_t, ZipCloser> zip(zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+  if (!zip) {
+    if (code == ZIP_ER_NOZIP)
+      throw OfficeError("Файл не является книгой Excel (.xlsx): " + file.string());
+    throw OfficeError("Книга " + file.string() + " повреждена: " + ZipMessage(code));
+  }
+  ZipPackage package;
+  package.source_ = file;
+  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(zip.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
+      throw OfficeError("Книга " + file.string() + " повреждена: " + zip_strerror(zip.get()));
+    std::string name = st.name;
+    if (!name.empty() && name.back() == '/') continue;  // folder entries carry nothing
+    if (st.size > kMaxPartSize) throw OfficeError("Книга " + file.string() + ": слишком большая часть " + name);
+    std::string data(st.size, '\0');
+    zip_file_t* part = zip_fopen_index(zip.get(), i, 0);
+    if (!part) throw OfficeError("Книга " + file.string() + " повреждена: " + zip_strerror(zip.get()));
+    zip_int64_t got = data.empty() ? 0 : zip_fread(part, data.data(), data.size());
+    zip_fclose(part);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
+      throw OfficeError("Книга " + file.string() + " повреждена: часть " + name + " не читается");
+    package.entries_.push_back({std::move(name), std::move(data)});
+  }
+  return package;
+}
+
+bool ZipPackage::Has(const std::string& name) const {
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name; });
+}
+
+const std::string& ZipPackage::Get(const std::string& name) const {
+  for (const Entry& e : entries_)
+    if (e.name == name) return e.data;
+  throw OfficeError("В книге " + source_.string() + " нет части " + name);
+}
+
+void ZipPackage::Set(const std::string& name, std::string data) {
+  for (Entry& e : entries_)
+    if (e.name == name) {
+      e.data = std::move(data);
+      return;
+    }
+  entries_.push_back({name, std::move(data)});
+}
+
+void ZipPackage::Remove(const std::string& name) {
+  std::erase_if(entries_, [&](const Entry& e) { return e.name == name; });
+}
+
+void ZipPackage::Write(const std::filesystem::path& file) const {
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  int code = 0;
+  zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!zip) throw OfficeError("Не удалось записать книгу " + file.string() + ": " + ZipMessage(code));
+  auto fail = [&](const std::string& why) {
+    zip_discard(zip);
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    throw OfficeError("Не удалось записать книгу " + file.string() + ": " + why);
+  };
+  for (const Entry& e : entries_) {
+    // The buffers stay alive until zip_close, which is when libzip reads them.
+    zip_source_t* source = zip_source_buffer(zip, e.data.data(), e.data.size(), 0);
+    if (!source) fail(zip_strerror(zip));
+    zip_int64_t index = zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(source);
+      fail(zip_strerror(zip));
+    }
+    // Fast compression: the sheets of a large document are megabytes of repetitive XML.
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+  }
+  if (zip_close(zip) != 0) fail(zip_strerror(zip));
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    throw OfficeError("Не удалось записать книгу " + file.string() + ": " + ec.message());
+  }
+}
+
+}  // namespace tv::office

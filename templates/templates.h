@@ -1,0 +1,11 @@
+#pragma once
+// One function per template, writing the template's file.
+
+#include <string>
+
+namespace tv::templates {
+
+void WriteK2(const std::string& file);
+void WriteS17(const std::string& file);
+
+}  // namespace tv::templates

@@ -1,0 +1,39 @@
+#pragma once
+// Workbooks and helpers the spreadsheet tests share.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/office/office_services.h"
+
+namespace tv::test {
+
+// Two worksheets made by libxlsxwriter: "Данные" with texts, numbers in several formats, dates, a merged
+// block and a list validation on A10:A20, and "Второй" with one text.
+void WriteSampleWorkbook(const std::filesystem::path& file);
+
+// The text of a PDF file as pdftotext reads it (layout kept).
+std::string PdfText(const std::filesystem::path& pdf);
+// Pages of a PDF file as pdfinfo counts them.
+int PdfPages(const std::filesystem::path& pdf);
+std::string ReadFile(const std::filesystem::path& file);
+
+// The folder where the build puts the program and the templates.
+std::filesystem::path ProgramDir();
+
+// Keeps each PDF it is given, instead of printing it.
+class PdfCatcher : public office::Printer {
+ public:
+  explicit PdfCatcher(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  void PrintPdf(const std::filesystem::path& pdf, const std::string& title) override;
+  int Count() const { return count_; }
+  std::filesystem::path Last() const { return folder_ / ("printed-" + std::to_string(count_) + ".pdf"); }
+  const std::string& LastTitle() const { return title_; }
+
+ private:
+  std::filesystem::path folder_;
+  int count_ = 0;
+  std::string title_;
+};
+
+}  // namespace tv::test

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/form/form.h"
 #include "view/file_dialogs.h"
@@ -34,8 +35,14 @@ bool EnsureGuiApplication() {
 
 int RunWindow(tv::form::Form& form, int argc, char** argv) {
   int qt_argc = argc;
-  QApplication app(qt_argc, argv);
-  QApplication::setApplicationName(QStringLiteral("TARVELON"));
+  std::unique_ptr<QApplication> own_app;
+  if (QCoreApplication::instance() == nullptr) {
+    own_app = std::make_unique<QApplication>(qt_argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TARVELON"));
+  } else if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+    std::fputs("tarvelon: a window needs a widget application, and another kind already runs\n", stderr);
+    return 1;
+  }
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, form.ScreenWidth(), form.ScreenHeight());

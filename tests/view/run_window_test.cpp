@@ -1,0 +1,64 @@
+#include "view/window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "small_form.h"
+
+namespace tv::view {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(RunWindowTest, ShowsTheFormFullScreenAndEndsWhenAHandlerClosesIt) {
+  tv::form::EventLoop loop;
+  testing::SmallForm form(loop);
+  form.SetSize(0, 0);  // as the program before its layout: the window gives it the screen's size
+  bool shown_full_screen = false;
+  bool pointer_hidden = false;
+  int shows = 0;
+  form.OnShow = [&] { ++shows; };
+  loop.AddTimer(
+      50ms,
+      [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+          if (!window->isVisible()) continue;
+          shown_full_screen = window->isFullScreen();
+          pointer_hidden = window->cursor().shape() == Qt::BlankCursor;
+        }
+        form.Close();
+      },
+      false);
+  char name[] = "tarvelon";
+  char* argv[] = {name, nullptr};
+
+  EXPECT_EQ(RunWindow(form, 1, argv), 0);
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(shows, 1);
+  EXPECT_TRUE(shown_full_screen);
+  EXPECT_TRUE(pointer_hidden);
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  EXPECT_EQ(form.ScreenWidth(), screen.width());
+  EXPECT_EQ(form.ScreenHeight(), screen.height());
+  EXPECT_EQ(form.Width(), screen.width());
+}
+
+TEST(RunWindowTest, AFormClosedDuringItsShowNeverEntersTheLoop) {
+  tv::form::EventLoop loop;
+  testing::SmallForm form(loop);
+  form.OnShow = [&] { form.Close(); };  // a second instance ends at once
+  char name[] = "tarvelon";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(RunWindow(form, 1, argv), 0);
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(form.Width(), 800) << "a form with a size keeps it";
+}
+
+}  // namespace
+}  // namespace tv::view

@@ -1,0 +1,19 @@
+#include "platform/speech/voice.h"
+
+namespace tv::speech {
+
+std::optional<std::string> PickVoice(const std::vector<std::string>& names) {
+  std::optional<std::string> picked;
+  for (const auto& name : names) {
+    if (name.find(kPreferredVoiceMark) != std::string::npos) picked = name;
+  }
+  return picked;
+}
+
+void SetUpVoice(Voice& voice) {
+  voice.SetRate(kStartRate);
+  voice.SetVolume(kStartVolume);
+  voice.SetVoice(PickVoice(voice.Voices()).value_or(std::string(kDefaultVoice)));
+}
+
+}  // namespace tv::speech

@@ -1,0 +1,251 @@
+#include "platform/os/workstation_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+
+namespace tv::os {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kLongMonths = {
+    "Январь", "Февраль", "Март", "Апрель", "Май", "Июнь", "Июль", "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+constexpr std::array<std::string_view, 12> kGenitiveMonths = {
+    "января", "февраля", "марта", "апреля", "мая", "июня", "июля", "августа", "сентября", "октября", "ноября", "декабря"};
+constexpr std::array<std::string_view, 7> kWeekdays = {"Понедельник", "Вторник", "Среда",      "Четверг",
+                                                       "Пятница",     "Суббота", "Воскресенье"};
+
+std::string_view MonthFrom(const std::array<std::string_view, 12>& names, int month) {
+  if (month < 1 || month > 12) throw std::out_of_range("month " + std::to_string(month));
+  return names[static_cast<size_t>(month - 1)];
+}
+
+std::string Padded(long long n, int width) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+  return n < 0 ? "-" + digits : digits;
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+struct Parts {
+  int year, month, day, hour, minute, second, millisecond;
+};
+
+Parts Split(DateTime when) {
+  const auto day = std::chrono::floor<std::chrono::days>(when);
+  const std::chrono::year_month_day ymd{day};
+  const std::chrono::hh_mm_ss time{when - day};
+  return {static_cast<int>(ymd.year()),
+          static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count()),
+          static_cast<int>(time.subseconds().count())};
+}
+
+std::string Format(std::string_view format, const Parts& p) {
+  std::string out;
+  char last_token = 0;
+  size_t i = 0;
+  while (i < format.size()) {
+    const char c = format[i];
+    const char token = Upper(c);
+    if (c == '"' || c == '\'') {
+      const size_t end = format.find(c, i + 1);
+      const size_t stop = end == std::string_view::npos ? format.size() : end;
+      out.append(format.substr(i + 1, stop - i - 1));
+      i = stop == format.size() ? stop : stop + 1;
+      continue;
+    }
+    if (token != 'D' && token != 'M' && token != 'Y' && token != 'H' && token != 'N' && token != 'S' &&
+        token != 'Z') {
+      out += c == '/' ? '.' : c;
+      ++i;
+      continue;
+    }
+    size_t count = 1;
+    while (i + count < format.size() && Upper(format[i + count]) == token) ++count;
+    const int width = count >= 2 ? 2 : 1;
+    switch (token) {
+      case 'D':
+        if (count > 2) throw std::invalid_argument("unsupported date format: " + std::string(format));
+        out += Padded(p.day, width);
+        break;
+      case 'M':
+        if (last_token == 'H') {
+          if (count > 2) throw std::invalid_argument("unsupported date format: " + std::string(format));
+          out += Padded(p.minute, width);
+        } else if (count >= 4) {
+          out += LongMonthName(p.month);
+        } else if (count == 3) {
+          throw std::invalid_argument("unsupported date format: " + std::string(format));
+        } else {
+          out += Padded(p.month, width);
+        }
+        break;
+      case 'Y':
+        out += count <= 2 ? Padded(p.year % 100, 2) : Padded(p.year, 4);
+        break;
+      case 'H':
+        out += Padded(p.hour, width);
+        break;
+      case 'N':
+        out += Padded(p.minute, width);
+        break;
+      case 'S':
+        out += Padded(p.second, width);
+        break;
+      case 'Z':
+        out += count >= 3 ? Padded(p.millisecond, 3) : std::to_string(p.millisecond);
+        break;
+    }
+    last_token = token;
+    i += count;
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<int> Digits(std::string_view s, size_t min_len, size_t max_len) {
+  if (s.size() < min_len || s.size() > max_len) return std::nullopt;
+  if (s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  int n = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return n;
+}
+
+// The pattern's zeros before and after the point; nothing when it is not a pattern of zeros.
+std::optional<std::pair<int, int>> ZeroPattern(std::string_view pattern) {
+  const size_t point = pattern.find('.');
+  const std::string_view whole = pattern.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
+  auto zeros = [](std::string_view s) { return s.find_first_not_of('0') == std::string_view::npos; };
+  if (whole.empty() || !zeros(whole) || !zeros(fraction)) return std::nullopt;
+  if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+  return std::pair{static_cast<int>(whole.size()), static_cast<int>(fraction.size())};
+}
+
+constexpr std::int64_t Pow10(int n) {
+  std::int64_t p = 1;
+  for (int i = 0; i < n; ++i) p *= 10;
+  return p;
+}
+
+}  // namespace
+
+std::string_view LongMonthName(int month) { return MonthFrom(kLongMonths, month); }
+std::string_view GenitiveMonthName(int month) { return MonthFrom(kGenitiveMonths, month); }
+
+std::string_view WeekdayName(std::chrono::weekday day) {
+  return kWeekdays[day.iso_encoding() - 1];  // Monday is 1
+}
+
+DateTime Now() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()) % 1000;
+  const std::chrono::year_month_day day{std::chrono::year(local.tm_year + 1900),
+                                        std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+                                        std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+  return std::chrono::local_days(day) + std::chrono::hours(local.tm_hour) + std::chrono::minutes(local.tm_min) +
+         std::chrono::seconds(local.tm_sec) + (ms.count() < 0 ? ms + std::chrono::seconds(1) : ms);
+}
+
+std::chrono::year_month_day Today() { return std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(Now())}; }
+
+std::string FormatDateTime(std::string_view format, DateTime when) { return Format(format, Split(when)); }
+
+std::string FormatDateTime(std::string_view format, std::chrono::year_month_day date) {
+  return Format(format, Split(std::chrono::local_days(date)));
+}
+
+std::string FormatShortDate(std::chrono::year_month_day date) { return FormatDateTime(kShortDateFormat, date); }
+std::string FormatLongTime(DateTime when) { return FormatDateTime(kLongTimeFormat, when); }
+
+std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text) {
+  text = Trim(text);
+  std::string_view parts[3];
+  for (int k = 0; k < 3; ++k) {
+    const size_t sep = text.find_first_of(".,");
+    if (k < 2) {
+      if (sep == std::string_view::npos) return std::nullopt;
+      parts[k] = text.substr(0, sep);
+      text.remove_prefix(sep + 1);
+    } else {
+      if (sep != std::string_view::npos) return std::nullopt;
+      parts[k] = text;
+    }
+  }
+  const auto day = Digits(parts[0], 1, 2);
+  const auto month = Digits(parts[1], 1, 2);
+  const auto year = Digits(parts[2], 4, 4);
+  if (!day || !month || !year || *year < 1) return std::nullopt;
+  const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                                         std::chrono::day(static_cast<unsigned>(*day))};
+  if (!date.ok()) return std::nullopt;
+  return date;
+}
+
+std::string FormatFloat(std::string_view pattern, double value, char separator) {
+  const auto shape = ZeroPattern(pattern);
+  if (!shape) throw std::invalid_argument("unsupported number format: " + std::string(pattern));
+  const auto [whole_digits, decimals] = *shape;
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+
+  // 15 significant digits, as many as a double holds faithfully; rounding these decimal digits rather
+  // than the binary value keeps 2.675 from becoming 2.67.
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+  const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));  // d.ddddddddddddddde±XX
+  const size_t e = sci.find('e');
+  std::int64_t mantissa = 0;
+  for (char ch : sci.substr(0, e)) {
+    if (ch != '.') mantissa = mantissa * 10 + (ch - '0');
+  }
+  int exponent = 0;
+  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+  const int shift = exponent - 14 + decimals;  // |value| * 10^decimals = mantissa * 10^shift
+
+  std::string digits;
+  if (shift > 3) {
+    // Beyond what a 64-bit count holds; no amount of this program comes near, but say it plainly.
+    char wide[400];
+    std::snprintf(wide, sizeof wide, "%.*f", decimals, std::fabs(value));
+    digits = wide;
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+  } else {
+    std::int64_t scaled = 0;
+    if (shift >= 0) {
+      scaled = mantissa * Pow10(shift);
+    } else if (shift >= -15) {
+      const std::int64_t unit = Pow10(-shift);
+      scaled = mantissa / unit + ((mantissa % unit) * 2 >= unit ? 1 : 0);
+    }
+    digits = std::to_string(scaled);
+  }
+  const bool zero = digits.find_first_not_of('0') == std::string::npos;
+  const size_t min_len = static_cast<size_t>(whole_digits + decimals);
+  if (digits.size() < min_len) digits.insert(0, min_len - digits.size(), '0');
+  if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, separator);
+  return (value < 0 && !zero) ? "-" + digits : digits;
+}
+
+std::string FormatMoney(double amount) { return FormatFloat("0.00", amount); }
+std::string FormatQuantity(double quantity) { return FormatFloat("0.000", quantity); }
+
+}  // namespace tv::os

@@ -1,0 +1,155 @@
+#include "data/conn_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/text/text.h"
+
+namespace tv::data {
+
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+constexpr std::string_view kMessageDatabaseFile = "MES.FDB";
+constexpr size_t kMainFileNameLength = 8;  // "DATA.FDB"
+constexpr std::string_view kNoTasks = "0";
+
+std::string FromUtf16(std::string_view bytes, bool little_endian) {
+  std::u32string text;
+  char32_t high = 0;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto b0 = static_cast<unsigned char>(bytes[i]);
+    const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+    const char32_t unit = little_endian ? (b1 << 8 | b0) : (b0 << 8 | b1);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      if (high != 0) text += U'\uFFFD';
+      high = unit;
+      continue;
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      text += high != 0 ? 0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00) : U'\uFFFD';
+      high = 0;
+      continue;
+    }
+    if (high != 0) text += U'\uFFFD';
+    high = 0;
+    text += unit;
+  }
+  if (high != 0) text += U'\uFFFD';
+  return text::Encode(text);
+}
+
+std::string Utf8Text(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) return text::Encode(text::Decode(bytes.substr(kUtf8Bom.size())));
+  if (bytes.starts_with(kUtf16LeBom)) return FromUtf16(bytes.substr(kUtf16LeBom.size()), true);
+  if (bytes.starts_with(kUtf16BeBom)) return FromUtf16(bytes.substr(kUtf16BeBom.size()), false);
+  return text::FromCp1251(bytes);
+}
+
+}  // namespace
+
+std::vector<std::string> DecodeSettingsLines(std::string_view bytes) {
+  const std::string text = Utf8Text(bytes);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+ConnFile ConnFile::Load(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    throw ConnFileError("Файл настроек подключения не найден: " + file.string());
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) throw ConnFileError("Не удалось прочитать файл настроек подключения: " + file.string());
+  return ConnFile(DecodeSettingsLines(bytes));
+}
+
+void ConnFile::Save(const std::filesystem::path& file) const {
+  // Windows-1251 as the format asks, unless a line holds a character the code page lacks (a path on a
+  // Linux disk may): then UTF-8 with its mark, which reading honours, rather than a path turned into "?".
+  bool fits = true;
+  for (const auto& line : lines_) fits = fits && text::FromCp1251(text::ToCp1251(line)) == line;
+  std::string bytes(fits ? std::string_view() : kUtf8Bom);
+  for (const auto& line : lines_) {
+    bytes += fits ? text::ToCp1251(line) : line;
+    bytes += "\r\n";
+  }
+  // Written beside and renamed over, so a failed write never leaves a cut file behind.
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw ConnFileError("Не удалось записать файл настроек подключения: " + file.string());
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) {
+    std::filesystem::remove(temporary, ec);
+    throw ConnFileError("Не удалось записать файл настроек подключения: " + file.string());
+  }
+}
+
+std::string ConnFile::Line(size_t index) const { return index < lines_.size() ? lines_[index] : std::string(); }
+
+void ConnFile::SetLine(size_t index, std::string text) {
+  if (lines_.size() <= index) lines_.resize(index + 1);
+  lines_[index] = std::move(text);
+}
+
+const std::string& ConnFile::Database() const {
+  if (!HasDatabase()) throw ConnFileError("В файле настроек подключения нет полного пути к базе данных");
+  return lines_[kDatabase];
+}
+
+std::string ConnFile::MessageDatabase() const { return MessageDatabasePath(Database()); }
+
+void ConnFile::Complete(std::string_view open_tasks) {
+  if (lines_.size() >= kLineCount) return;
+  while (lines_.size() < kOpenTasks) lines_.emplace_back(kNoTasks);
+  lines_.emplace_back(open_tasks);
+}
+
+bool ConnFile::StoreOpenTasks(std::string_view open_tasks) {
+  if (!HasDatabase()) return false;
+  if (lines_.size() < kLineCount) {
+    Complete(open_tasks);
+  } else {
+    lines_[kOpenTasks] = std::string(open_tasks);
+  }
+  return true;
+}
+
+void ConnFile::SetConnection(std::string server, std::string path, std::string full) {
+  SetLine(kServer, std::move(server));
+  SetLine(kDatabasePath, std::move(path));
+  SetLine(kDatabase, std::move(full));
+}
+
+std::string MessageDatabasePath(std::string_view database) {
+  const size_t length = text::Length(database);
+  const size_t keep = length > kMainFileNameLength ? length - kMainFileNameLength : 0;
+  return text::Substr(database, 0, keep) + std::string(kMessageDatabaseFile);
+}
+
+}  // namespace tv::data

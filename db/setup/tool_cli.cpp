@@ -27,7 +27,8 @@ constexpr const char* kUsage =
     "      The same program folder with empty tables.\n"
     "An existing DATA.FDB or MES.FDB is never overwritten.\n";
 
-constexpr int kMaxAccounts = 1000000;
+// The whole company is held in memory while it is made (a few kilobytes per account).
+constexpr int kMaxAccounts = 200000;
 
 struct Command {
   std::string name;

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,17 +16,11 @@
 #include "setup/password_hash.h"
 #include "setup/program_folder.h"
 #include "setup/tool_cli.h"
+#include "read_file.h"
 #include "support/temp_dir.h"
 
 namespace tv::dbsetup {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;

@@ -5,23 +5,16 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
 #include "setup/program_folder.h"
 #include "setup/tool_cli.h"
+#include "read_file.h"
 #include "support/temp_dir.h"
 
 namespace tv::dbsetup {
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(ToolCli, UsageErrorsExitWithTwoAndTheUsageText) {
   test::TempDir dir;
@@ -33,7 +26,7 @@ TEST(ToolCli, UsageErrorsExitWithTwoAndTheUsageText) {
       {"create", d, "--accounts"},
       {"create", d, "--accounts", "many"},
       {"create", d, "--accounts", "-5"},
-      {"create", d, "--accounts", "1000001"},
+      {"create", d, "--accounts", "200001"},
       {"create", d, "--seed", "1x"},
       {"create", d, "--bogus"},
       {"schema", d, "--accounts", "5"},

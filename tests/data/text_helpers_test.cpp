@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 
 #include "data/text_helpers.h"
@@ -68,14 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                     // a computed amount a hair below a whole rouble is that rouble
                     SumCase{2.9999999999996, "три рубля 00 копеек"}, SumCase{0.999, "один рубль 00 копеек"}));
 
+void ExpectReadsCleanly(std::int64_t rub) {
+  const std::string words = SumNumToFull(static_cast<double>(rub) + 0.07);
+  ASSERT_EQ(words.find("  "), std::string::npos) << rub;
+  ASSERT_NE(words.front(), ' ') << rub;
+  ASSERT_TRUE(words.ends_with("07 копеек")) << rub;
+  ASSERT_EQ(words.find("рубл") == std::string::npos, rub == 0) << rub;
+  ASSERT_EQ(words.find("миллион") != std::string::npos, rub >= 1'000'000) << rub;
+  ASSERT_EQ(words.find("тысяч") != std::string::npos, rub % 1'000'000 >= 1000) << rub;
+}
+
 TEST(SumNumToFull, EveryAmountReadsCleanly) {
-  for (int rub = 0; rub < 100000; ++rub) {
-    const std::string words = SumNumToFull(rub + 0.07);
-    ASSERT_EQ(words.find("  "), std::string::npos) << rub;
-    ASSERT_NE(words.front(), ' ') << rub;
-    ASSERT_TRUE(words.ends_with("07 копеек")) << rub;
-    ASSERT_EQ(words.find("рубл") == std::string::npos, rub == 0) << rub;
-  }
+  for (std::int64_t rub = 0; rub < 100'000; ++rub) ExpectReadsCleanly(rub);
+  for (std::int64_t rub = 100'000; rub < 1'000'000'000; rub += 9973) ExpectReadsCleanly(rub);
+  ExpectReadsCleanly(999'999'999);
 }
 
 TEST(SumNumToFull, RefusesAmountsOutsideItsRange) {

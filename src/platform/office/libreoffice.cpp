@@ -47,6 +47,33 @@ const char* FilterName(FileFormat format) {
   return "calc8";
 }
 
+// A profile that LibreOffice has filled once, kept in the user's cache folder: a new profile costs
+// LibreOffice several seconds of its start, a copy of a filled one almost nothing.
+std::filesystem::path SeedProfile() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  const char* home = std::getenv("HOME");
+  std::filesystem::path base;
+  if (cache && *cache)
+    base = cache;
+  else if (home && *home)
+    base = std::filesystem::path(home) / ".cache";
+  else
+    return {};
+  return base / "tarvelon" / "libreoffice-profile";
+}
+
+void KeepAsSeed(const std::filesystem::path& profile) {
+  std::filesystem::path seed = SeedProfile();
+  std::error_code ec;
+  if (seed.empty() || std::filesystem::exists(seed, ec)) return;
+  std::filesystem::path temp = seed;
+  temp += "." + std::to_string(getpid());
+  std::filesystem::create_directories(seed.parent_path(), ec);
+  std::filesystem::copy(profile, temp, std::filesystem::copy_options::recursive, ec);
+  if (!ec) std::filesystem::rename(temp, seed, ec);
+  if (ec) std::filesystem::remove_all(temp, ec);
+}
+
 bool SafeForRequest(const std::string& path) {
   return path.find('\t') == std::string::npos && path.find('\n') == std::string::npos && path.find('\r') == std::string::npos;
 }
@@ -84,6 +111,12 @@ void LibreOffice::StartLocked() {
   std::string pattern = (std::filesystem::temp_directory_path() / "tarvelon-office-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw OfficeError("Не удалось создать папку профиля LibreOffice");
   profile_ = pattern;
+  std::error_code ec;
+  bool seeded = false;
+  if (std::filesystem::path seed = SeedProfile(); !seed.empty() && std::filesystem::exists(seed / "user", ec)) {
+    std::filesystem::copy(seed, profile_, std::filesystem::copy_options::recursive, ec);
+    seeded = !ec;
+  }
   std::filesystem::create_directories(profile_ / "user");
   std::ofstream(profile_ / "user" / "registrymodifications.xcu") << kProfileSettings;
 
@@ -96,7 +129,6 @@ void LibreOffice::StartLocked() {
   } catch (...) {
     close(pair[0]);
     close(pair[1]);
-    std::error_code ec;
     std::filesystem::remove_all(profile_, ec);
     throw;
   }
@@ -114,6 +146,7 @@ void LibreOffice::StartLocked() {
     StopLocked();
     throw OfficeError("LibreOffice не запустился: " + (first.rfind("error\t", 0) == 0 ? first.substr(6) : first));
   }
+  if (!seeded) KeepAsSeed(profile_);
 }
 
 void LibreOffice::StopLocked() {

@@ -133,14 +133,16 @@ office::Range Worksheet::Range(std::string_view address) {
 
 office::Range Worksheet::UsedRange() {
   int top = 0, bottom = 0, left = 0, right = 0;
-  for (const auto& [r, slot] : rows_) {
-    if (slot.cells.empty()) continue;
-    if (!top) top = r;
-    bottom = r;
-    int first = slot.cells.begin()->first, last = slot.cells.rbegin()->first;
-    left = left ? std::min(left, first) : first;
-    right = std::max(right, last);
-  }
+  auto take = [&](int row1, int col1, int row2, int col2) {
+    top = top ? std::min(top, row1) : row1;
+    left = left ? std::min(left, col1) : col1;
+    bottom = std::max(bottom, row2);
+    right = std::max(right, col2);
+  };
+  for (const auto& [r, slot] : rows_)
+    if (!slot.cells.empty()) take(r, slot.cells.begin()->first, r, slot.cells.rbegin()->first);
+  // A merged area shows as one cell over its whole extent, written or not.
+  for (const RangeRef& m : merges_) take(m.first.row, m.first.col, m.last.row, m.last.col);
   if (!top) return Cells(1, 1);
   return Range(top, left, bottom, right);
 }

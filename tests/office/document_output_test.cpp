@@ -1,0 +1,138 @@
+#include "worker/document_output.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "office_fixtures.h"
+#include "platform/office/libreoffice.h"
+#include "platform/office/office_error.h"
+#include "platform/office/preview_size.h"
+#include "platform/office/styles.h"
+#include "support/temp_dir.h"
+
+namespace tv::worker {
+namespace {
+
+// A program folder with the card templates, the real LibreOffice, a printer that keeps its PDFs and a
+// preview start that is only recorded.
+class DocumentOutputTest : public ::testing::Test {
+ protected:
+  DocumentOutputTest() : printer_(dir_.Path()) {
+    std::filesystem::create_directories(folder_);
+    std::filesystem::copy_file(test::ProgramDir() / "k2.xlsx", folder_ / "k2.xlsx");
+  }
+
+  DocumentOutput& Output() {
+    if (!output_) {
+      DocumentOutputSetup setup{folder_, test::ProgramDir(), [this] { return rejimprint_; }, [this] { return form_height_; },
+                                [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
+                                  started_.push_back(program.string() + " " + (args.empty() ? "" : args[0]));
+                                  return true;
+                                }};
+      output_ = std::make_unique<DocumentOutput>(setup, office::OfficeServices{office::LibreOffice::Shared(), printer_});
+    }
+    return *output_;
+  }
+
+  // A used range of rows 1 to 40 and columns 1 to 9.
+  void FillForty(office::Worksheet& sheet) {
+    for (int r = 1; r <= 40; ++r) sheet.Cells(r, 1) = "Строка " + std::to_string(r);
+    sheet.Cells(40, 9) = "конец";
+  }
+
+  test::TempDir dir_;
+  std::filesystem::path folder_ = dir_.Path() / "program";
+  test::PdfCatcher printer_;
+  int rejimprint_ = 0;
+  int form_height_ = 1000;
+  std::vector<std::string> started_;
+  std::unique_ptr<DocumentOutput> output_;
+};
+
+TEST_F(DocumentOutputTest, PrintModeSavesBufXlsAndPrints) {
+  office::Workbook& book = Output().OpenTemplate("k2.xlsx");
+  book.ActiveSheet().Cells(5, 2) = "ИСТОРИЯ СОБЫТИЙ";
+  ASSERT_EQ(Output().Ap(), &book);
+  Output().FinishDocument();
+  Output().CloseSpreadsheet();
+  EXPECT_EQ(Output().Ap(), nullptr);
+  EXPECT_EQ(test::ReadFile(folder_ / kBufXls).substr(0, 4), "\xD0\xCF\x11\xE0") << "a 97-2003 workbook";
+  ASSERT_EQ(printer_.Count(), 1);
+  EXPECT_NE(test::PdfText(printer_.Last()).find("ИСТОРИЯ СОБЫТИЙ"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kBufHtm));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / kBufTxt));
+  EXPECT_TRUE(started_.empty());
+}
+
+TEST_F(DocumentOutputTest, PreviewModeExportsTheSheetAndStartsThePreview) {
+  rejimprint_ = 1;
+  form_height_ = 2000;
+  office::Workbook& book = Output().OpenTemplate("k2.xlsx");
+  office::Worksheet& sheet = book.ActiveSheet();
+  FillForty(sheet);
+  double width = sheet.UsedRange().Width();
+  Output().FinishDocument();
+
+  // White over rows 1 to 55 of columns 1 to 9, nothing below.
+  const office::Styles& styles = book.GetStyles();
+  EXPECT_EQ(styles.ColorIndex(sheet.StyleOf({55, 9})), 2);
+  EXPECT_EQ(styles.ColorIndex(sheet.StyleOf({1, 1})), 2);
+  EXPECT_EQ(styles.ColorIndex(sheet.StyleOf({56, 1})), 0);
+  EXPECT_EQ(printer_.Count(), 0);
+  EXPECT_TRUE(std::filesystem::exists(folder_ / kBufXls));
+  EXPECT_NE(test::ReadFile(folder_ / kBufHtm).find("Строка 40"), std::string::npos);
+  // The height counts the white rows: the template's rows 1 (18 points) and 2 to 55 (15 each).
+  std::string expected = std::to_string(office::RoundPoints(width)) + "=1\r\n" + std::to_string(18 + 54 * 15) + "=1\r\n";
+  EXPECT_EQ(test::ReadFile(folder_ / kBufTxt), expected);
+  ASSERT_EQ(started_.size(), 1u);
+  EXPECT_EQ(started_[0], (test::ProgramDir() / "pr").string() + " " + folder_.string());
+  // The reprint prints buf.xls, whatever the preview switch says.
+  Output().CloseSpreadsheet();
+  Output().Reprint();
+  ASSERT_EQ(printer_.Count(), 1);
+  EXPECT_NE(test::PdfText(printer_.Last()).find("Строка 40"), std::string::npos);
+  EXPECT_EQ(printer_.LastTitle(), "buf.xls");
+}
+
+TEST_F(DocumentOutputTest, PreviewHeightIsCappedByTheFormOnlyWhenHigher) {
+  rejimprint_ = 1;
+  const int used_height = 18 + 54 * 15;
+  for (int form : {600, used_height}) {
+    form_height_ = form;
+    FillForty(Output().OpenTemplate("k2.xlsx").ActiveSheet());
+    Output().FinishDocument();
+    Output().CloseSpreadsheet();
+    auto size = office::ReadPreviewSize(folder_ / kBufTxt);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->height, form) << "form height " << form;
+  }
+}
+
+TEST_F(DocumentOutputTest, TemplatesAndTheReprintNeedTheirFiles) {
+  EXPECT_THROW(Output().OpenTemplate("нет такого.xlsx"), office::OfficeError);
+  EXPECT_THROW(Output().FinishDocument(), office::OfficeError);
+  EXPECT_THROW(Output().Reprint(), office::OfficeError);
+  EXPECT_EQ(printer_.Count(), 0);
+  // A template missing from the program folder comes from the program's own folder.
+  EXPECT_EQ(Output().OpenTemplate("с17.xlsx").ActiveSheet().Cells(7, 2).Text(), "СПРАВКА");
+  Output().CloseSpreadsheet();
+  Output().CloseSpreadsheet();
+}
+
+TEST(PreviewSize, IsTwoCp1251LinesOfWholePoints) {
+  test::TempDir dir;
+  auto file = dir.Path() / "buf.txt";
+  office::WritePreviewSize(file, {office::RoundPoints(412.5), office::RoundPoints(412.4)});
+  EXPECT_EQ(test::ReadFile(file), "413=1\r\n412=1\r\n");
+  auto size = office::ReadPreviewSize(file);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 413);
+  EXPECT_EQ(size->height, 412);
+  std::ofstream(dir.Path() / "bad.txt") << "=1\r\n";
+  EXPECT_FALSE(office::ReadPreviewSize(dir.Path() / "bad.txt"));
+  EXPECT_FALSE(office::ReadPreviewSize(dir.Path() / "missing.txt"));
+}
+
+}  // namespace
+}  // namespace tv::worker

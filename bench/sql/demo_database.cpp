@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "data/conn_file.h"
 #include "setup/program_folder.h"
 #include "setup/tool_cli.h"
 
@@ -15,7 +16,7 @@ DemoDatabase& BigDemo() {
   static DemoDatabase* demo = [] {
     const fs::path dir = fs::path(TARVELON_BENCH_DATA) / ("demo" + std::to_string(kBigDemoAccounts));
     // conn.txt is written last: a folder without it was left by an interrupted run.
-    if (!fs::exists(dir / dbsetup::kConnFile)) {
+    if (!fs::exists(dir / data::ConnFile::kFileName)) {
       fs::remove_all(dir);
       std::cerr << "Making the " << kBigDemoAccounts << "-account demo in " << dir.string() << " ...\n";
       std::ostringstream out, err;

@@ -1,7 +1,8 @@
 #include "setup/calendar.h"
 
+#include "platform/os/workstation_format.h"
+
 #include <algorithm>
-#include <cstdio>
 
 namespace tv::dbsetup {
 
@@ -11,12 +12,13 @@ Day MakeDay(int y, int m, int d) {
   return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}};
 }
 
-Day Today() { return floor<days>(system_clock::now()); }
+Day Today() { return sys_days{os::Today()}; }
 
-std::string DayText(Day d) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", DayOfMonth(d), Month(d), Year(d));
-  return buf;
+std::string DayText(Day d) { return os::FormatShortDate(year_month_day{d}); }
+
+std::optional<Day> ParseDayText(const std::string& text) {
+  if (auto d = os::ParseShortDate(text)) return sys_days{*d};
+  return std::nullopt;
 }
 
 int Year(Day d) { return static_cast<int>(year_month_day{d}.year()); }
@@ -42,11 +44,5 @@ Day AddMonths(Day d, int n) {
 }
 
 int DaysBetween(Day from, Day to) { return static_cast<int>((to - from).count()); }
-
-const char* MonthName(int month) {
-  static const char* const kNames[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-                                       "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
-  return kNames[(month - 1) % 12];
-}
 
 }  // namespace tv::dbsetup

@@ -1,6 +1,6 @@
 #include "setup/demo_model.h"
 
-#include "platform/text/text.h"
+#include "data/text_helpers.h"
 
 namespace tv::dbsetup {
 
@@ -29,21 +29,11 @@ const PaymentKind* ReferenceBooks::FindPaymentKind(const std::string& code) cons
   return nullptr;
 }
 
-namespace {
-// The street-type abbreviation: names ending in an adjective's masculine ending are lanes.
-std::string StreetPrefix(const std::string& street) {
-  const std::string lower = text::ToLower(street);
-  const size_t n = text::Length(lower);
-  const std::string end = n >= 2 ? text::Substr(lower, n - 2) : lower;
-  return end == "ый" || end == "ий" || end == "ой" ? "пер. " : "ул. ";
-}
-}  // namespace
-
 std::string Account::Address(const ReferenceBooks& books) const {
   std::string a = books.settlements[static_cast<size_t>(settlement)].name;
   if (street >= 0) {
     const std::string& s = books.streets[static_cast<size_t>(street)].name;
-    a += " " + StreetPrefix(s) + s;
+    a += " " + data::ulper(s) + s;
   }
   if (!house.empty()) a += " д." + house;
   if (!building.empty()) a += " кор." + building;

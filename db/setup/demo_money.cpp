@@ -1,20 +1,15 @@
 #include "setup/demo_money.h"
 
+#include "platform/os/workstation_format.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 
 namespace tv::dbsetup {
 
 namespace {
-
-std::optional<Day> ParseDay(const std::string& text) {
-  int d = 0, m = 0, y = 0;
-  if (std::sscanf(text.c_str(), "%d.%d.%d", &d, &m, &y) != 3) return std::nullopt;
-  return MakeDay(y, m, d);
-}
 
 int Limit(int x, int hi) { return x < 0 ? 0 : x > hi ? hi : x; }
 
@@ -39,15 +34,11 @@ bool EnteredByOperator(const std::string& kind) { return std::string(kOperatorKi
 }  // namespace
 
 double RoundTo(double x, int decimals) {
-  const double f = std::pow(10.0, decimals);
-  return std::round(x * f) / f;
+  return std::stod(os::FormatFloat(decimals == 0 ? "0" : "0." + std::string(static_cast<size_t>(decimals), '0'), x,
+                                   os::kDecimalPoint));
 }
 
-std::string Amount(double x) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", RoundTo(x, 2));
-  return buf;
-}
+std::string Amount(double x) { return os::FormatFloat("0.00", x, os::kDecimalPoint); }
 
 void ComputeCharges(Account& a, const ReferenceBooks& books, const DemoMonth& month) {
   const int dd = month.days;
@@ -65,7 +56,7 @@ void ComputeCharges(Account& a, const ReferenceBooks& books, const DemoMonth& mo
       if (!norm) continue;
       last_norm = norm;
       std::optional<Day> start = s.start, end = s.end;
-      const std::optional<Day> norm_from = ParseDay(norm->valid_from), norm_to = ParseDay(norm->valid_to);
+      const std::optional<Day> norm_from = ParseDayText(norm->valid_from), norm_to = ParseDayText(norm->valid_to);
       if (norm_to && (!end || *norm_to < *end)) end = norm_to;
       if (norm_from && (!start || *start < *norm_from)) start = norm_from;
       // The month's last moment minus a day at midnight rounds to one day more than the difference.
@@ -222,7 +213,6 @@ void NumberPayments(DemoCompany& company) {
   for (Ref& r : all) {
     Payment& p = *r.payment;
     Account& a = *r.account;
-    char buf[16];
     if (p.kind == "в") {
       p.number = p.document = std::to_string(++bank);
       a.notes.push_back(Note{p.entered, "", "", "Оплата Сбербанк " + Amount(p.amount), true});
@@ -231,8 +221,7 @@ void NumberPayments(DemoCompany& company) {
       p.document = std::to_string(centre + 1);
       a.notes.push_back(Note{p.entered, "", "", "Оплата кассовый центр " + Amount(p.amount), true});
     } else {
-      std::snprintf(buf, sizeof buf, "%08d", ++receipts);
-      p.number = p.document = buf;
+      p.number = p.document = os::FormatFloat("00000000", ++receipts);
       const PaymentKind* kind = books.FindPaymentKind(p.kind);
       a.notes.push_back(Note{p.entered, p.remark, Amount(p.amount), "Оплата " + p.kind + " " + (kind ? kind->name : ""), true});
     }
@@ -251,8 +240,8 @@ void MakeChart(DemoCompany& company, DemoRandom& random) {
     const double season = (mm >= 6 && mm <= 8) ? 1.12 : (mm == 5 || mm == 9) ? 1.05 : 0.97;
     const double n = charges * season * (1 - 0.004 * i) * random.Real(0.97, 1.03);
     const double paid = n * random.Real(0.86, 1.02);
-    company.chart.push_back({std::string(MonthName(mm)) + " " + std::to_string(Year(m)),
-                             {std::round(n), std::round(paid)}});
+    company.chart.push_back({std::string(os::LongMonthName(mm)) + " " + std::to_string(Year(m)),
+                             {RoundTo(n, 0), RoundTo(paid, 0)}});
   }
 }
 

@@ -23,6 +23,7 @@ void NumberPayments(DemoCompany& company);
 // Twelve closed months for the main chart, with totals near this month's.
 void MakeChart(DemoCompany& company, DemoRandom& random);
 
+// Rounded as the program formats numbers for SQL (half away from zero), with a point.
 double RoundTo(double x, int decimals);
 std::string Amount(double x);  // "1234.50"
 

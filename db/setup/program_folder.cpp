@@ -1,12 +1,9 @@
 #include "setup/program_folder.h"
 
-#include <fstream>
-
 #include "data/db_settings.h"
 #include "platform/os/ini_file.h"
 #include "platform/sql/create_database.h"
 #include "platform/sql/query.h"
-#include "platform/text/text.h"
 #include "setup/schema.h"
 #include "worker/month_tables.h"
 
@@ -14,21 +11,13 @@ namespace tv::dbsetup {
 
 namespace fs = std::filesystem;
 
-std::string ConnFileBytes(const fs::path& main_database) {
+data::ConnFile NewConnFile(const fs::path& main_database) {
   const std::string path = main_database.string();
-  std::string text;
-  for (const std::string& line : {std::string("localhost"), path, path, std::string("0"), std::string("0"),
-                                  std::string("0")})
-    text += line + "\r\n";
-  return text::ToCp1251(text);
+  return data::ConnFile({"localhost", path, path, "0", "0", "0"});
 }
 
 NewProgramFolder::NewProgramFolder(const fs::path& dir) : dir_(fs::absolute(dir).lexically_normal()) {
   if (!dir_.has_filename()) dir_ = dir_.parent_path();  // "dir/" names the same folder
-  const std::string path = MainDatabase().string();
-  if (text::FromCp1251(text::ToCp1251(path)) != path)
-    throw SetupError("The folder path " + dir_.string() +
-                     " has characters that conn.txt (Windows-1251) cannot hold; choose another folder.");
   for (const fs::path& existing : {MainDatabase(), MessageDatabase()})
     if (fs::exists(existing))
       throw SetupError(existing.string() + " already exists; tarvelon-db never overwrites a database. "
@@ -68,11 +57,7 @@ void NewProgramFolder::CreateDatabases(const data::PeriodCode& month) {
 void NewProgramFolder::Finish() {
   main_.Close();
   messages_.Close();
-  {
-    std::ofstream out(dir_ / kConnFile, std::ios::binary | std::ios::trunc);
-    out << ConnFileBytes(MainDatabase());
-    if (!out) throw SetupError("Cannot write " + (dir_ / kConnFile).string());
-  }
+  NewConnFile(MainDatabase()).Save(dir_ / data::ConnFile::kFileName);
   os::IniFile ini;
   ini.Set(data::kDbUserKey, "");
   ini.Set(data::kDbPasswordKey, "");

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "data/conn_file.h"
 #include "data/period_code.h"
 #include "platform/sql/connection.h"
 
@@ -14,7 +15,6 @@ namespace tv::dbsetup {
 
 inline constexpr const char* kMainDatabaseFile = "DATA.FDB";
 inline constexpr const char* kMessageDatabaseFile = "MES.FDB";
-inline constexpr const char* kConnFile = "conn.txt";
 inline constexpr const char* kServicePasswordKey = "service.password";
 // The built-in service account's password, until the settings file names another.
 inline constexpr const char* kDefaultServicePassword = "9481";
@@ -25,14 +25,15 @@ class SetupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The six lines of conn.txt for databases in dir: server, path, full database string, the two
-// receipt-blank numbers and the open-tasks count; Windows-1251, CR LF, no byte-order mark.
-std::string ConnFileBytes(const std::filesystem::path& main_database);
+// conn.txt for a main database file: server "localhost", the path twice (path and full database string,
+// a plain path opening the file with the embedded engine), the two receipt-blank numbers and the
+// open-tasks count, all "0".
+data::ConnFile NewConnFile(const std::filesystem::path& main_database);
 
 class NewProgramFolder {
  public:
   // dir becomes absolute; it is made when missing. Throws SetupError when it already holds DATA.FDB or
-  // MES.FDB, or when its path cannot be written into conn.txt.
+  // MES.FDB.
   explicit NewProgramFolder(const std::filesystem::path& dir);
   // Without Keep, the databases made here are removed again.
   ~NewProgramFolder();

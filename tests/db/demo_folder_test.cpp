@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "data/conn_file.h"
 #include "data/connections.h"
 #include "data/db_settings.h"
 #include "platform/os/ini_file.h"
@@ -21,17 +22,6 @@
 
 namespace tv::dbsetup {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find("\r\n", pos);
-    out.push_back(text.substr(pos, end - pos));
-    pos = end == std::string::npos ? text.size() : end + 2;
-  }
-  return out;
-}
 
 class DemoFolderTest : public ::testing::Test {
  protected:
@@ -50,11 +40,8 @@ class DemoFolderTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(exit_code_, kExitOk) << output_;
     // The program's way in: line 2 of conn.txt, the message database beside it.
-    const std::vector<std::string> lines = Lines(text::FromCp1251(ReadFile(Folder() / "conn.txt")));
-    ASSERT_GE(lines.size(), 3u);
-    const std::string main_db = lines[2];
-    const std::string message_db = main_db.substr(0, main_db.size() - 8) + "MES.FDB";
-    connections.Configure(main_db, message_db, data::LoadCredentials(Folder()));
+    const data::ConnFile conn = data::ConnFile::Load(Folder() / data::ConnFile::kFileName);
+    connections.Configure(conn.Database(), conn.MessageDatabase(), data::LoadCredentials(Folder()));
     month = Select("select per from period").rows.at(0).at(0).Text();
     suffix = month.substr(1);
   }

@@ -83,23 +83,14 @@ TEST(ToolCli, AFolderWithRussianLettersIsWrittenToConnTxtInWindows1251) {
   EXPECT_TRUE(std::filesystem::exists(folder / "MES.FDB"));
 }
 
-TEST(ToolCli, FailuresExitWithOneAndLeaveNoDatabaseBehind) {
+TEST(ToolCli, AFailureExitsWithOneAndItsMessage) {
   test::TempDir dir;
-  {
-    // A path that conn.txt cannot hold: refused before anything is made.
-    std::ostringstream out, err;
-    EXPECT_EQ(RunTool({"schema", dir.File("数据")}, out, err), kExitFailure);
-    EXPECT_NE(err.str().find("Windows-1251"), std::string::npos) << err.str();
-    EXPECT_FALSE(std::filesystem::exists(dir.File("数据")));
-  }
-  {
-    // A file where the folder should be.
-    std::ofstream(dir.File("plain")) << "x";
-    std::ostringstream out, err;
-    EXPECT_EQ(RunTool({"create", dir.File("plain"), "--accounts", "1"}, out, err), kExitFailure);
-    EXPECT_FALSE(err.str().empty());
-    EXPECT_EQ(ReadFile(dir.File("plain")), "x");
-  }
+  // A file where the folder should be.
+  std::ofstream(dir.File("plain")) << "x";
+  std::ostringstream out, err;
+  EXPECT_EQ(RunTool({"create", dir.File("plain"), "--accounts", "1"}, out, err), kExitFailure);
+  EXPECT_NE(err.str().find("plain"), std::string::npos) << err.str();
+  EXPECT_EQ(ReadFile(dir.File("plain")), "x");
 }
 
 TEST(ToolCli, TheBuiltToolRunsOutsideTheSourceTree) {

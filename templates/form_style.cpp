@@ -7,46 +7,34 @@ namespace {
 
 constexpr const char* kFont = "Arial";
 
-lxw_format* NewFormat(lxw_workbook* book, double size) {
+}  // namespace
+
+lxw_format* FormFormat(lxw_workbook* book, double size, bool bold) {
   lxw_format* f = workbook_add_format(book);
   format_set_font_name(f, kFont);
   format_set_font_size(f, size);
+  if (bold) format_set_bold(f);
   return f;
 }
 
-}  // namespace
-
 FormStyle::FormStyle(lxw_workbook* book) {
-  text = NewFormat(book, 10);
+  text = FormFormat(book, 10);
   format_set_align(text, LXW_ALIGN_LEFT);
 
-  title = NewFormat(book, 14);
-  format_set_bold(title);
-  format_set_align(title, LXW_ALIGN_CENTER);
-  format_set_align(title, LXW_ALIGN_VERTICAL_CENTER);
-
-  heading = NewFormat(book, 11);
-  format_set_bold(heading);
-  format_set_align(heading, LXW_ALIGN_LEFT);
-
-  frame = NewFormat(book, 10);
-  format_set_border(frame, LXW_BORDER_THIN);
-  format_set_align(frame, LXW_ALIGN_CENTER);
-  format_set_align(frame, LXW_ALIGN_VERTICAL_CENTER);
-  format_set_text_wrap(frame);
-
-  wrapped = NewFormat(book, 10);
+  wrapped = FormFormat(book, 10);
   format_set_text_wrap(wrapped);
   format_set_align(wrapped, LXW_ALIGN_LEFT);
   format_set_align(wrapped, LXW_ALIGN_VERTICAL_TOP);
 }
 
-void SetUpA4Page(lxw_worksheet* sheet) {
+Form::Form(const std::string& file)
+    : book(workbook_new(file.c_str())), sheet(workbook_add_worksheet(book, "Лист1")), style(book) {
   worksheet_set_paper(sheet, 9);  // A4
   worksheet_set_portrait(sheet);
   worksheet_set_margins(sheet, 0.5, 0.4, 0.6, 0.6);
   worksheet_fit_to_pages(sheet, 1, 0);
   worksheet_center_horizontally(sheet);
+  SetColumns(sheet, 0, 0, 2, style.text);
 }
 
 void SetColumns(lxw_worksheet* sheet, int first, int last, double width, lxw_format* format) {

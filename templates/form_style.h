@@ -1,6 +1,6 @@
 #pragma once
-// The look shared by the company's printed forms: one font, a title, framed header cells, body text,
-// and an A4 page that prints the form's width on one sheet.
+// The look shared by the company's printed forms: one font, body text, and an A4 page that prints the
+// form's width on one sheet.
 
 #include <xlsxwriter.h>
 
@@ -10,15 +10,21 @@ namespace tv::templates {
 
 struct FormStyle {
   explicit FormStyle(lxw_workbook* book);
-  lxw_format* text;      // body cells: Arial 10, left, bottom
-  lxw_format* title;     // document title: bold 14, centred
-  lxw_format* heading;   // bold 11, left
-  lxw_format* frame;     // framed header cell: thin lines all round, centred, wrapped
-  lxw_format* wrapped;   // body text that breaks into lines, top-left
+  lxw_format* text;     // body cells: Arial 10, left, bottom
+  lxw_format* wrapped;  // body text that breaks into lines, top-left
 };
 
-// A4 portrait, narrow margins, the used width fitted on one page across.
-void SetUpA4Page(lxw_worksheet* sheet);
+// A format in the forms' font.
+lxw_format* FormFormat(lxw_workbook* book, double size, bool bold = false);
+
+// A new workbook of one sheet "Лист1" set up as an A4 form: portrait, narrow margins, the used width
+// fitted on one page across; column A is a narrow margin.
+struct Form {
+  explicit Form(const std::string& file);
+  lxw_workbook* book;
+  lxw_worksheet* sheet;
+  FormStyle style;
+};
 
 // Gives the columns first..last (0-based) a width and the body format, so cells the program writes
 // later in them take the form's font.

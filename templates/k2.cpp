@@ -2,49 +2,33 @@
 // number (J1), the address (B2), birth date, phone and residents (B3), and from row 5 down the
 // statement's tables or the chronology's lines over columns B to K.
 
-#include "templates.h"
-
 #include "form_style.h"
+#include "templates.h"
 
 namespace tv::templates {
 
 void WriteK2(const std::string& file) {
-  lxw_workbook* book = workbook_new(file.c_str());
-  lxw_worksheet* sheet = workbook_add_worksheet(book, "Лист1");
-  FormStyle style(book);
-  SetUpA4Page(sheet);
-
-  // A: margin; B-D meter kind or service name; E-F meter number; G reading or norm; H-I dates; J-K the
-  // account number's place and free space for the long lines.
-  SetColumns(sheet, 0, 0, 2, style.text);
-  SetColumns(sheet, 1, 3, 11, style.text);
-  SetColumns(sheet, 4, 5, 9, style.text);
-  SetColumns(sheet, 6, 6, 10, style.text);
-  SetColumns(sheet, 7, 8, 11, style.text);
-  SetColumns(sheet, 9, 10, 11, style.text);
+  Form form(file);
+  lxw_worksheet* sheet = form.sheet;
+  // B-D meter kind or service name; E-F meter number; G reading or norm; H-I dates; J-K the account
+  // number's place and room for the long lines.
+  SetColumns(sheet, 1, 3, 11, form.style.text);
+  SetColumns(sheet, 4, 5, 9, form.style.text);
+  SetColumns(sheet, 6, 6, 10, form.style.text);
+  SetColumns(sheet, 7, 10, 11, form.style.text);
 
   // The header block: owner and account on the first line, address, then the personal details; framed.
-  lxw_format* owner = workbook_add_format(book);
-  format_set_font_name(owner, "Arial");
-  format_set_font_size(owner, 12);
-  format_set_bold(owner);
+  lxw_format* owner = FormFormat(form.book, 12, true);
   format_set_top(owner, LXW_BORDER_THIN);
   format_set_left(owner, LXW_BORDER_THIN);
-  lxw_format* account = workbook_add_format(book);
-  format_set_font_name(account, "Arial");
-  format_set_font_size(account, 12);
-  format_set_bold(account);
+  lxw_format* account = FormFormat(form.book, 12, true);
   format_set_align(account, LXW_ALIGN_RIGHT);
   format_set_top(account, LXW_BORDER_THIN);
   format_set_right(account, LXW_BORDER_THIN);
-  lxw_format* address = workbook_add_format(book);
-  format_set_font_name(address, "Arial");
-  format_set_font_size(address, 10);
+  lxw_format* address = FormFormat(form.book, 10);
   format_set_left(address, LXW_BORDER_THIN);
   format_set_right(address, LXW_BORDER_THIN);
-  lxw_format* details = workbook_add_format(book);
-  format_set_font_name(details, "Arial");
-  format_set_font_size(details, 10);
+  lxw_format* details = FormFormat(form.book, 10);
   format_set_text_wrap(details);
   format_set_align(details, LXW_ALIGN_VERTICAL_TOP);
   format_set_border(details, LXW_BORDER_THIN);
@@ -56,7 +40,7 @@ void WriteK2(const std::string& file) {
   worksheet_merge_range(sheet, 1, 1, 1, 10, "", address);
   worksheet_merge_range(sheet, 2, 1, 2, 10, "", details);
   worksheet_set_footer(sheet, "&R&8Страница &P из &N");
-  Close(book, file);
+  Close(form.book, file);
 }
 
 }  // namespace tv::templates

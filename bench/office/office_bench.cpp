@@ -56,12 +56,16 @@ std::filesystem::path Blank() {
 
 std::filesystem::path Filled() { return Folder() / "filled.xlsx"; }
 
+// The document: rows of account texts, one cell at a time as the documents write them.
+void FillSheet(tv::office::Worksheet& sheet, int rows, int columns) {
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= columns; ++c) sheet.Cells(r, c) = "Счет " + std::to_string(r * 10 + c);
+}
+
 void FillAndSave(benchmark::State& state) {
   for (auto _ : state) {
     auto book = tv::office::Workbook::Open(Blank());
-    tv::office::Worksheet& sheet = book->ActiveSheet();
-    for (int r = 1; r <= kRows; ++r)
-      for (int c = 1; c <= kColumns; ++c) sheet.Cells(r, c) = "Счет " + std::to_string(r * 10 + c);
+    FillSheet(book->ActiveSheet(), kRows, kColumns);
     book->Save(Filled());
   }
   state.counters["cells"] = kRows * kColumns;
@@ -71,10 +75,8 @@ BENCHMARK(FillAndSave)->Unit(benchmark::kMillisecond);
 void Fill(benchmark::State& state) {
   for (auto _ : state) {
     auto book = tv::office::Workbook::Open(Blank());
-    tv::office::Worksheet& sheet = book->ActiveSheet();
-    for (int r = 1; r <= kRows; ++r)
-      for (int c = 1; c <= kColumns; ++c) sheet.Cells(r, c) = "Счет " + std::to_string(r * 10 + c);
-    benchmark::DoNotOptimize(sheet.UsedRange().RowsCount());
+    FillSheet(book->ActiveSheet(), kRows, kColumns);
+    benchmark::DoNotOptimize(book->ActiveSheet().UsedRange().RowsCount());
   }
 }
 BENCHMARK(Fill)->Unit(benchmark::kMillisecond);
@@ -84,8 +86,7 @@ void ConvertToXls(benchmark::State& state) {
   office.Start();
   if (!std::filesystem::exists(Filled())) {
     auto book = tv::office::Workbook::Open(Blank());
-    for (int r = 1; r <= kRows; ++r)
-      for (int c = 1; c <= kColumns; ++c) book->ActiveSheet().Cells(r, c) = "Счет " + std::to_string(r * 10 + c);
+    FillSheet(book->ActiveSheet(), kRows, kColumns);
     book->Save(Filled());
   }
   for (auto _ : state) office.Convert(Filled(), Folder() / "filled.xls", tv::office::FileFormat::Xls);
@@ -98,8 +99,7 @@ void ConvertSmallToXls(benchmark::State& state) {
   office.Start();
   auto small = Folder() / "small.xlsx";
   auto book = tv::office::Workbook::Open(Blank());
-  for (int r = 1; r <= 20; ++r)
-    for (int c = 1; c <= 5; ++c) book->ActiveSheet().Cells(r, c) = "Строка " + std::to_string(r);
+  FillSheet(book->ActiveSheet(), 20, 5);
   book->Save(small);
   for (auto _ : state) office.Convert(small, Folder() / "small.xls", tv::office::FileFormat::Xls);
 }

@@ -25,11 +25,7 @@ TEST(LibreOffice, WorkbookMadeByLibreOfficeReadsAsTheUserSeesIt) {
   auto first = dir.Path() / "first.xlsx";
   lxw_workbook* book = workbook_new(first.c_str());
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Оплаты");
-  auto format = [&](const char* code) {
-    lxw_format* f = workbook_add_format(book);
-    format_set_num_format(f, code);
-    return f;
-  };
+  auto format = [&](const char* code) { return test::NumberFormat(book, code); };
   worksheet_write_string(sheet, 0, 0, "Оплата", nullptr);
   worksheet_write_number(sheet, 1, 0, 45000, format("dd.mm.yyyy"));
   worksheet_write_number(sheet, 2, 0, 1234.5, format("0.00"));

@@ -24,15 +24,17 @@ std::string Run(const std::string& command) {
 
 }  // namespace
 
+lxw_format* NumberFormat(lxw_workbook* book, const char* code) {
+  lxw_format* f = workbook_add_format(book);
+  format_set_num_format(f, code);
+  return f;
+}
+
 void WriteSampleWorkbook(const std::filesystem::path& file) {
   lxw_workbook* book = workbook_new(file.c_str());
   lxw_worksheet* data = workbook_add_worksheet(book, "Данные");
   lxw_worksheet* second = workbook_add_worksheet(book, "Второй");
-  auto format = [&](const char* code) {
-    lxw_format* f = workbook_add_format(book);
-    format_set_num_format(f, code);
-    return f;
-  };
+  auto format = [&](const char* code) { return NumberFormat(book, code); };
   worksheet_write_string(data, 0, 0, "Лицевой счет", nullptr);
   worksheet_write_string(data, 0, 1, "Сумма", nullptr);
   worksheet_write_number(data, 1, 0, 1001, nullptr);

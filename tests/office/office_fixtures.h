@@ -1,6 +1,8 @@
 #pragma once
 // Workbooks and helpers the spreadsheet tests share.
 
+#include <xlsxwriter.h>
+
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,9 @@ namespace tv::test {
 // Two worksheets made by libxlsxwriter: "Данные" with texts, numbers in several formats, dates, a merged
 // block and a list validation on A10:A20, and "Второй" with one text.
 void WriteSampleWorkbook(const std::filesystem::path& file);
+
+// A number format of a workbook being written by libxlsxwriter.
+lxw_format* NumberFormat(lxw_workbook* book, const char* code);
 
 // The text of a PDF file as pdftotext reads it (layout kept).
 std::string PdfText(const std::filesystem::path& pdf);

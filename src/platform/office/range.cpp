@@ -6,6 +6,15 @@
 
 namespace tv::office {
 
+template <typename T, typename V>
+Range& Range::Apply(std::optional<T> StyleChange::*member, V value) {
+  StyleChange change;
+  change.*member = static_cast<T>(value);
+  sheet_->ApplyStyle(ref_, change);
+  return *this;
+}
+
+
 Range& BorderLines::LineStyle(int style) {
   bool on;
   if (style == 1)
@@ -26,26 +35,11 @@ Range& BorderLines::LineStyle(int style) {
   return range_;
 }
 
-Range& Interior::ColorIndex(int index) {
-  StyleChange change;
-  change.color_index = index == -4142 ? 0 : index;
-  range_.Sheet().ApplyStyle(range_.Ref(), change);
-  return range_;
-}
+Range& Interior::ColorIndex(int index) { return range_.Apply(&StyleChange::color_index, index == -4142 ? 0 : index); }
 
-Range& Font::Size(double points) {
-  StyleChange change;
-  change.font_size = points;
-  range_.Sheet().ApplyStyle(range_.Ref(), change);
-  return range_;
-}
+Range& Font::Size(double points) { return range_.Apply(&StyleChange::font_size, points); }
 
-Range& Font::Bold(bool on) {
-  StyleChange change;
-  change.bold = on;
-  range_.Sheet().ApplyStyle(range_.Ref(), change);
-  return range_;
-}
+Range& Font::Bold(bool on) { return range_.Apply(&StyleChange::bold, on); }
 
 namespace {
 template <typename F>
@@ -125,26 +119,9 @@ bool Range::MergeCells() const {
   return false;
 }
 
-Range& Range::WrapText(bool wrap) {
-  StyleChange change;
-  change.wrap = wrap;
-  sheet_->ApplyStyle(ref_, change);
-  return *this;
-}
-
-Range& Range::HorizontalAlignment(int code) {
-  StyleChange change;
-  change.horizontal = code;
-  sheet_->ApplyStyle(ref_, change);
-  return *this;
-}
-
-Range& Range::VerticalAlignment(int code) {
-  StyleChange change;
-  change.vertical = code;
-  sheet_->ApplyStyle(ref_, change);
-  return *this;
-}
+Range& Range::WrapText(bool wrap) { return Apply(&StyleChange::wrap, wrap); }
+Range& Range::HorizontalAlignment(int code) { return Apply(&StyleChange::horizontal, code); }
+Range& Range::VerticalAlignment(int code) { return Apply(&StyleChange::vertical, code); }
 
 Range& Range::RowHeight(double points) {
   for (int row = ref_.first.row; row <= ref_.last.row; ++row) sheet_->SetRowHeight(row, points);

@@ -3,6 +3,7 @@
 // members they stand for: cells.MergeCells(true).HorizontalAlignment(3); range.Borders().LineStyle(1).
 // Setters return the range, so the steps of one selection read as one line.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace tv::office {
 
 class Worksheet;
 class Range;
+struct StyleChange;
 
 // Line style codes of the automation interface: 1 continuous (thin), 0 none.
 class BorderLines {
@@ -102,6 +104,12 @@ class Range {
   Worksheet& Sheet() const { return *sheet_; }
 
  private:
+  friend class Interior;
+  friend class Font;
+  // Applies one member of a style change to every cell of the range.
+  template <typename T, typename V>
+  Range& Apply(std::optional<T> StyleChange::*member, V value);
+
   Worksheet* sheet_;
   RangeRef ref_;
 };

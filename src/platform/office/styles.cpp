@@ -60,11 +60,6 @@ void UpdateCount(pugi::xml_node list) {
     list.append_attribute("count").set_value(n);
 }
 
-void SetAttr(pugi::xml_node node, const char* name, const char* value) {
-  pugi::xml_attribute a = node.attribute(name);
-  if (!a) a = node.append_attribute(name);
-  a.set_value(value);
-}
 
 pugi::xml_node Nth(const std::vector<pugi::xml_node>& list, int n) {
   return n >= 0 && n < static_cast<int>(list.size()) ? list[static_cast<size_t>(n)] : pugi::xml_node();
@@ -75,6 +70,16 @@ std::vector<pugi::xml_node> Elements(pugi::xml_node list) {
   for (pugi::xml_node c = list.first_child(); c; c = c.next_sibling())
     if (c.type() == pugi::node_element) out.push_back(c);
   return out;
+}
+
+// An alignment attribute from its automation code; the default code leaves the attribute out.
+void SetAlignment(pugi::xml_node align, const char* attribute, const char* const* names, int code, int fallback) {
+  if (code < 1 || code > 4)
+    throw OfficeError(std::string("Неверный код выравнивания (") + attribute + "): " + std::to_string(code));
+  if (code == fallback)
+    align.remove_attribute(attribute);
+  else
+    SetAttribute(align, attribute, names[code]);
 }
 
 }  // namespace
@@ -197,30 +202,16 @@ int Styles::Apply(int xf, const StyleChange& change) {
   pugi::xml_node x = scratch_.append_copy(Xf(xf));
   if (change.horizontal || change.vertical || change.wrap) {
     pugi::xml_node align = ChildInOrder(x, "alignment", kXfOrder);
-    if (change.horizontal) {
-      int h = *change.horizontal;
-      if (h < 1 || h > 4) throw OfficeError("Неверный код выравнивания по горизонтали: " + std::to_string(h));
-      if (h == 1)
-        align.remove_attribute("horizontal");
-      else
-        SetAttr(align, "horizontal", kHorizontal[h]);
-    }
-    if (change.vertical) {
-      int v = *change.vertical;
-      if (v < 1 || v > 4) throw OfficeError("Неверный код выравнивания по вертикали: " + std::to_string(v));
-      if (v == 3)
-        align.remove_attribute("vertical");
-      else
-        SetAttr(align, "vertical", kVertical[v]);
-    }
+    if (change.horizontal) SetAlignment(align, "horizontal", kHorizontal, *change.horizontal, 1);
+    if (change.vertical) SetAlignment(align, "vertical", kVertical, *change.vertical, 3);
     if (change.wrap) {
       if (*change.wrap)
-        SetAttr(align, "wrapText", "1");
+        SetAttribute(align, "wrapText", "1");
       else
         align.remove_attribute("wrapText");
     }
     if (!align.first_attribute()) x.remove_child(align);
-    SetAttr(x, "applyAlignment", "1");
+    SetAttribute(x, "applyAlignment", "1");
   }
   if (!change.edges.empty()) {
     pugi::xml_document doc;
@@ -233,14 +224,14 @@ int Styles::Apply(int xf, const StyleChange& change) {
       while (e.first_child()) e.remove_child(e.first_child());
       e.remove_attribute("style");
       if (on) {
-        SetAttr(e, "style", continuous ? std::string(old).c_str() : "thin");
+        SetAttribute(e, "style", continuous ? std::string(old).c_str() : "thin");
         e.append_child(Name("color").c_str()).append_attribute("indexed").set_value(64);
       }
     }
     // Every edge element is present in the application's own files; strict readers expect them.
     for (std::string_view name : {"left", "right", "top", "bottom", "diagonal"}) ChildInOrder(border, name, kBorderOrder);
-    SetAttr(x, "borderId", std::to_string(Intern(borders_, border, border_index_)).c_str());
-    SetAttr(x, "applyBorder", "1");
+    SetAttribute(x, "borderId", std::to_string(Intern(borders_, border, border_index_)).c_str());
+    SetAttribute(x, "applyBorder", "1");
   }
   if (change.color_index) {
     int ci = *change.color_index;
@@ -255,8 +246,8 @@ int Styles::Apply(int xf, const StyleChange& change) {
       pattern.append_child(Name("fgColor").c_str()).append_attribute("indexed").set_value(ci + 7);
       pattern.append_child(Name("bgColor").c_str()).append_attribute("indexed").set_value(64);
     }
-    SetAttr(x, "fillId", std::to_string(Intern(fills_, fill, fill_index_)).c_str());
-    SetAttr(x, "applyFill", "1");
+    SetAttribute(x, "fillId", std::to_string(Intern(fills_, fill, fill_index_)).c_str());
+    SetAttribute(x, "applyFill", "1");
   }
   if (change.font_size || change.bold) {
     pugi::xml_document doc;
@@ -273,8 +264,8 @@ int Styles::Apply(int xf, const StyleChange& change) {
       if (pugi::xml_node b = Child(font, "b")) font.remove_child(b);
       if (*change.bold) font.prepend_child(Name("b").c_str());
     }
-    SetAttr(x, "fontId", std::to_string(Intern(fonts_, font, font_index_)).c_str());
-    SetAttr(x, "applyFont", "1");
+    SetAttribute(x, "fontId", std::to_string(Intern(fonts_, font, font_index_)).c_str());
+    SetAttribute(x, "applyFont", "1");
   }
   int result = Intern(xfs_, x, xf_index_);
   applied_[{xf, change.Key()}] = result;

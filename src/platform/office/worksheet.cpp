@@ -36,11 +36,6 @@ int ParseInt(std::string_view text, int fallback) {
   return ec == std::errc() ? value : fallback;
 }
 
-void SetAttr(pugi::xml_node node, const char* name, std::string_view value) {
-  pugi::xml_attribute a = node.attribute(name);
-  if (!a) a = node.append_attribute(name);
-  a.set_value(std::string(value).c_str());
-}
 
 double ColumnPixels(double file_width) {
   return std::trunc((256 * file_width + std::trunc(128 / kDigitPixels)) / 256 * kDigitPixels);
@@ -87,7 +82,7 @@ Worksheet::Worksheet(Workbook& book, std::string name, std::string part, int pos
     int r = ParseInt(row.attribute("r").value(), last_row + 1);
     if (r < 1 || r > kMaxRows || r <= last_row)
       throw OfficeError("Лист \"" + name_ + "\" повреждён: неверный номер строки " + std::to_string(r));
-    if (!row.attribute("r")) SetAttr(row, "r", std::to_string(r));
+    if (!row.attribute("r")) SetAttribute(row, "r", std::to_string(r));
     last_row = r;
     RowSlot& slot = rows_[r];
     slot.node = row;
@@ -325,7 +320,7 @@ void Worksheet::ApplyStyle(const RangeRef& r, const StyleChange& change) {
       if (now == 0)
         cell.remove_attribute("s");
       else
-        SetAttr(cell, "s", std::to_string(now));
+        SetAttribute(cell, "s", std::to_string(now));
     }
   Touch();
   book_.MarkStyles();
@@ -363,8 +358,8 @@ double Worksheet::RowHeight(int row) const {
 void Worksheet::SetRowHeight(int row, double points) {
   if (!(points >= 0 && points <= 409.5)) throw OfficeError("Неверная высота строки: " + NumberToStored(points));
   pugi::xml_node node = RowFor(row).node;
-  SetAttr(node, "ht", NumberToStored(points));
-  SetAttr(node, "customHeight", "1");
+  SetAttribute(node, "ht", NumberToStored(points));
+  SetAttribute(node, "customHeight", "1");
   auto_rows_.erase(row);
   Touch();
 }
@@ -431,14 +426,14 @@ pugi::xml_node Worksheet::SplitColumn(int col) {
   int lo = span.attribute("min").as_int(), hi = span.attribute("max").as_int();
   if (lo < col) {
     pugi::xml_node before = cols.insert_copy_before(span, span);
-    SetAttr(before, "max", std::to_string(col - 1));
+    SetAttribute(before, "max", std::to_string(col - 1));
   }
   if (hi > col) {
     pugi::xml_node after = cols.insert_copy_after(span, span);
-    SetAttr(after, "min", std::to_string(col + 1));
+    SetAttribute(after, "min", std::to_string(col + 1));
   }
-  SetAttr(span, "min", std::to_string(col));
-  SetAttr(span, "max", std::to_string(col));
+  SetAttribute(span, "min", std::to_string(col));
+  SetAttribute(span, "max", std::to_string(col));
   return span;
 }
 
@@ -453,8 +448,8 @@ void Worksheet::SetColumnWidth(int col, double chars) {
   CheckCell({1, col});
   pugi::xml_node node = SplitColumn(col);
   double width = chars == 0 ? 0 : std::trunc((chars * kDigitPixels + kPaddingPixels) / kDigitPixels * 256) / 256;
-  SetAttr(node, "width", NumberToStored(width));
-  SetAttr(node, "customWidth", "1");
+  SetAttribute(node, "width", NumberToStored(width));
+  SetAttribute(node, "customWidth", "1");
   Touch();
 }
 
@@ -474,11 +469,11 @@ std::string Worksheet::Save() {
     while (merges.first_child()) merges.remove_child(merges.first_child());
     for (const RangeRef& m : merges_)
       merges.append_child(N("mergeCell").c_str()).append_attribute("ref").set_value(RangeName(m).c_str());
-    SetAttr(merges, "count", std::to_string(merges_.size()));
+    SetAttribute(merges, "count", std::to_string(merges_.size()));
   } else if (pugi::xml_node merges = Child(root, "mergeCells")) {
     root.remove_child(merges);
   }
-  SetAttr(ChildInOrder(root, "dimension", kSheetOrder), "ref", UsedRange().Address());
+  SetAttribute(ChildInOrder(root, "dimension", kSheetOrder), "ref", UsedRange().Address());
   return SaveXml(*doc_);
 }
 

@@ -19,6 +19,9 @@ std::string_view LocalName(pugi::xml_node node);
 // "x:" for <x:worksheet>, "" for <worksheet>.
 std::string PrefixOf(pugi::xml_node node);
 
+// Sets an attribute, adding it when missing.
+void SetAttribute(pugi::xml_node node, const char* name, std::string_view value);
+
 // The first child with the local name, or an empty node.
 pugi::xml_node Child(pugi::xml_node parent, std::string_view local);
 

@@ -34,11 +34,11 @@ void MemTable::LoadFrom(RowSource& source) {
   // The rows are fetched before the table is locked: readers of the old rows are not kept waiting by
   // the database, and each fetched row is moved in whole.
   std::vector<Column> columns = source.Columns();
-  std::vector<std::vector<Value>> rows;
+  memtable::RowStore rows(columns.size());
   std::vector<Value> row;
   while (source.Next(row)) {
-    rows.push_back(std::move(row));
-    row = {};
+    Value* cells = rows.Append();
+    for (size_t i = 0; i < columns.size() && i < row.size(); ++i) cells[i] = std::move(row[i]);
   }
   Lock lock(mutex_);
   RequireNotFiltering();
@@ -49,17 +49,19 @@ void MemTable::CopyFrom(const MemTable& other) {
   if (&other == this) return;
   std::scoped_lock lock(mutex_, other.mutex_);
   RequireNotFiltering();
-  std::vector<std::vector<Value>> rows;
-  rows.reserve(other.natural_.size());
-  for (RowId id : other.natural_) rows.push_back(other.data_.Row(id));
+  memtable::RowStore rows(static_cast<size_t>(other.data_.ColumnCount()));
+  for (RowId id : other.natural_) {
+    const auto row = other.data_.Row(id);
+    std::copy(row.begin(), row.end(), rows.Append());
+  }
   Install(other.data_.Columns(), std::move(rows));
 }
 
-void MemTable::Install(std::vector<Column> columns, std::vector<std::vector<Value>> rows) {
+void MemTable::Install(std::vector<Column> columns, memtable::RowStore rows) {
   state_ = State::Browse;
   edit_buf_.clear();
-  const size_t n = rows.size();
   data_.Reset(std::move(columns), std::move(rows));
+  const size_t n = data_.Slots();
   natural_.resize(n);
   std::iota(natural_.begin(), natural_.end(), RowId{0});
   natural_pos_ok_ = false;
@@ -106,7 +108,7 @@ void MemTable::Open() {
   Lock lock(mutex_);
   if (active_) return;
   RequireNotFiltering();
-  Install(data_.Columns(), {});
+  Install(data_.Columns(), memtable::RowStore(static_cast<size_t>(data_.ColumnCount())));
 }
 
 void MemTable::Close() {
@@ -336,14 +338,27 @@ MemTable::Applied MemTable::ApplyFilter(const std::vector<RowId>& ordered, const
   } catch (const FilterError& e) {
     throw e.WithTable(name_);
   }
+  // The expression is tested in storage order, which walks memory straight through; the hook then
+  // sees the accepted rows in index order.
+  std::vector<std::uint8_t> accepted(data_.Slots(), 0);
+  for (RowId id = 0; id < data_.Slots(); ++id) accepted[id] = out.bound.Accepts(data_, id);
   for (RowId id : ordered)
-    if (out.bound.Accepts(data_, id) && CallHook(id)) out.view.push_back(id);
+    if (accepted[id] && CallHook(id)) out.view.push_back(id);
   return out;
 }
 
 bool MemTable::Visible(RowId id) { return !filtered_ || (bound_.Accepts(data_, id) && CallHook(id)); }
 
-void MemTable::ChangeFilter(bool on, const memtable::FilterExpr& expr, FilterOptions options) {
+// Filter settings take effect at once while the filter is on (or being switched on), and then only when
+// the whole table could be filtered by them; otherwise they are only kept.
+void MemTable::Refilter(bool on, memtable::FilterExpr expr, FilterOptions options) {
+  if (!active_ || (!on && !filtered_)) {
+    filtered_ = on;
+    filter_ = std::move(expr);
+    filter_options_ = options;
+    return;
+  }
+  RequireMovable();
   const bool was_on = filtered_;
   filtered_ = on;
   Applied applied;
@@ -353,7 +368,7 @@ void MemTable::ChangeFilter(bool on, const memtable::FilterExpr& expr, FilterOpt
     filtered_ = was_on;
     throw;
   }
-  filter_ = expr;
+  filter_ = std::move(expr);
   filter_options_ = options;
   bound_ = std::move(applied.bound);
   ShowFirst(std::move(applied.view));
@@ -367,13 +382,7 @@ void MemTable::SetFilter(std::string text) {
     throw e.WithTable(name_);
   }
   Lock lock(mutex_);
-  if (expr.text == filter_.text) return;
-  if (!active_ || !filtered_) {
-    filter_ = std::move(expr);
-    return;
-  }
-  RequireMovable();
-  ChangeFilter(true, expr, filter_options_);
+  if (expr.text != filter_.text) Refilter(filtered_, std::move(expr), filter_options_);
 }
 
 std::string MemTable::Filter() const {
@@ -383,13 +392,7 @@ std::string MemTable::Filter() const {
 
 void MemTable::SetFiltered(bool on) {
   Lock lock(mutex_);
-  if (on == filtered_) return;
-  if (!active_) {
-    filtered_ = on;
-    return;
-  }
-  RequireMovable();
-  ChangeFilter(on, filter_, filter_options_);
+  if (on != filtered_) Refilter(on, filter_, filter_options_);
 }
 
 bool MemTable::Filtered() const {
@@ -399,13 +402,7 @@ bool MemTable::Filtered() const {
 
 void MemTable::SetFilterOptions(FilterOptions options) {
   Lock lock(mutex_);
-  if (options == filter_options_) return;
-  if (!active_ || !filtered_) {
-    filter_options_ = options;
-    return;
-  }
-  RequireMovable();
-  ChangeFilter(true, filter_, options);
+  if (options != filter_options_) Refilter(filtered_, filter_, options);
 }
 
 FilterOptions MemTable::GetFilterOptions() const {

@@ -152,13 +152,13 @@ class MemTable {
   void RequireMovable();  // active, not inside the hook, edits posted
   [[noreturn]] void Fail(const std::string& problem) const;
 
-  void Install(std::vector<Column> columns, std::vector<std::vector<Value>> rows);
+  void Install(std::vector<Column> columns, memtable::RowStore rows);
   std::vector<RowId> Ordered() const;
   Applied ApplyFilter(const std::vector<RowId>& ordered, const memtable::FilterExpr& expr, FilterOptions options);
   bool CallHook(RowId id);
   bool Visible(RowId id);
   void Reorder();
-  void ChangeFilter(bool on, const memtable::FilterExpr& expr, FilterOptions options);
+  void Refilter(bool on, memtable::FilterExpr expr, FilterOptions options);
   void ShowFirst(std::vector<RowId> view);
 
   bool RowLess(RowId a, RowId b) const;

@@ -26,7 +26,8 @@ void MemTable::Edit() {
     return;
   }
   edit_row_ = view_[cur_];
-  edit_buf_ = data_.Row(edit_row_);
+  const auto row = data_.Row(edit_row_);
+  edit_buf_.assign(row.begin(), row.end());
   state_ = State::Edit;
 }
 
@@ -67,7 +68,8 @@ void MemTable::Post() {
   std::vector<Value> values = std::move(edit_buf_);
   edit_buf_.clear();
   if (state == State::Edit) {
-    if (values == data_.Row(edit_row_)) return;
+    const auto row = data_.Row(edit_row_);
+    if (std::equal(values.begin(), values.end(), row.begin(), row.end())) return;
     ForgetKeys(edit_row_);
     data_.Replace(edit_row_, std::move(values));
     NoteKeys(edit_row_);

@@ -6,11 +6,11 @@
 
 namespace tv::memtable {
 
-void TableData::Reset(std::vector<Column> columns, std::vector<std::vector<Value>> rows) {
+void TableData::Reset(std::vector<Column> columns, RowStore rows) {
   columns_ = std::move(columns);
+  rows_ = rows.Width() == columns_.size() ? std::move(rows) : RowStore(columns_.size());
   by_name_.clear();
   for (size_t i = 0; i < columns_.size(); ++i) by_name_.emplace(FoldCase(columns_[i].name), static_cast<int>(i));
-  rows_ = std::move(rows);
   folded_.clear();
   numbers_.clear();
   sort_keys_.clear();
@@ -19,7 +19,11 @@ void TableData::Reset(std::vector<Column> columns, std::vector<std::vector<Value
   sort_keys_.resize(columns_.size());
 }
 
-void TableData::Clear() { Reset(std::move(columns_), {}); }
+void TableData::Clear() {
+  std::vector<Column> columns = std::move(columns_);
+  const size_t width = columns.size();
+  Reset(std::move(columns), RowStore(width));
+}
 
 int TableData::ColumnIndex(std::string_view name) const {
   auto it = by_name_.find(FoldCase(name));
@@ -46,21 +50,26 @@ std::vector<int> TableData::ColumnList(std::string_view names, const std::string
 }
 
 RowId TableData::Add(std::vector<Value> values) {
-  rows_.push_back(std::move(values));
+  Value* cells = rows_.Append();
+  for (size_t i = 0; i < rows_.Width() && i < values.size(); ++i) cells[i] = std::move(values[i]);
   EachDerived([](auto& d) {
     d.values.emplace_back();
     d.known.push_back(0);
   });
-  return static_cast<RowId>(rows_.size() - 1);
+  for (auto& f : folded_)
+    if (f) f->entry.push_back(0);
+  return static_cast<RowId>(rows_.Size() - 1);
 }
 
 void TableData::Replace(RowId id, std::vector<Value> values) {
-  rows_[id] = std::move(values);
+  Value* cells = rows_.Row(id);
+  for (size_t i = 0; i < rows_.Width() && i < values.size(); ++i) cells[i] = std::move(values[i]);
   Forget(id);
 }
 
 void TableData::Drop(RowId id) {
-  rows_[id] = {};
+  Value* cells = rows_.Row(id);
+  for (size_t i = 0; i < rows_.Width(); ++i) cells[i] = Value();
   Forget(id);
 }
 
@@ -70,13 +79,14 @@ void TableData::EachDerived(F f) {
     for (auto& c : cache)
       if (c) f(*c);
   };
-  each(folded_);
   each(numbers_);
   each(sort_keys_);
 }
 
 void TableData::Forget(RowId id) {
   EachDerived([id](auto& d) { d.known[id] = 0; });
+  for (auto& f : folded_)
+    if (f) f->entry[id] = 0;
 }
 
 template <class T, class Make>
@@ -84,8 +94,8 @@ const T& TableData::Get(std::vector<std::unique_ptr<Derived<T>>>& cache, RowId i
   auto& slot = cache[static_cast<size_t>(col)];
   if (!slot) {
     slot = std::make_unique<Derived<T>>();
-    slot->values.resize(rows_.size());
-    slot->known.resize(rows_.size(), 0);
+    slot->values.resize(rows_.Size());
+    slot->known.resize(rows_.Size(), 0);
   }
   if (!slot->known[id]) {
     slot->values[id] = make();
@@ -94,14 +104,39 @@ const T& TableData::Get(std::vector<std::unique_ptr<Derived<T>>>& cache, RowId i
   return slot->values[id];
 }
 
+std::string_view TableData::FoldedOf(RowId id, int col) const {
+  auto& slot = folded_[static_cast<size_t>(col)];
+  if (!slot) {
+    slot = std::make_unique<Folded>();
+    slot->entry.assign(rows_.Size(), 0);
+  }
+  Folded& f = *slot;
+  std::uint32_t& entry = f.entry[id];
+  if (entry == 0) {
+    const Value& v = Cell(id, col);
+    const std::string number = v.IsNumber() ? v.AsText() : std::string();
+    const std::string_view original = v.IsText() ? std::string_view(v.Text()) : std::string_view(number);
+    auto it = f.places.find(original);
+    if (it == f.places.end()) {
+      f.originals.emplace_back(original);
+      f.folded.push_back(FoldCase(original));
+      it = f.places.emplace(f.originals.back(), static_cast<std::uint32_t>(f.folded.size())).first;
+    }
+    entry = it->second;
+  }
+  return f.folded[entry - 1];
+}
+
 std::string_view TableData::TextOf(RowId id, int col, bool folded) const {
+  if (folded) return FoldedOf(id, col);
   const Value& v = Cell(id, col);
   if (v.IsNull()) return {};
-  if (v.IsText() && !folded) return v.Text();
-  return Get(folded_, id, col, [&] { return FoldCase(v.AsText()); });
+  if (v.IsText()) return v.Text();
+  return FoldedOf(id, col);  // a number's text has no letters to fold
 }
 
 std::optional<double> TableData::NumberOf(RowId id, int col) const {
+  if (const auto& slot = numbers_[static_cast<size_t>(col)]; slot && slot->known[id]) return slot->values[id];
   const Value& v = Cell(id, col);
   if (v.IsInteger()) return static_cast<double>(v.Integer());
   if (v.IsFloat()) return v.Float();

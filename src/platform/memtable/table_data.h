@@ -5,13 +5,16 @@
 // Not locked: the owning table's lock covers it.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/memtable/row_store.h"
 #include "platform/value/row_source.h"
 #include "platform/value/value.h"
 
@@ -22,7 +25,8 @@ using RowId = std::uint32_t;
 
 class TableData {
  public:
-  void Reset(std::vector<Column> columns, std::vector<std::vector<Value>> rows);
+  // The store's width is the number of columns.
+  void Reset(std::vector<Column> columns, RowStore rows);
   void Clear();  // rows only, the columns stay
 
   const std::vector<Column>& Columns() const { return columns_; }
@@ -33,9 +37,9 @@ class TableData {
   // naming the table and the first name it lacks.
   std::vector<int> ColumnList(std::string_view names, const std::string& table) const;
 
-  size_t Slots() const { return rows_.size(); }
-  const std::vector<Value>& Row(RowId id) const { return rows_[id]; }
-  const Value& Cell(RowId id, int col) const { return rows_[id][static_cast<size_t>(col)]; }
+  size_t Slots() const { return rows_.Size(); }
+  std::span<const Value> Row(RowId id) const { return {rows_.Row(id), rows_.Width()}; }
+  const Value& Cell(RowId id, int col) const { return rows_.Row(id)[col]; }
 
   RowId Add(std::vector<Value> values);
   void Replace(RowId id, std::vector<Value> values);
@@ -62,10 +66,19 @@ class TableData {
   void EachDerived(F f);
   void Forget(RowId id);
 
+  // Folded texts of one column, each distinct text folded once and shared by its rows: a filter over
+  // a column of settlements or kinds of person then reads a few hot texts instead of one per row.
+  struct Folded {
+    std::vector<std::uint32_t> entry;  // per row: 1 + place in folded; 0 not yet known
+    std::deque<std::string> originals, folded;
+    std::unordered_map<std::string_view, std::uint32_t> places;  // views into originals
+  };
+  std::string_view FoldedOf(RowId id, int col) const;
+
   std::vector<Column> columns_;
   std::unordered_map<std::string, int> by_name_;
-  std::vector<std::vector<Value>> rows_;
-  mutable std::vector<std::unique_ptr<Derived<std::string>>> folded_;
+  RowStore rows_;  // dropped rows keep their slot, emptied
+  mutable std::vector<std::unique_ptr<Folded>> folded_;
   mutable std::vector<std::unique_ptr<Derived<std::optional<double>>>> numbers_;
   mutable std::vector<std::unique_ptr<Derived<std::string>>> sort_keys_;
 };

@@ -21,14 +21,21 @@ QSizeF LogicalSize(const tv::form::Form& form) {
   return QSizeF(form.ScreenWidth(), form.ScreenHeight());
 }
 
+QTransform FormToTarget(const QSizeF& logical, const QSizeF& target) {
+  if (logical.width() <= 0 || logical.height() <= 0) return {};
+  const double scale = std::min(target.width() / logical.width(), target.height() / logical.height());
+  QTransform t;
+  t.translate((target.width() - logical.width() * scale) / 2, (target.height() - logical.height() * scale) / 2);
+  t.scale(scale, scale);
+  return t;
+}
+
 void FormPainter::Paint(tv::form::Form& form, const QSizeF& logical, const QSizeF& target) {
   p_.save();
   p_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   PaintScreen(p_, QRectF(QPointF(0, 0), target), form.Root().FillColor());
   if (logical.width() > 0 && logical.height() > 0) {
-    const double scale = std::min(target.width() / logical.width(), target.height() / logical.height());
-    p_.translate((target.width() - logical.width() * scale) / 2, (target.height() - logical.height() * scale) / 2);
-    p_.scale(scale, scale);
+    p_.setTransform(FormToTarget(logical, target), true);
     p_.setClipRect(QRectF(QPointF(0, 0), logical));
     for (tv::form::Control* child : form.Root().Children()) PaintTree(*child, 1.0);
   }

@@ -3,6 +3,7 @@
 // times its parents' (and dimmed while disabled).
 
 #include <QSizeF>
+#include <QTransform>
 
 #include "view/paint_util.h"
 
@@ -33,5 +34,8 @@ class FormPainter {
 
 // The form's size as painted: its own, or the screen's while it has none.
 QSizeF LogicalSize(const tv::form::Form& form);
+
+// From the form's coordinates to the target's: one scale for both directions, the picture centred.
+QTransform FormToTarget(const QSizeF& logical, const QSizeF& target);
 
 }  // namespace tv::view

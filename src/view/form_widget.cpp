@@ -67,7 +67,10 @@ void FormWidget::BlinkCaret() {
     return;
   }
   caret_on_ = !caret_on_;
-  update();
+  // Only the field with the caret needs painting again.
+  const tv::form::Control& field = *form_.Focused();
+  const QRectF rect(field.AbsoluteX(), field.AbsoluteY(), field.Width(), field.Height());
+  update(FormToTarget(LogicalSize(form_), QSizeF(size())).mapRect(rect).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 void FormWidget::RestartCaret() {

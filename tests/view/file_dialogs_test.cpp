@@ -1,7 +1,9 @@
 #include "view/file_dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -9,27 +11,41 @@
 
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include "support/temp_dir.h"
 
 namespace tv::view {
 namespace {
 
-// Waits for the dialog to open, lets `act` look at it and answer it.
-void WhenTheDialogOpens(const std::function<void(QFileDialog&)>& act) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+// Answers the dialog with `act` each time it is found open, until it has closed; a file dialog may not take
+// the answer while it is still reading its folder. After five seconds it is cancelled, so a fault fails the
+// test instead of hanging it.
+class DialogAnswerer {
+ public:
+  explicit DialogAnswerer(std::function<void(QFileDialog&)> act) : act_(std::move(act)) {
+    QObject::connect(&poll_, &QTimer::timeout, [this] { Tick(); });
+    poll_.start(10);
+    clock_.start();
+  }
+
+ private:
+  void Tick() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
       auto* dialog = qobject_cast<QFileDialog*>(window);
       if (dialog == nullptr || !dialog->isVisible()) continue;
-      poll->stop();
-      poll->deleteLater();
-      act(*dialog);
-      return;
+      if (clock_.elapsed() > 5000) {
+        dialog->reject();
+      } else {
+        act_(*dialog);
+      }
     }
-  });
-  poll->start(10);
-}
+  }
+
+  std::function<void(QFileDialog&)> act_;
+  QTimer poll_;
+  QElapsedTimer clock_;
+};
 
 class FileDialogsTest : public ::testing::Test {
  protected:
@@ -41,7 +57,7 @@ class FileDialogsTest : public ::testing::Test {
 
 TEST_F(FileDialogsTest, ShowsThePointerWhileOpenAndCancelGivesNothing) {
   Qt::CursorShape while_open = Qt::BlankCursor;
-  WhenTheDialogOpens([&](QFileDialog& dialog) {
+  DialogAnswerer answer([&](QFileDialog& dialog) {
     while_open = owner.cursor().shape();
     dialog.reject();
   });
@@ -56,8 +72,11 @@ TEST_F(FileDialogsTest, ShowsThePointerWhileOpenAndCancelGivesNothing) {
 TEST_F(FileDialogsTest, GivesTheChosenFile) {
   const std::string file = dir.File("реестр.xls");
   std::ofstream(file) << "x";
-  WhenTheDialogOpens([&](QFileDialog& dialog) {
-    dialog.selectFile(QString::fromStdString(file));
+  DialogAnswerer answer([&](QFileDialog& dialog) {
+    // Typed into the name field, as an operator would; the dialog's own selection lags behind its folder scan.
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name != nullptr) {
+      name->setText(QString::fromStdString(file));
+    }
     QMetaObject::invokeMethod(&dialog, "accept");
   });
   tv::form::FileDialogRequest request;

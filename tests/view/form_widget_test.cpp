@@ -104,6 +104,8 @@ TEST_F(FormWidgetTest, TypedCharactersGoThroughTheEditsOwnEditing) {
 
 TEST_F(FormWidgetTest, RepaintsOnceWhenTheModelChanges) {
   form.SetFocus(nullptr);  // no caret blinking in the way
+  widget.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));  // nor a late activation
   PaintCounter counter;
   widget.installEventFilter(&counter);
   QTest::qWait(50);

@@ -38,8 +38,16 @@ WriteDatabase& Scratch() {
 }
 
 std::vector<Value> Payment(int i) {
-  return {std::to_string(200001 + i % 50000), "00000042", "0", 1234.5 + i, "05.03.2025", "00000042", "о",
-          "", "Смирнова Е.В.", "05.03.2025"};
+  return {std::to_string(200001 + i % 50000),
+          "00000042",
+          "0",
+          1234.5 + i,
+          "05.03.2025",
+          "00000042",
+          "о",
+          "",
+          "Смирнова Е.В.",
+          "05.03.2025"};
 }
 
 void BM_WriteEachCommitted(benchmark::State& state) {
@@ -67,8 +75,9 @@ void BM_WritePreparedInOneTransaction(benchmark::State& state) {
   WriteDatabase& db = Scratch();
   int n = 0;
   for (auto _ : state) {
-    dbsetup::BatchInsert insert(db.connection, "plat0325",
-                                {"ID", "ID_PLAT", "KOL", "SUMMA", "DAT", "NOM_DOC", "PR_SUB", "PS_TXT", "RAB_M", "RAB_D"});
+    dbsetup::BatchInsert insert(
+        db.connection, "plat0325",
+        {"ID", "ID_PLAT", "KOL", "SUMMA", "DAT", "NOM_DOC", "PR_SUB", "PS_TXT", "RAB_M", "RAB_D"});
     for (int i = 0; i < kStatements; ++i) insert.Add(Payment(n++));
     insert.Commit();
   }

@@ -66,9 +66,15 @@ BatchInsert::BatchInsert(sql::Connection& connection, const std::string& table,
     st.prepare(sql::NumberPlaceholders(text));
     for (Slot& s : impl_->slots) {
       switch (s.kind) {
-        case FieldType::Text: st.exchange(soci::use(s.text, s.ind)); break;
-        case FieldType::Float: st.exchange(soci::use(s.real, s.ind)); break;
-        case FieldType::Integer: st.exchange(soci::use(s.integer, s.ind)); break;
+        case FieldType::Text:
+          st.exchange(soci::use(s.text, s.ind));
+          break;
+        case FieldType::Float:
+          st.exchange(soci::use(s.real, s.ind));
+          break;
+        case FieldType::Integer:
+          st.exchange(soci::use(s.integer, s.ind));
+          break;
       }
     }
     st.define_and_bind();
@@ -94,7 +100,9 @@ void BatchInsert::Add(const std::vector<Value>& row) {
     s.ind = v.IsNull() ? soci::i_null : soci::i_ok;
     if (v.IsNull()) continue;
     switch (s.kind) {
-      case FieldType::Text: s.text = v.IsText() ? v.Text() : v.AsText(); break;
+      case FieldType::Text:
+        s.text = v.IsText() ? v.Text() : v.AsText();
+        break;
       case FieldType::Float:
       case FieldType::Integer: {
         std::optional<double> x = v.AsNumber();

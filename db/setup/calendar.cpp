@@ -1,8 +1,8 @@
 #include "setup/calendar.h"
 
-#include "platform/os/workstation_format.h"
-
 #include <algorithm>
+
+#include "platform/os/workstation_format.h"
 
 namespace tv::dbsetup {
 

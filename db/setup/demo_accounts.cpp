@@ -75,7 +75,9 @@ int SettlementOf(const ReferenceBooks& books, DemoRandom& random) {
   return static_cast<int>(random.Weighted(weights));
 }
 
-Day RandomDay(DemoRandom& random, Day from, Day to) { return from + std::chrono::days{random.Int(0, DaysBetween(from, to))}; }
+Day RandomDay(DemoRandom& random, Day from, Day to) {
+  return from + std::chrono::days{random.Int(0, DaysBetween(from, to))};
+}
 
 std::string CheckDigit(const std::string& digits, const std::vector<int>& weights) {
   int sum = 0;
@@ -128,10 +130,20 @@ void AddServices(Account& a, bool house, bool town, DemoRandom& random, long lon
     return;
   }
   switch (random.Weighted({35, 25, 25, 15})) {
-    case 0: add("1", 1); add("6", 2); break;
-    case 1: add("2", 1); add("7", 2); break;
-    case 2: add("3", 1); break;
-    default: add("4", 1); return;  // a street standpipe: no garden watering from it
+    case 0:
+      add("1", 1);
+      add("6", 2);
+      break;
+    case 1:
+      add("2", 1);
+      add("7", 2);
+      break;
+    case 2:
+      add("3", 1);
+      break;
+    default:
+      add("4", 1);
+      return;  // a street standpipe: no garden watering from it
   }
   if (random.Chance(0.4)) add("5", 1);
 }
@@ -181,7 +193,7 @@ std::vector<Account> GenerateAccounts(const ReferenceBooks& books, const DemoMon
     a.building = where.building;
     a.flat = where.flat;
     a.opened = random.Chance(0.015) ? RandomDay(random, month.first, month.today)
-                                     : RandomDay(random, MakeDay(2008, 1, 1), month.first - std::chrono::days{1});
+                                    : RandomDay(random, MakeDay(2008, 1, 1), month.first - std::chrono::days{1});
     a.area = s.area;
     if (s.town && a.street >= 0) {
       // The town is split between two controllers: the odd streets of its list form the second area.

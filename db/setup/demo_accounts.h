@@ -14,8 +14,8 @@ std::vector<Account> GenerateAccounts(const ReferenceBooks& books, const DemoMon
                                       DemoRandom& random);
 
 // Check digits as the tax office computes them, so that the demo's numbers pass a format check.
-std::string LegalInn(DemoRandom& random);      // 10 digits
-std::string PersonalInn(long long serial);     // 12 digits, unique for each serial below 10^8
-std::string Snils(long long serial);           // "123-456-789 01", unique for each serial below 10^9
+std::string LegalInn(DemoRandom& random);   // 10 digits
+std::string PersonalInn(long long serial);  // 12 digits, unique for each serial below 10^8
+std::string Snils(long long serial);        // "123-456-789 01", unique for each serial below 10^9
 
 }  // namespace tv::dbsetup

@@ -41,17 +41,17 @@ void EquipMeters(Account& a, const DemoMonth& month, long long& serial, DemoRand
     const bool watering = m == 2;
     meter.kind = a.legal ? 3 : watering ? 2 : 1;
     meter.model = a.legal ? random.Pick(std::vector<int>{5, 7}) : random.Int(1, 6);
-    meter.place = a.legal ? random.Pick(std::vector<int>{4, 5, 6})
-                  : watering ? 7
+    meter.place = a.legal          ? random.Pick(std::vector<int>{4, 5, 6})
+                  : watering       ? 7
                   : a.flat.empty() ? random.Pick(std::vector<int>{1, 4, 5})
                                    : random.Pick(std::vector<int>{1, 2, 3});
     switch (state) {
       case Verification::Valid:
         // Installed (or last verified) up to six years ago; valid until after the month.
-        meter.installed = Clamp(month.first - std::chrono::days{random.Int(30, 6 * 365 - 40)}, earliest_install,
-                                before_month);
-        meter.verified_until = std::max(meter.installed + std::chrono::days{6 * 365},
-                                        month.last + std::chrono::days{random.Int(20, 400)});
+        meter.installed =
+            Clamp(month.first - std::chrono::days{random.Int(30, 6 * 365 - 40)}, earliest_install, before_month);
+        meter.verified_until =
+            std::max(meter.installed + std::chrono::days{6 * 365}, month.last + std::chrono::days{random.Int(20, 400)});
         break;
       case Verification::Overdue:
         meter.verified_until = month.first - std::chrono::days{random.Int(1, 700)};
@@ -63,7 +63,7 @@ void EquipMeters(Account& a, const DemoMonth& month, long long& serial, DemoRand
         break;
     }
     if (meter.installed < a.opened) meter.installed = std::min(a.opened, before_month);
-    const double per_month = a.legal ? random.Real(5, 80)
+    const double per_month = a.legal    ? random.Real(5, 80)
                              : watering ? random.Real(3, 15)
                                         : std::max(1, a.residents) * random.Real(2.0, 4.5);
     const int months_in_service = std::max(1, DaysBetween(meter.installed, month.first) / 30);

@@ -5,8 +5,8 @@
 namespace tv::dbsetup {
 
 DemoMonth DemoMonth::Of(Day today) {
-  DemoMonth m{data::PeriodCode::FromMonth(Year(today), Month(today)), FirstOfMonth(today), LastOfMonth(today),
-              today, 0};
+  DemoMonth m{data::PeriodCode::FromMonth(Year(today), Month(today)), FirstOfMonth(today), LastOfMonth(today), today,
+              0};
   m.days = DaysBetween(m.first, m.last) + 1;
   return m;
 }

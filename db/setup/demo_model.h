@@ -30,9 +30,9 @@ struct NamedRow {
 struct Settlement {
   int id = 0;
   std::string name;
-  bool town = false;    // apartment blocks as well as private houses
-  double weight = 0;    // share of the accounts
-  int area = 0;         // area (and controller) id; the town's second area takes odd-numbered streets
+  bool town = false;         // apartment blocks as well as private houses
+  double weight = 0;         // share of the accounts
+  int area = 0;              // area (and controller) id; the town's second area takes odd-numbered streets
   std::vector<int> streets;  // indexes into ReferenceBooks::streets
 };
 
@@ -76,8 +76,8 @@ struct Norm {
   std::string name;
   int kind = 0;
   std::string tariff_code;
-  double value = 0;    // monthly quantity
-  std::string tip;     // "1" per resident, "0" per account
+  double value = 0;  // monthly quantity
+  std::string tip;   // "1" per resident, "0" per account
   std::string valid_from;
   std::string valid_to;
 };
@@ -219,13 +219,13 @@ struct Account {
   std::vector<int> history;  // twelve monthly quantities, oldest first
   std::string last_payment_date;
   double last_payment = 0;
-  double balance = 0;  // closing balance of the month
+  double balance = 0;       // closing balance of the month
   std::string valid_meter;  // "д" when every meter is valid the whole month
   std::string mark;         // SOOD
 
   bool Metered() const { return !meters.empty(); }
   std::string Address(const ReferenceBooks& books) const;
-  std::string Tokens() const;  // UDOB
+  std::string Tokens() const;   // UDOB
   std::string History() const;  // GRAF
 };
 
@@ -234,7 +234,7 @@ struct DemoCompany {
   ReferenceBooks books;
   std::vector<Account> accounts;
   std::vector<std::pair<std::string, std::pair<double, double>>> chart;  // graf: month, charges, payments
-  int receipts = 0;  // receipts the operator has issued (numkvit)
+  int receipts = 0;                                                      // receipts the operator has issued (numkvit)
 };
 
 }  // namespace tv::dbsetup

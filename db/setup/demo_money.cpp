@@ -1,11 +1,10 @@
 #include "setup/demo_money.h"
 
-#include "platform/os/workstation_format.h"
-
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <set>
+
+#include "platform/os/workstation_format.h"
 
 namespace tv::dbsetup {
 
@@ -102,11 +101,20 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
   const size_t scenario = new_this_month ? 0 : random.Weighted({40, 30, 10, 15, 5});
   double months = 0;
   switch (scenario) {
-    case 1: months = random.Real(0.9, 1.1); break;
-    case 2: months = -random.Real(0.2, 1.5); break;
-    case 3: months = random.Int(2, 8) * random.Real(0.9, 1.1); break;
-    case 4: months = random.Int(12, 48) * random.Real(0.9, 1.1); break;
-    default: break;
+    case 1:
+      months = random.Real(0.9, 1.1);
+      break;
+    case 2:
+      months = -random.Real(0.2, 1.5);
+      break;
+    case 3:
+      months = random.Int(2, 8) * random.Real(0.9, 1.1);
+      break;
+    case 4:
+      months = random.Int(12, 48) * random.Real(0.9, 1.1);
+      break;
+    default:
+      break;
   }
   double opening = 0, monthly = 0;
   for (const Charge& c : a.charges) {
@@ -130,13 +138,14 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
     Payment p;
     p.kind = a.legal ? std::string(random.Pick(std::vector<std::string>{"н", "н", "н", "н", "о", "e"}))
                      : std::vector<std::string>{"о", "e", "в", "ю", "г", "а"}[random.Weighted({34, 8, 26, 12, 8, 12})];
-    double amount = scenario == 1 ? opening
+    double amount = scenario == 1   ? opening
                     : scenario >= 3 ? monthly * random.Int(1, 3)
                                     : std::ceil(monthly * random.Real(1, 2) / 100) * 100;
     if (random.Chance(0.5)) amount = std::ceil(amount);
     p.amount = RoundTo(std::max(amount, 10.0), 2);
     p.date = from + std::chrono::days{random.Int(0, DaysBetween(from, month.today))};
-    p.entered = EnteredByOperator(p.kind) ? p.date : std::min(month.today, p.date + std::chrono::days{random.Int(0, 2)});
+    p.entered =
+        EnteredByOperator(p.kind) ? p.date : std::min(month.today, p.date + std::chrono::days{random.Int(0, 2)});
     if (p.kind == "в") p.remark = "Загрузка Сбербанк";
     if (p.kind == "ю") p.remark = "РКЦ";
     if (EnteredByOperator(p.kind) && random.Chance(0.04))
@@ -182,8 +191,8 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
   }
   const std::string debt = Amount(a.balance);
   if (a.mark == "Извещение." || a.mark == "В суде." || a.mark == "ФССП.")
-    a.notes.push_back(Note{AddMonths(month.first, -random.Int(2, 6)), "", "",
-                           "Извещение о задолженности в сумме " + debt, false});
+    a.notes.push_back(
+        Note{AddMonths(month.first, -random.Int(2, 6)), "", "", "Извещение о задолженности в сумме " + debt, false});
   if (a.mark == "В суде." || a.mark == "ФССП.")
     a.notes.push_back(Note{AddMonths(month.first, -1), "", "", "Передача документов в суд на сумму " + debt, false});
 
@@ -194,7 +203,8 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
   for (int i = 11; i >= 0; --i) {
     const Day m = AddMonths(month.first, -(i + 1));
     int q = 0;
-    if (a.opened <= LastOfMonth(m) && !(stopped && i < 6)) q = static_cast<int>(std::lround(typical_quantity * random.Real(0.8, 1.2)));
+    if (a.opened <= LastOfMonth(m) && !(stopped && i < 6))
+      q = static_cast<int>(std::lround(typical_quantity * random.Real(0.8, 1.2)));
     a.history.push_back(q);
   }
 }
@@ -207,7 +217,8 @@ void NumberPayments(DemoCompany& company) {
   std::vector<Ref> all;
   for (Account& a : company.accounts)
     for (Payment& p : a.payments) all.push_back({&a, &p});
-  std::stable_sort(all.begin(), all.end(), [](const Ref& x, const Ref& y) { return x.payment->entered < y.payment->entered; });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Ref& x, const Ref& y) { return x.payment->entered < y.payment->entered; });
   int receipts = 0, bank = 0, centre = 0;
   const ReferenceBooks& books = company.books;
   for (Ref& r : all) {
@@ -223,7 +234,8 @@ void NumberPayments(DemoCompany& company) {
     } else {
       p.number = p.document = os::FormatFloat("00000000", ++receipts);
       const PaymentKind* kind = books.FindPaymentKind(p.kind);
-      a.notes.push_back(Note{p.entered, p.remark, Amount(p.amount), "Оплата " + p.kind + " " + (kind ? kind->name : ""), true});
+      a.notes.push_back(
+          Note{p.entered, p.remark, Amount(p.amount), "Оплата " + p.kind + " " + (kind ? kind->name : ""), true});
     }
   }
   company.receipts = receipts;
@@ -240,8 +252,8 @@ void MakeChart(DemoCompany& company, DemoRandom& random) {
     const double season = (mm >= 6 && mm <= 8) ? 1.12 : (mm == 5 || mm == 9) ? 1.05 : 0.97;
     const double n = charges * season * (1 - 0.004 * i) * random.Real(0.97, 1.03);
     const double paid = n * random.Real(0.86, 1.02);
-    company.chart.push_back({std::string(os::LongMonthName(mm)) + " " + std::to_string(Year(m)),
-                             {RoundTo(n, 0), RoundTo(paid, 0)}});
+    company.chart.push_back(
+        {std::string(os::LongMonthName(mm)) + " " + std::to_string(Year(m)), {RoundTo(n, 0), RoundTo(paid, 0)}});
   }
 }
 

@@ -20,7 +20,8 @@ NewProgramFolder::NewProgramFolder(const fs::path& dir) : dir_(fs::absolute(dir)
   if (!dir_.has_filename()) dir_ = dir_.parent_path();  // "dir/" names the same folder
   for (const fs::path& existing : {MainDatabase(), MessageDatabase()})
     if (fs::exists(existing))
-      throw SetupError(existing.string() + " already exists; tarvelon-db never overwrites a database. "
+      throw SetupError(existing.string() +
+                       " already exists; tarvelon-db never overwrites a database. "
                        "Choose an empty folder or remove the old databases first.");
   std::error_code ec;
   fs::create_directories(dir_, ec);

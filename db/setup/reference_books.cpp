@@ -21,12 +21,12 @@ struct SettlementPlan {
 // Сосновка is the district town with apartment blocks; the villages have private houses; Заречье is a
 // hamlet without street names.
 const SettlementPlan kSettlements[] = {
-    {"Сосновка", true, 0.6, 1, 18, 4},       {"Берёзовка", false, 0.04, 3, 10, 2},
-    {"Ивановка", false, 0.03, 4, 8, 1},      {"Каменка", false, 0.02, 4, 6, 1},
-    {"Красный Яр", false, 0.035, 5, 9, 2},   {"Луговое", false, 0.025, 5, 6, 1},
-    {"Новосёлки", false, 0.03, 6, 7, 1},     {"Заречье", false, 0.003, 6, 0, 0},
-    {"Михайловка", false, 0.03, 3, 8, 1},    {"Покровка", false, 0.025, 4, 7, 1},
-    {"Ключи", false, 0.02, 5, 5, 1},         {"Малиновка", false, 0.025, 6, 7, 1},
+    {"Сосновка", true, 0.6, 1, 18, 4},        {"Берёзовка", false, 0.04, 3, 10, 2},
+    {"Ивановка", false, 0.03, 4, 8, 1},       {"Каменка", false, 0.02, 4, 6, 1},
+    {"Красный Яр", false, 0.035, 5, 9, 2},    {"Луговое", false, 0.025, 5, 6, 1},
+    {"Новосёлки", false, 0.03, 6, 7, 1},      {"Заречье", false, 0.003, 6, 0, 0},
+    {"Михайловка", false, 0.03, 3, 8, 1},     {"Покровка", false, 0.025, 4, 7, 1},
+    {"Ключи", false, 0.02, 5, 5, 1},          {"Малиновка", false, 0.025, 6, 7, 1},
     {"Александровка", false, 0.035, 7, 9, 2}, {"Осиновка", false, 0.02, 7, 6, 1},
     {"Большая Речка", false, 0.035, 8, 9, 2}, {"Верхний Бор", false, 0.02, 8, 6, 1},
 };
@@ -63,8 +63,11 @@ ReferenceBooks DemoReferenceBooks(const DemoMonth& month) {
     b.settlements.push_back(std::move(s));
     ++settlement_index;
   }
-  b.budgets = {{1, "Население"}, {2, "Муниципальный бюджет"}, {3, "Краевой бюджет"},
-               {4, "Федеральный бюджет"}, {5, "Прочие потребители"}};
+  b.budgets = {{1, "Население"},
+               {2, "Муниципальный бюджет"},
+               {3, "Краевой бюджет"},
+               {4, "Федеральный бюджет"},
+               {5, "Прочие потребители"}};
   b.areas = {{1, "Сосновка-1"},
              {2, "Сосновка-2"},
              {3, "Берёзовка, Михайловка"},
@@ -73,16 +76,17 @@ ReferenceBooks DemoReferenceBooks(const DemoMonth& month) {
              {6, "Новосёлки, Заречье, Малиновка"},
              {7, "Александровка, Осиновка"},
              {8, "Большая Речка, Верхний Бор"}};
-  b.controllers = {{1, "Петрова Анна Сергеевна", "89135550101"},  {2, "Козлов Игорь Викторович", "89135550102"},
-                   {3, "Никитина Ольга Петровна", "89135550103"}, {4, "Фролов Сергей Иванович", "89135550104"},
-                   {5, "Белова Марина Юрьевна", "89135550105"},   {6, "Орлов Дмитрий Николаевич", "89135550106"},
+  b.controllers = {{1, "Петрова Анна Сергеевна", "89135550101"},   {2, "Козлов Игорь Викторович", "89135550102"},
+                   {3, "Никитина Ольга Петровна", "89135550103"},  {4, "Фролов Сергей Иванович", "89135550104"},
+                   {5, "Белова Марина Юрьевна", "89135550105"},    {6, "Орлов Дмитрий Николаевич", "89135550106"},
                    {7, "Зайцева Людмила Ивановна", "89135550107"}, {8, "Гусев Павел Андреевич", "89135550108"}};
   b.charge_kinds = {{1, "Холодное водоснабжение", "м³"}, {2, "Водоотведение", "м³"}};
   b.meter_kinds = {{1, "ХВС"}, {2, "Полив"}, {3, "Промышленный"}};
-  b.meter_models = {{1, "СВК-15 Х"}, {2, "ВСХ-15 Родник"}, {3, "ТВК-15"},  {4, "Исток-15"},
-                    {5, "Ручей СХ-20"}, {6, "Прибой 15У"},  {7, "ВСХН-32"}};
-  b.places = {{1, "Кухня"},  {2, "Санузел"}, {3, "Ванная комната"}, {4, "Подвал"},
-              {5, "Колодец"}, {6, "Техническое помещение"}, {7, "Огород"}};
+  b.meter_models = {{1, "СВК-15 Х"},    {2, "ВСХ-15 Родник"}, {3, "ТВК-15"}, {4, "Исток-15"},
+                    {5, "Ручей СХ-20"}, {6, "Прибой 15У"},    {7, "ВСХН-32"}};
+  b.places = {{1, "Кухня"},  {2, "Санузел"}, {3, "Ванная комната"},
+              {4, "Подвал"}, {5, "Колодец"}, {6, "Техническое помещение"},
+              {7, "Огород"}};
   // Corrections (б, и, к, п, ф) change a balance without money; "e" is the kind with a fiscal receipt.
   b.payment_kinds = {{1, "о", "Касса", "*"},
                      {2, "e", "Касса (фискальный чек)", "*"},
@@ -149,7 +153,8 @@ void WriteReferenceBooks(sql::Connection& main, const DemoCompany& company) {
   InsertAll(main, "np", {"ID", "name"}, rows);
   rows.clear();
   for (const Street& s : b.streets)
-    rows.push_back({s.id, std::to_string(s.id), s.name, std::to_string(b.settlements[static_cast<size_t>(s.settlement)].id)});
+    rows.push_back(
+        {s.id, std::to_string(s.id), s.name, std::to_string(b.settlements[static_cast<size_t>(s.settlement)].id)});
   InsertAll(main, "ulic", {"ID", "kod", "name", "punkt"}, rows);
   InsertAll(main, "Raion", {"ID", "name"}, IdNameRows(b.budgets));
   InsertAll(main, "route", {"ID", "name"}, IdNameRows(b.areas));
@@ -175,8 +180,8 @@ void WriteReferenceBooks(sql::Connection& main, const DemoCompany& company) {
   InsertAll(main, "tarif" + suffix, {"ID", "KOD", "NAME", "DATA_N", "DATA_K", "TNDS", "TARIF", "PR_NACH"}, rows);
   rows.clear();
   for (const Norm& n : b.norms)
-    rows.push_back({n.id, n.code, std::to_string(n.kind), n.tariff_code, n.name, n.value, n.tip, n.valid_from,
-                    n.valid_to});
+    rows.push_back(
+        {n.id, n.code, std::to_string(n.kind), n.tariff_code, n.name, n.value, n.tip, n.valid_from, n.valid_to});
   InsertAll(main, "udob" + suffix, {"ID", "KOD", "PR_NACH", "ID_TARF", "NAME", "NORM", "TIP", "DN", "DK"}, rows);
 
   sql::Query q("PassTable", main);

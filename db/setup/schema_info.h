@@ -10,8 +10,8 @@
 namespace tv::dbsetup {
 
 struct TableColumn {
-  std::string name;   // as stored: upper case for plain and quoted upper-case names
-  std::string type;   // "VARCHAR(26)", "DOUBLE PRECISION", "INTEGER", "FLOAT", ...
+  std::string name;  // as stored: upper case for plain and quoted upper-case names
+  std::string type;  // "VARCHAR(26)", "DOUBLE PRECISION", "INTEGER", "FLOAT", ...
   FieldType kind = FieldType::Text;
   bool not_null = false;
 };

@@ -117,15 +117,15 @@ void Run(const Command& c, std::ostream& out) {
     const DemoCompany company = GenerateDemoCompany(c.demo);
     const auto rows = WriteDemoCompany(folder.Main(), company);
     folder.Finish();
-    out << "Program folder " << folder.Dir().string() << " made in " << Seconds(std::chrono::steady_clock::now() - started)
-        << ": open month " << month.code.Text() << ", " << company.accounts.size() << " accounts (seed " << c.demo.seed
-        << ").\n";
+    out << "Program folder " << folder.Dir().string() << " made in "
+        << Seconds(std::chrono::steady_clock::now() - started) << ": open month " << month.code.Text() << ", "
+        << company.accounts.size() << " accounts (seed " << c.demo.seed << ").\n";
     for (const auto& [table, n] : rows) out << "  " << table << ": " << n << " rows\n";
     out << "Operator \"" << company.books.user.name << "\", password " << company.books.user.password << ".\n";
   } else {
     folder.Finish();
-    out << "Program folder " << folder.Dir().string() << " made with empty tables: open month "
-        << month.code.Text() << ".\n";
+    out << "Program folder " << folder.Dir().string() << " made with empty tables: open month " << month.code.Text()
+        << ".\n";
   }
 }
 

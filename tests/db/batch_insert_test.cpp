@@ -1,10 +1,11 @@
 // The loader of many rows: values bound as their columns take them, all rows or none.
 
+#include "setup/batch_insert.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/sql/db_error.h"
 #include "platform/sql/query.h"
-#include "setup/batch_insert.h"
 #include "setup/password_hash.h"
 #include "support/fresh_database.h"
 

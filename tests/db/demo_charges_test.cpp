@@ -67,7 +67,7 @@ TEST_F(DemoChargesTest, VerificationDueOnThe20thLeavesTwelveNormDays) {
   a.services = {Water("1", "1")};
   a.meters = {ValidMeter("1", 100, 104)};
   a.meters[0].verified_until = MakeDay(2025, 3, 20);
-  EXPECT_NEAR(a.charges.empty() ? Charged(a) : 0, RoundTo((4 + 5.1 / 31 * 12) * 54.46, 2), 0.005);
+  EXPECT_NEAR(Charged(a), RoundTo((4 + 5.1 / 31 * 12) * 54.46, 2), 0.005);
   EXPECT_EQ(a.valid_meter, "");
 }
 

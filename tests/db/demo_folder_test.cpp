@@ -14,10 +14,10 @@
 #include "platform/os/ini_file.h"
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
+#include "read_file.h"
 #include "setup/password_hash.h"
 #include "setup/program_folder.h"
 #include "setup/tool_cli.h"
-#include "read_file.h"
 #include "support/temp_dir.h"
 
 namespace tv::dbsetup {
@@ -91,12 +91,12 @@ TEST_F(DemoFolderTest, AccountCountMatchesTheFlagAndEveryRowBelongsToAnAccount) 
         << table;
     EXPECT_GT(Count("select count(*) from " + T(table)), 0) << table;
   }
-  EXPECT_EQ(Count("select count(*) from NEW_TABLE r where not exists (select 1 from " + T("kart") +
-                  " k where k.id = r.id)"),
-            0);
+  EXPECT_EQ(
+      Count("select count(*) from NEW_TABLE r where not exists (select 1 from " + T("kart") + " k where k.id = r.id)"),
+      0);
   // Identity rows are keyed by the visible account number.
-  EXPECT_EQ(Count("select count(*) from fias f where not exists (select 1 from " + T("kart") + " k where k.kod = f.id)"),
-            0);
+  EXPECT_EQ(
+      Count("select count(*) from fias f where not exists (select 1 from " + T("kart") + " k where k.kod = f.id)"), 0);
   EXPECT_GT(Count("select count(*) from " + T("kart") + " where uf = 'Физ. Лицо'"), 0);
   EXPECT_GT(Count("select count(*) from " + T("kart") + " where uf = 'Юр. Лицо'"), 0);
 }
@@ -125,9 +125,14 @@ TEST_F(DemoFolderTest, BalancesChargesAndPaymentsAddUp) {
   // The account's balance is its opening balances plus its charges minus its payments.
   const ResultSet rs = Select(
       "select k.id, k.saldo, "
-      "(select coalesce(sum(summa), 0) from " + T("saldo") + " s where s.id = k.id) + "
-      "(select coalesce(sum(summa), 0) from " + T("nach") + " n where n.id = k.id) - "
-      "(select coalesce(sum(summa), 0) from " + T("plat") + " p where p.id = k.id) from " + T("kart") + " k");
+      "(select coalesce(sum(summa), 0) from " +
+      T("saldo") +
+      " s where s.id = k.id) + "
+      "(select coalesce(sum(summa), 0) from " +
+      T("nach") +
+      " n where n.id = k.id) - "
+      "(select coalesce(sum(summa), 0) from " +
+      T("plat") + " p where p.id = k.id) from " + T("kart") + " k");
   for (const auto& row : rs.rows) EXPECT_NEAR(row[1].Float(), row[2].Float(), 0.001) << row[0].Text();
   // A mark stays only on a debt of 500 or more (the charge computation clears it below).
   EXPECT_EQ(Count("select count(*) from " + T("kart") + " where sood <> '' and saldo < 500"), 0);
@@ -147,7 +152,8 @@ TEST_F(DemoFolderTest, MetersServeTheirServices) {
   EXPECT_EQ(Count("select count(*) from " + T("kart_u") + " u where u.prib <> '' and not exists (select 1 from " +
                   T("counts") + " c where c.id = u.id and c.pr_nach = u.prib)"),
             0);
-  EXPECT_EQ(Count("select count(*) from " + T("counts") + " where cast(vm_pokk as double precision) < "
+  EXPECT_EQ(Count("select count(*) from " + T("counts") +
+                  " where cast(vm_pokk as double precision) < "
                   "cast(vm_pokn as double precision)"),
             0);
   EXPECT_EQ(Count("select count(distinct ind_cou) from " + T("counts")), Count("select count(*) from " + T("counts")));
@@ -173,7 +179,9 @@ TEST_F(DemoFolderTest, ReferenceBooksRequisitesAndOperator) {
     EXPECT_GT(Count(std::string("select count(*) from ") + book), 0) << book;
   // Streets belong to settlements; payments name known kinds.
   EXPECT_EQ(Count("select count(*) from ulic u where not exists (select 1 from np n where n.id = u.punkt)"), 0);
-  EXPECT_EQ(Count("select count(*) from " + T("plat") + " p where not exists (select 1 from korr k where k.kod = p.pr_sub)"), 0);
+  EXPECT_EQ(
+      Count("select count(*) from " + T("plat") + " p where not exists (select 1 from korr k where k.kod = p.pr_sub)"),
+      0);
 
   const ResultSet last = Select("select pred, inn, aktnum, dolgsms from last");
   ASSERT_EQ(last.rows.size(), 1u);
@@ -198,13 +206,15 @@ TEST_F(DemoFolderTest, ReferenceBooksRequisitesAndOperator) {
 TEST_F(DemoFolderTest, ASecondCreateIsRefusedAndTouchesNothing) {
   connections.CloseAll();
   std::map<std::string, std::string> before;
-  for (const auto& e : std::filesystem::directory_iterator(Folder())) before[e.path().filename().string()] = ReadFile(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(Folder()))
+    before[e.path().filename().string()] = ReadFile(e.path());
   std::ostringstream out, err;
   EXPECT_EQ(RunTool({"create", Folder().string(), "--accounts", "3"}, out, err), kExitFailure);
   EXPECT_NE(err.str().find("already exists"), std::string::npos) << err.str();
   EXPECT_EQ(RunTool({"schema", Folder().string()}, out, err), kExitFailure);
   std::map<std::string, std::string> after;
-  for (const auto& e : std::filesystem::directory_iterator(Folder())) after[e.path().filename().string()] = ReadFile(e.path());
+  for (const auto& e : std::filesystem::directory_iterator(Folder()))
+    after[e.path().filename().string()] = ReadFile(e.path());
   EXPECT_TRUE(before == after);
 }
 

@@ -38,9 +38,9 @@ TEST_F(FixedTablesTest, EachTableHasTheColumnsTheProgramUses) {
   const std::map<std::string, std::set<std::string>> expected = {
       {"PERIOD", {"ID", "PER"}},
       {"PASS", {"ID", "NAME", "DOLJ", "PRAVA", "PAS", "NUMKVIT"}},
-      {"LAST", {"PRED", "PREDPRI", "ADRES", "ADRESALL", "FIODIR", "DIR", "GBUH", "FABO", "TELFIZ", "TELUR", "INN",
-                "KPP", "BANK", "KCOUN", "RC", "BIK", "MAIL", "OGRN", "DOGNUM", "IDDOG", "DATADOG", "USL", "TOKEN",
-                "AKTNUM", "DOLGSMS"}},
+      {"LAST", {"PRED",   "PREDPRI", "ADRES",   "ADRESALL", "FIODIR", "DIR",    "GBUH",   "FABO", "TELFIZ",
+                "TELUR",  "INN",     "KPP",     "BANK",     "KCOUN",  "RC",     "BIK",    "MAIL", "OGRN",
+                "DOGNUM", "IDDOG",   "DATADOG", "USL",      "TOKEN",  "AKTNUM", "DOLGSMS"}},
       {"SMS", {"LOG", "PAS", "ST"}},
       {"GRAF", {"MES", "NACH", "OPL"}},
       {"FIAS", {"ID", "PASP", "ELS", "FIAS", "SNILS", "INN", "UN1", "UN2"}},
@@ -70,21 +70,33 @@ TEST_F(FixedTablesTest, TypesFitWhatIsStored) {
     const char* type;
   } cases[] = {
       // Ids of reference rows are whole numbers (the smallest free one is taken); the months order by number.
-      {"PERIOD", "ID", "INTEGER"},       {"PASS", "ID", "INTEGER"},        {"KORR", "ID", "INTEGER"},
-      {"RAION", "ID", "INTEGER"},        {"NP", "ID", "INTEGER"},          {"ROUTE", "ID", "INTEGER"},
-      {"KONT", "ID", "INTEGER"},         {"ULIC", "ID", "INTEGER"},        {"VID_NACHIS", "ID", "INTEGER"},
-      {"MODEL_PRIBOR", "ID", "INTEGER"}, {"MESTO", "ID", "INTEGER"},       {"PRIBUCH", "ID", "INTEGER"},
+      {"PERIOD", "ID", "INTEGER"},
+      {"PASS", "ID", "INTEGER"},
+      {"KORR", "ID", "INTEGER"},
+      {"RAION", "ID", "INTEGER"},
+      {"NP", "ID", "INTEGER"},
+      {"ROUTE", "ID", "INTEGER"},
+      {"KONT", "ID", "INTEGER"},
+      {"ULIC", "ID", "INTEGER"},
+      {"VID_NACHIS", "ID", "INTEGER"},
+      {"MODEL_PRIBOR", "ID", "INTEGER"},
+      {"MESTO", "ID", "INTEGER"},
+      {"PRIBUCH", "ID", "INTEGER"},
       // An argon2id hash string is up to 127 characters.
       {"PASS", "PAS", "VARCHAR(128)"},
       // The operator's name goes into the payments' 20-character operator column.
       {"PASS", "NAME", "VARCHAR(20)"},
       // Street code and settlement id go into kart's 5-character KOD_UL and NP, names into its 50-character
       // ULI and NPI.
-      {"ULIC", "KOD", "VARCHAR(5)"},     {"ULIC", "PUNKT", "VARCHAR(5)"},  {"ULIC", "NAME", "VARCHAR(50)"},
+      {"ULIC", "KOD", "VARCHAR(5)"},
+      {"ULIC", "PUNKT", "VARCHAR(5)"},
+      {"ULIC", "NAME", "VARCHAR(50)"},
       {"NP", "NAME", "VARCHAR(50)"},
       {"KORR", "KOD", "VARCHAR(1)"},
-      {"GRAF", "NACH", "DOUBLE PRECISION"}, {"GRAF", "OPL", "DOUBLE PRECISION"},
-      {"FIAS", "ID", "VARCHAR(11)"},     {"NEW_TABLE", "ID", "VARCHAR(15)"},
+      {"GRAF", "NACH", "DOUBLE PRECISION"},
+      {"GRAF", "OPL", "DOUBLE PRECISION"},
+      {"FIAS", "ID", "VARCHAR(11)"},
+      {"NEW_TABLE", "ID", "VARCHAR(15)"},
   };
   std::map<std::string, std::map<std::string, std::string>> types;
   for (const Case& c : cases) {
@@ -179,9 +191,10 @@ TEST_F(FixedTablesTest, MonthsOrderAsNumbers) {
 }
 
 TEST_F(FixedTablesTest, CardLookupsUseIndexes) {
-  ResultSet rs = q.Select({"select trim(s.rdb$field_name) from rdb$indices i join rdb$index_segments s "
-                           "on s.rdb$index_name = i.rdb$index_name where i.rdb$relation_name = ?",
-                           {"NEW_TABLE"}});
+  ResultSet rs =
+      q.Select({"select trim(s.rdb$field_name) from rdb$indices i join rdb$index_segments s "
+                "on s.rdb$index_name = i.rdb$index_name where i.rdb$relation_name = ?",
+                {"NEW_TABLE"}});
   ASSERT_EQ(rs.rows.size(), 1u);
   EXPECT_EQ(rs.rows[0][0].Text(), "ID");
 }

@@ -1,16 +1,18 @@
 // The command line of tarvelon-db: usage errors, the empty program folder, failures with a clear message,
 // and the built tool run from a folder outside the source tree.
 
+#include "setup/tool_cli.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
-#include "setup/program_folder.h"
-#include "setup/tool_cli.h"
 #include "read_file.h"
+#include "setup/program_folder.h"
 #include "support/temp_dir.h"
 
 namespace tv::dbsetup {
@@ -95,8 +97,8 @@ TEST(ToolCli, AFailureExitsWithOneAndItsMessage) {
 
 TEST(ToolCli, TheBuiltToolRunsOutsideTheSourceTree) {
   test::TempDir dir;
-  const std::string command = "cd '" + dir.Path().string() + "' && '" + TARVELON_DB_TOOL +
-                              "' create made --accounts 2 --seed 3 > out.txt 2>&1";
+  const std::string command =
+      "cd '" + dir.Path().string() + "' && '" + TARVELON_DB_TOOL + "' create made --accounts 2 --seed 3 > out.txt 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << ReadFile(dir.Path() / "out.txt");
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "made" / "DATA.FDB"));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "made" / "MES.FDB"));

@@ -1,6 +1,5 @@
 #include "worker/document_output.h"
 
-#include <thread>
 
 #include "platform/office/child_process.h"
 #include "platform/office/office_error.h"

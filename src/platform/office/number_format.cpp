@@ -7,20 +7,20 @@
 #include <optional>
 #include <vector>
 
+#include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
+
 namespace tv::office {
 namespace {
 
-// The workstation's conventions for the text of numbers and dates.
-constexpr std::string_view kDecimal = ",";
+// The workstation's conventions for the text of numbers and dates; long month and weekday names come
+// from the workstation formats, the short ones are the spreadsheet application's Russian abbreviations.
+constexpr std::string_view kDecimal{&tv::os::kDecimalSeparator, 1};
 constexpr std::string_view kGroup = "\xC2\xA0";  // no-break space
 constexpr std::string_view kDateSeparator = ".";
 
-constexpr const char* kMonths[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
-                                   "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 constexpr const char* kMonthsShort[] = {"янв", "фев", "мар", "апр", "май", "июн",
                                         "июл", "авг", "сен", "окт", "ноя", "дек"};
-constexpr const char* kWeekdays[] = {"Воскресенье", "Понедельник", "Вторник", "Среда",
-                                     "Четверг",     "Пятница",     "Суббота"};
 constexpr const char* kWeekdaysShort[] = {"Вс", "Пн", "Вт", "Ср", "Чт", "Пт", "Сб"};
 
 enum class Kind {
@@ -492,14 +492,14 @@ std::string FormatSectionDate(double v, const Section& sec, bool date1904) {
         if (t.count == 1) out += std::to_string(month);
         else if (t.count == 2) out += Pad2(month);
         else if (t.count == 3) out += kMonthsShort[month - 1];
-        else if (t.count == 5) out += std::string(kMonths[month - 1]).substr(0, 2);  // first letter (2 bytes)
-        else out += kMonths[month - 1];
+        else if (t.count == 5) out += tv::text::Substr(tv::os::LongMonthName(month), 0, 1);
+        else out += tv::os::LongMonthName(month);
         break;
       case Kind::Day:
         if (t.count == 1) out += std::to_string(mday);
         else if (t.count == 2) out += Pad2(mday);
         else if (t.count == 3) out += kWeekdaysShort[weekday];
-        else out += kWeekdays[weekday];
+        else out += tv::os::WeekdayName(std::chrono::weekday{static_cast<unsigned>(weekday)});
         break;
       case Kind::Hour: {
         int h = hour;

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "platform/office/preview_size.h"
 
 namespace tv::view {

@@ -48,15 +48,20 @@ QFont CaptionFont(int pixel_size) {
   return font;
 }
 
-void PaintPanel(QPainter& p, const Image& image) {
-  const QRectF r = LocalRect(image).adjusted(0.5, 0.5, -0.5, -0.5);
-  PaintShadow(p, r, kPanelRadius);
-  const QPainterPath body = Rounded(r, kPanelRadius);
+// A raised surface (panel or tile): its shadow and its fill, lighter at the top. Returns its outline.
+QPainterPath PaintRaised(QPainter& p, const QRectF& r, double radius, const QColor& base, int lighter) {
+  PaintShadow(p, r, radius);
+  const QPainterPath body = Rounded(r, radius);
   QLinearGradient fill(r.topLeft(), r.bottomLeft());
-  const QColor base = ToQColor(image.FillColor(), theme::kPanel);
-  fill.setColorAt(0, base.lighter(112));
+  fill.setColorAt(0, base.lighter(lighter));
   fill.setColorAt(1, base);
   p.fillPath(body, fill);
+  return body;
+}
+
+void PaintPanel(QPainter& p, const Image& image) {
+  const QRectF r = LocalRect(image).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QPainterPath body = PaintRaised(p, r, kPanelRadius, ToQColor(image.FillColor(), theme::kPanel), 112);
   if (!image.Caption().empty() && r.height() > kCaptionBand * 1.5) {
     p.save();
     p.setClipPath(body);
@@ -85,13 +90,7 @@ void PaintPanel(QPainter& p, const Image& image) {
 
 void PaintTile(QPainter& p, const Image& image) {
   const QRectF r = LocalRect(image).adjusted(0.5, 0.5, -0.5, -0.5);
-  PaintShadow(p, r, kTileRadius);
-  const QPainterPath body = Rounded(r, kTileRadius);
-  QLinearGradient fill(r.topLeft(), r.bottomLeft());
-  const QColor base = ToQColor(image.FillColor(), theme::kPanelCaption);
-  fill.setColorAt(0, base.lighter(118));
-  fill.setColorAt(1, base);
-  p.fillPath(body, fill);
+  const QPainterPath body = PaintRaised(p, r, kTileRadius, ToQColor(image.FillColor(), theme::kPanelCaption), 118);
   p.setPen(QPen(theme::kPanelBorder, 1));
   p.drawPath(body);
 }

@@ -1,7 +1,5 @@
 #include "view/form_widget.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QTest>
 
@@ -11,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "process_until.h"
 #include "small_form.h"
 
 namespace tv::view {
 namespace {
 
+using testing::ProcessUntil;
 using tv::form::Control;
 
 struct Press {
@@ -24,18 +24,6 @@ struct Press {
   unsigned shift;
   bool operator==(const Press&) const = default;
 };
-
-// Lets Qt deliver what is queued until `done` holds (false after two seconds).
-bool ProcessUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 2000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // Types each character as the keyboard would: Qt names a key by its capital letter, the text is the character.
 void TypeText(QWidget& widget, const QString& text) {

@@ -1,34 +1,21 @@
 #include "view/loop_driver.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTest>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <thread>
 
 #include "platform/form/event_loop.h"
+#include "process_until.h"
 #include "small_form.h"
 
 namespace tv::view {
 namespace {
 
-using namespace std::chrono_literals;
+using testing::ProcessUntil;
 
-bool ProcessUntil(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 2000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QTest::qWait(5);
-  }
-  return true;
-}
+using namespace std::chrono_literals;
 
 TEST(LoopDriverTest, RunsWhatWasPostedBeforeIt) {
   tv::form::EventLoop loop;

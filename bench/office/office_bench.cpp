@@ -17,13 +17,21 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kColumns = 10;
 
+// The benchmark's files, removed when the program ends.
+struct BenchFolder {
+  BenchFolder() : path(std::filesystem::temp_directory_path() / ("tarvelon-bench-office-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~BenchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
 std::filesystem::path Folder() {
-  static std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("tarvelon-bench-office-" + std::to_string(getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
+  static BenchFolder folder;
+  return folder.path;
 }
 
 // The smallest workbook, one empty sheet, as the starting point of each document.

@@ -124,10 +124,7 @@ void MemTable::Close() {
   active_ = false;
 }
 
-bool MemTable::Active() const {
-  Lock lock(mutex_);
-  return active_;
-}
+bool MemTable::Active() const { return Read(active_); }
 
 std::vector<Column> MemTable::Columns() const {
   Lock lock(mutex_);
@@ -292,10 +289,7 @@ void MemTable::SetIndexFieldNames(std::string names) {
   Reorder();
 }
 
-std::string MemTable::IndexFieldNames() const {
-  Lock lock(mutex_);
-  return index_names_;
-}
+std::string MemTable::IndexFieldNames() const { return Read(index_names_); }
 
 void MemTable::SetIndexesActive(bool active) {
   Lock lock(mutex_);
@@ -309,10 +303,7 @@ void MemTable::SetIndexesActive(bool active) {
   Reorder();
 }
 
-bool MemTable::IndexesActive() const {
-  Lock lock(mutex_);
-  return indexes_active_;
-}
+bool MemTable::IndexesActive() const { return Read(indexes_active_); }
 
 // ---- filter ----
 
@@ -385,30 +376,21 @@ void MemTable::SetFilter(std::string text) {
   if (expr.text != filter_.text) Refilter(filtered_, std::move(expr), filter_options_);
 }
 
-std::string MemTable::Filter() const {
-  Lock lock(mutex_);
-  return filter_.text;
-}
+std::string MemTable::Filter() const { return Read(filter_.text); }
 
 void MemTable::SetFiltered(bool on) {
   Lock lock(mutex_);
   if (on != filtered_) Refilter(on, filter_, filter_options_);
 }
 
-bool MemTable::Filtered() const {
-  Lock lock(mutex_);
-  return filtered_;
-}
+bool MemTable::Filtered() const { return Read(filtered_); }
 
 void MemTable::SetFilterOptions(FilterOptions options) {
   Lock lock(mutex_);
   if (options != filter_options_) Refilter(filtered_, filter_, options);
 }
 
-FilterOptions MemTable::GetFilterOptions() const {
-  Lock lock(mutex_);
-  return filter_options_;
-}
+FilterOptions MemTable::GetFilterOptions() const { return Read(filter_options_); }
 
 void MemTable::SetOnFilterRecord(FilterRecordHook hook) {
   Lock lock(mutex_);

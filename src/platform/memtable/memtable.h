@@ -147,6 +147,11 @@ class MemTable {
     memtable::BoundFilter bound;
   };
 
+  template <class T>
+  T Read(const T& member) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return member;
+  }
   void RequireActive() const;
   void RequireNotFiltering() const;
   void RequireMovable();  // active, not inside the hook, edits posted

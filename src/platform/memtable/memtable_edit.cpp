@@ -11,10 +11,7 @@ namespace tv {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-MemTable::State MemTable::GetState() const {
-  Lock lock(mutex_);
-  return state_;
-}
+MemTable::State MemTable::GetState() const { return Read(state_); }
 
 void MemTable::Edit() {
   Lock lock(mutex_);

@@ -9,7 +9,8 @@
 //   auto hold = table.Hold();
 //   for (table.First(); !table.Eof(); table.Next()) sum += table.FieldByName("saldo").AsFloat();
 //
-// The filter hook runs on the thread that switches the filter on, with the table held.
+// The filter hook runs on the thread that switches the filter on, with the table held. Errors are
+// MemTableError (FilterError for filter texts), worded for the operator.
 
 #include <cstdint>
 #include <functional>
@@ -19,11 +20,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/memtable/filter_eval.h"
 #include "platform/memtable/filter_options.h"
 #include "platform/memtable/filter_parser.h"
-#include "platform/memtable/memtable_error.h"
-#include "platform/memtable/filter_eval.h"
 #include "platform/memtable/locate.h"
+#include "platform/memtable/memtable_error.h"
 #include "platform/memtable/table_data.h"
 #include "platform/value/row_source.h"
 #include "platform/value/value.h"
@@ -137,6 +138,9 @@ class MemTable {
   void SetFilterOptions(FilterOptions options);
   FilterOptions GetFilterOptions() const;
   // The hook decides with the table's current row being the tested row; returning false hides the row.
+  // A row posted while the filter is on is tested again, expression first. The hook may read other
+  // tables (it then holds them while this one is held, so two threads must not filter two tables whose
+  // hooks read each other) but may not move or change this one.
   void SetOnFilterRecord(FilterRecordHook hook);
 
  private:

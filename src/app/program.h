@@ -21,6 +21,9 @@
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "data/connections.h"
+#include "data/month_loader.h"
+#include "data/statement_runner.h"
+#include "data/tables.h"
 #include "platform/form/event_loop.h"
 #include "platform/form/thread_set.h"
 #include "platform/speech/voice.h"
@@ -56,6 +59,10 @@ class Program {
   Globals g;
   TForm1 form{loop};
   data::Connections db;
+  // The in-memory tables of the main form, the statement runners (ExecSQL, SExecSQL) and bazLo.
+  data::Tables tables;
+  data::StatementRunner runner{db, tables.PERIODMemTable};
+  data::MonthLoader loader{db, tables};
   std::unique_ptr<speech::Voice> voi;
   // Last, so that its threads are joined before the members above are destroyed.
   tv::form::ThreadSet threads;

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "app/globals.h"
+#include "app/jobs.h"
 #include "app/main_form.h"
 #include "data/connections.h"
 #include "data/month_loader.h"
@@ -63,6 +64,8 @@ class Program {
   data::Tables tables;
   data::StatementRunner runner{db, tables.PERIODMemTable};
   data::MonthLoader loader{db, tables};
+  // The worker's job codes: producers call jobs.HandOver("23"); subsystems register their jobs.
+  Jobs jobs{g.focusPr};
   std::unique_ptr<speech::Voice> voi;
   // Last, so that its threads are joined before the members above are destroyed.
   tv::form::ThreadSet threads;

@@ -1,0 +1,250 @@
+#include "billing/charge_rules.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string_view>
+
+#include "billing/row_reader.h"
+#include "platform/memtable/collation_key.h"
+#include "platform/os/workstation_format.h"
+
+namespace tv::billing {
+
+namespace {
+
+constexpr std::string_view kVerificationNote = "Срок поверки прибора учета до ";
+constexpr const char* kValidMeters = "д";
+constexpr double kMarkThreshold = 500;
+
+std::string Sql3(double x) { return os::FormatFloat("0.000", x, os::kDecimalPoint); }
+std::string Sql2(double x) { return os::FormatFloat("0.00", x, os::kDecimalPoint); }
+
+double RequireDate(const TextDate& d, std::string_view field) {
+  if (!d.serial) throw std::runtime_error("\"" + d.text + "\" не дата (" + std::string(field) + ")");
+  return *d.serial;
+}
+
+int Limit(int days, int dd) { return std::clamp(days, 0, dd); }
+
+// Rows of a kind go where the table's index on pr_nach puts them: after every row whose kind sorts
+// before or equal to it.
+template <class Row>
+void InsertByKind(std::vector<Row>& rows, Row row) {
+  const std::string key = memtable::CollationKey(row.pr_nach);
+  auto at = std::find_if(rows.begin(), rows.end(),
+                         [&](const Row& r) { return memtable::CollationKey(r.pr_nach) > key; });
+  rows.insert(at, std::move(row));
+}
+
+class Computation {
+ public:
+  Computation(AccountRows& rows, const ChargeBooks& books, const ChargeRun& run, ChargeOutcome& out)
+      : a_(rows), books_(books), run_(run), b_(run.bounds), out_(out) {}
+
+  void Run() {
+    if (b_.dd <= 0) throw std::runtime_error("Не заданы границы месяца для расчёта начислений");
+    AddMissingBalances();
+    if (run_.display) DropOrphans();
+    for (size_t i = 0; i < a_.balances.size(); ++i) ChargeKind(a_.balances[i].pr_nach);
+    KeepMeterFlag();
+    CloseBalance();
+  }
+
+ private:
+  void Exec(std::string text, std::vector<Value> params) {
+    out_.statements.push_back(sql::Statement{std::move(text), std::move(params)});
+  }
+  std::string Table(const char* base) const { return run_.month.Table(base); }
+
+  void NoteMissingNorm(const ServiceRow& s) {
+    Problem("Лицевой счёт " + a_.kod + ": нет нормы " + s.kod_ud + " для вида начисления " + s.pr_nach + ".");
+  }
+  void Problem(std::string text) {
+    if (std::find(out_.problems.begin(), out_.problems.end(), text) == out_.problems.end())
+      out_.problems.push_back(std::move(text));
+  }
+
+  bool HasBalance(const std::string& kind) const {
+    return std::any_of(a_.balances.begin(), a_.balances.end(), [&](const BalanceRow& b) { return b.pr_nach == kind; });
+  }
+  bool HasService(const std::string& kind) const {
+    return std::any_of(a_.services.begin(), a_.services.end(), [&](const ServiceRow& s) { return s.pr_nach == kind; });
+  }
+
+  void AddMissingBalances() {
+    for (const ServiceRow& s : a_.services) {
+      if (HasBalance(s.pr_nach)) continue;
+      const Norm* norm = books_.FindNorm(s.kod_ud);
+      if (!norm) NoteMissingNorm(s);
+      BalanceRow row{s.pr_nach, norm ? norm->id_tarf : std::string(), 0, 0};
+      Exec("INSERT INTO " + Table("saldo") + " (ID, kol, summa, id_tarif, pr_nach) VALUES (?, ?, ?, ?, ?)",
+           {a_.id, "0", "0", row.id_tarif, row.pr_nach});
+      out_.added_balances.push_back(row);
+      InsertByKind(a_.balances, std::move(row));
+    }
+  }
+
+  void DropOrphans() {
+    std::set<std::string> dropped;
+    auto drop = [&](auto& rows, const char* table) {
+      for (auto it = rows.begin(); it != rows.end();) {
+        if (HasService(it->pr_nach)) {
+          ++it;
+          continue;
+        }
+        Exec("DELETE FROM " + Table(table) + " WHERE ID=? and pr_nach=?", {a_.id, it->pr_nach});
+        dropped.insert(it->pr_nach);
+        it = rows.erase(it);
+      }
+    };
+    drop(a_.charges, "nach");
+    drop(a_.balances, "saldo");
+    out_.dropped_kinds.assign(dropped.begin(), dropped.end());
+  }
+
+  struct KindTotals {
+    double raz = 0, normkub = 0;
+    std::vector<std::string> counted;  // meter keys already counted for this kind
+  };
+
+  void ChargeKind(const std::string& kind) {
+    KindTotals k;
+    const Norm* last = nullptr;
+    for (const ServiceRow& s : a_.services) {
+      if (s.pr_nach != kind) continue;
+      const Norm* norm = books_.FindNorm(s.kod_ud);
+      if (!norm) {
+        NoteMissingNorm(s);
+        continue;
+      }
+      last = norm;
+      ServiceStep(s, *norm, k);
+    }
+
+    // The price follows the norm of the kind's last service; a norm or tariff that is missing prices at 0.
+    KindPrice price{kind, 0, false};
+    if (last) {
+      if (const std::optional<double> t = books_.FindTariff(last->id_tarf)) {
+        price.tarif = *t;
+        price.found = true;
+      } else {
+        Problem("Лицевой счёт " + a_.kod + ": нет тарифа " + last->id_tarf + " для вида начисления " + kind +
+                ", начислено по цене 0.");
+      }
+    }
+    out_.prices.push_back(price);
+    out_.tarifall += price.tarif;
+
+    const double kol = k.normkub + k.raz;
+    const double sum = k.normkub * price.tarif + k.raz * price.tarif;
+    auto charge = std::find_if(a_.charges.begin(), a_.charges.end(), [&](const ChargeRow& c) { return c.pr_nach == kind; });
+    if (charge != a_.charges.end()) {
+      // Only a change of the sum in kopecks is written; a new quantity alone is not.
+      if (Sql2(charge->summa) != Sql2(sum)) {
+        Exec("UPDATE " + Table("nach") + " SET kol=?, summa=? WHERE Id=? and pr_nach=?",
+             {Sql3(kol), Sql2(sum), a_.id, kind});
+        charge->kol = kol;
+        charge->summa = sum;
+        out_.charge_writes.push_back({kind, kol, sum, charge->rec});
+      }
+    } else {
+      Exec("INSERT INTO " + Table("nach") + " (ID, kol, summa, pr_nach) VALUES (?, ?, ?, ?)",
+           {a_.id, Sql3(kol), Sql2(sum), kind});
+      out_.charge_writes.push_back({kind, kol, sum, 0});
+      InsertByKind(a_.charges, ChargeRow{kind, kol, sum, 0});
+    }
+    out_.nsals = kol;
+  }
+
+  void ServiceStep(const ServiceRow& s, const Norm& norm, KindTotals& k) {
+    // The clamped dates live only here: the service rows keep their own.
+    TextDate start = TextDate::Read(s.data_n), end = TextDate::Read(s.data_k);
+    if (!norm.dk.Empty() && (end.Empty() || RequireDate(norm.dk, "dk") < RequireDate(end, "data_k"))) end = norm.dk;
+    if (!norm.dn.Empty() && (start.Empty() || RequireDate(start, "data_n") < RequireDate(norm.dn, "dn")))
+      start = norm.dn;
+    const int after_end = end.Empty() ? 0 : Limit(RoundDays(b_.dk - RequireDate(end, "data_k")), b_.dd);
+    const int before_start = start.Empty() ? 0 : Limit(RoundDays(RequireDate(start, "data_n") - b_.dn), b_.dd);
+
+    std::optional<double> koif;
+    auto coefficient = [&] {
+      if (!koif) koif = ReadDecimal(s.koif, "koif");
+      return *koif;
+    };
+
+    int dnorm = b_.dd;
+    auto meter = std::find_if(a_.meters.begin(), a_.meters.end(), [&](const MeterRow& m) { return m.pr_nach == s.prib; });
+    if (meter != a_.meters.end()) {
+      const double vm_dk = RequireDate(TextDate::Read(meter->vm_dk), "vm_dk");
+      const double vm_dn = RequireDate(TextDate::Read(meter->vm_dn), "vm_dn");
+      dnorm = std::max(0, RoundDays(b_.dk - vm_dk)) + std::max(0, RoundDays(vm_dn - b_.dn));
+      if (std::find(k.counted.begin(), k.counted.end(), meter->ind_cou) == k.counted.end()) {
+        if (coefficient() > 0) k.raz += ReadDecimal(meter->vm_pokk, "vm_pokk") - ReadDecimal(meter->vm_pokn, "vm_pokn");
+        k.counted.push_back(meter->ind_cou);
+      }
+      if (b_.dn <= vm_dk && vm_dk <= b_.dk) out_.m2 = std::string(kVerificationNote) + meter->vm_dk + "\n";
+      dnorm = std::min(dnorm, b_.dd);
+      metered_ = true;
+      if (dnorm != 0) all_valid_ = false;
+    }
+
+    int active = b_.dd - after_end - before_start;
+    if (active > b_.dd || active < 0) active = b_.dd;
+    const int norm_days = std::min(active, dnorm);
+    const double share = norm.norm / b_.dd * norm_days;
+    if (norm.tip == "1")
+      k.normkub += share * coefficient() * ReadDecimal(a_.k_chel, "k_chel");
+    else if (norm.tip == "0")
+      k.normkub += share * coefficient();
+  }
+
+  // The flag says that every meter the account's services use was valid the whole month; it is decided
+  // once from all of them, whatever it held before.
+  void KeepMeterFlag() {
+    if (!metered_) return;
+    std::string want;
+    if (all_valid_ && a_.vm_pri.empty()) want = kValidMeters;
+    else if (!all_valid_ && a_.vm_pri == kValidMeters) want = "";
+    else return;
+    Exec("UPDATE " + Table("kart") + " SET vm_pri=? WHERE Id=?", {want, a_.id});
+    a_.vm_pri = want;
+    out_.vm_pri = want;
+  }
+
+  void CloseBalance() {
+    double k = 0;
+    for (const BalanceRow& b : a_.balances) k += b.summa;
+    for (const ChargeRow& c : a_.charges) k += c.summa;
+    for (const PaymentRow& p : a_.payments) k -= p.summa;
+    out_.kopkart = k;
+    if (os::FormatQuantity(a_.saldo) != os::FormatQuantity(k)) {
+      a_.saldo = k;
+      out_.saldo = k;
+      Exec("UPDATE " + Table("kart") + " SET saldo=? WHERE Id=?", {Sql3(k), a_.id});
+    }
+    if (Kopecks(a_.saldo) < kMarkThreshold && !a_.sood.empty()) {
+      Exec("UPDATE " + Table("kart") + " SET sood=? WHERE Id=?", {"", a_.id});
+      a_.sood.clear();
+      out_.clear_sood = true;
+    }
+  }
+
+  AccountRows& a_;
+  const ChargeBooks& books_;
+  const ChargeRun& run_;
+  const MonthBounds& b_;
+  ChargeOutcome& out_;
+  bool metered_ = false, all_valid_ = true;
+};
+
+}  // namespace
+
+double Kopecks(double amount) { return std::stod(Sql2(amount)); }
+
+ChargeOutcome ComputeCharges(AccountRows& rows, const ChargeBooks& books, const ChargeRun& run) {
+  ChargeOutcome out;
+  Computation(rows, books, run, out).Run();
+  return out;
+}
+
+}  // namespace tv::billing

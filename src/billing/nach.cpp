@@ -1,0 +1,43 @@
+#include "billing/nach.h"
+
+#include "billing/balance_block.h"
+#include "billing/charge_run.h"
+#include "billing/statement_sink.h"
+
+namespace tv::billing {
+
+bool DisplayRun(const app::Globals& g) { return !(g.focus == "f54" || g.focus == "f56"); }
+
+void nach(app::Program& p) {
+  const bool display = DisplayRun(p.g);
+  const MonthBounds bounds{p.g.dn.load(), p.g.dk.load(), p.g.dd.load()};
+  const ChargeBooks books = display ? ChargeBooks::ReadWithNames(p.tables) : ChargeBooks::Read(p.tables);
+  const AccountCharges charges =
+      RecomputeAccount(p.tables, TransactionalSink(p.runner, p.db.DataConnection), bounds, display, &books);
+  const ChargeOutcome& o = charges.outcome;
+
+  p.g.kopkart = o.kopkart;
+  if (o.nsals) p.g.nsals = *o.nsals;
+
+  if (display) {
+    const data::PeriodCode month = SelectedMonth(p.tables);
+    const std::string m2 =
+        p.loop.Invoke([&] { return ShowBalanceBlock(p.form, charges, books, month, bounds); });
+    if (!m2.empty()) {
+      p.g.mes = "1" + m2;
+      p.Speak(m2);
+    }
+  } else if (p.loop.InEventThread()) {
+    p.form.LabelTar.SetText("");
+  } else {
+    p.loop.Post([&p] { p.form.LabelTar.SetText(""); });
+  }
+
+  if (!o.problems.empty()) {
+    std::string text;
+    for (const std::string& line : o.problems) text += (text.empty() ? "" : " ") + line;
+    p.g.mes = "1" + text;
+  }
+}
+
+}  // namespace tv::billing

@@ -1,0 +1,35 @@
+#include "billing/row_reader.h"
+
+#include <stdexcept>
+
+#include "platform/text/text.h"
+
+namespace tv::billing {
+
+RowReader::RowReader(const MemTable& table, std::initializer_list<std::string_view> names) : table_(table) {
+  const std::vector<Column> columns = table.Columns();
+  for (std::string_view name : names) {
+    int found = -1;
+    for (size_t c = 0; c < columns.size() && found < 0; ++c)
+      if (text::EqualNoCase(columns[c].name, name)) found = static_cast<int>(c);
+    if (found < 0) throw MemTableError("Таблица " + table.Name() + ": нет поля " + std::string(name));
+    cols_.push_back(found);
+    names_.emplace_back(name);
+  }
+}
+
+std::string RowReader::Text(int rec, int f) const { return table_.At(rec, cols_[static_cast<size_t>(f)]).AsText(); }
+
+double RowReader::Number(int rec, int f) const {
+  const Value v = table_.At(rec, cols_[static_cast<size_t>(f)]);
+  if (v.IsNumber()) return v.IsFloat() ? v.Float() : static_cast<double>(v.Integer());
+  if (v.IsNull() || v.Text().find_first_not_of(" \t") == std::string::npos) return 0;
+  return ReadDecimal(v.Text(), names_[static_cast<size_t>(f)]);
+}
+
+double ReadDecimal(const std::string& text, std::string_view field) {
+  if (const std::optional<double> x = ParseDecimal(text)) return *x;
+  throw std::runtime_error("\"" + text + "\" не число (" + std::string(field) + ")");
+}
+
+}  // namespace tv::billing

@@ -1,0 +1,21 @@
+#include "billing/statement_sink.h"
+
+#include "platform/sql/connection.h"
+
+namespace tv::billing {
+
+StatementSink TransactionalSink(data::StatementRunner& runner, sql::Connection& connection) {
+  return [&runner, &connection](const std::vector<sql::Statement>& statements) {
+    // In an older month ExecSQL writes nothing: no transaction is opened either.
+    if (statements.empty() || !runner.OpenMonthSelected()) return;
+    sql::Transaction transaction(connection);
+    for (const sql::Statement& s : statements) runner.ExecSQL(s);
+    transaction.Commit();
+  };
+}
+
+StatementSink NoWrites() {
+  return [](const std::vector<sql::Statement>&) {};
+}
+
+}  // namespace tv::billing

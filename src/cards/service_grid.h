@@ -1,0 +1,13 @@
+#pragma once
+// The service grids (the card's StringGrid3 and the service panel's StringGrid6): row R shows the R-th
+// service of kart_uMemTable with its norm's name, coefficient and norm value, in light cyan when the
+// service runs through the whole selected month and in light coral otherwise.
+
+#include "app/program.h"
+#include "platform/form/string_grid.h"
+
+namespace tv::cards {
+
+tv::form::CellDrawHandler ServiceCellPainter(app::Program& p);
+
+}  // namespace tv::cards

@@ -1,0 +1,143 @@
+// Worked cases of the charge computation on a real database: one account per case, loaded as an opened
+// card has it, recomputed by nach; the charge rows and the account row in the database and kopkart.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "billing/nach.h"
+#include "billing_fixture.h"
+
+namespace tv::billing::test {
+namespace {
+
+struct Expected {
+  std::map<std::string, std::pair<double, double>> nach;  // kind -> kol, summa as written
+  std::vector<std::string> saldo_kinds;
+  double kopkart = 0;  // unrounded, as the charges are kept in memory
+  std::string vm_pri;
+  std::string mes;  // a text the run posts to mes (empty: none expected)
+};
+
+struct Case {
+  const char* name;
+  const char* month;
+  const char* focus;  // "f54" for a worker run
+  AccountFix account;
+  Expected want;
+};
+
+// March 2024 has 31 days, February 2024 29. Norm 1: 3.5 per resident at 40; norm 2: 10 per account at
+// 25.5. Meters are valid "01.01.2020" to "01.01.2030" unless the case says otherwise.
+const Case kCases[] = {
+    {"PerResidentNorm", "k0324", "112",
+     {.id = "101", .k_chel = "3", .services = {{"1", "1", "", "", ""}}, .payments = {{100, "о", "", ""}}},
+     // 3.5 x 3 residents = 10.5 at 40; a missing opening row is added first.
+     {{{"1", {10.5, 420}}}, {"1"}, 320, ""}},
+    {"PerAccountNormUpdatesTheChargeRow", "k0324", "112",
+     {.id = "102", .k_chel = "3", .services = {{"2", "2", "", "", ""}}, .saldo_rows = {{"2", 0, 50}},
+      .nach_rows = {{"2", 9, 229.5}}},
+     {{{"2", {10, 255}}}, {"2"}, 305, ""}},
+    {"PartialMonthAtBothEnds", "k0324", "112",
+     {.id = "103", .services = {{"1", "1", "", "10.03.2024", "20.03.2024"}}},
+     // The 10th to the 19th: the end date is the first day without the service.
+     {{{"1", {3.5 / 31 * 10, 45.16}}}, {"1"}, 3.5 / 31 * 10 * 40, ""}},
+    {"NormEndDateCutsTheService", "k0324", "112",
+     {.id = "104", .k_chel = "2", .services = {{"1", "3", "", "", ""}}},
+     {{{"1", {3.5 / 31 * 19 * 2, 171.61}}}, {"1"}, 3.5 / 31 * 19 * 2 * 40, ""}},
+    {"NormStartDateCutsTheService", "k0324", "112",
+     {.id = "105", .services = {{"1", "5", "", "01.01.2024", ""}}},
+     {{{"1", {3.5 / 31 * 22, 99.35}}}, {"1"}, 3.5 / 31 * 22 * 40, ""}},
+    {"MeterValidAllMonth", "k0324", "112",
+     {.id = "106", .k_chel = "2",
+      .services = {{"1", "1", "1", "", ""}},
+      .meters = {{"1", "m106", "01.01.2020", "01.01.2030", "100", "112.5"}}},
+     // No norm days: the reading difference alone, and the account's meters are all valid.
+     {{{"1", {12.5, 500}}}, {"1"}, 500, "д"}},
+    {"VerificationDateInsideTheMonth", "k0324", "112",
+     {.id = "107", .vm_pri = "д",
+      .services = {{"1", "1", "1", "", ""}},
+      .meters = {{"1", "m107", "01.01.2020", "20.03.2024", "100", "110"}}},
+     // The 20th to the 31st by norm (12 days) plus 10 by the meter.
+     {{{"1", {10 + 3.5 / 31 * 12, 454.19}}}, {"1"}, (10 + 3.5 / 31 * 12) * 40, "", "1Срок поверки прибора учета до 20.03.2024\n"}},
+    {"MeterInstalledMidMonth", "k0324", "112",
+     {.id = "108", .services = {{"1", "1", "1", "", ""}},
+      .meters = {{"1", "m108", "16.03.2024", "01.01.2030", "0", "5"}}},
+     {{{"1", {5 + 3.5 / 31 * 15, 267.74}}}, {"1"}, (5 + 3.5 / 31 * 15) * 40, ""}},
+    {"TwoServicesOnOneMeter", "k0324", "112",
+     {.id = "109",
+      .services = {{"1", "1", "1", "", ""}, {"1", "1", "1", "", ""}, {"2", "2", "1", "", ""}},
+      .meters = {{"1", "m109", "01.01.2020", "01.01.2030", "10", "30"}}},
+     // Counted once for water, once more for sewerage.
+     {{{"1", {20, 800}}, {"2", {20, 510}}}, {"1", "2"}, 1310, "д"}},
+    {"CoefficientWithAComma", "k0324", "112",
+     {.id = "110", .services = {{"2", "2", "", "", "", "0,5"}}},
+     {{{"2", {5, 127.5}}}, {"2"}, 127.5, ""}},
+    {"FebruaryOfALeapYear", "k0224", "112",
+     {.id = "201", .services = {{"1", "1", "", "15.02.2024", ""}}},
+     // 29 days, of which the 15th to the 29th.
+     {{{"1", {3.5 / 29 * 15, 72.41}}}, {"1"}, 3.5 / 29 * 15 * 40, ""}},
+    {"OrphanKindInADisplayRun", "k0324", "112",
+     {.id = "111", .services = {{"1", "1", "", "", ""}}, .saldo_rows = {{"5", 0, 30}}, .nach_rows = {{"5", 1, 20}}},
+     // Kind 5 has no service any more: its rows go.
+     {{{"1", {3.5, 140}}}, {"1"}, 140, ""}},
+    {"OrphanKindInAWorkerRun", "k0324", "f54",
+     {.id = "112", .services = {{"1", "1", "", "", ""}}, .saldo_rows = {{"5", 0, 30}}, .nach_rows = {{"5", 1, 20}}},
+     // The rows stay; the kind is recomputed to nothing.
+     {{{"1", {3.5, 140}}, {"5", {0, 0}}}, {"1", "5"}, 170, ""}},
+    {"MissingTariffPricesAtZero", "k0324", "f54",
+     {.id = "113", .services = {{"2", "4", "", "", ""}}},
+     {{{"2", {10, 0}}}, {"2"}, 0, "", "1Лицевой счёт 9113: нет тарифа 99 для вида начисления 2, начислено по цене 0."}},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ChargeCases : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ChargeCases, RowsAndBalance) {
+  const Case& c = GetParam();
+  BillingFixture f(c.month);
+  f.Put(c.account);
+  f.LoadAccount(c.account.id);
+  app::Program& p = f.P();
+  p.g.focus = c.focus;
+  p.g.mes.TakePosted();
+
+  nach(p);
+
+  EXPECT_NEAR(p.g.kopkart.load(), c.want.kopkart, 1e-9);
+  const std::vector<AmountFix> rows = f.DbRows("nach", c.account.id);
+  ASSERT_EQ(rows.size(), c.want.nach.size());
+  for (const AmountFix& r : rows) {
+    SCOPED_TRACE("kind " + r.pr_nach);
+    ASSERT_TRUE(c.want.nach.contains(r.pr_nach));
+    const auto [kol, summa] = c.want.nach.at(r.pr_nach);
+    EXPECT_NEAR(r.kol, kol, 0.0005);  // written as "0.000"
+    EXPECT_NEAR(r.summa, summa, 0.001);
+  }
+  std::vector<std::string> kinds;
+  for (const AmountFix& s : f.DbRows("saldo", c.account.id)) kinds.push_back(s.pr_nach);
+  EXPECT_EQ(kinds, c.want.saldo_kinds);
+  EXPECT_NEAR(f.DbKartSaldo(c.account.id), c.want.kopkart, 0.0005);
+  EXPECT_EQ(f.DbKartField(c.account.id, "VM_PRI"), c.want.vm_pri);
+
+  // The tables mirror the database.
+  data::Tables& t = p.tables;
+  EXPECT_EQ(t.nachMemTable.RecordCount(), static_cast<int>(c.want.nach.size()));
+  EXPECT_EQ(t.saldoMemTable.RecordCount(), static_cast<int>(c.want.saldo_kinds.size()));
+  EXPECT_NEAR(t.KartMemTable.FieldByName("saldo").AsFloat(), c.want.kopkart, 0.005);
+  EXPECT_EQ(t.KartMemTable.FieldByName("vm_pri").AsString(), c.want.vm_pri);
+  EXPECT_EQ(t.nachMemTable.Filter(), "id='" + c.account.id + "'");
+
+  const std::vector<std::string> posted = p.g.mes.TakePosted();
+  if (c.want.mes.empty())
+    EXPECT_TRUE(posted.empty()) << posted.front();
+  else
+    EXPECT_NE(std::find(posted.begin(), posted.end(), c.want.mes), posted.end()) << ::testing::PrintToString(posted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worked, ChargeCases, ::testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace tv::billing::test

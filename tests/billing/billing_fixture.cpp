@@ -75,6 +75,7 @@ MonthBounds BillingFixture::Bounds() const { return MonthBounds::Of(data::Period
 std::string BillingFixture::Table(const std::string& base) const { return data::PeriodCode::Require(month_).Table(base); }
 
 void BillingFixture::Load(MemTable& table, const std::string& statement, const std::vector<Value>& params) {
+  table.SetFiltered(false);  // a run leaves the account tables filtered to its account
   auto cursor = P().db.PassTable.Open({statement, params});
   table.LoadFrom(*cursor);
 }

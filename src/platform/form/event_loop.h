@@ -57,7 +57,8 @@ class EventLoop {
     if (InEventThread()) return f();
     auto task = std::make_shared<std::packaged_task<R()>>(std::forward<F>(f));
     std::future<R> result = task->get_future();
-    if (!Enqueue([task] { (*task)(); })) throw LoopClosed();
+    // The queue holds the only reference, so a closure dropped by Close breaks the promise.
+    if (!Enqueue([task = std::move(task)] { (*task)(); })) throw LoopClosed();
     try {
       return result.get();
     } catch (const std::future_error&) {

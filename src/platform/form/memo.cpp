@@ -82,10 +82,12 @@ void Memo::ScrollToEnd() {
 }
 
 void Memo::EditKey(int& key, char32_t& ch, unsigned) {
-  if (lines_.empty()) lines_.emplace_back();
-  std::u32string line = text::Decode(lines_[caret_line_]);
+  std::u32string line = lines_.empty() ? std::u32string() : text::Decode(lines_[caret_line_]);
   const int len = static_cast<int>(line.size());
-  auto put_line = [&](const std::u32string& l) { lines_[caret_line_] = text::Encode(l); };
+  auto put_line = [&](const std::u32string& l) {
+    if (lines_.empty()) lines_.emplace_back();
+    lines_[caret_line_] = text::Encode(l);
+  };
 
   if (ch >= 0x20 && ch != 0x7F) {
     if (!read_only_) {
@@ -99,7 +101,7 @@ void Memo::EditKey(int& key, char32_t& ch, unsigned) {
         if (read_only_) return;
         std::u32string rest = line.substr(caret_pos_);
         line.resize(caret_pos_);
-        put_line(line);
+        put_line(line);  // an empty memo gets its first line here
         lines_.insert(lines_.begin() + caret_line_ + 1, text::Encode(rest));
         ++caret_line_;
         caret_pos_ = 0;

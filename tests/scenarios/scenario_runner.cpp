@@ -1,0 +1,182 @@
+// Runs one scenario file through tarvelon-drive in a new program folder and compares what it prints with
+// the output the file expects.
+//
+// A scenario file holds driver commands (see app/driver.h) and, after the commands that print, the
+// lines they must print, each written "> text" (a line ">" alone expects an empty line). Lines "#" are
+// comments. A first line "#! tarvelon-db ARGS" makes the program folder with "tarvelon-db ARGS FOLDER"
+// (for example "#! tarvelon-db create --accounts 20 --seed 7"); without it the folder gets the empty
+// tables of "tarvelon-db schema FOLDER".
+//
+//   scenario_runner --drive TARVELON_DRIVE --db-tool TARVELON_DB SCENARIO
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Expected {
+  int line;  // in the scenario file
+  std::string text;
+};
+
+struct Scenario {
+  std::string script;  // the commands; expected lines become empty lines so that line numbers stay
+  std::vector<Expected> expected;
+  std::string setup = "schema";
+};
+
+std::string StripCr(std::string s) {
+  if (!s.empty() && s.back() == '\r') s.pop_back();
+  return s;
+}
+
+Scenario Parse(std::istream& in) {
+  Scenario s;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    line = StripCr(line);
+    if (number == 1 && line.starts_with("#! tarvelon-db ")) {
+      s.setup = line.substr(15);
+      s.script += '\n';
+    } else if (line == ">" || line.starts_with("> ")) {
+      s.expected.push_back({number, line.size() > 2 ? line.substr(2) : std::string()});
+      s.script += '\n';
+    } else {
+      s.script += line + '\n';
+    }
+  }
+  return s;
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
+  return out + "'";
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tarvelon-scenario-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+int Run(const std::string& drive, const std::string& db_tool, const fs::path& scenario_file) {
+  std::ifstream in(scenario_file);
+  if (!in) {
+    std::cerr << "cannot read " << scenario_file << '\n';
+    return 2;
+  }
+  Scenario s = Parse(in);
+
+  TempFolder temp;
+  const fs::path folder = temp.Path() / "program";
+  const fs::path script = temp.Path() / scenario_file.filename();  // so that errors name the scenario
+  const fs::path setup_log = temp.Path() / "setup.log";
+  const fs::path drive_err = temp.Path() / "drive.err";
+  std::ofstream(script) << s.script;
+
+  std::string setup = Quote(db_tool) + " " + s.setup + " " + Quote(folder.string()) + " >" + Quote(setup_log) + " 2>&1";
+  if (std::system(setup.c_str()) != 0) {
+    std::cerr << scenario_file.string() << ": the program folder could not be made (tarvelon-db " << s.setup
+              << "):\n" << ReadFile(setup_log);
+    return 1;
+  }
+
+  std::string command = Quote(drive) + " --dir " + Quote(folder.string()) + " " + Quote(script.string()) + " 2>" +
+                        Quote(drive_err.string());
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    std::cerr << "cannot start " << drive << '\n';
+    return 2;
+  }
+  std::string output;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+  int status = pclose(pipe);
+
+  std::vector<std::string> got;
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) got.push_back(StripCr(line));
+
+  std::ostringstream report;
+  const size_t common = std::min(got.size(), s.expected.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (got[i] != s.expected[i].text) {
+      report << "  line " << s.expected[i].line << ": expected \"" << s.expected[i].text << "\"\n"
+             << "  " << std::string(std::to_string(s.expected[i].line).size() + 5, ' ') << "   got \"" << got[i]
+             << "\"\n";
+    }
+  }
+  for (size_t i = common; i < s.expected.size(); ++i) {
+    report << "  line " << s.expected[i].line << ": expected \"" << s.expected[i].text << "\", nothing printed\n";
+  }
+  for (size_t i = common; i < got.size(); ++i) report << "  printed beyond the expected output: \"" << got[i] << "\"\n";
+  if (status != 0) report << "  tarvelon-drive failed:\n" << ReadFile(drive_err);
+
+  if (report.str().empty()) return 0;
+  std::cerr << "scenario " << scenario_file.string() << " failed:\n" << report.str();
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string drive, db_tool;
+  fs::path scenario;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--drive" && i + 1 < argc) {
+      drive = argv[++i];
+    } else if (a == "--db-tool" && i + 1 < argc) {
+      db_tool = argv[++i];
+    } else {
+      scenario = a;
+    }
+  }
+  if (drive.empty() || db_tool.empty() || scenario.empty()) {
+    std::cerr << "usage: scenario_runner --drive TARVELON_DRIVE --db-tool TARVELON_DB SCENARIO\n";
+    return 2;
+  }
+  try {
+    return Run(drive, db_tool, scenario);
+  } catch (const std::exception& e) {
+    std::cerr << scenario.string() << ": " << e.what() << '\n';
+    return 2;
+  }
+}

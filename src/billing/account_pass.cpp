@@ -11,17 +11,44 @@ namespace tv::billing {
 
 namespace {
 
-using Groups = std::unordered_map<std::string, AccountRows>;
+// Every account's rows, found by id. Rows of one account usually follow each other in table order, so
+// the last account found is tried first.
+class Groups {
+ public:
+  explicit Groups(size_t accounts) {
+    index_.reserve(accounts * 2);
+    rows_.reserve(accounts);
+  }
+  AccountRows& For(const std::string& id) {
+    if (last_ < rows_.size() && last_id_ == id) return rows_[last_];
+    auto [it, added] = index_.try_emplace(id, rows_.size());
+    if (added) rows_.emplace_back();
+    last_ = it->second;
+    last_id_ = id;
+    return rows_[last_];
+  }
+  // The account's rows, taken out; none when it has no rows in these tables.
+  AccountRows Take(const std::string& id) {
+    auto it = index_.find(id);
+    return it == index_.end() ? AccountRows() : std::move(rows_[it->second]);
+  }
+
+ private:
+  std::unordered_map<std::string, size_t> index_;
+  std::vector<AccountRows> rows_;
+  size_t last_ = ~size_t{0};
+  std::string last_id_;
+};
 
 // Each visible row of the table, with the account id in field 0 of the reader.
 template <class F>
 void Group(MemTable& table, std::initializer_list<std::string_view> names, Groups& groups, F add) {
   RowReader r(table, names);
-  for (int rec = 1; rec <= r.Count(); ++rec) add(groups[r.Text(rec, 0)], r, rec);
+  for (int rec = 1; rec <= r.Count(); ++rec) add(groups.For(r.Text(rec, 0)), r, rec);
 }
 
 Groups ReadGroups(data::Tables& t) {
-  Groups g;
+  Groups g(static_cast<size_t>(t.KartMemTable.RecordCount()));
   Group(t.kart_uMemTable, {"id", "pr_nach", "kod_ud", "prib", "data_n", "data_k", "koif"}, g,
         [](AccountRows& a, const RowReader& r, int rec) {
           a.services.push_back({r.Text(rec, 1), r.Text(rec, 2), r.Text(rec, 3), r.Text(rec, 4), r.Text(rec, 5),
@@ -131,9 +158,8 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
   const int accounts = k.Count();
   std::string last_id;
   for (int rec = 1; rec <= accounts; ++rec) {
-    AccountRows rows;
     std::string id = k.Text(rec, 0);
-    if (auto it = groups.find(id); it != groups.end()) rows = std::move(it->second);
+    AccountRows rows = groups.Take(id);
     rows.id = id;
     rows.kod = k.Text(rec, 1);
     rows.k_chel = k.Text(rec, 2);

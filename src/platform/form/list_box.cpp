@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/form/row_navigation.h"
+
 namespace tv::form {
 
 void ListBox::AddItem(std::string text) {
@@ -21,12 +23,7 @@ void ListBox::Clear() { SetItems({}); }
 
 void ListBox::SetItemIndex(int i) {
   Assign(index_, std::clamp(i, -1, Count() - 1));
-  if (index_ < 0) return;
-  if (index_ < top_index_) {
-    SetTopIndex(index_);
-  } else if (index_ >= top_index_ + VisibleItemCount()) {
-    SetTopIndex(index_ - VisibleItemCount() + 1);
-  }
+  if (index_ >= 0) SetTopIndex(TopRowShowing(index_, top_index_, VisibleItemCount()));
 }
 
 std::string ListBox::Selected() const { return index_ >= 0 && index_ < Count() ? items_[index_] : std::string(); }
@@ -43,16 +40,9 @@ Color ListBox::ItemColor(int index) const { return OnItemColor ? OnItemColor(*th
 
 void ListBox::EditKey(int& key, char32_t& ch, unsigned) {
   if (items_.empty()) return;
-  const int page = std::max(1, VisibleItemCount() - 1);
-  switch (key) {
-    case vk::Up: SetItemIndex(std::max(0, index_ - 1)); break;
-    case vk::Down: SetItemIndex(index_ + 1); break;
-    case vk::PageUp: SetItemIndex(std::max(0, index_ - page)); break;
-    case vk::PageDown: SetItemIndex(index_ + page); break;
-    case vk::Home: SetItemIndex(0); break;
-    case vk::End: SetItemIndex(Count() - 1); break;
-    default: return;
-  }
+  auto target = RowAfterKey(key, index_, Count(), std::max(1, VisibleItemCount() - 1));
+  if (!target) return;
+  SetItemIndex(*target);
   key = 0;
   ch = 0;
 }

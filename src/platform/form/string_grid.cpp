@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/form/row_navigation.h"
+
 namespace tv::form {
 namespace {
 const std::string kEmpty;
@@ -73,13 +75,7 @@ int StringGrid::VisibleRowCount() const {
   return std::max(1, static_cast<int>(std::floor(h / row_height_)));
 }
 
-void StringGrid::ScrollIntoView(int r) {
-  if (r < top_row_) {
-    SetTopRow(r);
-  } else if (r >= top_row_ + VisibleRowCount()) {
-    SetTopRow(r - VisibleRowCount() + 1);
-  }
-}
+void StringGrid::ScrollIntoView(int r) { SetTopRow(TopRowShowing(r, top_row_, VisibleRowCount())); }
 
 void StringGrid::SetShowHeader(bool v) { Assign(header_, v); }
 void StringGrid::SetShowScrollBars(bool v) { Assign(scroll_bars_, v); }
@@ -99,17 +95,12 @@ CellPaint StringGrid::PaintCell(int col, int row) {
 }
 
 void StringGrid::EditKey(int& key, char32_t& ch, unsigned) {
-  const int page = std::max(1, VisibleRowCount() - 1);
-  switch (key) {
-    case vk::Up: SetRow(std::max(0, row_ - 1)); break;
-    case vk::Down: SetRow(row_ + 1); break;
-    case vk::PageUp: SetRow(std::max(0, row_ - page)); break;
-    case vk::PageDown: SetRow(row_ + page); break;
-    case vk::Home: SetRow(0); break;
-    case vk::End: SetRow(row_count_ - 1); break;
-    case vk::Left: SetCol(col_ - 1); break;
-    case vk::Right: SetCol(col_ + 1); break;
-    default: return;
+  if (auto target = RowAfterKey(key, row_, row_count_, std::max(1, VisibleRowCount() - 1))) {
+    SetRow(*target);
+  } else if (key == vk::Left || key == vk::Right) {
+    SetCol(col_ + (key == vk::Left ? -1 : 1));
+  } else {
+    return;
   }
   key = 0;
   ch = 0;

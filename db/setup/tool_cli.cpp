@@ -1,11 +1,7 @@
 #include "setup/tool_cli.h"
 
-#include <langinfo.h>
-
 #include <chrono>
-#include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -130,11 +126,6 @@ void Run(const Command& c, std::ostream& out) {
 }
 
 }  // namespace
-
-void UseUtf8FileNames() {
-  const char* chosen = std::setlocale(LC_CTYPE, "");
-  if (!chosen || std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::string error;

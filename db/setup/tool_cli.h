@@ -17,9 +17,4 @@ inline constexpr int kExitUsage = 2;
 // args without the program name.
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// Firebird converts database file names from the character set of LC_CTYPE, which it takes once, at its
-// first use; paths here are UTF-8, so the tool calls this before anything touches a database. Without it
-// a folder with Russian letters in its path cannot be opened under the C locale.
-void UseUtf8FileNames();
-
 }  // namespace tv::dbsetup

@@ -4,14 +4,16 @@
 // headless driver both run it the same way:
 //
 //   Program program(folder, voice);
+//   program.UseInstanceLock(tv::os::SingleInstance::DefaultFolder());   // the window's program only
 //   InstallParts(program);   // every subsystem attaches its handlers
-//   program.Create();        // form creation: settings, connections, screen layout
+//   if (!program.Create()) return 0;   // form creation; false: another copy runs, end silently
 //   ... the window (or the driver) calls form.Show() and form.Activate() and runs the loop ...
 //   program.Close();         // as closing the window: FormClose, then every thread is stopped and joined
 //
 // Threads that run for the whole program start through `threads` (they get a stop token); Close stops and
 // joins them before anything they use is destroyed.
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -21,13 +23,17 @@
 #include "app/globals.h"
 #include "app/jobs.h"
 #include "app/main_form.h"
+#include "app/print_thread.h"
+#include "data/conn_file.h"
 #include "data/connections.h"
 #include "data/month_loader.h"
 #include "data/statement_runner.h"
 #include "data/tables.h"
 #include "platform/form/event_loop.h"
 #include "platform/form/thread_set.h"
+#include "platform/os/single_instance.h"
 #include "platform/speech/voice.h"
+#include "worker/document_output.h"
 
 namespace tv::app {
 
@@ -41,19 +47,31 @@ class Program {
 
   const std::filesystem::path& Folder() const { return folder_; }
 
-  // Form creation. Handlers attached before it are in place when the form first shows.
-  void Create();
+  // Form creation marks the running copy with a lock in this folder (the window's program passes the
+  // user's runtime folder). Without it no mark is taken, so drivers and tests run side by side.
+  void UseInstanceLock(std::filesystem::path folder) { instance_folder_ = std::move(folder); }
+
+  // Form creation, in this order: the single-instance mark, the exception sink, conn.txt with a test
+  // connection (else the connection panel), the voice, the worker thread, the screen layout, the key
+  // legend, the version line and the loader flags. Handlers attached before it are in place when the form
+  // first shows. False when another copy of the program runs: nothing else was done, and the caller ends
+  // without showing anything.
+  bool Create();
   // The end of the run, as closing the window: the form's close event (unless the form closed itself),
   // the loop ends, the threads are stopped and joined, the voice is released, the connections close.
   void Close();
   bool Closed() const { return closed_; }
 
-  // Speaks a text asynchronously; nothing happens once the voice is released.
+  // Speaks a text asynchronously; nothing happens once the form has closed (the voice is released).
   void Speak(std::string_view text);
+  // A refusal told the one way: the notice panel Imes2 shown, the text spoken, Imes2 hidden again, and
+  // "1" + text posted in mes. Event thread.
+  void Refuse(std::string_view text);
   // The exception sink: "1" + the message into mes, the message as a line of the message board.
   void AppException(std::exception_ptr error);
 
-  // Whether the worker holds a job (set by the worker; "wait idle" waits while it is true).
+  // Whether the worker holds a job or a message to show (set when the worker starts; "wait idle" waits
+  // while it is true).
   std::function<bool()> worker_busy;
 
   tv::form::EventLoop loop;
@@ -67,12 +85,26 @@ class Program {
   // The worker's job codes: producers call jobs.HandOver("23"); subsystems register their jobs.
   Jobs jobs{g.focusPr};
   std::unique_ptr<speech::Voice> voi;
+  // parconn: the lines of conn.txt, read at form creation and written back by the connection panel, the
+  // receipt-blanks panel and form closing. Event thread.
+  data::ConnFile parconn;
+  // The control that had the focus when the window was minimised (F1); activation gives it back.
+  tv::form::Control* tmpp = nullptr;
+  // The document being built (Ap) with the output step that documents share.
+  worker::DocumentOutput documents;
+  // The document and batch worker; its thread starts at form creation.
+  print pr{*this};
   // Last, so that its threads are joined before the members above are destroyed.
   tv::form::ThreadSet threads;
 
  private:
   void Activate();
+  void FormClose();
+  void StartWorker();
   std::filesystem::path folder_;
+  std::filesystem::path instance_folder_;
+  std::unique_ptr<os::SingleInstance> instance_;
+  std::atomic<bool> voice_released_{false};
   int laid_out_w_ = 0;
   int laid_out_h_ = 0;
   bool closed_ = false;

@@ -35,6 +35,8 @@ void ApplyScreenLayout(TForm1& f) {
   f.Labzadt.SetX(f.LabZad.X());
   f.Labzadt.SetY(f.LOG.Y() + f.LabZad.Height());
   f.Imes2.SetY(H - f.niz.Height() - f.Imes2.Height() - 20);
+  // Centred across the screen, whatever its width (the design places it for 1920).
+  f.Imes2.SetX((W - f.Imes2.Width()) / 2);
   f.vizar.SetHeight(f.graf.Height());
   f.Info.SetWidth(f.butnas.Width() - 20);
   f.Info.SetX(f.butnas.X() + 10);

@@ -8,11 +8,13 @@
 #include "app/driver.h"
 #include "app/program_folder.h"
 #include "platform/speech/recording_voice.h"
+#include "platform/sql/file_names.h"
 #ifdef TARVELON_VIEW
 #include "view/window.h"
 #endif
 
 int main(int argc, char** argv) {
+  tv::sql::UseUtf8FileNames();
   tv::app::CommandLine line = tv::app::ParseCommandLine(argc, argv);
   if (line.error.empty() && line.arguments.size() != 2) line.error = "usage: tarvelon-drive [--dir PROGRAM_FOLDER] SCRIPT";
   if (!line.error.empty()) {

@@ -5,20 +5,25 @@
 
 #include "app/program.h"
 #include "app/program_folder.h"
+#include "platform/os/single_instance.h"
 #include "platform/speech/system_voice.h"
+#include "platform/sql/file_names.h"
 #ifdef TARVELON_VIEW
 #include "view/window.h"
 #endif
 
 int main(int argc, char** argv) {
+  tv::sql::UseUtf8FileNames();
   tv::app::CommandLine line = tv::app::ParseCommandLine(argc, argv);
   if (!line.error.empty()) {
     std::cerr << "tarvelon: " << line.error << '\n';
     return 2;
   }
   tv::app::Program program(line.folder, tv::speech::CreateSystemVoice());
+  program.UseInstanceLock(tv::os::SingleInstance::DefaultFolder());
   tv::app::InstallParts(program);
-  program.Create();
+  // Another copy already runs: this one ends without a word.
+  if (!program.Create()) return 0;
 #ifdef TARVELON_VIEW
   std::vector<char*> args;
   for (auto& a : line.arguments) args.push_back(a.data());

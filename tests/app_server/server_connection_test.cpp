@@ -1,0 +1,116 @@
+// The program against a Firebird server of the test's own: the notices of a lost connection, and a
+// reconnect to a server and path typed into the connection panel.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/driver.h"
+#include "data/conn_file.h"
+#include "data/db_settings.h"
+#include "platform/speech/recording_voice.h"
+#include "platform/sql/create_database.h"
+#include "platform/sql/file_names.h"
+#include "support/firebird_server.h"
+
+namespace tv::app {
+namespace {
+
+constexpr const char* kNotice = "1Нет соединения с сервером! ";
+
+// One server for the whole program (starting one is slow); each test has its own program folder.
+class ServerConnectionTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    sql::UseUtf8FileNames();
+    server = new test::FirebirdServer("s3cret-test");
+    const sql::Credentials login{"SYSDBA", server->Password(), "UTF8"};
+    sql::CreateDatabase(server->DatabaseString("DATA.FDB"), login);
+    sql::CreateDatabase(server->DatabaseString("MES.FDB"), login);
+  }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+
+  ServerConnectionTest() {
+    std::ofstream(dir.File("tarvelon.ini")) << "database.user = SYSDBA\ndatabase.password = " << server->Password()
+                                            << "\n";
+  }
+  ~ServerConnectionTest() override {
+    if (driver) driver->Finish();
+  }
+
+  void Start(const std::string& database) {
+    data::ConnFile({"127.0.0.1", "/srv/DATA.FDB", database}).Save(dir.Path() / "conn.txt");
+    program = std::make_unique<Program>(dir.Path(), std::make_unique<speech::RecordingVoice>());
+    driver = std::make_unique<Driver>(*program, out);
+    driver->Start();
+  }
+
+  std::string Run(const std::string& script) {
+    out.str({});
+    std::istringstream in(script);
+    std::ostringstream err;
+    return driver->RunScript(in, "test", err) == 0 ? out.str() : "FAILED";
+  }
+
+  static inline test::FirebirdServer* server = nullptr;
+  test::TempDir dir;
+  std::ostringstream out;
+  std::unique_ptr<Program> program;
+  std::unique_ptr<Driver> driver;
+};
+
+struct NoticeCase {
+  const char* name;
+  const char* plot_grid;
+  const char* focus;
+  std::string main_messages;  // after a statement on the main database fails
+  std::string main_spoken;
+  std::string message_db_messages;  // after one on the message database fails
+};
+
+TEST_F(ServerConnectionTest, ALostConnectionIsToldOnceTheMainScreenIsLoaded) {
+  Start(server->DatabaseString("DATA.FDB"));
+  const std::string notice = std::string(kNotice) + "\n";
+  for (const NoticeCase& c : {
+           NoticeCase{"main screen loaded", "11", "1", notice, "Нет соединения с сервером!\n", notice},
+           NoticeCase{"before the main screen", "", "", "", "", ""},
+           NoticeCase{"settings menu reconnecting", "11", "57", "", "", notice},
+       }) {
+    SCOPED_TRACE(c.name);
+    program->g.PlotGrid1P = c.plot_grid;
+    program->g.focus = c.focus;
+    ASSERT_EQ(Run("sql select count(*) from rdb$database\nsqlmes select count(*) from rdb$database\n"), "1\n1\n");
+    server->Kill();
+    EXPECT_EQ(Run("sql select count(*) from rdb$database\n"), "FAILED");
+    EXPECT_EQ(Run("messages\n"), c.main_messages);
+    EXPECT_EQ(Run("spoken\n"), c.main_spoken);
+    EXPECT_EQ(Run("sqlmes select count(*) from rdb$database\n"), "FAILED");
+    EXPECT_EQ(Run("messages\nspoken\n"), c.message_db_messages) << "the message database is never spoken";
+    server->Start();
+    // Nothing is retried by the notice; the next statement attaches again.
+    EXPECT_EQ(Run("sql select count(*) from rdb$database\nmessages\n"), "1\n");
+  }
+}
+
+TEST_F(ServerConnectionTest, AServerAndPathTypedIntoThePanel) {
+  const std::string gone = (dir.Path() / "DATA.FDB").string();
+  Start(gone);
+  ASSERT_TRUE(program->form.Image362.Visible());
+  const std::string host = "127.0.0.1/" + std::to_string(server->Port());
+  const std::string path = (server->Dir().Path() / "DATA.FDB").string();
+  program->form.Edit128.Clear();
+  program->form.Edit127.Clear();
+  EXPECT_EQ(Run("type " + host + "\nkey Down\nshow Edit126\ntype " + path + "\nkey Enter\nshow Edit126\nshow Image362\nfocused\n"),
+            "Edit126.Text=" + host + ":\nEdit126.Text=" + host + ":" + path + "\nImage362.Visible=False\nEdit1\n");
+  EXPECT_EQ(data::ConnFile::Load(dir.Path() / "conn.txt").Lines(),
+            (std::vector<std::string>{host, path, host + ":" + path}));
+  EXPECT_EQ(program->db.SMSCON.Database(), server->DatabaseString("MES.FDB"));
+  EXPECT_EQ(Run("sqlmes select count(*) from rdb$database\n"), "1\n");
+}
+
+}  // namespace
+}  // namespace tv::app

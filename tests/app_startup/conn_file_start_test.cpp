@@ -1,0 +1,143 @@
+// conn.txt as form creation reads it and form closing writes it back: short files completed, the open-tasks
+// count, line ends and byte-order marks, and the files that lead to the connection panel.
+
+#include "data/conn_file.h"
+#include "platform/text/text.h"
+#include "startup_fixture.h"
+
+namespace tv::app::test {
+namespace {
+
+class ConnFileStartTest : public StartupTest {};
+
+struct ReadCase {
+  const char* name;
+  std::vector<std::string> lines;  // lines 3 onwards, after the three connection lines
+  const char* line_end;
+  bool final_line_end;
+  bool utf8_bom;                           // UTF-8 with its mark, else Windows-1251
+  const char* lab_zad;                     // shown at start
+  std::vector<std::string> written_tail;  // lines 3 onwards of the file written at closing
+};
+
+TEST_F(ConnFileStartTest, ShortAndFullFilesConnectAndCloseWithSixLines) {
+  const std::string db = MakeBothDatabases();
+  for (const ReadCase& c : {
+           ReadCase{"three lines", {}, "\r\n", true, false, "0", {"0", "0", "0"}},
+           ReadCase{"four lines", {"15"}, "\r\n", true, false, "0", {"15", "0", "0"}},
+           ReadCase{"five lines", {"15", "40"}, "\r\n", true, false, "0", {"15", "40", "0"}},
+           ReadCase{"six lines", {"15", "40", "7"}, "\r\n", true, false, "7", {"15", "40", "7"}},
+           ReadCase{"seven lines", {"15", "40", "7", "лишняя"}, "\r\n", true, false, "7", {"15", "40", "7", "лишняя"}},
+           ReadCase{"line feeds only", {"15", "40", "3"}, "\n", true, false, "3", {"15", "40", "3"}},
+           ReadCase{"UTF-8 mark", {"15", "40", "9"}, "\r\n", true, true, "9", {"15", "40", "9"}},
+           ReadCase{"no final line end", {"15", "40", "5"}, "\r\n", false, false, "5", {"15", "40", "5"}},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {"сервер", db, db};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) text += c.line_end;
+      text += lines[i];
+    }
+    if (c.final_line_end) text += c.line_end;
+    const std::string bytes = c.utf8_bom ? "\xEF\xBB\xBF" + text : text::ToCp1251(text);
+    WriteConn(bytes);
+
+    Start();
+    EXPECT_EQ(Run("show Image362\nshow LabZad\nfocused\n"),
+              "Image362.Visible=False\nLabZad.Text=" + std::string(c.lab_zad) + "\nEdit23\n");
+    EXPECT_EQ(program->db.DataConnection.Database(), db);
+    driver->Finish();
+
+    std::vector<std::string> written = {"сервер", db, db};
+    written.insert(written.end(), c.written_tail.begin(), c.written_tail.end());
+    std::string expected;
+    for (const auto& line : written) expected += text::ToCp1251(line) + "\r\n";
+    EXPECT_EQ(ReadBytes(ConnTxt()), expected) << "Windows-1251, CR LF, no mark";
+    driver.reset();
+    program.reset();
+  }
+}
+
+TEST_F(ConnFileStartTest, ClosingWritesTheCountShownAtThatMoment) {
+  const std::string db = MakeBothDatabases();
+  WriteConn(CrLfLines({"localhost", db, db, "1", "2", "3"}));
+  Start();
+  program->form.LabZad.SetText("12");
+  EXPECT_EQ(Run("show Edit23 Visible\n"), "Edit23.Visible=True\n");
+  driver->Finish();
+  EXPECT_EQ(ReadBytes(ConnTxt()), CrLfLines({"localhost", db, db, "1", "2", "12"}));
+}
+
+TEST_F(ConnFileStartTest, TheMessageDatabaseIsLine2WithItsFileNameReplaced) {
+  const std::string db = MakeBothDatabases();
+  WriteConn(CrLfLines({"localhost", db, db}));
+  Start();
+  EXPECT_EQ(program->db.SMSCON.Database(), (dir.Path() / "MES.FDB").string());
+  for (sql::Connection* c : {&program->db.DataConnection2, &program->db.DataConnection3}) {
+    EXPECT_EQ(c->Database(), db) << c->Name();
+  }
+  // The test connection is closed again, and so is the message database.
+  EXPECT_FALSE(program->db.DataConnection.Connected());
+  EXPECT_FALSE(program->db.SMSCON.Connected());
+}
+
+TEST_F(ConnFileStartTest, ACyrillicPathInWindows1251Opens) {
+  const std::string db = MakeDatabase("Водоканал/База/DATA.FDB");
+  MakeDatabase("Водоканал/База/MES.FDB");
+  WriteConn(text::ToCp1251(CrLfLines({"localhost", db, db, "0", "0", "4"})));
+  Start();
+  EXPECT_EQ(Run("show Image362\nshow LabZad\nsqlmes select count(*) from rdb$database\n"),
+            "Image362.Visible=False\nLabZad.Text=4\n1\n");
+}
+
+struct PanelCase {
+  const char* name;
+  const char* bytes;  // nullptr: no file at all
+  bool fields_from_file;
+};
+
+TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelComesUpSilently) {
+  MakeBothDatabases();
+  const std::string missing = (dir.Path() / "нет" / "DATA.FDB").string();
+  const std::string unreachable = text::ToCp1251(CrLfLines({"srv", "C:\\DATA.FDB", missing}));
+  for (const PanelCase& c : {PanelCase{"no file", nullptr, false},
+                             PanelCase{"empty file", "", false},
+                             PanelCase{"two lines", "srv\r\nC:\\DATA.FDB\r\n", false},
+                             PanelCase{"database not there", unreachable.c_str(), true}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(ConnTxt());
+    if (c.bytes != nullptr) WriteConn(c.bytes);
+    Start();
+    const std::string fields = c.fields_from_file
+                                   ? "Edit128.Text=srv\nEdit127.Text=C:\\DATA.FDB\nEdit126.Text=" + missing + "\n"
+                                   : "Edit128.Text=\nEdit127.Text=\nEdit126.Text=\n";
+    EXPECT_EQ(Run("show Image362\nfocused\nshow Edit128\nshow Edit127\nshow Edit126\nmessages\nspoken\nshow LabZad\n"),
+              "Image362.Visible=True\nEdit128\n" + fields + "LabZad.Text=0\n");
+    EXPECT_EQ(program->form.Edit128.SelLength(), static_cast<int>(text::Length(program->form.Edit128.Text())));
+    driver->Finish();
+    if (c.bytes == nullptr) {
+      EXPECT_FALSE(std::filesystem::exists(ConnTxt())) << "nothing to keep before any connection";
+    } else if (!c.fields_from_file) {
+      EXPECT_EQ(ReadBytes(ConnTxt()), c.bytes) << "a file without a database line is left alone";
+    } else {
+      EXPECT_EQ(ReadBytes(ConnTxt()), unreachable + "0\r\n0\r\n0\r\n");
+    }
+    driver.reset();
+    program.reset();
+  }
+}
+
+TEST_F(ConnFileStartTest, EscInThePanelClosesTheProgramAndKeepsTheFile) {
+  MakeBothDatabases();
+  const std::string missing = (dir.Path() / "нет" / "DATA.FDB").string();
+  WriteConn(text::ToCp1251(CrLfLines({"srv", missing, missing, "1", "2"})));
+  Start();
+  EXPECT_EQ(Run("key Esc\n"), "");
+  EXPECT_TRUE(program->form.Closed());
+  EXPECT_EQ(ReadBytes(ConnTxt()), text::ToCp1251(CrLfLines({"srv", missing, missing, "1", "2", "0"})));
+}
+
+}  // namespace
+}  // namespace tv::app::test

@@ -1,0 +1,106 @@
+// The connection panel's keys at start-up and from the settings menu, and a reconnect to a database typed
+// in: conn.txt lines 0-2 and every connection on the new database.
+
+#include "app/connection_panel.h"
+#include "data/conn_file.h"
+#include "platform/text/text.h"
+#include "startup_fixture.h"
+
+namespace tv::app::test {
+namespace {
+
+constexpr const char* kNotFound = "По указанному пути база данных не обнаружено.";
+
+// The program starts with conn.txt pointing at a folder that does not exist, so the panel is up.
+class ConnectionPanelTest : public StartupTest {
+ protected:
+  void SetUp() override {
+    gone = (dir.Path() / "старая" / "DATA.FDB").string();
+    original = text::ToCp1251(CrLfLines({"srv", gone, gone, "11", "22", "3"}));
+    WriteConn(original);
+    Start();
+    ASSERT_TRUE(program->form.Image362.Visible());
+  }
+  std::string gone;
+  std::string original;
+};
+
+TEST(FullDatabaseString, ServerColonPathOrThePathAlone) {
+  EXPECT_EQ(FullDatabaseString("server", "C:\\DATA.FDB"), "server:C:\\DATA.FDB");
+  EXPECT_EQ(FullDatabaseString("127.0.0.1/3051", "/srv/DATA.FDB"), "127.0.0.1/3051:/srv/DATA.FDB");
+  EXPECT_EQ(FullDatabaseString("", "/srv/DATA.FDB"), "/srv/DATA.FDB");
+}
+
+TEST_F(ConnectionPanelTest, MovingBetweenTheFieldsBuildsTheFullString) {
+  EXPECT_EQ(Run("key Up\nfocused\n"), "Edit128\n");
+  EXPECT_EQ(Run("key End\ntype 2\nkey Down\nfocused\nshow Edit127 SelLength\nshow Edit126\n"),
+            "Edit127\nEdit127.SelLength=" + std::to_string(text::Length(gone)) + "\nEdit126.Text=srv2:" + gone + "\n");
+  // Up in the path field does nothing at start-up.
+  EXPECT_EQ(Run("key Up\nfocused\n"), "Edit127\n");
+  // Enter in the server field moves on as Down does.
+  program->form.Edit128.SetFocus();
+  EXPECT_EQ(Run("key Enter\nfocused\n"), "Edit127\n");
+}
+
+TEST_F(ConnectionPanelTest, AWrongPathIsToldAndNothingIsSaved) {
+  EXPECT_EQ(Run("key Down\ntype x\nkey Enter\nmessages\nspoken\nfocused\nshow Image362\nshow Imes2\n"),
+            std::string("1") + kNotFound + "\n" + kNotFound + "\nEdit127\nImage362.Visible=True\nImes2.Visible=False\n");
+  EXPECT_EQ(ReadBytes(ConnTxt()), original);
+  EXPECT_EQ(program->db.DataConnection.Database(), gone) << "the connections keep their database";
+}
+
+TEST_F(ConnectionPanelTest, AnEmbeddedDatabaseTypedInIsTakenByAllFourConnections) {
+  const std::string db = MakeDatabase("новая/DATA.FDB");
+  MakeDatabase("новая/MES.FDB");
+  const std::string mes = (dir.Path() / "новая" / "MES.FDB").string();
+  program->form.Edit128.Clear();
+  program->form.Edit127.Clear();
+  EXPECT_EQ(Run("key Enter\ntype " + db + "\nkey Enter\nshow Image362\nfocused\nshow Edit126\nmessages\n"),
+            "Image362.Visible=False\nEdit1\nEdit126.Text=" + db + "\n");
+  EXPECT_EQ(ReadBytes(ConnTxt()), text::ToCp1251(CrLfLines({"", db, db, "11", "22", "3"})));
+  EXPECT_TRUE(program->db.DataConnection.Connected());
+  EXPECT_EQ(program->db.DataConnection2.Database(), db);
+  EXPECT_EQ(program->db.DataConnection3.Database(), db);
+  EXPECT_EQ(program->db.SMSCON.Database(), mes);
+  // The statements that the login runs next reach the new databases.
+  EXPECT_EQ(Run("sql select count(*) from rdb$database\nsqlmes select count(*) from rdb$database\n"), "1\n1\n");
+  // The failed start never showed line 5, so closing writes the count LabZad has: its design "0".
+  driver->Finish();
+  EXPECT_EQ(ReadBytes(ConnTxt()), text::ToCp1251(CrLfLines({"", db, db, "11", "22", "0"})));
+}
+
+TEST_F(ConnectionPanelTest, EscInThePathFieldClosesTheProgram) {
+  EXPECT_EQ(Run("key Down\nkey Esc\n"), "");
+  EXPECT_TRUE(program->form.Closed());
+}
+
+TEST_F(ConnectionPanelTest, FromTheSettingsMenuUpReturnsAndEscIsLeftToTheMenu) {
+  program->g.focus = "57";
+  EXPECT_EQ(Run("key Down\nkey Up\nfocused\nshow Edit128 SelLength\nkey Esc\nshow Image362\n"),
+            "Edit128\nEdit128.SelLength=3\nImage362.Visible=True\n");
+  EXPECT_FALSE(program->form.Closed());
+  EXPECT_EQ(Run("key Down\nkey Esc\n"), "");
+  EXPECT_FALSE(program->form.Closed());
+
+  const std::string db = MakeDatabase("DATA.FDB");
+  MakeDatabase("MES.FDB");
+  program->form.Edit128.Clear();
+  program->form.Edit127.SetText(db);
+  program->form.Edit2.SetText("строка");
+  EXPECT_EQ(Run("key Enter\nfocused\nshow Edit2 SelLength\n"), "Edit2\nEdit2.SelLength=6\n");
+  EXPECT_EQ(program->db.SMSCON.Database(), (dir.Path() / "MES.FDB").string());
+}
+
+// A missing conn.txt: the panel starts empty, and the reconnect makes the file from its three lines.
+TEST_F(StartupTest, AReconnectWithoutAFileWritesLines0To2) {
+  const std::string db = MakeBothDatabases();
+  Start();
+  ASSERT_TRUE(program->form.Image362.Visible());
+  EXPECT_EQ(Run("key Down\ntype " + db + "\nkey Enter\nshow Image362\n"), "Image362.Visible=False\n");
+  EXPECT_EQ(ReadBytes(ConnTxt()), CrLfLines({"", db, db}));
+  driver->Finish();
+  EXPECT_EQ(ReadBytes(ConnTxt()), CrLfLines({"", db, db, "0", "0", "0"}));
+}
+
+}  // namespace
+}  // namespace tv::app::test

@@ -1,0 +1,138 @@
+// The worker's frame: busy marks and the wait picture around a job, codes handed over while a job runs,
+// the guard, and the message ticker with its blink, its replacement rule and its notice time.
+
+#include <stdexcept>
+#include <thread>
+
+#include "worker_fixture.h"
+
+namespace tv::app::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(WorkerTest, AJobRunsBetweenTheBusyMarksUnderTheWaitPicture) {
+  program.g.focus = "2105";
+  program.g.focKart = "3";
+  Gate gate;
+  std::string seen;
+  program.jobs.Register(19, [&] {
+    seen = program.g.focus.Get() + " " + program.g.focKart.Get() + " " + program.g.focusPr.Get();
+    gate.Arrive();
+  });
+  program.jobs.HandOver("19");
+  gate.WaitArrived();
+  driver.Settle();
+  EXPECT_EQ(seen, "f2105 f3 f19");
+  EXPECT_EQ(Run("show stop\nshow lstop\n"), "stop.Visible=True\nlstop.Text=Подготовка печати..\n");
+  gate.Open();
+  EXPECT_EQ(Run("wait idle\nget focus\nget focKart\nget focusPr\nshow stop\nshow lstop\n"),
+            "focus=2105\nfocKart=3\nfocusPr=\nstop.Visible=False\nlstop.Text=Подготовка печати..\n");
+}
+
+TEST_F(WorkerTest, ACodeWithoutAJobOnlyMarksAndUnmarks) {
+  program.g.focus = "5";
+  program.jobs.HandOver("27");
+  EXPECT_EQ(Run("wait idle\nget focus\nget focKart\nget focusPr\nshow stop\nmessages\n"),
+            "focus=5\nfocKart=\nfocusPr=\nstop.Visible=False\n");
+}
+
+TEST_F(WorkerTest, AJobChoosesTheCodeItLeavesBehind) {
+  program.g.focus = "217";
+  program.jobs.Register(16, [&] { program.g.focus.Update([](std::string& s) { s += "1"; }); });
+  program.jobs.HandOver("16");
+  EXPECT_EQ(Run("wait idle\nget focus\n"), "focus=2171\n");
+}
+
+TEST_F(WorkerTest, ACodeHandedOverDuringAJobWaitsForIt) {
+  program.g.focus = "56";
+  Gate gate;
+  std::vector<std::string> runs;
+  program.jobs.Register(34, [&] {
+    runs.push_back("34 " + program.g.focus.Get());
+    gate.Arrive();
+  });
+  program.jobs.Register(23, [&] { runs.push_back("23 " + program.g.focus.Get()); });
+  program.jobs.HandOver("34");
+  gate.WaitArrived();
+  program.jobs.HandOver("23");  // F4 while month closing runs
+  EXPECT_EQ(program.g.focusPr.Get(), "f34");
+  gate.Open();
+  EXPECT_EQ(Run("wait idle\nget focus\nget focusPr\n"), "focus=56\nfocusPr=\n");
+  EXPECT_EQ(runs, (std::vector<std::string>{"34 f56", "23 f56"})) << "one mark each, never two";
+}
+
+TEST_F(WorkerTest, TheGuardCatchesEveryEscapeAndTheWorkerGoesOn) {
+  program.g.focus = "2";
+  program.jobs.Register(30, [] { throw std::runtime_error("Деление на ноль"); });
+  program.jobs.Register(31, [] { throw 42; });
+  int later = 0;
+  program.jobs.Register(32, [&] { ++later; });
+  program.jobs.HandOver("30");
+  EXPECT_EQ(Run("wait idle\nmessages\nget focus\nshow stop\nshow labmes2\n"),
+            "1Exception: std::runtime_error\\rException.Message: Деление на ноль\nfocus=2\nstop.Visible=False\n"
+            "labmes2.Text=Внимание!\\nException: std::runtime_error\\rException.Message: Деление на ноль\n");
+  program.jobs.HandOver("31");
+  EXPECT_EQ(Run("wait idle\nmessages\nget focus\n"), "1Exception: int\\rException.Message: unknown error\nfocus=2\n");
+  program.jobs.HandOver("32");
+  EXPECT_EQ(Run("wait idle\nget focus\n"), "focus=2\n");
+  EXPECT_EQ(later, 1);
+}
+
+TEST_F(WorkerTest, AMessageIsShownWithoutItsKindDigitAndTaken) {
+  program.g.mes = "1Пометка снята.";
+  EXPECT_EQ(Run("wait idle\nshow Imes2\nshow labmes2\nget mes\n"),
+            "Imes2.Visible=True\nlabmes2.Text=Внимание!\\nПометка снята.\nmes=\n");
+}
+
+TEST_F(WorkerTest, ANewMessageBlinksThePanelAndReplacesTheShownOne) {
+  program.g.mes = "1Первое";
+  Run("wait idle\n");
+  program.g.mes = "2Второе";
+  Run("wait idle\n");
+  EXPECT_EQ(NoticeChanges(), (std::vector<std::string>{"shown: Внимание!\nПервое", "hidden",
+                                                       "shown: Внимание!\nВторое"}));
+}
+
+TEST_F(WorkerTest, MessagesDuringAJobAreShownAfterItAndOnlyTheNewest) {
+  Gate gate;
+  program.jobs.Register(2, [&] { gate.Arrive(); });
+  program.jobs.HandOver("2");
+  gate.WaitArrived();
+  program.g.mes = "1Первое";
+  program.g.mes = "1Второе";
+  std::this_thread::sleep_for(50ms);  // several poll intervals: the ticker does not turn during a job
+  driver.Settle();
+  EXPECT_EQ(program.g.mes.Get(), "1Второе");
+  EXPECT_TRUE(NoticeChanges().empty());
+  gate.Open();
+  Run("wait idle\n");
+  EXPECT_EQ(NoticeChanges(), std::vector<std::string>{"shown: Внимание!\nВторое"});
+}
+
+class NoticeTimeTest : public WorkerTest {
+ protected:
+  NoticeTimeTest() : WorkerTest({10ms, 800ms, 60ms}) {}
+};
+
+TEST_F(NoticeTimeTest, TheNoticeStaysForItsTimeThenGoes) {
+  program.g.mes = "1Готово";
+  Run("wait idle\n");
+  const auto shown_at = std::chrono::steady_clock::now();
+  EXPECT_EQ(Run("wait 300\nshow Imes2\n"), "Imes2.Visible=True\n");
+  // Hidden on the first turn after the notice time (0.8 s here, 15 s in the program).
+  Run("wait 1200\n");
+  EXPECT_EQ(Run("show Imes2\n"), "Imes2.Visible=False\n");
+  EXPECT_GE(std::chrono::steady_clock::now() - shown_at, 800ms);
+  EXPECT_EQ(NoticeChanges(), (std::vector<std::string>{"shown: Внимание!\nГотово", "hidden"}));
+}
+
+TEST(WorkerTimings, TheProgramsDefaults) {
+  WorkerTimings t;
+  EXPECT_EQ(t.poll, 300ms);
+  EXPECT_EQ(t.notice, 15000ms);
+  EXPECT_EQ(t.blink, 200ms);
+}
+
+}  // namespace
+}  // namespace tv::app::test

@@ -9,7 +9,8 @@
 //   wait MS              let MS milliseconds pass, running the loop
 //   show CONTROL [PROP]  print "CONTROL.PROP=value" (PROP defaults to the control's main property)
 //   get NAME             print "NAME=value" for a global
-//   messages             print every text posted to mes since the last call, one a line
+//   messages             print every text posted to mes since the last call, one a line, as posted
+//                        (the kind digit first: "1Тихий режим включен.")
 //   spoken               print every text given to the voice since the last call, one a line
 //   focused              print the name of the focused control (an empty line when none)
 //   sql STATEMENT        run on the main database; print the rows tab-separated, NULL as \N

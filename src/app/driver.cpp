@@ -182,7 +182,7 @@ void Driver::Screenshot(const std::string& png_path) {
 
 void Driver::Execute(std::string_view raw) {
   std::string_view line = Trim(raw);
-  if (line.empty() || line.front() == '#') return;
+  if (line.empty() || line.front() == '#' || line.front() == '>') return;
   size_t space = line.find(' ');
   std::string_view command = line.substr(0, space);
   std::string_view rest = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);

@@ -18,7 +18,8 @@
 //   answer PATH          the answer of the next file dialog (empty: cancel)
 //   screenshot FILE      write a PNG of the screen (needs the window's painter)
 //
-// Empty lines and lines starting with "#" are skipped. Printed values keep their text, except that line
+// Empty lines, lines starting with "#" and the expected-output lines of scenario files (starting with ">")
+// are skipped. Printed values keep their text, except that line
 // breaks inside a value are written as \n (and \r), so that every value takes one line.
 
 #include <chrono>

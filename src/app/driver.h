@@ -19,8 +19,8 @@
 //   screenshot FILE      write a PNG of the screen (needs the window's painter)
 //
 // Empty lines, lines starting with "#" and the expected-output lines of scenario files (starting with ">")
-// are skipped. Printed values keep their text, except that line
-// breaks inside a value are written as \n (and \r), so that every value takes one line.
+// are skipped. Printed values keep their text, except that line breaks inside a value are written as \n
+// (and \r), so that every value takes one line.
 
 #include <chrono>
 #include <functional>

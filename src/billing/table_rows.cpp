@@ -1,6 +1,7 @@
 #include "billing/table_rows.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "billing/row_reader.h"
 
@@ -36,6 +37,8 @@ AccountRows ReadAccountRows(data::Tables& t) {
   {
     MemTable& kart = t.KartMemTable;
     auto hold = kart.Hold();
+    // Without an account every statement would name the empty id.
+    if (kart.IsEmpty()) throw std::runtime_error("Нет лицевого счёта для расчёта начислений");
     a.id = kart.FieldByName("id").AsString();
     a.kod = kart.FieldByName("kod").AsString();
     a.k_chel = kart.FieldByName("k_chel").AsString();

@@ -99,5 +99,14 @@ TEST(ChargeFaults, InAnOlderMonthOnlyTheTablesChange) {
   EXPECT_TRUE(f.DbRows("saldo", "551").empty());
 }
 
+TEST(ChargeFaults, NoAccountNoRun) {
+  BillingFixture f("k0324");
+  f.Put({.id = "561", .services = {{"1", "1", "", "", ""}}});
+  f.LoadAccount("561");
+  f.P().tables.KartMemTable.EmptyDataSet();
+  EXPECT_THROW(nach(f.P()), std::runtime_error);
+  EXPECT_TRUE(f.DbRows("saldo", "").empty());
+}
+
 }  // namespace
 }  // namespace tv::billing::test

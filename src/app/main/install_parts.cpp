@@ -1,10 +1,16 @@
 #include "app/program.h"
 #include "cards/install_card_views.h"
+#include "dispatch/dispatcher.h"
+#include "jobs/job_list.h"
 
 namespace tv::app {
 
 // Each subsystem attaches its handlers and threads here, in the order of building; its library is listed
 // in TARVELON_PART_LIBS (src/app/CMakeLists.txt).
-void InstallParts(Program& program) { cards::InstallCardViews(program); }
+void InstallParts(Program& program) {
+  dispatch::Install(program);
+  cards::InstallCardViews(program);
+  jobs::RegisterJobs(program);
+}
 
 }  // namespace tv::app

@@ -1,0 +1,45 @@
+#include "dispatch/dispatcher.h"
+
+#include <memory>
+
+#include "dispatch/families.h"
+
+namespace tv::dispatch {
+
+void Dispatcher::FormKeyDown(KeyPress& press) const {
+  form_blocks.Run(press);
+  press.key = 0;
+}
+
+void Dispatcher::Edit2KeyDown(KeyPress& press) const { edit2_blocks.Run(press); }
+
+Dispatcher& Install(app::Program& program) {
+  auto dispatcher = std::make_shared<Dispatcher>();
+  const MenusPtr m = std::make_shared<ScreenMenus>(program);
+  Dispatcher& d = *dispatcher;
+
+  AddMainScreenLoaded(d, program);
+  AddMainMenu(d, program, m);
+  AddSettingsMenuOpening(d, program, m);
+  AddMenuOpening(d, program, m);
+  AddMenuMoves(d, program, m);
+  AddMenuJobs(d, program);
+  AddExchangeMenu(d, program, m);
+  AddThresholdBoxes(d, program);
+  AddFunctionKeys(d, program);
+  AddDocumentColumns(d, program, m);
+  AttachDocumentPanelFields(program, m);
+
+  // The handlers own the dispatcher, whose blocks own the menus they move in.
+  program.form.OnKeyDown = [dispatcher](tv::form::Control&, int& key, char32_t& ch, unsigned shift) {
+    KeyPress press{key, ch, shift};
+    dispatcher->FormKeyDown(press);
+  };
+  program.form.Edit2.OnKeyDown = [dispatcher](tv::form::Control&, int& key, char32_t& ch, unsigned shift) {
+    KeyPress press{key, ch, shift};
+    dispatcher->Edit2KeyDown(press);
+  };
+  return d;
+}
+
+}  // namespace tv::dispatch

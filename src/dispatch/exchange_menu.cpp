@@ -1,0 +1,31 @@
+// The exchange menu of the settings item "Обмен данных".
+
+#include "dispatch/families.h"
+#include "platform/form/keys.h"
+
+namespace tv::dispatch {
+namespace vk = tv::form::vk;
+
+void AddExchangeMenu(Dispatcher& d, app::Program& p, const MenusPtr& m) {
+  d.form_blocks.Add(FormKeySlot::JobHandOver,
+                    {"exchange: Enter on 53 opens the exchange menu", vk::Enter, [&p] { return p.g.focus == "53"; },
+                     [&p, m](KeyPress&) {
+                       p.g.focus = "531";
+                       p.form.Image211.Show();
+                       m->exchange.ShowOnly(0);
+                     }});
+  d.form_blocks.Add(FormKeySlot::JobHandOver, {"exchange: Esc closes the exchange menu", vk::Esc,
+                                               [&p, m] { return m->exchange.Holds(p.g.focus.Get()); },
+                                               [&p](KeyPress&) {
+                                                 p.g.focus = "53";
+                                                 p.form.Image211.Hide();
+                                               }});
+  for (int direction : {+1, -1}) {
+    d.form_blocks.Add(FormKeySlot::JobHandOver,
+                      {direction > 0 ? "exchange: Down" : "exchange: Up", direction > 0 ? vk::Down : vk::Up,
+                       [m, direction] { return m->exchange.CanStep(direction); },
+                       [m, direction](KeyPress&) { m->exchange.Step(direction); }});
+  }
+}
+
+}  // namespace tv::dispatch

@@ -1,0 +1,25 @@
+// Enter on the main menu's "НАСТРОЙКИ" opens the settings menu beside the item with the list of what is
+// still to be filled in.
+
+#include "dispatch/families.h"
+#include "dispatch/missing_settings.h"
+#include "platform/form/keys.h"
+
+namespace tv::dispatch {
+namespace vk = tv::form::vk;
+
+void AddSettingsMenuOpening(Dispatcher& d, app::Program& p, const MenusPtr& m) {
+  d.form_blocks.Add(FormKeySlot::ServiceAndSettingsPanels,
+                    {"settings: Enter opens the settings menu", vk::Enter,
+                     [&p] { return p.g.focus == "5" && p.form.Edit2.Text().empty(); },
+                     [&p, m](KeyPress&) {
+                       auto& f = p.form;
+                       p.g.focus = "51";
+                       PlaceBeside(f.ImNast, f.butnas);
+                       m->settings.ShowOnly(0);
+                       f.ImNast.Show();
+                       f.Memo6.SetText(MissingSettings(p.tables));
+                     }});
+}
+
+}  // namespace tv::dispatch

@@ -1,0 +1,10 @@
+// A renamed street or settlement written into the accounts.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void StreetRename(app::Program&) {}
+void SettlementRename(app::Program&) {}
+
+}  // namespace tv::jobs

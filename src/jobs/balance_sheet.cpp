@@ -1,0 +1,9 @@
+// Balance sheet of legal entities or individuals.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void BalanceSheet(app::Program&) {}
+
+}  // namespace tv::jobs

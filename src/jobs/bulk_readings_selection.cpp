@@ -1,0 +1,9 @@
+// Selection of the accounts whose current readings are posted in bulk.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void BulkReadingsSelection(app::Program&) {}
+
+}  // namespace tv::jobs

@@ -1,0 +1,9 @@
+// Bulk reassignment of accounts.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void BulkReassignment(app::Program&) {}
+
+}  // namespace tv::jobs

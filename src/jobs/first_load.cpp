@@ -1,0 +1,9 @@
+// First load of a month from workbooks.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void FirstLoad(app::Program&) {}
+
+}  // namespace tv::jobs

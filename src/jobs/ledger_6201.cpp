@@ -1,0 +1,9 @@
+// Ledger 62.01.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void Ledger6201(app::Program&) {}
+
+}  // namespace tv::jobs

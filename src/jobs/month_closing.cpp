@@ -1,0 +1,10 @@
+// Month closing and re-indexing of the accounts.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void MonthClosing(app::Program&) {}
+void Reindexing(app::Program&) {}
+
+}  // namespace tv::jobs

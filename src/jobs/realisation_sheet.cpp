@@ -1,0 +1,9 @@
+// Realisation sheet.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void RealisationSheet(app::Program&) {}
+
+}  // namespace tv::jobs

@@ -1,0 +1,10 @@
+// Registers of one payment kind and the payment register by day and source.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void Registers(app::Program&) {}
+void PaymentRegister(app::Program&) {}
+
+}  // namespace tv::jobs

@@ -1,0 +1,9 @@
+// The last document printed again.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void Reprint(app::Program&) {}
+
+}  // namespace tv::jobs

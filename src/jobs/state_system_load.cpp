@@ -1,0 +1,9 @@
+// Export files of the state housing information system read back.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void StateSystemLoad(app::Program&) {}
+
+}  // namespace tv::jobs

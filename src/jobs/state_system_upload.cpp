@@ -1,0 +1,9 @@
+// Upload templates of the state housing information system.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void StateSystemUpload(app::Program&) {}
+
+}  // namespace tv::jobs

@@ -1,0 +1,10 @@
+// Meter verification deadlines and the list of amenities.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void VerificationDeadlines(app::Program&) {}
+void AmenitiesList(app::Program&) {}
+
+}  // namespace tv::jobs

@@ -1,0 +1,10 @@
+// Analysis of violations and the controllers' tasks.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void ViolationAnalysis(app::Program&) {}
+void ControllerTasks(app::Program&) {}
+
+}  // namespace tv::jobs

@@ -1,0 +1,10 @@
+// Walk-around sheets of the controllers.
+
+#include "jobs/job_list.h"
+
+namespace tv::jobs {
+
+void IndividualWalkAroundSheet(app::Program&) {}
+void LegalWalkAroundSheet(app::Program&) {}
+
+}  // namespace tv::jobs

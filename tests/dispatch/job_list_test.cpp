@@ -1,0 +1,30 @@
+// Every job code the worker tests has its job in place; the unused codes have none.
+
+#include "jobs/job_list.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "support/temp_dir.h"
+
+namespace tv::jobs {
+namespace {
+
+TEST(JobList, EveryCodeOfTheDispatchOrderHasItsJob) {
+  tv::test::TempDir dir;
+  app::Program program(dir.Path(), nullptr);
+  RegisterJobs(program);
+  for (int code : app::kDispatchOrder) {
+    EXPECT_TRUE(program.jobs.Has(code)) << code;
+    EXPECT_TRUE(program.jobs.Dispatch("f" + std::to_string(code))) << code;
+  }
+  for (int code : {27, 28, 29}) {
+    EXPECT_FALSE(program.jobs.Has(code)) << code;
+    EXPECT_FALSE(program.jobs.Dispatch("f" + std::to_string(code))) << code;
+  }
+  // An unmarked code is a job waiting, not one to run.
+  EXPECT_FALSE(program.jobs.Dispatch("1"));
+}
+
+}  // namespace
+}  // namespace tv::jobs

@@ -50,8 +50,14 @@ TEST_F(MainMenu, EscInsideAMenuGoesBackWithoutClosing) {
   EXPECT_TRUE(program.form.Closed());
 }
 
-TEST_F(MainMenu, EnterOnTheIndividualsDoesNothingWhileTheMessageLineHoldsText) {
-  EXPECT_EQ(Run("key Down\ntype привет\nkey Enter\nget focus\nshow Imdokf\n"), "focus=2\nImdokf.Visible=False\n");
+TEST_F(MainMenu, EnterOpensNoMenuWhileTheMessageLineHoldsText) {
+  for (const char* walk : {"key Down\n", "key Down x2\n", "key Down x3\n", "key Down x4\n"}) {
+    BackToMainMenu();
+    const std::string item = Run(std::string(walk) + "get focus\n");
+    EXPECT_EQ(Run("type привет\nkey Enter\nget focus\n"), item) << item;
+  }
+  EXPECT_EQ(Run("show Imdokf\nshow Imdok\nshow Imser\nshow ImNast\n"),
+            "Imdokf.Visible=False\nImdok.Visible=False\nImser.Visible=False\nImNast.Visible=False\n");
 }
 
 TEST_F(MainMenu, EnterOnTheIndividualsOpensTheirPanelWithTheSelectedMonth) {

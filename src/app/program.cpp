@@ -7,6 +7,7 @@
 #include "app/lost_connection.h"
 #include "app/program_folder.h"
 #include "app/screen_layout.h"
+#include "app/start_fields.h"
 #include "platform/office/office_services.h"
 #include "platform/os/workstation_format.h"
 
@@ -44,8 +45,10 @@ bool Program::Create() {
 
   AttachLostConnectionNotices(*this);
   AttachConnectionPanel(*this);
+  if (!form.Edit23.OnKeyDown && !form.Edit1.OnKeyDown) AttachStartFieldsExit(*this);
   if (!ConnectAtStart(*this)) ShowConnectionPanel(*this);
 
+  if (!voi && make_voice_) voi = make_voice_();
   if (voi) speech::SetUpVoice(*voi);
 
   StartWorker();

@@ -3,7 +3,7 @@
 // background threads, with form creation (Create) and the end of the run (Close). The window and the
 // headless driver both run it the same way:
 //
-//   Program program(folder, voice);
+//   Program program(folder, voice);   // or no voice, and program.MakeVoiceWith(factory)
 //   program.UseInstanceLock(tv::os::SingleInstance::DefaultFolder());   // the window's program only
 //   InstallParts(program);   // every subsystem attaches its handlers
 //   if (!program.Create()) return 0;   // form creation; false: another copy runs, end silently
@@ -50,6 +50,9 @@ class Program {
   // Form creation marks the running copy with a lock in this folder (the window's program passes the
   // user's runtime folder). Without it no mark is taken, so drivers and tests run side by side.
   void UseInstanceLock(std::filesystem::path folder) { instance_folder_ = std::move(folder); }
+  // Without a voice given to the constructor, form creation makes one with this (after the single-instance
+  // mark, so that a second copy never opens the sound device).
+  void MakeVoiceWith(std::function<std::unique_ptr<speech::Voice>()> make) { make_voice_ = std::move(make); }
 
   // Form creation, in this order: the single-instance mark, the exception sink, conn.txt with a test
   // connection (else the connection panel), the voice, the worker thread, the screen layout, the key
@@ -104,6 +107,7 @@ class Program {
   std::filesystem::path folder_;
   std::filesystem::path instance_folder_;
   std::unique_ptr<os::SingleInstance> instance_;
+  std::function<std::unique_ptr<speech::Voice>()> make_voice_;
   std::atomic<bool> voice_released_{false};
   int laid_out_w_ = 0;
   int laid_out_h_ = 0;

@@ -107,6 +107,27 @@ TEST_F(FormCreationTest, AnExceptionOfAHandlerIsShownAndTheProgramGoesOn) {
             "Imes2.Visible=True\nlabmes2.Text=Внимание!\\nНеверная дата\nmes=\nEdit23\n");
 }
 
+TEST_F(FormCreationTest, EscOnAStartFieldClosesTheProgramAndSavesTheCount) {
+  const std::string db = (dir.Path() / "DATA.FDB").string();
+  for (const char* field : {"Edit23", "Edit1"}) {
+    SCOPED_TRACE(field);
+    WriteConn(CrLfLines({"localhost", db, db}));
+    Start();
+    program->form.Find(field)->SetFocus();
+    program->form.LabZad.SetText("5");
+    EXPECT_EQ(Run("key Esc\n"), "");
+    EXPECT_TRUE(program->form.Closed());
+    EXPECT_EQ(ReadBytes(ConnTxt()), CrLfLines({"localhost", db, db, "0", "0", "5"}));
+    driver.reset();
+    program.reset();
+  }
+  // Once logged in, Esc on these fields is not theirs.
+  Start();
+  program->g.focus = "1";
+  EXPECT_EQ(Run("key Esc\nfocused\n"), "Edit23\n");
+  EXPECT_FALSE(program->form.Closed());
+}
+
 TEST_F(FormCreationTest, TheMainScreenFadeInMarksItsEnd) {
   Start();
   EXPECT_EQ(Run("get grafff\n"), "grafff=\n");
@@ -116,15 +137,24 @@ TEST_F(FormCreationTest, TheMainScreenFadeInMarksItsEnd) {
 
 TEST_F(FormCreationTest, ASecondCopyEndsWithoutTouchingAnything) {
   tv::test::TempDir locks;
-  auto first = std::make_unique<Program>(dir.Path(), std::make_unique<speech::RecordingVoice>());
+  auto first = std::make_unique<Program>(dir.Path(), nullptr);
+  first->MakeVoiceWith([] { return std::make_unique<speech::RecordingVoice>(); });
   first->UseInstanceLock(locks.Path());
   ASSERT_TRUE(first->Create());
+  ASSERT_NE(first->voi, nullptr) << "the first copy makes its voice at form creation";
+  EXPECT_EQ(first->voi->Rate(), 1);
   const std::string conn_before = ReadBytes(ConnTxt());
   {
-    Program second(dir.Path(), std::make_unique<speech::RecordingVoice>());
+    Program second(dir.Path(), nullptr);
+    int voices_made = 0;
+    second.MakeVoiceWith([&] {
+      ++voices_made;
+      return std::make_unique<speech::RecordingVoice>();
+    });
     second.UseInstanceLock(locks.Path());
     second.form.LabZad.SetText("99");
     EXPECT_FALSE(second.Create());
+    EXPECT_EQ(voices_made, 0) << "the sound device is left alone";
     EXPECT_EQ(second.threads.Running(), 0) << "no worker";
     EXPECT_EQ(second.form.Label2.Text(), "") << "form creation stopped at once";
   }

@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
     std::cerr << "tarvelon: " << line.error << '\n';
     return 2;
   }
-  tv::app::Program program(line.folder, tv::speech::CreateSystemVoice());
+  tv::app::Program program(line.folder, nullptr);
+  program.MakeVoiceWith([] { return tv::speech::CreateSystemVoice(); });
   program.UseInstanceLock(tv::os::SingleInstance::DefaultFolder());
   tv::app::InstallParts(program);
   // Another copy already runs: this one ends without a word.

@@ -1,0 +1,126 @@
+// The executables as an operator meets them: a program folder with Russian letters in its path under the
+// C locale, the connection panel when the databases have moved, a reconnect typed in, and one running
+// copy of the window's program at a time.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "child.h"
+#include "platform/text/text.h"
+#include "support/temp_dir.h"
+
+namespace tv::app::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Without a locale the program must still open databases whose paths hold Russian letters.
+const std::map<std::string, std::string> kCLocale = {{"LC_ALL", "C"}, {"LANG", "C"}};
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ExecutablesTest : public ::testing::Test {
+ protected:
+  // A program folder made by the database tool.
+  std::filesystem::path MakeFolder(const std::string& name) {
+    const std::filesystem::path folder = dir.Path() / name;
+    std::string err;
+    EXPECT_EQ(RunToEnd(TARVELON_DB, {"schema", folder.string()}, kCLocale, dir.Path(), nullptr, &err), 0) << err;
+    return folder;
+  }
+  // Runs a driver script in the folder; returns what it printed, or "FAILED: ..." with its errors.
+  std::string Drive(const std::filesystem::path& folder, const std::string& script) {
+    const std::filesystem::path file = dir.Path() / "script.txt";
+    std::ofstream(file) << script;
+    std::string out, err;
+    const int rc = RunToEnd(TARVELON_DRIVE, {"--dir", folder.string(), file.string()}, kCLocale, dir.Path(), &out, &err);
+    return rc == 0 ? out : "FAILED: " + std::to_string(rc) + " " + err;
+  }
+  tv::test::TempDir dir;
+};
+
+TEST_F(ExecutablesTest, ARussianFolderOpensUnderTheCLocaleAndEscLeavesSixLines) {
+  const std::filesystem::path folder = MakeFolder("Водоканал Заречье");
+  EXPECT_EQ(Drive(folder, "wait idle\nshow Image362\nfocused\nshow Label2\nkey Esc\n"),
+            "Image362.Visible=False\nEdit23\nLabel2.Text=TARVELON 11.17 FB 3.0\n");
+  const std::string conn = text::FromCp1251(ReadBytes(folder / "conn.txt"));
+  const std::string db = (folder / "DATA.FDB").string();
+  EXPECT_EQ(conn, "localhost\r\n" + db + "\r\n" + db + "\r\n0\r\n0\r\n0\r\n");
+}
+
+TEST_F(ExecutablesTest, MovedDatabasesAreFoundAgainThroughTheConnectionPanel) {
+  const std::filesystem::path folder = MakeFolder("program");
+  const std::filesystem::path moved = dir.Path() / "новое место";
+  std::filesystem::create_directories(moved);
+  for (const char* file : {"DATA.FDB", "MES.FDB"}) std::filesystem::rename(folder / file, moved / file);
+  const std::string db = (moved / "DATA.FDB").string();
+
+  // The server field starts selected: Delete empties it (a database of this computer), Down moves on with
+  // the path selected, and the typed path replaces it.
+  EXPECT_EQ(Drive(folder, "show Image362\nfocused\nkey Delete\nkey Down\ntype " + db +
+                              "\nkey Enter\nshow Image362\nfocused\nshow Edit126\nkey Esc\n"),
+            "Image362.Visible=True\nEdit128\nImage362.Visible=False\nEdit1\nEdit126.Text=" + db + "\n");
+  EXPECT_EQ(text::FromCp1251(ReadBytes(folder / "conn.txt")), "\r\n" + db + "\r\n" + db + "\r\n0\r\n0\r\n0\r\n");
+  // The next start goes straight to the login.
+  EXPECT_EQ(Drive(folder, "show Image362\nfocused\n"), "Image362.Visible=False\nEdit23\n");
+}
+
+#ifdef TARVELON_WINDOW
+// Whether the process holds the flock of the file (as /proc/locks lists it).
+bool HoldsLock(pid_t pid, const std::filesystem::path& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0) return false;
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    std::istringstream fields(line);
+    std::string id, kind, advisory, mode, device;
+    long owner = 0;
+    fields >> id >> kind >> advisory >> mode >> owner >> device;
+    if (kind != "FLOCK" || owner != pid) continue;
+    if (device.substr(device.rfind(':') + 1) == std::to_string(st.st_ino)) return true;
+  }
+  return false;
+}
+
+bool WaitForLock(Child& child, const std::filesystem::path& file) {
+  for (auto deadline = std::chrono::steady_clock::now() + 60s; std::chrono::steady_clock::now() < deadline;) {
+    if (HoldsLock(child.Pid(), file)) return true;
+    if (child.Wait(0ms)) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+TEST_F(ExecutablesTest, ASecondWindowEndsSilentlyAndACrashedOneLeavesNoMark) {
+  const std::filesystem::path folder = MakeFolder("program");
+  const std::filesystem::path runtime = dir.Path() / "run";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  const std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", runtime.string()},
+                                                  {"QT_QPA_PLATFORM", "offscreen"}};
+  const std::filesystem::path lock = runtime / ("TARVELON-" + std::to_string(getuid()) + ".lock");
+
+  Child first(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
+  ASSERT_TRUE(WaitForLock(first, lock)) << first.Err();
+
+  std::string out, err;
+  EXPECT_EQ(RunToEnd(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path(), &out, &err), 0);
+  EXPECT_EQ(out + err, "") << "a second copy says nothing";
+  EXPECT_FALSE(first.Wait(0ms).has_value()) << "the first copy runs on";
+
+  first.Kill();
+  Child third(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
+  EXPECT_TRUE(WaitForLock(third, lock)) << third.Err();
+}
+#endif
+
+}  // namespace
+}  // namespace tv::app::test

@@ -12,11 +12,6 @@ std::string AsText(const tv::form::SharedString& s) { return s.Get(); }
 [[maybe_unused]] std::string AsText(bool b) { return tv::form::BoolText(b); }
 
 template <class T>
-std::string AsText(const std::atomic<T>& v) {
-  return AsText(v.load());
-}
-
-template <class T>
   requires std::is_arithmetic_v<T>
 std::string AsText(T v) {
   if constexpr (std::is_integral_v<T>) {
@@ -24,6 +19,11 @@ std::string AsText(T v) {
   } else {
     return tv::form::FormatNumber(v);
   }
+}
+
+template <class T>
+std::string AsText(const std::atomic<T>& v) {
+  return AsText(v.load());
 }
 
 }  // namespace

@@ -38,14 +38,18 @@ void print::Execute(std::stop_token stop) {
 
 void print::StartJob() {
   in_job_ = true;
-  p_.g.focus.Update(Mark);
-  p_.g.focKart.Update(Mark);
+  ShowBusy(true);
+  p_.g.focusPr.Update(Mark);
+}
+
+void print::ShowBusy(bool busy) {
+  p_.g.focus.Update(busy ? Mark : Unmark);
+  p_.g.focKart.Update(busy ? Mark : Unmark);
   TForm1& f = p_.form;
-  p_.loop.Post([&f] {
-    f.stop.Show();
+  p_.loop.Post([&f, busy] {
+    f.stop.SetVisible(busy);
     f.lstop.SetText(std::string(kPreparingPrint));
   });
-  p_.g.focusPr.Update(Mark);
 }
 
 void print::ShowMessage(std::stop_token stop) {
@@ -71,13 +75,7 @@ void print::ShowMessage(std::stop_token stop) {
 }
 
 void print::EndJob() {
-  p_.g.focus.Update(Unmark);
-  p_.g.focKart.Update(Unmark);
-  TForm1& f = p_.form;
-  p_.loop.Post([&f] {
-    f.stop.Hide();
-    f.lstop.SetText(std::string(kPreparingPrint));
-  });
+  ShowBusy(false);
   p_.g.focusPr.Clear();
   p_.jobs.TakeWaiting();
   in_job_ = false;

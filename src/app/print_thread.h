@@ -53,6 +53,8 @@ class print {
  private:
   using Clock = std::chrono::steady_clock;
   void StartJob();
+  // The busy marks on focus and focKart, and the wait picture with its status line.
+  void ShowBusy(bool busy);
   void ShowMessage(std::stop_token stop);
   void EndJob();
   void ReleaseSpreadsheet();

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 data::ConnFile NewConnFile(const fs::path& main_database) {
   const std::string path = main_database.string();
-  return data::ConnFile({"localhost", path, path, "0", "0", "0"});
+  return data::ConnFile({"", path, path, "0", "0", "0"});
 }
 
 NewProgramFolder::NewProgramFolder(const fs::path& dir) : dir_(fs::absolute(dir).lexically_normal()) {

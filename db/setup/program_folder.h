@@ -25,9 +25,9 @@ class SetupError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// conn.txt for a main database file: server "localhost", the path twice (path and full database string,
-// a plain path opening the file with the embedded engine), the two receipt-blank numbers and the
-// open-tasks count, all "0".
+// conn.txt for a main database file: no server (the connection panel then builds the plain path again),
+// the path twice (path and full database string, a plain path opening the file with the embedded
+// engine), the two receipt-blank numbers and the open-tasks count, all "0".
 data::ConnFile NewConnFile(const std::filesystem::path& main_database);
 
 class NewProgramFolder {

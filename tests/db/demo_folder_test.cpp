@@ -64,7 +64,7 @@ std::string DemoFolderTest::output_;
 
 TEST_F(DemoFolderTest, ConnFileAndSettings) {
   const std::string path = (Folder() / "DATA.FDB").string();
-  EXPECT_EQ(ReadFile(Folder() / "conn.txt"), "localhost\r\n" + path + "\r\n" + path + "\r\n0\r\n0\r\n0\r\n");
+  EXPECT_EQ(ReadFile(Folder() / "conn.txt"), "\r\n" + path + "\r\n" + path + "\r\n0\r\n0\r\n0\r\n");
   const os::IniFile ini = os::IniFile::Load(Folder() / data::kIniFileName);
   EXPECT_TRUE(ini.Has(data::kDbUserKey));
   EXPECT_EQ(ini.Get(data::kDbUserKey, "?"), "");

@@ -79,7 +79,7 @@ TEST(ToolCli, AFolderWithRussianLettersIsWrittenToConnTxtInWindows1251) {
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(dir.File("out.txt"));
   const std::string path = (folder / "DATA.FDB").string();
   const std::string bytes = ReadFile(folder / "conn.txt");
-  EXPECT_EQ(bytes, text::ToCp1251("localhost\r\n" + path + "\r\n" + path + "\r\n0\r\n0\r\n0\r\n"));
+  EXPECT_EQ(bytes, text::ToCp1251("\r\n" + path + "\r\n" + path + "\r\n0\r\n0\r\n0\r\n"));
   EXPECT_NE(bytes.find("\xc4\xe5\xec\xee"), std::string::npos);  // "Демо" in Windows-1251
   EXPECT_EQ(bytes.rfind("\xef\xbb\xbf", 0), std::string::npos);  // no byte-order mark
   EXPECT_TRUE(std::filesystem::exists(folder / "MES.FDB"));

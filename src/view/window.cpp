@@ -1,5 +1,8 @@
 #include "view/window.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -33,6 +36,20 @@ bool EnsureGuiApplication() {
 
 }  // namespace
 
+namespace {
+
+QSize LogicalScreen(const QSize& physical) {
+  // The screens are laid out for at least 1600 x 900 units; a smaller screen (1366 x 768) shows the same
+  // layout scaled down, so that the menus and the key legend keep their room.
+  constexpr double kMinWidth = 1600, kMinHeight = 900;
+  if (physical.width() <= 0 || physical.height() <= 0) return physical;
+  const double grow = std::max({1.0, kMinWidth / physical.width(), kMinHeight / physical.height()});
+  return QSize(static_cast<int>(std::lround(physical.width() * grow)),
+               static_cast<int>(std::lround(physical.height() * grow)));
+}
+
+}  // namespace
+
 int RunWindow(tv::form::Form& form, int argc, char** argv) {
   int qt_argc = argc;
   std::unique_ptr<QApplication> own_app;
@@ -46,8 +63,9 @@ int RunWindow(tv::form::Form& form, int argc, char** argv) {
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, form.ScreenWidth(), form.ScreenHeight());
-  form.SetScreenSize(area.width(), area.height());
-  if (form.Width() <= 0 || form.Height() <= 0) form.SetSize(area.width(), area.height());
+  const QSize logical = LogicalScreen(area.size());
+  form.SetScreenSize(logical.width(), logical.height());
+  if (form.Width() <= 0 || form.Height() <= 0) form.SetSize(logical.width(), logical.height());
 
   FormWidget window(form);
   QtFileDialogs dialogs(window);

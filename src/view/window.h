@@ -12,7 +12,8 @@ class Form;
 namespace tv::view {
 
 // Creates the application on the calling thread (the thread of form.Loop()) unless one exists, sets the form's screen size (and
-// its size, when it has none) to the primary screen, shows the window full screen with the pointer hidden and
+// its size, when it has none) to the primary screen (a screen below 1600 x 900 is laid out at that size and shown
+// scaled down), shows the window full screen with the pointer hidden and
 // calls form.Show(); then runs form.Loop() inside Qt's event loop until the form is closed (Esc on a start-up
 // field, or the window closed), and returns the process exit code. Tasks posted before the call run at once.
 int RunWindow(tv::form::Form& form, int argc, char** argv);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <chrono>
 
 #include "small_form.h"
@@ -43,10 +46,15 @@ TEST(RunWindowTest, ShowsTheFormFullScreenAndEndsWhenAHandlerClosesIt) {
   EXPECT_EQ(shows, 1);
   EXPECT_TRUE(shown_full_screen);
   EXPECT_TRUE(pointer_hidden);
+  // The offscreen screen (800 x 800) is smaller than the layout's least size: the form is laid out at
+  // twice its size, keeping its proportions, and drawn scaled down.
   const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  EXPECT_EQ(form.ScreenWidth(), screen.width());
-  EXPECT_EQ(form.ScreenHeight(), screen.height());
-  EXPECT_EQ(form.Width(), screen.width());
+  const double grow = std::max({1.0, 1600.0 / screen.width(), 900.0 / screen.height()});
+  EXPECT_EQ(form.ScreenWidth(), std::lround(screen.width() * grow));
+  EXPECT_EQ(form.ScreenHeight(), std::lround(screen.height() * grow));
+  EXPECT_EQ(form.Width(), std::lround(screen.width() * grow));
+  EXPECT_GE(form.ScreenWidth(), 1600);
+  EXPECT_GE(form.ScreenHeight(), 900);
 }
 
 TEST(RunWindowTest, AFormClosedDuringItsShowNeverEntersTheLoop) {

@@ -53,7 +53,7 @@ TEST_F(ExecutablesTest, ARussianFolderOpensUnderTheCLocaleAndEscLeavesSixLines) 
             "Image362.Visible=False\nEdit23\nLabel2.Text=TARVELON 11.17 FB 3.0\n");
   const std::string conn = text::FromCp1251(ReadBytes(folder / "conn.txt"));
   const std::string db = (folder / "DATA.FDB").string();
-  EXPECT_EQ(conn, "localhost\r\n" + db + "\r\n" + db + "\r\n0\r\n0\r\n0\r\n");
+  EXPECT_EQ(conn, "\r\n" + db + "\r\n" + db + "\r\n0\r\n0\r\n0\r\n");
 }
 
 TEST_F(ExecutablesTest, MovedDatabasesAreFoundAgainThroughTheConnectionPanel) {

@@ -15,9 +15,6 @@ namespace tv::dbsetup {
 
 inline constexpr const char* kMainDatabaseFile = "DATA.FDB";
 inline constexpr const char* kMessageDatabaseFile = "MES.FDB";
-inline constexpr const char* kServicePasswordKey = "service.password";
-// The built-in service account's password, until the settings file names another.
-inline constexpr const char* kDefaultServicePassword = "9481";
 
 // A refusal or failure that the tool reports as it stands.
 class SetupError : public std::runtime_error {

@@ -3,7 +3,7 @@
 #include "platform/sql/query.h"
 #include "setup/batch_insert.h"
 #include "setup/demo_names.h"
-#include "setup/password_hash.h"
+#include "data/password_hash.h"
 
 namespace tv::dbsetup {
 
@@ -195,7 +195,7 @@ void WriteReferenceBooks(sql::Connection& main, const DemoCompany& company) {
 
   const Operator& u = b.user;
   q.Execute({"insert into pass (ID, name, dolj, prava, pas, numkvit) values (?, ?, ?, ?, ?, ?)",
-             {u.id, u.name, u.position, u.rights, HashPassword(u.password), std::to_string(company.receipts)}});
+             {u.id, u.name, u.position, u.rights, data::HashPassword(u.password), std::to_string(company.receipts)}});
 
   rows.clear();
   for (const auto& [month, totals] : company.chart) rows.push_back({month, totals.first, totals.second});

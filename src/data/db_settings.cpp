@@ -13,4 +13,8 @@ sql::Credentials LoadCredentials(const std::filesystem::path& program_dir) {
   return LoadCredentials(os::IniFile::Load(program_dir / kIniFileName));
 }
 
+std::string ServicePassword(const std::filesystem::path& program_dir) {
+  return os::IniFile::Load(program_dir / kIniFileName).Get(kServicePasswordKey, kDefaultServicePassword);
+}
+
 }  // namespace tv::data

@@ -1,8 +1,10 @@
 #pragma once
-// The database login of the program, from tarvelon.ini beside it. The embedded engine needs none;
-// a Firebird server needs the user and password that its administrator gave this installation.
+// The program's settings from tarvelon.ini beside it: the database login and the service password. The
+// embedded engine needs no login; a Firebird server needs the user and password that its administrator
+// gave this installation.
 
 #include <filesystem>
+#include <string>
 
 #include "platform/os/ini_file.h"
 #include "platform/sql/connection.h"
@@ -12,9 +14,16 @@ namespace tv::data {
 inline constexpr const char* kIniFileName = "tarvelon.ini";
 inline constexpr const char* kDbUserKey = "database.user";
 inline constexpr const char* kDbPasswordKey = "database.password";
+// The built-in service account's password, and its value until the settings file names another.
+inline constexpr const char* kServicePasswordKey = "service.password";
+inline constexpr const char* kDefaultServicePassword = "9481";
 
 sql::Credentials LoadCredentials(const os::IniFile& ini);
 // Reads tarvelon.ini in the program folder.
 sql::Credentials LoadCredentials(const std::filesystem::path& program_dir);
+
+// The service password of tarvelon.ini in the program folder (the default when the key is missing). An
+// empty value switches the service account off: no typed text is the service password then.
+std::string ServicePassword(const std::filesystem::path& program_dir);
 
 }  // namespace tv::data

@@ -6,7 +6,6 @@
 
 #include "platform/sql/db_error.h"
 #include "platform/sql/query.h"
-#include "setup/password_hash.h"
 #include "support/fresh_database.h"
 
 namespace tv::dbsetup {
@@ -73,16 +72,6 @@ TEST_F(BatchInsertTest, BadInputIsRefusedWithAClearMessage) {
   // The connection works on after the failures.
   q.Execute({"insert into t (id) values (?)", {1}});
   EXPECT_EQ(Count(), 1);
-}
-
-TEST(PasswordHash, SaltedAndComparedWithoutLetterCase) {
-  const std::string a = HashPassword("ПаРоль1");
-  const std::string b = HashPassword("ПаРоль1");
-  EXPECT_NE(a, b);  // salted
-  EXPECT_LT(a.size(), 128u);
-  for (const char* typed : {"пароль1", "ПАРОЛЬ1", "ПаРоль1"}) EXPECT_TRUE(PasswordMatches(typed, a)) << typed;
-  EXPECT_FALSE(PasswordMatches("пароль2", a));
-  EXPECT_FALSE(PasswordMatches("", a));
 }
 
 }  // namespace

@@ -11,11 +11,11 @@
 #include "data/conn_file.h"
 #include "data/connections.h"
 #include "data/db_settings.h"
+#include "data/password_hash.h"
 #include "platform/os/ini_file.h"
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
 #include "read_file.h"
-#include "setup/password_hash.h"
 #include "setup/program_folder.h"
 #include "setup/tool_cli.h"
 #include "support/temp_dir.h"
@@ -69,7 +69,7 @@ TEST_F(DemoFolderTest, ConnFileAndSettings) {
   EXPECT_TRUE(ini.Has(data::kDbUserKey));
   EXPECT_EQ(ini.Get(data::kDbUserKey, "?"), "");
   EXPECT_EQ(ini.Get(data::kDbPasswordKey, "?"), "");
-  EXPECT_EQ(ini.Get(kServicePasswordKey), "9481");
+  EXPECT_EQ(ini.Get(data::kServicePasswordKey), "9481");
 }
 
 TEST_F(DemoFolderTest, OneOpenMonthOfTodayWithItsTables) {
@@ -195,8 +195,8 @@ TEST_F(DemoFolderTest, ReferenceBooksRequisitesAndOperator) {
   const ResultSet pass = Select("select name, dolj, prava, pas, numkvit from pass");
   ASSERT_EQ(pass.rows.size(), 1u);
   EXPECT_EQ(pass.rows[0][2].Text(), "1");
-  EXPECT_TRUE(PasswordMatches("1234", pass.rows[0][3].Text()));
-  EXPECT_FALSE(PasswordMatches("4321", pass.rows[0][3].Text()));
+  EXPECT_TRUE(data::PasswordMatches("1234", pass.rows[0][3].Text()));
+  EXPECT_FALSE(data::PasswordMatches("4321", pass.rows[0][3].Text()));
   EXPECT_EQ(pass.rows[0][3].Text().rfind("$argon2id$", 0), 0u);
   // The receipt counter stands at the last receipt number the operator has given.
   const std::string receipts = pass.rows[0][4].Text();

@@ -1,0 +1,31 @@
+#pragma once
+// Operator passwords are stored in pass.pas as salted slow hashes (argon2id through libsodium) of the
+// password folded to lower case, because the login compares passwords without regard to letter case.
+//
+// Cost: three passes over 12 MiB (the second of the recommended argon2id settings for interactive logins,
+// equal in strength to two passes over 19 MiB). A verify then costs about 15 ms, so the login can test
+// every row of a users list of 50 within a fraction of a second (password_lookup.h). A hash made with
+// other settings still verifies with its own; the login rewrites it with these (NeedsRehash).
+
+#include <string>
+#include <string_view>
+
+namespace tv::data {
+
+inline constexpr unsigned long long kPasswordOpsLimit = 3;
+inline constexpr size_t kPasswordMemLimit = size_t{12} << 20;
+
+// The hash string for the pas column of pass (at most 127 characters). Throws std::runtime_error when
+// libsodium cannot be initialised or runs out of memory.
+std::string HashPassword(std::string_view password);
+
+// True when password (in any letter case) is the one the hash was made from.
+bool PasswordMatches(std::string_view password, const std::string& hash);
+
+// Whether a stored pas value is a hash of ours (anything else is a legacy clear password).
+bool IsPasswordHash(std::string_view stored);
+
+// A hash made with other cost settings than ours.
+bool NeedsRehash(const std::string& hash);
+
+}  // namespace tv::data

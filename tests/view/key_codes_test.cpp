@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace tv::view {
@@ -13,6 +14,9 @@ struct KeyCase {
   int code;
   char32_t ch;
 };
+
+// Names the case in test lists: the Qt key and the code it must give.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "qt_key_" << c.qt_key << "_code_" << c.code; }
 
 class KeyCodesTest : public ::testing::TestWithParam<KeyCase> {};
 

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 
 #include "app/main_form.h"
 #include "app/screen_layout.h"
 #include "support/temp_dir.h"
 #include "view/window.h"
+
+// Names the screen size in test lists.
+void PrintTo(const QSize& size, std::ostream* os) { *os << size.width() << "x" << size.height(); }
 
 namespace tv::view {
 namespace {

@@ -99,10 +99,12 @@ void Driver::WaitIdle(std::chrono::milliseconds limit) {
   while (true) {
     Settle();
     bool worker_busy = program_.worker_busy && program_.worker_busy();
-    if (program_.loop.Idle() && !worker_busy) return;
+    bool loading = program_.loading > 0;
+    if (program_.loop.Idle() && !worker_busy && !loading) return;
     if (Clock::now() >= deadline) {
       throw DriverError("not idle after " + std::to_string(limit.count() / 1000) + " s" +
-                        (worker_busy ? " (the worker holds a job)" : ""));
+                        (worker_busy ? " (the worker holds a job)" : "") +
+                        (loading ? " (the login's loaders are running)" : ""));
     }
     program_.loop.WaitForWork(std::min(deadline, Clock::now() + kIdlePoll));
   }

@@ -5,7 +5,8 @@
 //   key NAME [xN]        press (and release) a key: Enter Esc Up Down Left Right PageUp PageDown Backspace
 //                        Delete Home End Tab Space F1..F12, a letter A..Z or a digit 0..9
 //   type TEXT            type the characters of TEXT (UTF-8) one by one, each a key press with its character
-//   wait idle            until the worker holds no job, no closure is queued and no animation runs (60 s at most)
+//   wait idle            until the worker holds no job, the login's loaders have ended, no closure is queued
+//                        and no animation runs (60 s at most)
 //   wait MS              let MS milliseconds pass, running the loop
 //   show CONTROL [PROP]  print "CONTROL.PROP=value" (PROP defaults to the control's main property)
 //   get NAME             print "NAME=value" for a global

@@ -76,6 +76,10 @@ class Program {
   // Whether the worker holds a job or a message to show (set when the worker starts; "wait idle" waits
   // while it is true).
   std::function<bool()> worker_busy;
+  // The login's threads that are still loading (the account and reference-book loaders until the main
+  // menu is on, the open-tasks counter, the message-board feed until its first look at the board):
+  // "wait idle" waits for them too, but not for the clock and the feed, which run for the whole program.
+  std::atomic<int> loading{0};
 
   tv::form::EventLoop loop;
   Globals g;

@@ -1,0 +1,37 @@
+#pragma once
+// The account loader sprav: a thread started by the login. It reads the open month's accounts into
+// KartMemTable (inserting the test account into a month without any), sets the month's bounds dn, dk,
+// dd, waits for the reference-book loader, writes the charges part of the start summary, marks the main
+// screen loaded (PlotGrid1P "11", so the supplier chart draws), hides the wait picture and switches the
+// main menu on (focus "1"), writes the payments part, starts the open-tasks counter and then runs the
+// clock for the rest of the program.
+
+#include <atomic>
+#include <chrono>
+#include <stop_token>
+
+#include "app/loading_mark.h"
+#include "app/program.h"
+#include "login/clock.h"
+
+namespace tv::login {
+
+// The values of the test account, in the column order of its insert.
+struct TestAccountColumn {
+  const char* name;
+  const char* value;  // nullptr: the first day of the current calendar month, "01.mm.yyyy"
+};
+extern const TestAccountColumn kTestAccount[26];
+
+struct AccountLoaderSetup {
+  // How often it looks whether the reference books are in.
+  std::chrono::milliseconds books_poll{100};
+  ClockSetup clock;
+};
+
+// books_failed: set by the reference-book loader when it gave up. loading: ended when the main menu is on
+// and the open-tasks counter has been started.
+void sprav(app::Program& p, std::stop_token stop, const AccountLoaderSetup& setup,
+           const std::atomic<bool>& books_failed, app::LoadingMark loading);
+
+}  // namespace tv::login

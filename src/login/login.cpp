@@ -1,0 +1,141 @@
+#include "login/login.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "app/lost_connection.h"
+#include "app/start_fields.h"
+#include "data/message_board.h"
+#include "data/selected_month.h"
+#include "login/login_user.h"
+#include "login/reference_loader.h"
+#include "platform/form/keys.h"
+
+namespace tv::login {
+
+namespace {
+
+namespace vk = tv::form::vk;
+
+bool Connected(app::Program& p) {
+  try {
+    p.db.DataConnection.Open();
+  } catch (const std::exception&) {
+    // Told below as the lost server.
+  }
+  return p.db.DataConnection.Connected();
+}
+
+void SetUser(app::Program& p, const LoginUser& u) {
+  p.form.Label3.SetText(u.service ? std::string(kServiceUserLine) : u.name + " " + u.dolj);
+  p.g.polzovatel = u.name;
+  p.g.polzovateld = u.dolj;
+  p.g.pravapol = u.prava;
+  if (!u.service) p.g.numkvit = u.numkvit;
+}
+
+void LoadPeriods(app::Program& p) {
+  auto cursor = p.db.PassTable.Open({"SELECT * FROM period ORDER BY ID", {}});
+  MemTable& periods = p.tables.PERIODMemTable;
+  auto hold = periods.Hold();
+  periods.LoadFrom(*cursor);
+  cursor.reset();
+  periods.Last();
+}
+
+// The last rows of the open month's board as two memo lines each; the id of the last row, or 1.
+std::int64_t ShowBoardTail(app::Program& p, const data::PeriodCode& month) {
+  MemTable board("smstab");
+  board.SetIndexFieldNames("id");
+  auto cursor = p.db.smstab.Open({"SELECT * FROM " + month.Table("stopi"), {}});
+  board.LoadFrom(*cursor);
+  cursor.reset();
+  if (board.IsEmpty()) return 1;
+  board.Last();
+  for (int i = 1; i < kBoardRowsShown && !board.Bof(); ++i) board.Prior();
+  if (board.Bof()) board.First();
+  for (; !board.Eof(); board.Next()) {
+    const data::BoardRow row = data::CurrentBoardRow(board);
+    p.form.Memo1.AddLine(row.polz.AsText());
+    p.form.Memo1.AddLine(data::ContentLine(row));
+  }
+  board.Last();
+  return board.FieldByName("id").AsInteger();
+}
+
+// The greeting row with the next id after the board's last; its id.
+std::int64_t Greet(app::Program& p, const data::PeriodCode& month, std::int64_t last_id) {
+  p.form.TimeEdit1.SetNow();
+  const std::int64_t id = data::NextFreeBoardId(p.db.smstab, month, last_id + 1);
+  p.runner.SExecSQL({"INSERT INTO " + month.Table("stopi") + "(id, polz, text, tim) VALUES (?, ?, ?, ?)",
+                     {Value(id), Value(p.g.polzovatel.Get()), Value(std::string(kGreeting)),
+                      Value(p.form.TimeEdit1.Text())}});
+  return id;
+}
+
+void StartThreads(app::Program& p, const LoginSetup& setup) {
+  auto books_failed = std::make_shared<std::atomic<bool>>(false);
+  app::LoadingMark accounts(p), books(p), feed(p);
+  p.threads.Start("sprav", [&p, setup, books_failed, accounts](std::stop_token stop) {
+    sprav(p, stop, setup.accounts, *books_failed, accounts);
+  });
+  p.threads.Start("sprav2", [&p, books_failed, books](std::stop_token) mutable {
+    if (!sprav2(p)) *books_failed = true;
+    books.Done();
+  });
+  p.threads.Start("SMSS", [&p, setup, feed](std::stop_token stop) { notify::SMSS(p, stop, feed, setup.feed_poll); });
+}
+
+void LogIn(app::Program& p, const LoginSetup& setup) {
+  app::TForm1& f = p.form;
+  if (!Connected(p)) {
+    p.g.mes = "1" + std::string(kNoServerNotice);
+    p.Speak(app::kNoConnection);
+    return;
+  }
+  p.db.SMSCON.Open();
+  const auto user = FindLoginUser(p, f.Edit1.Text());
+  if (!user) {
+    p.g.mes = "1" + std::string(kWrongPassword);
+    p.Speak(kWrongPassword);
+    return;
+  }
+
+  f.lstop.SetText(std::string(kLoadingData));
+  f.stop.Show();
+  f.FloatAnimation1.Stop();  // a login within the panel's fade-in: the fade must not bring it back
+  f.pass.SetOpacity(0);
+  SetUser(p, *user);
+  LoadPeriods(p);
+  f.smslab.SetText("");
+
+  const data::PeriodCode month = data::SelectOpenPeriod(p.tables.PERIODMemTable);
+  std::int64_t idsms = ShowBoardTail(p, month);
+  p.g.idsms = std::to_string(idsms);
+  f.FloatAnimation2.Start();
+  idsms = user->service ? idsms + 1 : Greet(p, month, idsms);
+  f.Edit2.SetFocus();
+  p.g.idsms = std::to_string(idsms);
+  StartThreads(p, setup);
+}
+
+}  // namespace
+
+void Edit1KeyDown(app::Program& p, const LoginSetup& setup, int& key, char32_t& ch) {
+  if (app::EscClosesBeforeLogin(p, key, ch)) return;
+  if (!p.g.focus.Empty()) {
+    p.form.Edit2.SetFocus();
+    key = 0;
+    ch = 0;
+    return;
+  }
+  if (key == vk::Enter) {
+    LogIn(p, setup);
+  } else if (key == vk::Up) {
+    p.form.Edit23.SetFocus();
+    p.form.Edit23.SetCaretPosition(0);
+  }
+}
+
+}  // namespace tv::login

@@ -1,0 +1,73 @@
+#include "login/login_user.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "data/db_settings.h"
+#include "data/password_hash.h"
+#include "data/password_lookup.h"
+
+namespace tv::login {
+
+namespace {
+
+int ReceiptCounter(const Value& v, const std::string& user) {
+  const std::string text = v.AsText();
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return 0;
+  const size_t last = text.find_last_not_of(' ');
+  int n = 0;
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  auto [ptr, ec] = std::from_chars(begin, end, n);
+  if (ec != std::errc() || ptr != end) {
+    throw std::runtime_error("Счётчик квитанций пользователя " + user + " \"" + text + "\" не целое число.");
+  }
+  return n;
+}
+
+Value Field(const ResultSet& rows, const std::vector<Value>& row, std::string_view name) {
+  const int col = rows.ColumnIndex(name);
+  if (col < 0) throw std::runtime_error("В таблице pass нет поля " + std::string(name) + ".");
+  return row[static_cast<size_t>(col)];
+}
+
+}  // namespace
+
+std::optional<LoginUser> FindLoginUser(app::Program& p, const std::string& typed) {
+  const std::string service = data::ServicePassword(p.Folder());
+  if (!service.empty() && typed == service) {
+    LoginUser u;
+    u.service = true;
+    u.name = kServiceUser;
+    u.dolj = "1";
+    u.prava = "1";
+    return u;
+  }
+
+  const ResultSet users = p.db.PassTable.Select({"SELECT * FROM pass", {}});
+  std::vector<std::optional<std::string>> stored;
+  stored.reserve(users.rows.size());
+  for (const auto& row : users.rows) {
+    const Value pas = Field(users, row, "pas");
+    stored.push_back(pas.IsNull() ? std::nullopt : std::optional<std::string>(pas.AsText()));
+  }
+  const auto found = data::FirstMatchingPassword(typed, stored);
+  if (!found) return std::nullopt;
+
+  const auto& row = users.rows[*found];
+  LoginUser u;
+  u.name = Field(users, row, "name").AsText();
+  u.dolj = Field(users, row, "dolj").AsText();
+  u.prava = Field(users, row, "prava").AsText();
+  u.numkvit = ReceiptCounter(Field(users, row, "numkvit"), u.name);
+
+  const std::string& pas = *stored[*found];
+  if (!data::IsPasswordHash(pas) || data::NeedsRehash(pas)) {
+    p.db.PassTable.Execute({"UPDATE pass SET pas=? WHERE ID=? AND pas=?",
+                            {Value(data::HashPassword(typed)), Field(users, row, "id"), Value(pas)}});
+  }
+  return u;
+}
+
+}  // namespace tv::login

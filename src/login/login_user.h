@@ -1,0 +1,28 @@
+#pragma once
+// Who a typed password logs in: the built-in service account when it is the service password of
+// tarvelon.ini (which wins over any row of pass), else the first row of the users table pass whose stored
+// password matches without regard to letter case. A row that still holds a clear password, or a hash made
+// with other cost settings, is rewritten with a hash of ours once it has matched.
+
+#include <optional>
+#include <string>
+
+#include "app/program.h"
+
+namespace tv::login {
+
+inline constexpr const char* kServiceUser = "Vned";
+
+struct LoginUser {
+  bool service = false;
+  std::string name;   // polzovatel
+  std::string dolj;   // polzovateld
+  std::string prava;  // pravapol
+  int numkvit = 0;
+};
+
+// nullopt when the password is nobody's. Throws when pass cannot be read or rewritten, and when the
+// matching row's receipt counter is not a whole number (an empty one reads as 0).
+std::optional<LoginUser> FindLoginUser(app::Program& p, const std::string& typed);
+
+}  // namespace tv::login

@@ -1,0 +1,54 @@
+#include "login/work_date.h"
+
+#include "app/start_fields.h"
+#include "platform/form/keys.h"
+#include "platform/os/date_serial.h"
+#include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
+
+namespace tv::login {
+
+namespace {
+
+namespace vk = tv::form::vk;
+
+void ConfirmWorkDate(app::Program& p) {
+  tv::form::Edit& field = p.form.Edit23;
+  if (field.Text().find_first_not_of(' ') == std::string::npos) field.SetText(os::FormatShortDate(os::Today()));
+  const auto date = os::ParseShortDate(field.Text());
+  if (!date) {
+    field.SetText(os::FormatShortDate(os::Today()));
+    return;
+  }
+  p.form.Edit1.SetFocus();
+  p.g.myDate = os::ToSerial(*date);
+  p.form.Label5.SetText(WeekdayLine(*date));
+}
+
+}  // namespace
+
+std::string WeekdayLine(std::chrono::year_month_day date) {
+  const std::chrono::weekday day{std::chrono::sys_days(date)};
+  return std::string(os::WeekdayName(day)) + " " + os::FormatDateTime("dd mmmm yyyy", date);
+}
+
+void Edit23KeyDown(app::Program& p, int& key, char32_t& ch) {
+  if (app::EscClosesBeforeLogin(p, key, ch)) return;
+  tv::form::Edit& field = p.form.Edit23;
+  if (ch >= U'0' && ch <= U'9') {
+    // The field's own editing then inserts the digit at the caret.
+    const int caret = field.CaretPosition();
+    std::string kept = text::Substr(field.Text(), 0, static_cast<size_t>(caret));
+    if (caret == 2 || caret == 5) kept += '.';
+    field.SetText(kept);
+    key = 0;
+    return;
+  }
+  if (key == vk::Enter) {
+    key = 0;
+    ch = 0;
+    ConfirmWorkDate(p);
+  }
+}
+
+}  // namespace tv::login

@@ -1,0 +1,12 @@
+#pragma once
+// The notifications' handlers on the main screen: the message line's key-up (Edit2KeyUp) and the spoken
+// queue on the message memo's paint (Memo1Paint). Their threads, the feed SMSS and the open-tasks counter
+// Tarvo, are started by the login (login/).
+
+#include "app/program.h"
+
+namespace tv::notify {
+
+void Install(app::Program& p);
+
+}  // namespace tv::notify

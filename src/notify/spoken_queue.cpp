@@ -1,0 +1,10 @@
+#include "notify/spoken_queue.h"
+
+namespace tv::notify {
+
+void Memo1Paint(app::Program& p) {
+  const std::string text = p.g.smsGolos.Exchange({});
+  if (!text.empty()) p.Speak(text);
+}
+
+}  // namespace tv::notify

@@ -1,0 +1,12 @@
+#pragma once
+// The one-slot spoken queue smsGolos: the feed puts other users' message texts there; whenever the message
+// memo Memo1 repaints, the text is spoken asynchronously and the slot emptied. A second text that arrives
+// before the repaint replaces the first.
+
+#include "app/program.h"
+
+namespace tv::notify {
+
+void Memo1Paint(app::Program& p);
+
+}  // namespace tv::notify

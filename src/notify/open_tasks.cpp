@@ -16,7 +16,6 @@ void Tarvo(app::Program& p) {
   double count = 0;
   int accounts = 0;
   {
-    auto hold_source = p.tables.KartMemTable.Hold();
     auto hold = copy.Hold();
     copy.CopyFrom(p.tables.KartMemTable);
     copy.SetFiltered(false);

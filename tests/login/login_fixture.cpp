@@ -106,23 +106,18 @@ LoginTest::LoginTest() {
 
 LoginTest::~LoginTest() { station.reset(); }
 
-sql::Query& LoginTest::Main() {
-  if (!main_) {
-    main_ = std::make_unique<sql::Connection>("test main");
-    main_->Configure(dir.File(dbsetup::kMainDatabaseFile), tv::test::EmbeddedCredentials());
-    main_query_ = std::make_unique<sql::Query>("test main", *main_);
+sql::Query& LoginTest::Attach(Attachment& a, const char* file) {
+  if (!a.connection) {
+    a.connection = std::make_unique<sql::Connection>(file);
+    a.connection->Configure(dir.File(file), tv::test::EmbeddedCredentials());
+    a.query = std::make_unique<sql::Query>(file, *a.connection);
   }
-  return *main_query_;
+  return *a.query;
 }
 
-sql::Query& LoginTest::Messages() {
-  if (!messages_) {
-    messages_ = std::make_unique<sql::Connection>("test messages");
-    messages_->Configure(dir.File(dbsetup::kMessageDatabaseFile), tv::test::EmbeddedCredentials());
-    messages_query_ = std::make_unique<sql::Query>("test messages", *messages_);
-  }
-  return *messages_query_;
-}
+sql::Query& LoginTest::Main() { return Attach(main_, dbsetup::kMainDatabaseFile); }
+
+sql::Query& LoginTest::Messages() { return Attach(messages_, dbsetup::kMessageDatabaseFile); }
 
 std::vector<std::string> LoginTest::Rows(sql::Query& query, const std::string& select) {
   std::vector<std::string> out;

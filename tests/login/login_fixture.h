@@ -68,8 +68,12 @@ class LoginTest : public ::testing::Test {
   std::unique_ptr<Workstation> station;
 
  private:
-  std::unique_ptr<sql::Connection> main_, messages_;
-  std::unique_ptr<sql::Query> main_query_, messages_query_;
+  struct Attachment {
+    std::unique_ptr<sql::Connection> connection;
+    std::unique_ptr<sql::Query> query;
+  };
+  sql::Query& Attach(Attachment& a, const char* file);
+  Attachment main_, messages_;
 };
 
 // Copies the prepared program folder into dir (conn.txt naming the copy's database).

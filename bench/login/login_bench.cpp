@@ -1,0 +1,112 @@
+// The login over a users list of 50 operators, each password an argon2id hash: the lookup alone (one worker
+// and one per processor, for the typed password of the last row and for a wrong one, which must test every
+// row), and the whole login on the demo database from Enter in the password field to the main menu
+// coming on (loaders included), and to the refusal of a wrong password.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/driver.h"
+#include "app/program.h"
+#include "data/password_hash.h"
+#include "data/password_lookup.h"
+#include "login/install.h"
+#include "notify/install.h"
+#include "platform/speech/recording_voice.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/file_names.h"
+#include "platform/sql/query.h"
+#include "setup/tool_cli.h"
+#include "support/temp_dir.h"
+
+namespace tv::bench {
+namespace {
+
+constexpr int kUsers = 50;
+
+std::string PasswordOf(int user) { return "Пароль" + std::to_string(user); }
+
+const std::vector<std::optional<std::string>>& StoredPasswords() {
+  static const auto* stored = [] {
+    auto* s = new std::vector<std::optional<std::string>>;
+    for (int user = 1; user <= kUsers; ++user) s->emplace_back(data::HashPassword(PasswordOf(user)));
+    return s;
+  }();
+  return *stored;
+}
+
+void BM_PasswordLookup(benchmark::State& state) {
+  const auto& stored = StoredPasswords();
+  const unsigned workers = static_cast<unsigned>(state.range(0));
+  const std::string typed = state.range(1) != 0 ? PasswordOf(kUsers) : "неверный";
+  for (auto _ : state) benchmark::DoNotOptimize(data::FirstMatchingPassword(typed, stored, workers));
+}
+BENCHMARK(BM_PasswordLookup)
+    ->ArgNames({"workers", "found"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The 300-account demo with 49 more operators; the demo operator's row is the first, the bench logs in
+// as the last.
+const std::filesystem::path& LoginFolder() {
+  static const tv::test::TempDir* dir = [] {
+    sql::UseUtf8FileNames();
+    auto* d = new tv::test::TempDir;
+    std::ostringstream out, err;
+    if (dbsetup::RunTool({"create", (d->Path() / "demo").string()}, out, err) != dbsetup::kExitOk)
+      throw std::runtime_error(err.str());
+    sql::Connection main("bench");
+    main.Configure((d->Path() / "demo" / "DATA.FDB").string(), {});
+    sql::Query q("bench", main);
+    for (int user = 2; user <= kUsers; ++user) {
+      q.Execute({"insert into pass (ID, name, dolj, prava, pas, numkvit) values (?, ?, ?, ?, ?, ?)",
+                 {user, "Оператор " + std::to_string(user), "Кассир", "2", data::HashPassword(PasswordOf(user)), "0"}});
+    }
+    return d;
+  }();
+  static const std::filesystem::path folder = dir->Path() / "demo";
+  return folder;
+}
+
+void BM_Login(benchmark::State& state) {
+  const bool right = state.range(0) != 0;
+  const std::string typed = right ? PasswordOf(kUsers) : "неверный";
+  for (auto _ : state) {
+    state.PauseTiming();
+    app::Program p(LoginFolder(), std::make_unique<speech::RecordingVoice>());
+    login::Install(p);
+    notify::Install(p);
+    p.form.FloatAnimation1.SetDuration(0.01);
+    std::ostringstream out;
+    app::Driver driver(p, out);
+    driver.Start();
+    driver.WaitIdle();
+    driver.Key("Enter");
+    driver.Type(typed);
+    state.ResumeTiming();
+
+    driver.Key("Enter");
+    while (right && !(p.g.focus == "1")) driver.Wait(std::chrono::milliseconds(1));
+
+    state.PauseTiming();
+    if (right != (p.g.polzovatel.Get() == "Оператор 50")) state.SkipWithError("the login went wrong");
+    driver.Finish();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Login)->ArgName("right")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+}  // namespace tv::bench
+
+BENCHMARK_MAIN();

@@ -4,11 +4,22 @@
 
 namespace tv::login {
 
+namespace {
+
+// The database's messages run over several lines; the status line has room for one.
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+}  // namespace
+
 void ShowLoadFailure(app::Program& p, std::string_view what, const std::string& error) {
-  const std::string text = std::string(what) + " " + error;
+  const std::string text = std::string(what) + " " + OneLine(error);
   p.loop.Post([&p, what = std::string(what), text] {
     tv::form::Label& status = p.form.lstop;
-    status.SetText(text + "\n" + std::string(kEscCloses));
+    status.SetText(text + (text.ends_with('.') ? " " : ". ") + std::string(kEscCloses));
     status.OnKeyDown = [&p](tv::form::Control&, int& key, char32_t& ch, unsigned) {
       if (key != tv::form::vk::Esc) return;
       key = 0;

@@ -1,8 +1,8 @@
 #pragma once
 // A loader that fails after the login must not leave the operator before the wait picture for ever: the
-// wait picture's status line says what was not loaded and why, the same text is posted and kept in the
-// message memo, the first part is spoken, and the keyboard goes to the status line, where Esc closes the
-// program (the main menu never becomes active).
+// wait picture's status line says on one line what was not loaded, why, and that Esc leaves; the same
+// text is posted and kept in the message memo, the first part is spoken, and the keyboard goes to the
+// status line, where Esc closes the program (the main menu never becomes active).
 
 #include <string>
 #include <string_view>

@@ -123,7 +123,8 @@ TEST_F(Loaders, AFailingReferenceBookSaysWhatFailedAndEscClosesTheProgram) {
             "focus=\nsprav2off=\nstop.Visible=True\nlstop\nСправочники не загружены.\n");
   const std::string status = station->program.form.lstop.Text();
   EXPECT_TRUE(status.starts_with("Справочники не загружены. mesto: ")) << status;
-  EXPECT_TRUE(status.ends_with("\nEsc - выход.")) << status;
+  EXPECT_TRUE(status.ends_with(" Esc - выход.")) << status;
+  EXPECT_EQ(status.find('\n'), std::string::npos) << status;
   const auto posted = station->program.g.mes.TakePosted();
   ASSERT_FALSE(posted.empty());
   EXPECT_TRUE(posted.back().starts_with("1Справочники не загружены. mesto: ")) << posted.back();

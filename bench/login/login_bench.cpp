@@ -16,7 +16,7 @@
 #include "app/program.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
-#include "login/install.h"
+#include "app/login/install.h"
 #include "notify/install.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/connection.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "login/start_summary.h"
+#include "app/login/start_summary.h"
 #include "login_fixture.h"
 #include "worker/month_tables.h"
 

@@ -7,7 +7,7 @@
 #include "data/db_settings.h"
 #include "data/password_hash.h"
 #include "dispatch/dispatcher.h"
-#include "login/install.h"
+#include "app/login/install.h"
 #include "notify/install.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/file_names.h"

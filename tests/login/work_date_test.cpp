@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "login/work_date.h"
+#include "app/login/work_date.h"
 #include "login_fixture.h"
 #include "platform/os/date_serial.h"
 #include "platform/os/workstation_format.h"

@@ -2,7 +2,7 @@
 #include "cards/install_card_views.h"
 #include "dispatch/dispatcher.h"
 #include "jobs/job_list.h"
-#include "login/install.h"
+#include "app/login/install.h"
 #include "notify/install.h"
 
 namespace tv::app {

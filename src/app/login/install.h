@@ -2,7 +2,7 @@
 // The login panel's handlers: the work date (Edit23) and the password with the login (Edit1).
 
 #include "app/program.h"
-#include "login/login.h"
+#include "app/login/login.h"
 
 namespace tv::login {
 

@@ -1,4 +1,4 @@
-#include "login/reference_loader.h"
+#include "app/login/reference_loader.h"
 
 #include <exception>
 #include <string>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/selected_month.h"
-#include "login/load_failure.h"
+#include "app/login/load_failure.h"
 
 namespace tv::login {
 

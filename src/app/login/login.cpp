@@ -1,4 +1,4 @@
-#include "login/login.h"
+#include "app/login/login.h"
 
 #include <atomic>
 #include <memory>
@@ -8,8 +8,8 @@
 #include "app/start_fields.h"
 #include "data/message_board.h"
 #include "data/selected_month.h"
-#include "login/login_user.h"
-#include "login/reference_loader.h"
+#include "app/login/login_user.h"
+#include "app/login/reference_loader.h"
 #include "platform/form/keys.h"
 
 namespace tv::login {

@@ -1,4 +1,4 @@
-#include "login/start_summary.h"
+#include "app/login/start_summary.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "login/login_user.h"
+#include "app/login/login_user.h"
 
 #include <charconv>
 #include <stdexcept>

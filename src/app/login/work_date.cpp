@@ -1,4 +1,4 @@
-#include "login/work_date.h"
+#include "app/login/work_date.h"
 
 #include "app/start_fields.h"
 #include "platform/form/keys.h"

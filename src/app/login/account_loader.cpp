@@ -1,12 +1,12 @@
-#include "login/account_loader.h"
+#include "app/login/account_loader.h"
 
 #include <exception>
 #include <string>
 
 #include "billing/month_bounds.h"
 #include "data/selected_month.h"
-#include "login/load_failure.h"
-#include "login/start_summary.h"
+#include "app/login/load_failure.h"
+#include "app/login/start_summary.h"
 #include "notify/open_tasks.h"
 #include "platform/form/thread_set.h"
 #include "platform/os/workstation_format.h"

@@ -1,4 +1,4 @@
-#include "login/clock.h"
+#include "app/login/clock.h"
 
 #include "platform/form/thread_set.h"
 #include "platform/os/workstation_format.h"

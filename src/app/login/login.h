@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "app/program.h"
-#include "login/account_loader.h"
+#include "app/login/account_loader.h"
 #include "notify/board_feed.h"
 
 namespace tv::login {

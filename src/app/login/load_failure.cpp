@@ -1,4 +1,4 @@
-#include "login/load_failure.h"
+#include "app/login/load_failure.h"
 
 #include "platform/form/keys.h"
 

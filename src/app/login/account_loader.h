@@ -12,7 +12,7 @@
 
 #include "app/loading_mark.h"
 #include "app/program.h"
-#include "login/clock.h"
+#include "app/login/clock.h"
 
 namespace tv::login {
 

@@ -1,6 +1,6 @@
-#include "login/install.h"
+#include "app/login/install.h"
 
-#include "login/work_date.h"
+#include "app/login/work_date.h"
 
 namespace tv::login {
 

@@ -1,6 +1,6 @@
 // Every job code the worker tests has its job in place; the unused codes have none.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "screen_fixture.h"
 
 #include "data/db_settings.h"
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 #include "platform/form/keys.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/query.h"

@@ -1,7 +1,7 @@
 #include "app/program.h"
 #include "cards/install_card_views.h"
 #include "dispatch/dispatcher.h"
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 #include "app/login/install.h"
 #include "notify/install.h"
 

@@ -1,6 +1,6 @@
 // The last document printed again.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Balance sheet of legal entities or individuals.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

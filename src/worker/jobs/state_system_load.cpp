@@ -1,6 +1,6 @@
 // Export files of the state housing information system read back.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Bank and post-office registers and the bank's payment file.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

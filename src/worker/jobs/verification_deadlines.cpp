@@ -1,6 +1,6 @@
 // Meter verification deadlines and the list of amenities.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

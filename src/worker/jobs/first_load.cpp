@@ -1,6 +1,6 @@
 // First load of a month from workbooks.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

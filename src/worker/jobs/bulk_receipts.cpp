@@ -1,6 +1,6 @@
 // Receipts in bulk and receipt blanks.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Debtor lists above a threshold and the disconnection list.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Analysis of violations and the controllers' tasks.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

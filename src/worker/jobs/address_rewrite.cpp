@@ -1,6 +1,6 @@
 // A renamed street or settlement written into the accounts.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

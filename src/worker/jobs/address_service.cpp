@@ -1,6 +1,6 @@
 // Address register request and the application data file by mail.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Charges detail of the open account.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Month closing and re-indexing of the accounts.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Selection of the accounts whose current readings are posted in bulk.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

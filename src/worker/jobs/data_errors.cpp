@@ -1,6 +1,6 @@
 // Lists of data, payment and charge errors.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

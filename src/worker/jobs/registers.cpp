@@ -1,6 +1,6 @@
 // Registers of one payment kind and the payment register by day and source.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Cash-desk export and the cash-collection centre's files.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Pre-court claims and court applications.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

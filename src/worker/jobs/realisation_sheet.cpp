@@ -1,6 +1,6 @@
 // Realisation sheet.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Walk-around sheets of the controllers.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Bulk reassignment of accounts.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

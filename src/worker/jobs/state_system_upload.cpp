@@ -1,6 +1,6 @@
 // Upload templates of the state housing information system.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

@@ -1,6 +1,6 @@
 // Ledger 62.01.
 
-#include "jobs/job_list.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
 

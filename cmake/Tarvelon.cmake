@@ -10,10 +10,15 @@ if(TARVELON_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# tarvelon_module(NAME [DEPS lib...]): sources are every .cpp in the calling folder.
+# tarvelon_module(NAME [SUBDIRS dir...] [DEPS lib...]): sources are every .cpp in the calling folder and in
+# the subfolders named.
 function(tarvelon_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;SUBDIRS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub ${M_SUBDIRS})
+    file(GLOB sub_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+    list(APPEND srcs ${sub_srcs})
+  endforeach()
   add_library(tv_${name} STATIC ${srcs})
   target_include_directories(tv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tv_${name} PRIVATE ${TARVELON_WARNINGS})

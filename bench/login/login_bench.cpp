@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/driver.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
 #include "app/login/install.h"
@@ -83,7 +83,7 @@ void BM_Login(benchmark::State& state) {
   const std::string typed = right ? PasswordOf(kUsers) : "неверный";
   for (auto _ : state) {
     state.PauseTiming();
-    app::Program p(LoginFolder(), std::make_unique<speech::RecordingVoice>());
+    program::Program p(LoginFolder(), std::make_unique<speech::RecordingVoice>());
     login::Install(p);
     notify::Install(p);
     p.form.FloatAnimation1.SetDuration(0.01);

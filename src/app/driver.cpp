@@ -52,7 +52,7 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
-Driver::Driver(Program& program, std::ostream& out) : program_(program), out_(out) {
+Driver::Driver(program::Program& program, std::ostream& out) : program_(program), out_(out) {
   program_.form.SetFileDialogs(&dialogs_);
 }
 

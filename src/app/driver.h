@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "app/scripted_dialogs.h"
 
 namespace tv::app {
@@ -47,7 +47,7 @@ class Driver {
   // Paints the form into a PNG file of the given size; false on failure.
   using ScreenshotFn = std::function<bool(tv::form::Form& form, const std::string& png_path, int width, int height)>;
 
-  Driver(Program& program, std::ostream& out);
+  Driver(program::Program& program, std::ostream& out);
   ~Driver();
 
   // Runs form creation, shows and activates the form and lets the queued work run.
@@ -86,7 +86,7 @@ class Driver {
   void RequireRunning() const;
   std::vector<std::string> RunSql(tv::sql::Query& query, std::string_view statement);
 
-  Program& program_;
+  program::Program& program_;
   std::ostream& out_;
   ScriptedDialogs dialogs_;
   ScreenshotFn screenshot_;

@@ -20,7 +20,7 @@ std::string KindCell(const ChargeBooks& books, const std::string& kind) {
 
 }  // namespace
 
-std::string ShowBalanceBlock(app::TForm1& form, const AccountCharges& charges, const ChargeBooks& books,
+std::string ShowBalanceBlock(program::TForm1& form, const AccountCharges& charges, const ChargeBooks& books,
                              const data::PeriodCode& month, const MonthBounds& bounds) {
   const AccountRows& a = charges.rows;
   const ChargeOutcome& o = charges.outcome;

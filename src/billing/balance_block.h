@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/main_form.h"
+#include "program/main_form.h"
 #include "billing/charge_books.h"
 #include "billing/charge_run.h"
 
@@ -13,7 +13,7 @@ namespace tv::billing {
 
 // books must hold the kind names (ChargeBooks::ReadWithNames). Returns the operator notes: the
 // verification note of the run followed by the payments' remarks.
-std::string ShowBalanceBlock(app::TForm1& form, const AccountCharges& charges, const ChargeBooks& books,
+std::string ShowBalanceBlock(program::TForm1& form, const AccountCharges& charges, const ChargeBooks& books,
                              const data::PeriodCode& month, const MonthBounds& bounds);
 
 inline constexpr double kAttentionBalance = 1000;  // from this amount the amount to pay shows in coral

@@ -6,9 +6,9 @@
 
 namespace tv::billing {
 
-bool DisplayRun(const app::Globals& g) { return !(g.focus == "f54" || g.focus == "f56"); }
+bool DisplayRun(const program::Globals& g) { return !(g.focus == "f54" || g.focus == "f56"); }
 
-void nach(app::Program& p) {
+void nach(program::Program& p) {
   const bool display = DisplayRun(p.g);
   const MonthBounds bounds{p.g.dn.load(), p.g.dk.load(), p.g.dd.load()};
   const ChargeBooks books = display ? ChargeBooks::ReadWithNames(p.tables) : ChargeBooks::Read(p.tables);

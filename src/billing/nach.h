@@ -5,13 +5,13 @@
 // ExecSQL as one transaction. Notes for the operator go to mes (and are spoken); a kind priced at 0
 // because its norm or tariff is missing is told through mes as well. Errors reach the caller.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::billing {
 
-void nach(app::Program& p);
+void nach(program::Program& p);
 
 // The run draws nothing and deletes no row while the worker re-indexes or closes the month.
-bool DisplayRun(const app::Globals& g);
+bool DisplayRun(const program::Globals& g);
 
 }  // namespace tv::billing

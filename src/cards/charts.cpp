@@ -22,12 +22,12 @@ std::string General(double x) {
 
 }  // namespace
 
-std::array<tv::form::Label*, 12> SupplierChartLabels(app::TForm1& f) {
+std::array<tv::form::Label*, 12> SupplierChartLabels(program::TForm1& f) {
   return {&f.Label126, &f.Label127, &f.Label128, &f.Label129, &f.Label130, &f.Label131,
           &f.Label140, &f.Label141, &f.Label142, &f.Label143, &f.Label144, &f.Label145};
 }
 
-void PaintSupplierChart(app::Program& p) {
+void PaintSupplierChart(program::Program& p) {
   if (!(p.g.PlotGrid1P == kMainScreenLoaded)) return;
   tv::form::PlotGrid& chart = p.form.PlotGrid1;
   MemTable& months = p.tables.grafMemTable;
@@ -63,7 +63,7 @@ void PaintSupplierChart(app::Program& p) {
   chart.SetSeries({std::move(line)});
 }
 
-void PaintAccountChart(app::Program& p) {
+void PaintAccountChart(program::Program& p) {
   std::vector<double> values;
   p.g.gf.Update([&](std::string& gf) {
     if (gf.empty()) return;

@@ -5,14 +5,14 @@
 
 #include <array>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::cards {
 
-void PaintSupplierChart(app::Program& p);
-void PaintAccountChart(app::Program& p);
+void PaintSupplierChart(program::Program& p);
+void PaintAccountChart(program::Program& p);
 
 // The month labels of the supplier chart, points 0 to 11.
-std::array<tv::form::Label*, 12> SupplierChartLabels(app::TForm1& f);
+std::array<tv::form::Label*, 12> SupplierChartLabels(program::TForm1& f);
 
 }  // namespace tv::cards

@@ -9,14 +9,14 @@ namespace tv::cards {
 
 namespace {
 
-tv::form::StringGrid* GridNamed(app::TForm1& f, std::string_view name) {
+tv::form::StringGrid* GridNamed(program::TForm1& f, std::string_view name) {
   return dynamic_cast<tv::form::StringGrid*>(f.Find(name));
 }
 
 }  // namespace
 
-void InstallCardViews(app::Program& p) {
-  app::TForm1& f = p.form;
+void InstallCardViews(program::Program& p) {
+  program::TForm1& f = p.form;
   f.StringGrid1.OnDrawCell = PaintBalanceCell;
   f.StringGrid2.OnDrawCell = MeterCellPainter(p, f.StringGrid2, true);
   f.StringGrid5.OnDrawCell = MeterCellPainter(p, f.StringGrid5, false);

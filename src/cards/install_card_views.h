@@ -3,10 +3,10 @@
 // the two charts, and the account list's balance column and the bulk readings' meter grid where the
 // design has them.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::cards {
 
-void InstallCardViews(app::Program& p);
+void InstallCardViews(program::Program& p);
 
 }  // namespace tv::cards

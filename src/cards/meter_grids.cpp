@@ -17,12 +17,12 @@ std::string Reading(const Value& v) {
   return x ? os::FormatMoney(*x) : v.AsText();
 }
 
-void MoveTariffLabel(app::TForm1& f) { f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10); }
+void MoveTariffLabel(program::TForm1& f) { f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10); }
 
 }  // namespace
 
-void SGrid(app::Program& p) {
-  app::TForm1& f = p.form;
+void SGrid(program::Program& p) {
+  program::TForm1& f = p.form;
   MemTable& counts = p.tables.countsMemTable;
   std::initializer_list<tv::form::StringGrid*> grids = {&f.StringGrid5, &f.StringGrid2};
   for (tv::form::StringGrid* g : grids) {
@@ -80,7 +80,7 @@ void SGrid(app::Program& p) {
   }
 }
 
-tv::form::CellDrawHandler MeterCellPainter(app::Program& p, tv::form::StringGrid& source, bool only_with_meters) {
+tv::form::CellDrawHandler MeterCellPainter(program::Program& p, tv::form::StringGrid& source, bool only_with_meters) {
   return [&p, &source, only_with_meters](tv::form::StringGrid&, tv::form::CellPaint& cell) {
     const bool paint = cell.row > 0 && !(only_with_meters && p.tables.countsMemTable.IsEmpty());
     if (paint) {

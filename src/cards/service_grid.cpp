@@ -6,9 +6,9 @@
 
 namespace tv::cards {
 
-tv::form::CellDrawHandler ServiceCellPainter(app::Program& p) {
+tv::form::CellDrawHandler ServiceCellPainter(program::Program& p) {
   return [&p](tv::form::StringGrid& grid, tv::form::CellPaint& cell) {
-    app::TForm1& f = p.form;
+    program::TForm1& f = p.form;
     MemTable& services = p.tables.kart_uMemTable;
     auto hold = services.Hold();
     // A service row being added and not saved yet has no key: nothing is painted meanwhile.

@@ -3,11 +3,11 @@
 // service of kart_uMemTable with its norm's name, coefficient and norm value, in light cyan when the
 // service runs through the whole selected month and in light coral otherwise.
 
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/form/string_grid.h"
 
 namespace tv::cards {
 
-tv::form::CellDrawHandler ServiceCellPainter(app::Program& p);
+tv::form::CellDrawHandler ServiceCellPainter(program::Program& p);
 
 }  // namespace tv::cards

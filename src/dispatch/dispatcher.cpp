@@ -13,7 +13,7 @@ void Dispatcher::FormKeyDown(KeyPress& press) const {
 
 void Dispatcher::Edit2KeyDown(KeyPress& press) const { edit2_blocks.Run(press); }
 
-Dispatcher& Install(app::Program& program) {
+Dispatcher& Install(program::Program& program) {
   auto dispatcher = std::make_shared<Dispatcher>();
   const MenusPtr m = std::make_shared<ScreenMenus>(program);
   Dispatcher& d = *dispatcher;

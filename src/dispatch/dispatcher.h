@@ -6,7 +6,7 @@
 //   dispatch::Dispatcher& keys = dispatch::Install(program);
 //   keys.form_blocks.Add(dispatch::FormKeySlot::AccountSearch, {"search: open the panel", vk::Enter, ...});
 
-#include "app/program.h"
+#include "program/program.h"
 #include "dispatch/key_block_list.h"
 #include "dispatch/key_order.h"
 
@@ -26,6 +26,6 @@ class Dispatcher {
 // Attaches FormKeyDown to the form and Edit2KeyDown to the message line, with the blocks of the main menu,
 // the document, service, settings and exchange menus, the job hand-over and the function keys, and the
 // document panels' way into their menus. The dispatcher lives as long as the form's handlers.
-Dispatcher& Install(app::Program& program);
+Dispatcher& Install(program::Program& program);
 
 }  // namespace tv::dispatch

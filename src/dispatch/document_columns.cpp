@@ -10,14 +10,14 @@ namespace vk = tv::form::vk;
 namespace {
 
 // The column of the item in `focus`: 0 left, 1 right, -1 none.
-int ColumnOf(app::Program& p, const Menu& menu) {
+int ColumnOf(program::Program& p, const Menu& menu) {
   const int index = menu.IndexOf(p.g.focus.Get());
   return index < 0 ? -1 : index / kIndividualColumn;
 }
 
 }  // namespace
 
-void AddDocumentColumns(Dispatcher& d, app::Program& p, const MenusPtr& m) {
+void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m) {
   Menu& menu = m->individual;
   d.edit2_blocks.Add(Edit2KeySlot::DocumentMenuToPeriod, {"individuals' documents: Left to the period field", vk::Left,
                                                           [&p, m, &menu] { return ColumnOf(p, menu) == 0; },

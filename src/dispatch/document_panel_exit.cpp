@@ -12,7 +12,7 @@ namespace vk = tv::form::vk;
 
 namespace {
 
-void AttachExit(app::Program& p, const MenusPtr& m, Menu& menu, std::initializer_list<tv::form::Control*> fields) {
+void AttachExit(program::Program& p, const MenusPtr& m, Menu& menu, std::initializer_list<tv::form::Control*> fields) {
   auto to_menu = [&p, m, &menu](tv::form::Control&, int& key, char32_t&, unsigned) {
     if (key != vk::Right) return;
     p.g.focus.Update([](std::string& focus) { focus += "1"; });
@@ -25,7 +25,7 @@ void AttachExit(app::Program& p, const MenusPtr& m, Menu& menu, std::initializer
 
 }  // namespace
 
-void AttachDocumentPanelFields(app::Program& p, const MenusPtr& m) {
+void AttachDocumentPanelFields(program::Program& p, const MenusPtr& m) {
   auto& f = p.form;
   // The check box "С прибором" moves Right to "Без прибора" instead; that move is the panel's.
   AttachExit(p, m, m->individual,

@@ -6,7 +6,7 @@
 namespace tv::dispatch {
 namespace vk = tv::form::vk;
 
-void AddExchangeMenu(Dispatcher& d, app::Program& p, const MenusPtr& m) {
+void AddExchangeMenu(Dispatcher& d, program::Program& p, const MenusPtr& m) {
   d.form_blocks.Add(FormKeySlot::JobHandOver,
                     {"exchange: Enter on 53 opens the exchange menu", vk::Enter, [&p] { return p.g.focus == "53"; },
                      [&p, m](KeyPress&) {

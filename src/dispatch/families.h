@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "dispatch/dispatcher.h"
 #include "dispatch/screen_menus.h"
 
@@ -14,22 +14,22 @@ using MenusPtr = std::shared_ptr<ScreenMenus>;
 
 // Main menu: Down and Up without consuming the key, Esc closes the program; Enter or Esc once the main
 // screen has faded in.
-void AddMainMenu(Dispatcher& d, app::Program& p, const MenusPtr& m);
-void AddMainScreenLoaded(Dispatcher& d, app::Program& p);
+void AddMainMenu(Dispatcher& d, program::Program& p, const MenusPtr& m);
+void AddMainScreenLoaded(Dispatcher& d, program::Program& p);
 // Enter on "ФИЗ. ЛИЦА", "ЮР. ЛИЦА" and "СЕРВИС" opens their panels.
-void AddMenuOpening(Dispatcher& d, app::Program& p, const MenusPtr& m);
+void AddMenuOpening(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // Enter on "НАСТРОЙКИ" opens the settings menu with its list of missing settings.
-void AddSettingsMenuOpening(Dispatcher& d, app::Program& p, const MenusPtr& m);
+void AddSettingsMenuOpening(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // Down and Up inside the service, settings and document menus; Esc leaves them.
-void AddMenuMoves(Dispatcher& d, app::Program& p, const MenusPtr& m);
+void AddMenuMoves(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // Menu items that hand a job to the worker, the exchange menu and the two threshold boxes.
-void AddMenuJobs(Dispatcher& d, app::Program& p);
-void AddExchangeMenu(Dispatcher& d, app::Program& p, const MenusPtr& m);
-void AddThresholdBoxes(Dispatcher& d, app::Program& p);
-void AddFunctionKeys(Dispatcher& d, app::Program& p);
+void AddMenuJobs(Dispatcher& d, program::Program& p);
+void AddExchangeMenu(Dispatcher& d, program::Program& p, const MenusPtr& m);
+void AddThresholdBoxes(Dispatcher& d, program::Program& p);
+void AddFunctionKeys(Dispatcher& d, program::Program& p);
 // Edit2KeyDown: Left to the period field, Right and Left between the individuals' two columns.
-void AddDocumentColumns(Dispatcher& d, app::Program& p, const MenusPtr& m);
+void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // The document panels' fields: Right leaves them for the panel's menu.
-void AttachDocumentPanelFields(app::Program& p, const MenusPtr& m);
+void AttachDocumentPanelFields(program::Program& p, const MenusPtr& m);
 
 }  // namespace tv::dispatch

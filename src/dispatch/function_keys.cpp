@@ -8,7 +8,7 @@
 namespace tv::dispatch {
 namespace vk = tv::form::vk;
 
-void AddFunctionKeys(Dispatcher& d, app::Program& p) {
+void AddFunctionKeys(Dispatcher& d, program::Program& p) {
   // F1 minimises; activating the window again gives the keyboard back to tmpp.
   d.form_blocks.Add(FormKeySlot::FunctionKeys, {"F1 minimises the window", vk::F1, nullptr,
                                                 [&p](KeyPress&) {

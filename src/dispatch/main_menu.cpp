@@ -22,7 +22,7 @@ constexpr MainStep kUp[] = {{"2", "1"}, {"3", "2"}, {"4", "3"}, {"5", "4"}};
 
 }  // namespace
 
-void AddMainScreenLoaded(Dispatcher& d, app::Program& p) {
+void AddMainScreenLoaded(Dispatcher& d, program::Program& p) {
   auto faded_in = [&p] { return p.g.grafff == "2"; };
   auto loaded = [&p](KeyPress&) { p.g.PlotGrid1P = "11"; };
   d.form_blocks.Add(FormKeySlot::MainScreenLoaded,
@@ -31,7 +31,7 @@ void AddMainScreenLoaded(Dispatcher& d, app::Program& p) {
                     {"main screen loaded: Esc", vk::Esc, faded_in, loaded, Consumes::No});
 }
 
-void AddMainMenu(Dispatcher& d, app::Program& p, const MenusPtr& m) {
+void AddMainMenu(Dispatcher& d, program::Program& p, const MenusPtr& m) {
   auto add_steps = [&](const char* key_name, int key, const auto& steps) {
     for (const MainStep& s : steps) {
       d.form_blocks.Add(FormKeySlot::MainMenu, {std::string("main menu: ") + key_name + " " + s.from + " to " + s.to,

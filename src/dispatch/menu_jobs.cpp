@@ -56,7 +56,7 @@ const std::vector<MenuJob> kMenuJobs = {
 
 }  // namespace
 
-void AddMenuJobs(Dispatcher& d, app::Program& p) {
+void AddMenuJobs(Dispatcher& d, program::Program& p) {
   for (const MenuJob& job : kMenuJobs) {
     for (const std::string& item : job.items) {
       d.form_blocks.Add(FormKeySlot::JobHandOver,

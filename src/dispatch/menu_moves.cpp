@@ -22,7 +22,7 @@ void AddWalk(Dispatcher& d, const std::string& name, const MenusPtr& m, Menu& me
 }
 
 // Leaving a menu: its panel goes, the main-menu item is highlighted again and the message line has the keys.
-void Leave(app::Program& p, tv::form::Control& panel, const char* main_item) {
+void Leave(program::Program& p, tv::form::Control& panel, const char* main_item) {
   panel.Hide();
   p.g.focus = main_item;
   p.form.Edit2.SetFocus();
@@ -30,7 +30,7 @@ void Leave(app::Program& p, tv::form::Control& panel, const char* main_item) {
 
 }  // namespace
 
-void AddMenuMoves(Dispatcher& d, app::Program& p, const MenusPtr& m) {
+void AddMenuMoves(Dispatcher& d, program::Program& p, const MenusPtr& m) {
   AddWalk(d, "service", m, m->service);
   AddWalk(d, "settings", m, m->settings);
   AddWalk(d, "legal entities' documents", m, m->legal);

@@ -11,7 +11,7 @@ namespace vk = tv::form::vk;
 
 namespace {
 
-void OpenDocumentPanel(app::Program& p, const char* code, tv::form::Image& panel, const tv::form::Control& tile,
+void OpenDocumentPanel(program::Program& p, const char* code, tv::form::Image& panel, const tv::form::Control& tile,
                        Menu& menu, std::initializer_list<tv::form::Edit*> cleared, tv::form::Edit& period) {
   p.g.focus = code;
   PlaceBeside(panel, tile);
@@ -25,7 +25,7 @@ void OpenDocumentPanel(app::Program& p, const char* code, tv::form::Image& panel
 
 }  // namespace
 
-void AddMenuOpening(Dispatcher& d, app::Program& p, const MenusPtr& m) {
+void AddMenuOpening(Dispatcher& d, program::Program& p, const MenusPtr& m) {
   auto& f = p.form;
   auto on = [&p](const char* code) { return [&p, code] { return p.g.focus == code && p.form.Edit2.Text().empty(); }; };
   d.form_blocks.Add(FormKeySlot::Menus,

@@ -6,7 +6,7 @@
 
 namespace tv::dispatch {
 
-void ReturnToOpenMonth(app::Program& p) {
+void ReturnToOpenMonth(program::Program& p) {
   MemTable& periods = p.tables.PERIODMemTable;
   std::string per;
   {

@@ -2,7 +2,7 @@
 
 namespace tv::dispatch {
 
-ScreenMenus::ScreenMenus(app::Program& program)
+ScreenMenus::ScreenMenus(program::Program& program)
     : main(program.g.focus, {{"1", &program.form.Image4},
                              {"2", &program.form.Image6},
                              {"3", &program.form.Image146},

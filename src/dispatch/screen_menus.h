@@ -1,13 +1,13 @@
 #pragma once
 // The menus of the main screen with their items and highlight pictures, built once over the form.
 
-#include "app/program.h"
+#include "program/program.h"
 #include "dispatch/menu.h"
 
 namespace tv::dispatch {
 
 struct ScreenMenus {
-  explicit ScreenMenus(app::Program& program);
+  explicit ScreenMenus(program::Program& program);
 
   Menu main;      // "1" to "5": КАРТОТЕКА, ФИЗ. ЛИЦА, ЮР. ЛИЦА, СЕРВИС, НАСТРОЙКИ
   Menu service;   // "41" to "47", "49"

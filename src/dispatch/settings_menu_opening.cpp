@@ -8,7 +8,7 @@
 namespace tv::dispatch {
 namespace vk = tv::form::vk;
 
-void AddSettingsMenuOpening(Dispatcher& d, app::Program& p, const MenusPtr& m) {
+void AddSettingsMenuOpening(Dispatcher& d, program::Program& p, const MenusPtr& m) {
   d.form_blocks.Add(FormKeySlot::ServiceAndSettingsPanels,
                     {"settings: Enter opens the settings menu", vk::Enter,
                      [&p] { return p.g.focus == "5" && p.form.Edit2.Text().empty(); },

@@ -9,7 +9,7 @@ namespace vk = tv::form::vk;
 
 namespace {
 
-void OpenBox(app::Program& p, tv::form::Image& box, const char* code, tv::form::Edit& field) {
+void OpenBox(program::Program& p, tv::form::Image& box, const char* code, tv::form::Edit& field) {
   box.Show();
   p.g.focus = code;
   field.SetFocus();
@@ -18,7 +18,7 @@ void OpenBox(app::Program& p, tv::form::Image& box, const char* code, tv::form::
 
 }  // namespace
 
-void AddThresholdBoxes(Dispatcher& d, app::Program& p) {
+void AddThresholdBoxes(Dispatcher& d, program::Program& p) {
   auto& f = p.form;
   d.form_blocks.Add(
       FormKeySlot::JobHandOver,

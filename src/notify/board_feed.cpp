@@ -13,7 +13,7 @@ namespace {
 
 // Reads the whole board into smsMemTable; the id of its last row (which the feed shows again as its first
 // row: at login that is the greeting), 1 when it is empty.
-std::int64_t FirstWaitedId(app::Program& p, const std::string& board) {
+std::int64_t FirstWaitedId(program::Program& p, const std::string& board) {
   MemTable& rows = p.tables.smsMemTable;
   auto cursor = p.db.smstab.Open({"SELECT * FROM " + board, {}});
   auto hold = rows.Hold();
@@ -25,7 +25,7 @@ std::int64_t FirstWaitedId(app::Program& p, const std::string& board) {
 }
 
 // Reads row `id` into smsMemTable; the row when it exists.
-std::optional<data::BoardRow> ReadRow(app::Program& p, const std::string& board, std::int64_t id) {
+std::optional<data::BoardRow> ReadRow(program::Program& p, const std::string& board, std::int64_t id) {
   MemTable& rows = p.tables.smsMemTable;
   auto cursor = p.db.smstab.Open({"SELECT * FROM " + board + " where id=?", {Value(id)}});
   auto hold = rows.Hold();
@@ -36,7 +36,7 @@ std::optional<data::BoardRow> ReadRow(app::Program& p, const std::string& board,
   return data::CurrentBoardRow(rows);
 }
 
-void Show(app::Program& p, const data::BoardRow& row) {
+void Show(program::Program& p, const data::BoardRow& row) {
   if (data::SpokenFor(row, p.g.polzovatel.Get())) p.g.smsGolos = row.text.AsText();
   p.loop.Post([&p, author = row.polz.AsText(), line = data::ContentLine(row)] {
     p.form.Memo1.AddLine(author);
@@ -46,7 +46,7 @@ void Show(app::Program& p, const data::BoardRow& row) {
 
 }  // namespace
 
-void SMSS(app::Program& p, std::stop_token stop, app::LoadingMark first_turn, std::chrono::milliseconds poll) {
+void SMSS(program::Program& p, std::stop_token stop, program::LoadingMark first_turn, std::chrono::milliseconds poll) {
   const std::string board = data::SelectedPeriod(p.tables.PERIODMemTable).Table("stopi");
   bool started = false;
   do {

@@ -12,15 +12,15 @@
 #include <chrono>
 #include <stop_token>
 
-#include "app/loading_mark.h"
-#include "app/program.h"
+#include "program/loading_mark.h"
+#include "program/program.h"
 
 namespace tv::notify {
 
 inline constexpr std::chrono::milliseconds kFeedPoll{4000};
 
 // The thread's body. first_turn is ended after the first look at the board.
-void SMSS(app::Program& p, std::stop_token stop, app::LoadingMark first_turn,
+void SMSS(program::Program& p, std::stop_token stop, program::LoadingMark first_turn,
           std::chrono::milliseconds poll = kFeedPoll);
 
 }  // namespace tv::notify

@@ -5,7 +5,7 @@
 
 namespace tv::notify {
 
-void Install(app::Program& p) {
+void Install(program::Program& p) {
   p.form.Edit2.OnKeyUp = [&p](tv::form::Control&, int& key, char32_t& ch, unsigned) { Edit2KeyUp(p, key, ch); };
   p.form.Memo1.OnPaint = [&p](tv::form::Control&) { Memo1Paint(p); };
 }

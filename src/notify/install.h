@@ -3,10 +3,10 @@
 // queue on the message memo's paint (Memo1Paint). Their threads, the feed SMSS and the open-tasks counter
 // Tarvo, are started by the login (login/).
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::notify {
 
-void Install(app::Program& p);
+void Install(program::Program& p);
 
 }  // namespace tv::notify

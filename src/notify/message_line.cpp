@@ -6,7 +6,7 @@
 
 namespace tv::notify {
 
-void Edit2KeyUp(app::Program& p, int& key, char32_t& ch) {
+void Edit2KeyUp(program::Program& p, int& key, char32_t& ch) {
   if (key != tv::form::vk::Enter || p.form.Edit2.Text().empty()) return;
   key = 0;
   ch = 0;

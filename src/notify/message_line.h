@@ -5,10 +5,10 @@
 // other row. A failing post reaches the exception sink and the line keeps its text. The key-down of the
 // same Enter has gone to the key dispatcher before.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::notify {
 
-void Edit2KeyUp(app::Program& p, int& key, char32_t& ch);
+void Edit2KeyUp(program::Program& p, int& key, char32_t& ch);
 
 }  // namespace tv::notify

@@ -11,7 +11,7 @@ std::array<std::string, 8> OpenTaskFilters(double dk) {
           "data_op NOT like '%" + month + "%'", "saldo>'3000'"};
 }
 
-void Tarvo(app::Program& p) {
+void Tarvo(program::Program& p) {
   MemTable& copy = p.tables.kartdMemTable;
   double count = 0;
   int accounts = 0;

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::notify {
 
@@ -16,6 +16,6 @@ namespace tv::notify {
 std::array<std::string, 8> OpenTaskFilters(double dk);
 
 // The thread's body.
-void Tarvo(app::Program& p);
+void Tarvo(program::Program& p);
 
 }  // namespace tv::notify

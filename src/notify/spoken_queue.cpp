@@ -2,7 +2,7 @@
 
 namespace tv::notify {
 
-void Memo1Paint(app::Program& p) {
+void Memo1Paint(program::Program& p) {
   const std::string text = p.g.smsGolos.Exchange({});
   if (!text.empty()) p.Speak(text);
 }

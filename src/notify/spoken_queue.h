@@ -3,10 +3,10 @@
 // memo Memo1 repaints, the text is spoken asynchronously and the slot emptied. A second text that arrives
 // before the repaint replaces the first.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::notify {
 
-void Memo1Paint(app::Program& p);
+void Memo1Paint(program::Program& p);
 
 }  // namespace tv::notify

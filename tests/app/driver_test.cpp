@@ -11,6 +11,7 @@
 #include "support/fresh_database.h"
 
 namespace tv::app {
+using namespace tv::program;
 namespace {
 
 class DriverTest : public ::testing::Test {

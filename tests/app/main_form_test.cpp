@@ -4,10 +4,11 @@
 
 #include <type_traits>
 
-#include "app/main_form.h"
-#include "app/screen_layout.h"
+#include "program/main_form.h"
+#include "program/screen_layout.h"
 
 namespace tv::app {
+using namespace tv::program;
 namespace {
 
 // Controls are typed members: a misspelt name or a wrong kind does not compile.

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
+#include "program/globals.h"
 
 namespace tv::app {
+using namespace tv::program;
 namespace {
 
 TEST(GlobalsText, NumbersPrintAsNumbers) {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/jobs.h"
+#include "program/jobs.h"
 
 namespace tv::app {
+using namespace tv::program;
 namespace {
 
 TEST(Jobs, DispatchRunsTheMarkedCodeOnly) {

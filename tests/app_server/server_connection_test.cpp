@@ -15,6 +15,7 @@
 #include "support/firebird_server.h"
 
 namespace tv::app {
+using namespace tv::program;
 namespace {
 
 constexpr const char* kNotice = "1Нет соединения с сервером! ";

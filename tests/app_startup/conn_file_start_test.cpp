@@ -6,6 +6,7 @@
 #include "startup_fixture.h"
 
 namespace tv::app::test {
+using namespace tv::program;
 namespace {
 
 class ConnFileStartTest : public StartupTest {};

@@ -1,12 +1,13 @@
 // The connection panel's keys at start-up and from the settings menu, and a reconnect to a database typed
 // in: conn.txt lines 0-2 and every connection on the new database.
 
-#include "app/connection_panel.h"
+#include "program/connection_panel.h"
 #include "data/conn_file.h"
 #include "platform/text/text.h"
 #include "startup_fixture.h"
 
 namespace tv::app::test {
+using namespace tv::program;
 namespace {
 
 constexpr const char* kNotFound = "По указанному пути база данных не обнаружено.";

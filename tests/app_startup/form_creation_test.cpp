@@ -1,12 +1,13 @@
 // Form creation, activation and closing: what start-up sets on the form, the exception sink, the fade-in
 // marks, the voice, and one running copy of the program.
 
-#include "app/key_legend.h"
+#include "program/key_legend.h"
 #include "platform/os/workstation_format.h"
 #include "platform/speech/recording_voice.h"
 #include "startup_fixture.h"
 
 namespace tv::app::test {
+using namespace tv::program;
 namespace {
 
 std::string Today() { return os::FormatShortDate(os::Today()); }

@@ -9,6 +9,7 @@
 #include "support/fresh_database.h"
 
 namespace tv::app::test {
+using namespace tv::program;
 
 std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

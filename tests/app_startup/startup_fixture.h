@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 
 namespace tv::app::test {
+using namespace tv::program;
 
 std::string ReadBytes(const std::filesystem::path& file);
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);

@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 
 namespace tv::app {
+using namespace tv::program;
 namespace {
 
 using namespace std::chrono_literals;

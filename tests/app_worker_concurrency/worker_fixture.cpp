@@ -3,6 +3,7 @@
 #include "platform/speech/recording_voice.h"
 
 namespace tv::app::test {
+using namespace tv::program;
 
 void Gate::Arrive() {
   std::unique_lock lock(mutex_);

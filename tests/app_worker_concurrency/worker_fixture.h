@@ -15,6 +15,7 @@
 #include "support/temp_dir.h"
 
 namespace tv::app::test {
+using namespace tv::program;
 
 // A gate a job waits at until the test opens it; the test can wait until the job has reached it.
 class Gate {

@@ -7,6 +7,7 @@
 #include "worker_fixture.h"
 
 namespace tv::app::test {
+using namespace tv::program;
 namespace {
 
 using namespace std::chrono_literals;

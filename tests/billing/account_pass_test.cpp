@@ -36,7 +36,7 @@ class AccountPassWithoutWrites : public AccountPassTest {
 };
 
 TEST_F(AccountPassWrites, RecomputesEveryAccountAsWorkerRunsWould) {
-  app::Program& p = f.P();
+  program::Program& p = f.P();
   std::vector<std::string> before, after;
   std::vector<double> quantities;
   const int n = RecomputeAllAccounts(p.tables, TransactionalSink(p.runner, p.db.DataConnection), f.Bounds(),

@@ -21,7 +21,7 @@ TEST(BalanceBlock, RowsLabelsAndNotes) {
          .saldo_rows = {{"1", 0, 100}, {"2", 0, 50}},
          .payments = {{200, "о", "за март  ", "Иванова"}, {50, "б", "банк", "Vned"}, {10, "x", "", "Иванова"}}});
   f.LoadAccount("301");
-  app::Program& p = f.P();
+  program::Program& p = f.P();
   p.g.mes.TakePosted();
 
   nach(p);
@@ -97,7 +97,7 @@ TEST(BalanceBlock, WorkerRunsOnlyEmptyTheTariffLabel) {
   BillingFixture f("k0324");
   f.Put({.id = "331", .services = {{"1", "1", "", "", ""}}});
   f.LoadAccount("331");
-  app::Program& p = f.P();
+  program::Program& p = f.P();
   p.form.StringGrid1.SetCell(0, 0, "before");
   p.form.LO.SetText("1,00");
   p.g.focus = "f56";

@@ -54,8 +54,8 @@ BillingFixture::BillingFixture(const std::string& month) : month_(month) {
   const fs::path folder = FolderFor(month);
   auto voice = std::make_unique<speech::RecordingVoice>();
   voice_ = voice.get();
-  program_ = std::make_unique<app::Program>(folder, std::move(voice));
-  app::Program& p = *program_;
+  program_ = std::make_unique<program::Program>(folder, std::move(voice));
+  program::Program& p = *program_;
   p.db.Configure((folder / dbsetup::kMainDatabaseFile).string(), (folder / dbsetup::kMessageDatabaseFile).string(), {});
   Load(p.tables.PERIODMemTable, "select * from period order by id");
   p.tables.PERIODMemTable.Last();

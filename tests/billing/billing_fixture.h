@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "billing/month_bounds.h"
 #include "platform/speech/recording_voice.h"
 
@@ -46,7 +46,7 @@ class BillingFixture {
   explicit BillingFixture(const std::string& month);  // "k0324"
   ~BillingFixture();
 
-  app::Program& P() { return *program_; }
+  program::Program& P() { return *program_; }
   speech::RecordingVoice& Voice() { return *voice_; }
   MonthBounds Bounds() const;
   std::string Table(const std::string& base) const;
@@ -66,7 +66,7 @@ class BillingFixture {
   void Load(MemTable& table, const std::string& statement, const std::vector<Value>& params = {});
   std::string month_;
   speech::RecordingVoice* voice_ = nullptr;
-  std::unique_ptr<app::Program> program_;
+  std::unique_ptr<program::Program> program_;
 };
 
 }  // namespace tv::billing::test

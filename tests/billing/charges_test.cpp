@@ -99,7 +99,7 @@ TEST_P(ChargeCases, RowsAndBalance) {
   BillingFixture f(c.month);
   f.Put(c.account);
   f.LoadAccount(c.account.id);
-  app::Program& p = f.P();
+  program::Program& p = f.P();
   p.g.focus = c.focus;
   p.g.mes.TakePosted();
 

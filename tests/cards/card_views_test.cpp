@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "cards/balance_grid.h"
 #include "cards/install_card_views.h"
 #include "cards/meter_grids.h"
@@ -39,7 +39,7 @@ class CardViews : public ::testing::Test {
   void Services(std::vector<std::vector<Value>> rows) {
     Load(p.tables.kart_uMemTable, Texts({"id", "i", "kod_ud", "koif", "data_n", "data_k"}), std::move(rows));
   }
-  app::Program p{".", std::make_unique<speech::RecordingVoice>()};
+  program::Program p{".", std::make_unique<speech::RecordingVoice>()};
 };
 
 TEST_F(CardViews, SGridFillsBothMeterGrids) {

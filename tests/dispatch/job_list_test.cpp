@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "support/temp_dir.h"
 
 namespace tv::jobs {
@@ -12,9 +12,9 @@ namespace {
 
 TEST(JobList, EveryCodeOfTheDispatchOrderHasItsJob) {
   tv::test::TempDir dir;
-  app::Program program(dir.Path(), nullptr);
+  program::Program program(dir.Path(), nullptr);
   RegisterJobs(program);
-  for (int code : app::kDispatchOrder) {
+  for (int code : program::kDispatchOrder) {
     EXPECT_TRUE(program.jobs.Has(code)) << code;
     EXPECT_TRUE(program.jobs.Dispatch("f" + std::to_string(code))) << code;
   }

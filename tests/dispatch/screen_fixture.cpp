@@ -49,7 +49,7 @@ void CopyProgramFolder(const std::filesystem::path& dir) {
 ScreenFixture::ScreenFixture(std::chrono::milliseconds worker_poll)
     : program(dir.Path(), std::make_unique<speech::RecordingVoice>()) {
   CopyProgramFolder(dir.Path());
-  app::WorkerTimings timings;
+  program::WorkerTimings timings;
   timings.poll = worker_poll;
   timings.blink = std::chrono::milliseconds(1);
   program.pr.SetTimings(timings);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/driver.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "dispatch/dispatcher.h"
 #include "support/temp_dir.h"
 
@@ -42,7 +42,7 @@ class ScreenFixture : public ::testing::Test {
   std::vector<int> seen_by_last_block;
 
   tv::test::TempDir dir;
-  app::Program program;
+  program::Program program;
   std::ostringstream out;
   app::Driver driver{program, out};
   Dispatcher* keys = nullptr;

@@ -53,7 +53,7 @@ void CopyProgramFolder(const std::filesystem::path& dir) {
 
 Workstation::Workstation(const std::filesystem::path& folder)
     : program(folder, std::make_unique<speech::RecordingVoice>()) {
-  app::WorkerTimings timings;
+  program::WorkerTimings timings;
   timings.poll = std::chrono::milliseconds(10);
   timings.blink = std::chrono::milliseconds(1);
   program.pr.SetTimings(timings);

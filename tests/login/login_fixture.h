@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/driver.h"
-#include "app/program.h"
+#include "program/program.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "support/temp_dir.h"
@@ -41,7 +41,7 @@ class Workstation {
   bool WaitFor(const std::function<bool()>& condition);
   std::vector<std::string> Spoken();
 
-  app::Program program;
+  program::Program program;
   std::ostringstream out;
   app::Driver driver{program, out};
   // What the clock shows: "tick N", counting its refreshes.

@@ -50,7 +50,7 @@ class OpenTasks : public LoginTest {
   // Counts the accounts as the counter does after the login of March 2025; LabZad's text and colour.
   std::string Count(std::vector<Account> accounts) {
     if (!station) Start();
-    app::Program& p = station->program;
+    program::Program& p = station->program;
     Accounts source(std::move(accounts));
     p.tables.KartMemTable.LoadFrom(source);
     p.g.dk = os::ToSerial(std::chrono::year_month_day{std::chrono::year{2025}, std::chrono::March, std::chrono::day{31}}) +

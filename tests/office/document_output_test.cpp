@@ -1,4 +1,4 @@
-#include "worker/document_output.h"
+#include "program/document_output.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "platform/office/styles.h"
 #include "support/temp_dir.h"
 
-namespace tv::worker {
+namespace tv::program {
 namespace {
 
 // A program folder with the card templates, the real LibreOffice, a printer that keeps its PDFs and a
@@ -135,4 +135,4 @@ TEST(PreviewSize, IsTwoCp1251LinesOfWholePoints) {
 }
 
 }  // namespace
-}  // namespace tv::worker
+}  // namespace tv::program

@@ -6,9 +6,9 @@
 #include "platform/office/cups_printer.h"
 #include "platform/office/office_error.h"
 #include "private_cups.h"
-#include "worker/document_output.h"
+#include "program/document_output.h"
 
-namespace tv::worker {
+namespace tv::program {
 namespace {
 
 // The whole way to paper: the filled template saved as buf.xls, turned into PDF by LibreOffice and
@@ -45,4 +45,4 @@ TEST(Printing, NoDefaultPrinterIsAClearError) {
 }
 
 }  // namespace
-}  // namespace tv::worker
+}  // namespace tv::program

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <ostream>
 
-#include "app/main_form.h"
-#include "app/screen_layout.h"
+#include "program/main_form.h"
+#include "program/screen_layout.h"
 #include "support/temp_dir.h"
 #include "view/window.h"
 
@@ -24,9 +24,9 @@ class LoginScreenTest : public ::testing::TestWithParam<QSize> {};
 TEST_P(LoginScreenTest, ShowsTheLoginPanelOverTheBackground) {
   const QSize screen = GetParam();
   tv::form::EventLoop loop;
-  tv::app::TForm1 form(loop);
+  tv::program::TForm1 form(loop);
   form.SetScreenSize(screen.width(), screen.height());
-  tv::app::ApplyScreenLayout(form);
+  tv::program::ApplyScreenLayout(form);
   // As activation does: the panel in the middle of the form, the work date with its prompt.
   form.pass.SetPosition((form.Width() - form.pass.Width()) / 2, (form.Height() - form.pass.Height()) / 2);
   form.Edit23.SetTextPrompt("01.03.2024");

@@ -6,7 +6,8 @@
 #include <iostream>
 
 #include "app/driver.h"
-#include "app/program_folder.h"
+#include "app/install_parts.h"
+#include "program/program_folder.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/file_names.h"
 #ifdef TARVELON_VIEW
@@ -15,7 +16,7 @@
 
 int main(int argc, char** argv) {
   tv::sql::UseUtf8FileNames();
-  tv::app::CommandLine line = tv::app::ParseCommandLine(argc, argv);
+  tv::program::CommandLine line = tv::program::ParseCommandLine(argc, argv);
   if (line.error.empty() && line.arguments.size() != 2) line.error = "usage: tarvelon-drive [--dir PROGRAM_FOLDER] SCRIPT";
   if (!line.error.empty()) {
     std::cerr << "tarvelon-drive: " << line.error << '\n';
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  tv::app::Program program(line.folder, std::make_unique<tv::speech::RecordingVoice>());
+  tv::program::Program program(line.folder, std::make_unique<tv::speech::RecordingVoice>());
   tv::app::InstallParts(program);
   tv::app::Driver driver(program, std::cout);
 #ifdef TARVELON_VIEW

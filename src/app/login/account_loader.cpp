@@ -24,12 +24,12 @@ const TestAccountColumn kTestAccount[26] = {
 
 namespace {
 
-void LoadAccounts(app::Program& p, const data::PeriodCode& month) {
+void LoadAccounts(program::Program& p, const data::PeriodCode& month) {
   auto cursor = p.db.PassTable.Open({"SELECT * FROM " + month.Table("Kart"), {}});
   p.tables.KartMemTable.LoadFrom(*cursor);
 }
 
-void InsertTestAccount(app::Program& p, const data::PeriodCode& month) {
+void InsertTestAccount(program::Program& p, const data::PeriodCode& month) {
   sql::Statement insert{"insert into " + month.Table("kart") + " (", {}};
   std::string marks;
   for (const TestAccountColumn& c : kTestAccount) {
@@ -47,7 +47,7 @@ void InsertTestAccount(app::Program& p, const data::PeriodCode& month) {
 }
 
 // Steps that end the loader when they fail: the accounts, the month's bounds, the test account.
-void LoadOpenMonth(app::Program& p) {
+void LoadOpenMonth(program::Program& p) {
   data::Tables& t = p.tables;
   data::PeriodCode month = data::SelectOpenPeriod(t.PERIODMemTable);
   LoadAccounts(p, month);
@@ -70,8 +70,8 @@ void LoadOpenMonth(app::Program& p) {
 
 }  // namespace
 
-void sprav(app::Program& p, std::stop_token stop, const AccountLoaderSetup& setup,
-           const std::atomic<bool>& books_failed, app::LoadingMark loading) {
+void sprav(program::Program& p, std::stop_token stop, const AccountLoaderSetup& setup,
+           const std::atomic<bool>& books_failed, program::LoadingMark loading) {
   try {
     LoadOpenMonth(p);
   } catch (const std::exception& e) {
@@ -95,7 +95,7 @@ void sprav(app::Program& p, std::stop_token stop, const AccountLoaderSetup& setu
   if (!payments.empty()) p.loop.Post([&p, payments] { p.form.vizar.SetText(p.form.vizar.Text() + payments); });
 
   if (stop.stop_requested()) return;  // the program is closing: no new thread
-  app::LoadingMark counting(p);
+  program::LoadingMark counting(p);
   p.threads.Start("Tarvo", [&p, counting](std::stop_token) mutable {
     notify::Tarvo(p);
     counting.Done();

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <stop_token>
 
-#include "app/loading_mark.h"
-#include "app/program.h"
+#include "program/loading_mark.h"
+#include "program/program.h"
 #include "app/login/clock.h"
 
 namespace tv::login {
@@ -31,7 +31,7 @@ struct AccountLoaderSetup {
 
 // books_failed: set by the reference-book loader when it gave up. loading: ended when the main menu is on
 // and the open-tasks counter has been started.
-void sprav(app::Program& p, std::stop_token stop, const AccountLoaderSetup& setup,
-           const std::atomic<bool>& books_failed, app::LoadingMark loading);
+void sprav(program::Program& p, std::stop_token stop, const AccountLoaderSetup& setup,
+           const std::atomic<bool>& books_failed, program::LoadingMark loading);
 
 }  // namespace tv::login

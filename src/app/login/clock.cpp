@@ -5,7 +5,7 @@
 
 namespace tv::login {
 
-void RunClock(app::Program& p, std::stop_token stop, const ClockSetup& setup) {
+void RunClock(program::Program& p, std::stop_token stop, const ClockSetup& setup) {
   do {
     if (!p.g.focusPr.Empty()) continue;
     std::string now = setup.time_text ? setup.time_text() : os::FormatLongTime(os::Now());

@@ -8,7 +8,7 @@
 #include <stop_token>
 #include <string>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::login {
 
@@ -19,6 +19,6 @@ struct ClockSetup {
 };
 
 // Runs until stop is requested.
-void RunClock(app::Program& p, std::stop_token stop, const ClockSetup& setup);
+void RunClock(program::Program& p, std::stop_token stop, const ClockSetup& setup);
 
 }  // namespace tv::login

@@ -15,7 +15,7 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
-void ShowLoadFailure(app::Program& p, std::string_view what, const std::string& error) {
+void ShowLoadFailure(program::Program& p, std::string_view what, const std::string& error) {
   const std::string text = std::string(what) + " " + OneLine(error);
   p.loop.Post([&p, what = std::string(what), text] {
     tv::form::Label& status = p.form.lstop;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::login {
 
@@ -16,6 +16,6 @@ inline constexpr std::string_view kAccountsNotLoaded = "Лицевые счет�
 inline constexpr std::string_view kEscCloses = "Esc - выход.";
 
 // Any thread. what: one of the texts above; error: the failure's message.
-void ShowLoadFailure(app::Program& p, std::string_view what, const std::string& error);
+void ShowLoadFailure(program::Program& p, std::string_view what, const std::string& error);
 
 }  // namespace tv::login

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/lost_connection.h"
-#include "app/start_fields.h"
+#include "program/lost_connection.h"
+#include "program/start_fields.h"
 #include "data/message_board.h"
 #include "data/selected_month.h"
 #include "app/login/login_user.h"
@@ -18,7 +18,7 @@ namespace {
 
 namespace vk = tv::form::vk;
 
-bool Connected(app::Program& p) {
+bool Connected(program::Program& p) {
   try {
     p.db.DataConnection.Open();
   } catch (const std::exception&) {
@@ -27,7 +27,7 @@ bool Connected(app::Program& p) {
   return p.db.DataConnection.Connected();
 }
 
-void SetUser(app::Program& p, const LoginUser& u) {
+void SetUser(program::Program& p, const LoginUser& u) {
   p.form.Label3.SetText(u.service ? std::string(kServiceUserLine) : u.name + " " + u.dolj);
   p.g.polzovatel = u.name;
   p.g.polzovateld = u.dolj;
@@ -35,7 +35,7 @@ void SetUser(app::Program& p, const LoginUser& u) {
   if (!u.service) p.g.numkvit = u.numkvit;
 }
 
-void LoadPeriods(app::Program& p) {
+void LoadPeriods(program::Program& p) {
   auto cursor = p.db.PassTable.Open({"SELECT * FROM period ORDER BY ID", {}});
   MemTable& periods = p.tables.PERIODMemTable;
   auto hold = periods.Hold();
@@ -45,7 +45,7 @@ void LoadPeriods(app::Program& p) {
 }
 
 // The last rows of the open month's board as two memo lines each; the id of the last row, or 1.
-std::int64_t ShowBoardTail(app::Program& p, const data::PeriodCode& month) {
+std::int64_t ShowBoardTail(program::Program& p, const data::PeriodCode& month) {
   MemTable board("smstab");
   board.SetIndexFieldNames("id");
   auto cursor = p.db.smstab.Open({"SELECT * FROM " + month.Table("stopi"), {}});
@@ -65,7 +65,7 @@ std::int64_t ShowBoardTail(app::Program& p, const data::PeriodCode& month) {
 }
 
 // The greeting row with the next id after the board's last; its id.
-std::int64_t Greet(app::Program& p, const data::PeriodCode& month, std::int64_t last_id) {
+std::int64_t Greet(program::Program& p, const data::PeriodCode& month, std::int64_t last_id) {
   p.form.TimeEdit1.SetNow();
   const std::int64_t id = data::NextFreeBoardId(p.db.smstab, month, last_id + 1);
   p.runner.SExecSQL({"INSERT INTO " + month.Table("stopi") + "(id, polz, text, tim) VALUES (?, ?, ?, ?)",
@@ -74,9 +74,9 @@ std::int64_t Greet(app::Program& p, const data::PeriodCode& month, std::int64_t 
   return id;
 }
 
-void StartThreads(app::Program& p, const LoginSetup& setup) {
+void StartThreads(program::Program& p, const LoginSetup& setup) {
   auto books_failed = std::make_shared<std::atomic<bool>>(false);
-  app::LoadingMark accounts(p), books(p), feed(p);
+  program::LoadingMark accounts(p), books(p), feed(p);
   p.threads.Start("sprav", [&p, setup, books_failed, accounts](std::stop_token stop) {
     sprav(p, stop, setup.accounts, *books_failed, accounts);
   });
@@ -87,11 +87,11 @@ void StartThreads(app::Program& p, const LoginSetup& setup) {
   p.threads.Start("SMSS", [&p, setup, feed](std::stop_token stop) { notify::SMSS(p, stop, feed, setup.feed_poll); });
 }
 
-void LogIn(app::Program& p, const LoginSetup& setup) {
-  app::TForm1& f = p.form;
+void LogIn(program::Program& p, const LoginSetup& setup) {
+  program::TForm1& f = p.form;
   if (!Connected(p)) {
     p.g.mes = "1" + std::string(kNoServerNotice);
-    p.Speak(app::kNoConnection);
+    p.Speak(program::kNoConnection);
     return;
   }
   p.db.SMSCON.Open();
@@ -122,8 +122,8 @@ void LogIn(app::Program& p, const LoginSetup& setup) {
 
 }  // namespace
 
-void Edit1KeyDown(app::Program& p, const LoginSetup& setup, int& key, char32_t& ch) {
-  if (app::EscClosesBeforeLogin(p, key, ch)) return;
+void Edit1KeyDown(program::Program& p, const LoginSetup& setup, int& key, char32_t& ch) {
+  if (program::EscClosesBeforeLogin(p, key, ch)) return;
   if (!p.g.focus.Empty()) {
     p.form.Edit2.SetFocus();
     key = 0;

@@ -9,7 +9,7 @@
 
 #include <chrono>
 
-#include "app/program.h"
+#include "program/program.h"
 #include "app/login/account_loader.h"
 #include "notify/board_feed.h"
 
@@ -28,6 +28,6 @@ struct LoginSetup {
   std::chrono::milliseconds feed_poll = notify::kFeedPoll;
 };
 
-void Edit1KeyDown(app::Program& p, const LoginSetup& setup, int& key, char32_t& ch);
+void Edit1KeyDown(program::Program& p, const LoginSetup& setup, int& key, char32_t& ch);
 
 }  // namespace tv::login

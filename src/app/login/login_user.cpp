@@ -34,7 +34,7 @@ Value Field(const ResultSet& rows, const std::vector<Value>& row, std::string_vi
 
 }  // namespace
 
-std::optional<LoginUser> FindLoginUser(app::Program& p, const std::string& typed) {
+std::optional<LoginUser> FindLoginUser(program::Program& p, const std::string& typed) {
   const std::string service = data::ServicePassword(p.Folder());
   if (!service.empty() && typed == service) {
     LoginUser u;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::login {
 
@@ -23,6 +23,6 @@ struct LoginUser {
 
 // nullopt when the password is nobody's. Throws when pass cannot be read or rewritten, and when the
 // matching row's receipt counter is not a whole number (an empty one reads as 0).
-std::optional<LoginUser> FindLoginUser(app::Program& p, const std::string& typed);
+std::optional<LoginUser> FindLoginUser(program::Program& p, const std::string& typed);
 
 }  // namespace tv::login

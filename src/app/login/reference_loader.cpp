@@ -12,14 +12,14 @@ namespace tv::login {
 
 namespace {
 
-void Load(app::Program& p, MemTable& table, const std::string& source) {
+void Load(program::Program& p, MemTable& table, const std::string& source) {
   auto cursor = p.db.PassTable2.Open({"SELECT * FROM " + source, {}});
   table.LoadFrom(*cursor);
 }
 
 }  // namespace
 
-bool sprav2(app::Program& p) {
+bool sprav2(program::Program& p) {
   data::Tables& t = p.tables;
   const std::vector<std::pair<const char*, MemTable*>> books = {
       {"Korr", &t.korrMemTable},   {"model_pribor", &t.model_priborMemTable}, {"vid_nachis", &t.vid_nachisMemTable},

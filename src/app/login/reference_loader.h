@@ -5,10 +5,10 @@
 // whole into their in-memory tables through DataConnection2, then sets sprav2off to "off". When a table
 // cannot be read, it says so (load_failure.h) and returns false without setting sprav2off.
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::login {
 
-bool sprav2(app::Program& p);
+bool sprav2(program::Program& p);
 
 }  // namespace tv::login

@@ -1,6 +1,6 @@
 #include "app/login/work_date.h"
 
-#include "app/start_fields.h"
+#include "program/start_fields.h"
 #include "platform/form/keys.h"
 #include "platform/os/date_serial.h"
 #include "platform/os/workstation_format.h"
@@ -12,7 +12,7 @@ namespace {
 
 namespace vk = tv::form::vk;
 
-void ConfirmWorkDate(app::Program& p) {
+void ConfirmWorkDate(program::Program& p) {
   tv::form::Edit& field = p.form.Edit23;
   if (field.Text().find_first_not_of(' ') == std::string::npos) field.SetText(os::FormatShortDate(os::Today()));
   const auto date = os::ParseShortDate(field.Text());
@@ -32,8 +32,8 @@ std::string WeekdayLine(std::chrono::year_month_day date) {
   return std::string(os::WeekdayName(day)) + " " + os::FormatDateTime("dd mmmm yyyy", date);
 }
 
-void Edit23KeyDown(app::Program& p, int& key, char32_t& ch) {
-  if (app::EscClosesBeforeLogin(p, key, ch)) return;
+void Edit23KeyDown(program::Program& p, int& key, char32_t& ch) {
+  if (program::EscClosesBeforeLogin(p, key, ch)) return;
   tv::form::Edit& field = p.form.Edit23;
   if (ch >= U'0' && ch <= U'9') {
     // The field's own editing then inserts the digit at the caret.

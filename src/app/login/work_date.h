@@ -8,11 +8,11 @@
 #include <chrono>
 #include <string>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace tv::login {
 
-void Edit23KeyDown(app::Program& p, int& key, char32_t& ch);
+void Edit23KeyDown(program::Program& p, int& key, char32_t& ch);
 
 // Label5's text for a date: the weekday name, a blank and the date formatted "dd mmmm yyyy".
 std::string WeekdayLine(std::chrono::year_month_day date);

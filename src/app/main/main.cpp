@@ -3,8 +3,8 @@
 #include <iostream>
 #include <vector>
 
-#include "app/program.h"
-#include "app/program_folder.h"
+#include "app/install_parts.h"
+#include "program/program_folder.h"
 #include "platform/os/single_instance.h"
 #include "platform/speech/system_voice.h"
 #include "platform/sql/file_names.h"
@@ -14,12 +14,12 @@
 
 int main(int argc, char** argv) {
   tv::sql::UseUtf8FileNames();
-  tv::app::CommandLine line = tv::app::ParseCommandLine(argc, argv);
+  tv::program::CommandLine line = tv::program::ParseCommandLine(argc, argv);
   if (!line.error.empty()) {
     std::cerr << "tarvelon: " << line.error << '\n';
     return 2;
   }
-  tv::app::Program program(line.folder, nullptr);
+  tv::program::Program program(line.folder, nullptr);
   program.MakeVoiceWith([] { return tv::speech::CreateSystemVoice(); });
   program.UseInstanceLock(tv::os::SingleInstance::DefaultFolder());
   tv::app::InstallParts(program);

@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void AccountDetail(app::Program&) {}
+void AccountDetail(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void StreetRename(app::Program&) {}
-void SettlementRename(app::Program&) {}
+void StreetRename(program::Program&) {}
+void SettlementRename(program::Program&) {}
 
 }  // namespace tv::jobs

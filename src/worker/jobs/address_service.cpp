@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void AddressRegisterRequest(app::Program&) {}
-void ApplicationDataMail(app::Program&) {}
+void AddressRegisterRequest(program::Program&) {}
+void ApplicationDataMail(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void BalanceSheet(app::Program&) {}
+void BalanceSheet(program::Program&) {}
 
 }  // namespace tv::jobs

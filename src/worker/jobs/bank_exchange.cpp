@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void BankRegisters(app::Program&) {}
-void BankPaymentFile(app::Program&) {}
+void BankRegisters(program::Program&) {}
+void BankPaymentFile(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void BulkReadingsSelection(app::Program&) {}
+void BulkReadingsSelection(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void BulkReassignment(app::Program&) {}
+void BulkReassignment(program::Program&) {}
 
 }  // namespace tv::jobs

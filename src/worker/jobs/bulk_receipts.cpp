@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void BulkReceipts(app::Program&) {}
-void ReceiptBlanks(app::Program&) {}
+void BulkReceipts(program::Program&) {}
+void ReceiptBlanks(program::Program&) {}
 
 }  // namespace tv::jobs

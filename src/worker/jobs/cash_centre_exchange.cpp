@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void CashDeskExport(app::Program&) {}
-void CashCentreLoad(app::Program&) {}
+void CashDeskExport(program::Program&) {}
+void CashCentreLoad(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void ControllersSalary(app::Program&) {}
+void ControllersSalary(program::Program&) {}
 
 }  // namespace tv::jobs

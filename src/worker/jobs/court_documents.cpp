@@ -4,8 +4,8 @@
 
 namespace tv::jobs {
 
-void PreCourtClaim(app::Program&) {}
-void CourtApplication(app::Program&) {}
-void BulkPreCourtClaims(app::Program&) {}
+void PreCourtClaim(program::Program&) {}
+void CourtApplication(program::Program&) {}
+void BulkPreCourtClaims(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,8 +4,8 @@
 
 namespace tv::jobs {
 
-void DataErrors(app::Program&) {}
-void PaymentErrors(app::Program&) {}
-void ChargeErrors(app::Program&) {}
+void DataErrors(program::Program&) {}
+void PaymentErrors(program::Program&) {}
+void ChargeErrors(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,8 +4,8 @@
 
 namespace tv::jobs {
 
-void IndividualDebtorList(app::Program&) {}
-void LegalDebtorList(app::Program&) {}
-void DisconnectionList(app::Program&) {}
+void IndividualDebtorList(program::Program&) {}
+void LegalDebtorList(program::Program&) {}
+void DisconnectionList(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void FirstLoad(app::Program&) {}
+void FirstLoad(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -2,8 +2,8 @@
 
 namespace tv::jobs {
 
-void RegisterJobs(app::Program& program) {
-  using Job = void (*)(app::Program&);
+void RegisterJobs(program::Program& program) {
+  using Job = void (*)(program::Program&);
   struct Entry {
     int code;
     Job job;

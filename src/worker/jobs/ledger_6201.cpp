@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void Ledger6201(app::Program&) {}
+void Ledger6201(program::Program&) {}
 
 }  // namespace tv::jobs

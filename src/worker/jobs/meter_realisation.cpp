@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void MeterRealisation(app::Program&) {}
-void ImbalanceSheet(app::Program&) {}
+void MeterRealisation(program::Program&) {}
+void ImbalanceSheet(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void MonthClosing(app::Program&) {}
-void Reindexing(app::Program&) {}
+void MonthClosing(program::Program&) {}
+void Reindexing(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void RealisationSheet(app::Program&) {}
+void RealisationSheet(program::Program&) {}
 
 }  // namespace tv::jobs

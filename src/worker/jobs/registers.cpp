@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void Registers(app::Program&) {}
-void PaymentRegister(app::Program&) {}
+void Registers(program::Program&) {}
+void PaymentRegister(program::Program&) {}
 
 }  // namespace tv::jobs

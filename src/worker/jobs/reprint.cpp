@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void Reprint(app::Program&) {}
+void Reprint(program::Program&) {}
 
 }  // namespace tv::jobs

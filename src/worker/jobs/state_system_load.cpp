@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void StateSystemLoad(app::Program&) {}
+void StateSystemLoad(program::Program&) {}
 
 }  // namespace tv::jobs

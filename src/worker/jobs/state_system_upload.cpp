@@ -4,6 +4,6 @@
 
 namespace tv::jobs {
 
-void StateSystemUpload(app::Program&) {}
+void StateSystemUpload(program::Program&) {}
 
 }  // namespace tv::jobs

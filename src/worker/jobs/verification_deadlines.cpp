@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void VerificationDeadlines(app::Program&) {}
-void AmenitiesList(app::Program&) {}
+void VerificationDeadlines(program::Program&) {}
+void AmenitiesList(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void ViolationAnalysis(app::Program&) {}
-void ControllerTasks(app::Program&) {}
+void ViolationAnalysis(program::Program&) {}
+void ControllerTasks(program::Program&) {}
 
 }  // namespace tv::jobs

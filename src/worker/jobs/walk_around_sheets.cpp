@@ -4,7 +4,7 @@
 
 namespace tv::jobs {
 
-void IndividualWalkAroundSheet(app::Program&) {}
-void LegalWalkAroundSheet(app::Program&) {}
+void IndividualWalkAroundSheet(program::Program&) {}
+void LegalWalkAroundSheet(program::Program&) {}
 
 }  // namespace tv::jobs

@@ -1,0 +1,20 @@
+#include "app/install_parts.h"
+
+#include "app/login/install.h"
+#include "cards/install_card_views.h"
+#include "dispatch/dispatcher.h"
+#include "notify/install.h"
+#include "worker/jobs/job_list.h"
+
+namespace tv::app {
+
+// Each subsystem attaches its handlers and threads here, in the order of building.
+void InstallParts(program::Program& program) {
+  login::Install(program);
+  notify::Install(program);
+  dispatch::Install(program);
+  cards::InstallCardViews(program);
+  jobs::RegisterJobs(program);
+}
+
+}  // namespace tv::app

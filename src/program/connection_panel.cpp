@@ -1,0 +1,99 @@
+#include "program/connection_panel.h"
+
+#include "program/connection_settings.h"
+#include "program/program.h"
+#include "data/conn_file.h"
+#include "platform/form/keys.h"
+
+namespace tv::program {
+namespace {
+
+using tv::form::vk::Down;
+using tv::form::vk::Enter;
+using tv::form::vk::Esc;
+using tv::form::vk::Up;
+
+bool FromSettingsMenu(Program& p) { return p.g.focus == kSettingsConnectionFocus; }
+
+void RebuildFull(TForm1& f) { f.Edit126.SetText(FullDatabaseString(f.Edit128.Text(), f.Edit127.Text())); }
+
+void Consume(int& key, char32_t& ch) {
+  key = 0;
+  ch = 0;
+}
+
+void FocusSelected(tv::form::Edit& field) {
+  field.SetFocus();
+  field.SelectAll();
+}
+
+void Edit128KeyDown(Program& p, int& key, char32_t& ch) {
+  TForm1& f = p.form;
+  if (key == Up) {
+    Consume(key, ch);
+  } else if (key == Enter || key == Down) {
+    Consume(key, ch);
+    FocusSelected(f.Edit127);
+    RebuildFull(f);
+  } else if (key == Esc && !FromSettingsMenu(p)) {
+    Consume(key, ch);
+    f.Close();
+  }
+}
+
+void TryNewDatabase(Program& p) {
+  TForm1& f = p.form;
+  try {
+    Reconnect(p, f.Edit126.Text());
+    p.parconn.SetConnection(f.Edit128.Text(), f.Edit127.Text(), f.Edit126.Text());
+    p.parconn.Save(ConnFilePath(p));
+    f.Image362.Hide();
+    FocusSelected(FromSettingsMenu(p) ? f.Edit2 : f.Edit1);
+  } catch (const std::exception&) {
+    p.Refuse(kDatabaseNotFound);
+  }
+}
+
+void Edit127KeyDown(Program& p, int& key, char32_t& ch) {
+  TForm1& f = p.form;
+  if (key == Up && FromSettingsMenu(p)) {
+    Consume(key, ch);
+    FocusSelected(f.Edit128);
+    RebuildFull(f);
+  } else if (key == Enter || key == Down) {
+    Consume(key, ch);
+    RebuildFull(f);
+    TryNewDatabase(p);
+  } else if (key == Esc && !FromSettingsMenu(p)) {
+    Consume(key, ch);
+    f.Close();
+  }
+}
+
+}  // namespace
+
+std::string FullDatabaseString(std::string_view server, std::string_view path) {
+  if (server.empty()) return std::string(path);
+  return std::string(server) + ":" + std::string(path);
+}
+
+void AttachConnectionPanel(Program& p) {
+  p.form.Edit128.OnKeyDown = [&p](tv::form::Control&, int& key, char32_t& ch, unsigned) {
+    Edit128KeyDown(p, key, ch);
+  };
+  p.form.Edit127.OnKeyDown = [&p](tv::form::Control&, int& key, char32_t& ch, unsigned) {
+    Edit127KeyDown(p, key, ch);
+  };
+}
+
+void ShowConnectionPanel(Program& p) {
+  TForm1& f = p.form;
+  const bool known = p.parconn.HasDatabase();
+  f.Edit128.SetText(known ? p.parconn.Line(data::ConnFile::kServer) : std::string());
+  f.Edit127.SetText(known ? p.parconn.Line(data::ConnFile::kDatabasePath) : std::string());
+  f.Edit126.SetText(known ? p.parconn.Line(data::ConnFile::kDatabase) : std::string());
+  f.Image362.Show();
+  FocusSelected(f.Edit128);
+}
+
+}  // namespace tv::program

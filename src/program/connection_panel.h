@@ -1,0 +1,32 @@
+#pragma once
+// The connection panel Image362 ("ПАРАМЕТРЫ"): the server field Edit128, the path field Edit127 and the
+// full database string Edit126 that the two build. At start-up it comes up when the test connection
+// fails; the settings menu opens it with focus "57", which changes what Up and Esc do.
+//
+// Enter or Down in the path field tries the full string: on success conn.txt lines 0-2 take the three
+// fields and every connection uses the new database; on failure the panel stays and the operator hears
+// kDatabaseNotFound.
+
+#include <string>
+#include <string_view>
+
+namespace tv::program {
+
+class Program;
+
+inline constexpr std::string_view kDatabaseNotFound = "По указанному пути база данных не обнаружено.";
+// focus while the settings menu holds the panel open.
+inline constexpr std::string_view kSettingsConnectionFocus = "57";
+
+// The full database string: server + ":" + path. With no server the path alone, which the embedded
+// engine opens as a file of this computer.
+std::string FullDatabaseString(std::string_view server, std::string_view path);
+
+// Attaches Edit128KeyDown and Edit127KeyDown.
+void AttachConnectionPanel(Program& program);
+
+// Shows the panel with lines 0-2 of parconn in the three fields (all empty when parconn has no line 2)
+// and the focus in the server field, its text selected.
+void ShowConnectionPanel(Program& program);
+
+}  // namespace tv::program

@@ -1,0 +1,32 @@
+#pragma once
+// The program's side of conn.txt (parconn): read at form creation with a test connection, a new
+// database taken from the connection panel, and the open-tasks count written back at closing.
+//
+// All four connections follow line 2 together: the three of the main database and SMSCON on the message
+// database beside it, so that a reconnect leaves none of them on the old path.
+
+#include <filesystem>
+#include <string>
+
+namespace tv::program {
+
+class Program;
+
+// conn.txt in the program folder.
+std::filesystem::path ConnFilePath(const Program& program);
+
+// Form creation: loads parconn, points the connections at line 2 and its message database, opens and
+// closes DataConnection as a test, completes a short list and shows line 5 in LabZad. False when any
+// step fails (no file, no line 2, no database there): the connection panel is due, and nothing is told.
+bool ConnectAtStart(Program& program);
+
+// Points the four connections at database (the message database derived from it) and opens
+// DataConnection. The new database is tried on an attachment of its own first, so a database that cannot
+// be opened throws and leaves every connection where it was.
+void Reconnect(Program& program, const std::string& database);
+
+// Form closing: line 5 := the text of LabZad (a short list completed first), and conn.txt saved. A list
+// that never held a database line is not written.
+void StoreOpenTasks(Program& program);
+
+}  // namespace tv::program

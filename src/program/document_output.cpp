@@ -1,0 +1,64 @@
+#include "program/document_output.h"
+
+
+#include "platform/office/child_process.h"
+#include "platform/office/office_error.h"
+#include "platform/office/preview_size.h"
+#include "platform/office/workbook_output.h"
+
+namespace tv::program {
+
+DocumentOutput::DocumentOutput(DocumentOutputSetup setup, office::OfficeServices office)
+    : setup_(std::move(setup)), office_(office) {
+  if (!setup_.rejimprint) setup_.rejimprint = [] { return 0; };
+  if (!setup_.start_program) setup_.start_program = office::StartDetached;
+}
+
+office::Workbook& DocumentOutput::OpenTemplate(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  std::filesystem::path file = setup_.program_folder / name;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec) && !setup_.executable_folder.empty()) file = setup_.executable_folder / name;
+  if (!std::filesystem::exists(file, ec)) throw office::OfficeError("Не найден шаблон " + name);
+  ap_ = office::Workbook::Open(file);
+  return *ap_;
+}
+
+office::Workbook* DocumentOutput::Ap() {
+  std::lock_guard lock(mutex_);
+  return ap_.get();
+}
+
+void DocumentOutput::FinishDocument() {
+  std::lock_guard lock(mutex_);
+  if (!ap_) throw office::OfficeError("Нет открытого документа");
+  office::SaveAs(*ap_, WorkFile(kBufXls), office::FileFormat::Xls, office_.converter);
+  if (setup_.rejimprint() != 1) {
+    office::PrintOut(*ap_, office_);
+    return;
+  }
+  office::Worksheet& sheet = ap_->ActiveSheet();
+  office::Range used = sheet.UsedRange();
+  sheet.Range(1, 1, used.RowsCount() + kPreviewSpareRows, used.ColumnsCount()).Interior().ColorIndex(2);
+  office::SaveAs(*ap_, WorkFile(kBufHtm), office::FileFormat::Html, office_.converter);
+  office::Range shown = sheet.UsedRange();
+  office::PreviewSize size{office::RoundPoints(shown.Width()), office::RoundPoints(shown.Height())};
+  if (setup_.form_height && size.height > setup_.form_height()) size.height = setup_.form_height();
+  office::WritePreviewSize(WorkFile(kBufTxt), size);
+  // Whether the preview starts is not checked: the document is in the work files either way.
+  setup_.start_program(setup_.executable_folder / kPreviewProgram, {setup_.program_folder.string()});
+}
+
+void DocumentOutput::CloseSpreadsheet() {
+  std::lock_guard lock(mutex_);
+  ap_.reset();
+}
+
+void DocumentOutput::Reprint() {
+  std::filesystem::path file = WorkFile(kBufXls);
+  if (!std::filesystem::is_regular_file(file)) throw office::OfficeError("Нет документа для повторной печати (" + file.string() + ")");
+  office::PrintOut(file, office_);
+  CloseSpreadsheet();
+}
+
+}  // namespace tv::program

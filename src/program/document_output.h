@@ -1,0 +1,62 @@
+#pragma once
+// The output step that every document shares: a template opened from the program folder, the filled
+// workbook saved as buf.xls and then printed, or, in preview mode, exported as buf.htm with its size in
+// buf.txt and shown by the preview program. The reprint job prints buf.xls again.
+//
+// Nothing here is bound to a thread: the worker's jobs and the card documents of the event thread call
+// the same object, one document at a time, with what it reads from the rest of the program injected.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/office/office_services.h"
+#include "platform/office/workbook.h"
+
+namespace tv::program {
+
+struct DocumentOutputSetup {
+  std::filesystem::path program_folder;     // templates and the work files
+  std::filesystem::path executable_folder;  // the preview program; templates missing from the program folder
+  std::function<int()> rejimprint;          // the preview switch: 1 shows, anything else prints
+  std::function<int()> form_height;         // the main form's Height, the cap of the preview's height
+  // Starts a program by its absolute path without waiting for it; by default a detached process.
+  std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> start_program;
+};
+
+inline constexpr const char* kBufXls = "buf.xls";
+inline constexpr const char* kBufHtm = "buf.htm";
+inline constexpr const char* kBufTxt = "buf.txt";
+inline constexpr const char* kPreviewProgram = "pr";
+// The white area of a preview reaches this many rows below the used range.
+inline constexpr int kPreviewSpareRows = 15;
+
+class DocumentOutput {
+ public:
+  DocumentOutput(DocumentOutputSetup setup, office::OfficeServices office);
+
+  // Ap := the template's workbook; its active sheet is the one to fill. Throws OfficeError when the
+  // template is missing from both folders or cannot be read.
+  office::Workbook& OpenTemplate(const std::string& name);
+  // The open document, or nullptr between documents.
+  office::Workbook* Ap();
+  // buf.xls, then preview or print as rejimprint says.
+  void FinishDocument();
+  // Ap := unassigned. Safe to call when nothing is open.
+  void CloseSpreadsheet();
+  // Job 23: prints buf.xls whatever rejimprint holds; throws OfficeError when there is no buf.xls.
+  void Reprint();
+
+  std::filesystem::path WorkFile(const char* name) const { return setup_.program_folder / name; }
+
+ private:
+  DocumentOutputSetup setup_;
+  office::OfficeServices office_;
+  std::mutex mutex_;
+  std::unique_ptr<office::Workbook> ap_;
+};
+
+}  // namespace tv::program

@@ -1,0 +1,53 @@
+#pragma once
+// Job codes for the document and batch worker. Producers (menu items, panel fields, F4) hand a code over
+// with HandOver; the worker takes it from `focusPr` and runs the job registered for it. The worker tests
+// the codes in one fixed order (kDispatchOrder); a code without a job runs nothing.
+//
+// A code handed over while a job is pending or running never replaces it: it waits, in order, until the
+// worker has ended that job (the worker calls TakeWaiting after its end step).
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/form/shared_string.h"
+
+namespace tv::program {
+
+// The order in which the worker compares `focusPr` with the marked codes.
+inline constexpr std::array<int, 42> kDispatchOrder = {45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32,
+                                                       31, 30, 26, 25, 24, 22, 23, 21, 20, 19, 18, 17, 16, 15,
+                                                       14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  1,  2};
+
+class Jobs {
+ public:
+  using Job = std::function<void()>;
+
+  explicit Jobs(tv::form::SharedString& focusPr) : focusPr_(focusPr) {}
+
+  // Registers the job of a code (1-45); a later registration replaces an earlier one.
+  void Register(int code, Job job);
+  bool Has(int code) const;
+
+  // Stores code ("23") in focusPr when it is empty, else keeps it until the current job has ended.
+  void HandOver(const std::string& code);
+  // The worker, after a job's end step: moves the next waiting code into focusPr (when it is empty).
+  void TakeWaiting();
+  size_t Waiting() const;
+
+  // Runs every job whose marked code ("f" + code) equals marked, testing in kDispatchOrder; returns
+  // whether one ran. Exceptions of the job reach the caller.
+  bool Dispatch(const std::string& marked) const;
+
+ private:
+  tv::form::SharedString& focusPr_;
+  mutable std::mutex mutex_;
+  std::map<int, Job> jobs_;
+  std::deque<std::string> waiting_;
+};
+
+}  // namespace tv::program

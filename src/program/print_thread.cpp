@@ -1,0 +1,92 @@
+#include "program/print_thread.h"
+
+#include "program/exception_report.h"
+#include "program/program.h"
+#include "platform/form/thread_set.h"
+#include "platform/text/text.h"
+
+namespace tv::program {
+namespace {
+
+constexpr std::string_view kBusyMark = "f";
+
+void Mark(std::string& code) { code = std::string(kBusyMark) + code; }
+
+void Unmark(std::string& code) {
+  if (!code.empty()) code.erase(0, 1);
+}
+
+}  // namespace
+
+bool print::Busy() const {
+  return in_job_ || !p_.g.focusPr.Empty() || p_.jobs.Waiting() > 0 || !p_.g.mes.Empty();
+}
+
+void print::Execute(std::stop_token stop) {
+  while (tv::form::SleepFor(stop, timings_.poll)) {
+    if (!p_.g.focusPr.Empty()) StartJob();
+    try {
+      ShowMessage(stop);
+      p_.jobs.Dispatch(p_.g.focusPr.Get());
+    } catch (...) {
+      ReleaseSpreadsheet();
+      p_.g.mes = "1" + ExceptionReport(std::current_exception());
+    }
+    if (p_.g.focusPr.StartsWith(kBusyMark)) EndJob();
+  }
+}
+
+void print::StartJob() {
+  in_job_ = true;
+  ShowBusy(true);
+  p_.g.focusPr.Update(Mark);
+}
+
+void print::ShowBusy(bool busy) {
+  p_.g.focus.Update(busy ? Mark : Unmark);
+  p_.g.focKart.Update(busy ? Mark : Unmark);
+  TForm1& f = p_.form;
+  p_.loop.Post([&f, busy] {
+    f.stop.SetVisible(busy);
+    f.lstop.SetText(std::string(kPreparingPrint));
+  });
+}
+
+void print::ShowMessage(std::stop_token stop) {
+  TForm1& f = p_.form;
+  const std::string message = p_.g.mes.Get();
+  if (message.empty()) {
+    if (Clock::now() > notice_deadline_) p_.loop.Post([&f] { f.Imes2.Hide(); });
+    return;
+  }
+  std::string shown = std::string(kAttention) + "\n" + text::Substr(message, 1);
+  // The panel goes off for the blink, so that a message replacing a shown one is noticed.
+  p_.loop.Post([&f, shown = std::move(shown)] {
+    f.Imes2.Hide();
+    f.labmes2.SetText(shown);
+  });
+  notice_deadline_ = Clock::now() + timings_.notice;
+  tv::form::SleepFor(stop, timings_.blink);
+  p_.loop.Post([&f] { f.Imes2.Show(); });
+  // A message posted during the blink is not lost: it stays for the next turn.
+  p_.g.mes.Update([&message](std::string& current) {
+    if (current == message) current.clear();
+  });
+}
+
+void print::EndJob() {
+  ShowBusy(false);
+  p_.g.focusPr.Clear();
+  p_.jobs.TakeWaiting();
+  in_job_ = false;
+}
+
+void print::ReleaseSpreadsheet() {
+  try {
+    p_.documents.CloseSpreadsheet();
+  } catch (...) {
+    // Whatever state the document was left in, the worker goes on without it.
+  }
+}
+
+}  // namespace tv::program

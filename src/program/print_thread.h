@@ -1,0 +1,69 @@
+#pragma once
+// The document and batch worker `print`: one thread for the whole run (a thread of Program::threads,
+// stopped and joined at closing). Each turn it sleeps, shows a posted message (mes) on the notice panel,
+// and runs the job whose code a producer handed over in focusPr (Program::jobs), one job at a time:
+//
+//   pending   focusPr = "34"                       (Jobs::HandOver; a later code waits, never replaces it)
+//   running   focusPr = "f34", focus and focKart marked with "f", the wait picture `stop` shown
+//   ended     marks removed, `stop` hidden, lstop reset, focusPr empty, the next waiting code moved in
+//
+// The message ticker: a new message hides the panel, sets labmes2 to "Внимание!" + line feed + the text
+// without its kind digit, shows the panel again after the blink and keeps it up for the notice time;
+// the newest message wins. While a job runs the ticker does not turn, so its messages are shown after it.
+//
+// The guard: an exception that escapes a job releases the spreadsheet of the document being built and
+// posts "1Exception: " + class + CR + "Exception.Message: " + message; the end step runs once either way
+// and the worker polls on. Every control write of the frame is posted to the event thread.
+
+#include <atomic>
+#include <chrono>
+#include <stop_token>
+#include <string_view>
+
+namespace tv::program {
+
+class Program;
+
+inline constexpr std::string_view kPreparingPrint = "Подготовка печати..";
+inline constexpr std::string_view kAttention = "Внимание!";
+
+// The worker's intervals; tests shorten them.
+struct WorkerTimings {
+  std::chrono::milliseconds poll{300};
+  std::chrono::milliseconds notice{15000};
+  std::chrono::milliseconds blink{200};
+};
+
+class print {
+ public:
+  explicit print(Program& program) : p_(program) {}
+  print(const print&) = delete;
+  print& operator=(const print&) = delete;
+
+  // Before the thread starts.
+  void SetTimings(WorkerTimings timings) { timings_ = timings; }
+  const WorkerTimings& Timings() const { return timings_; }
+
+  // The run routine: turns until stop is requested.
+  void Execute(std::stop_token stop);
+
+  // A job is pending, running or waiting, or a message waits to be shown (what "wait idle" waits for).
+  bool Busy() const;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void StartJob();
+  // The busy marks on focus and focKart, and the wait picture with its status line.
+  void ShowBusy(bool busy);
+  void ShowMessage(std::stop_token stop);
+  void EndJob();
+  void ReleaseSpreadsheet();
+
+  Program& p_;
+  WorkerTimings timings_;
+  std::atomic<bool> in_job_{false};
+  // Until the first message, every idle turn is past the deadline.
+  Clock::time_point notice_deadline_ = Clock::time_point::min();
+};
+
+}  // namespace tv::program

@@ -2,22 +2,24 @@
 
 #include "dispatch/families.h"
 #include "platform/form/keys.h"
+#include "program/menu_codes.h"
 
 namespace tv::dispatch {
 namespace vk = tv::form::vk;
+namespace menu = program::menu;
 
 void AddExchangeMenu(Dispatcher& d, program::Program& p, const MenusPtr& m) {
-  d.form_blocks.Add(FormKeySlot::JobHandOver,
-                    {"exchange: Enter on 53 opens the exchange menu", vk::Enter, [&p] { return p.g.focus == "53"; },
-                     [&p, m](KeyPress&) {
-                       p.g.focus = "531";
-                       p.form.Image211.Show();
-                       m->exchange.ShowOnly(0);
-                     }});
+  d.form_blocks.Add(FormKeySlot::JobHandOver, {"exchange: Enter on 53 opens the exchange menu", vk::Enter,
+                                               [&p] { return p.g.focus == menu::kDataExchange; },
+                                               [&p, m](KeyPress&) {
+                                                 p.g.focus = menu::kCashDeskExport;
+                                                 p.form.Image211.Show();
+                                                 m->exchange.ShowOnly(0);
+                                               }});
   d.form_blocks.Add(FormKeySlot::JobHandOver, {"exchange: Esc closes the exchange menu", vk::Esc,
                                                [&p, m] { return m->exchange.Holds(p.g.focus.Get()); },
                                                [&p](KeyPress&) {
-                                                 p.g.focus = "53";
+                                                 p.g.focus = menu::kDataExchange;
                                                  p.form.Image211.Hide();
                                                }});
   for (int direction : {+1, -1}) {

@@ -5,9 +5,11 @@
 #include "dispatch/families.h"
 #include "dispatch/open_month.h"
 #include "platform/form/keys.h"
+#include "program/menu_codes.h"
 
 namespace tv::dispatch {
 namespace vk = tv::form::vk;
+namespace menu = program::menu;
 
 namespace {
 
@@ -40,10 +42,10 @@ void AddMenuMoves(Dispatcher& d, program::Program& p, const MenusPtr& m) {
   auto& f = p.form;
   d.form_blocks.Add(FormKeySlot::Menus, {"menus: Esc leaves the service menu", vk::Esc,
                                          [&p, m] { return m->service.Holds(p.g.focus.Get()); },
-                                         [&p, &f](KeyPress&) { Leave(p, f.Imser, "4"); }});
+                                         [&p, &f](KeyPress&) { Leave(p, f.Imser, menu::kService); }});
   d.form_blocks.Add(FormKeySlot::Menus, {"menus: Esc leaves the settings menu", vk::Esc,
                                          [&p, m] { return m->settings.Holds(p.g.focus.Get()); },
-                                         [&p, &f](KeyPress&) { Leave(p, f.ImNast, "5"); }});
+                                         [&p, &f](KeyPress&) { Leave(p, f.ImNast, menu::kSettings); }});
   // Every state of the individuals' panel except the readings grid ("2171..."), which has its own Esc.
   d.form_blocks.Add(FormKeySlot::Menus, {"menus: Esc leaves the individuals' documents", vk::Esc,
                                          [&p] {
@@ -51,13 +53,13 @@ void AddMenuMoves(Dispatcher& d, program::Program& p, const MenusPtr& m) {
                                            return focus.starts_with("21") && focus.substr(2, 2) != "71";
                                          },
                                          [&p, &f](KeyPress&) {
-                                           Leave(p, f.Imdokf, "2");
+                                           Leave(p, f.Imdokf, menu::kIndividuals);
                                            ReturnToOpenMonth(p);
                                          }});
   // The legal entities' panel keeps the month it selected.
-  d.form_blocks.Add(FormKeySlot::Menus,
-                    {"menus: Esc leaves the legal entities' documents", vk::Esc,
-                     [&p] { return p.g.focus.StartsWith("31"); }, [&p, &f](KeyPress&) { Leave(p, f.Imdok, "3"); }});
+  d.form_blocks.Add(FormKeySlot::Menus, {"menus: Esc leaves the legal entities' documents", vk::Esc,
+                                         [&p] { return p.g.focus.StartsWith("31"); },
+                                         [&p, &f](KeyPress&) { Leave(p, f.Imdok, menu::kLegalEntities); }});
 }
 
 }  // namespace tv::dispatch

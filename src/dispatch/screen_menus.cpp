@@ -1,61 +1,33 @@
 #include "dispatch/screen_menus.h"
 
 namespace tv::dispatch {
+namespace {
+
+// One function per menu table: the items' focus codes with their highlights, in table order.
+#define MENU(name, panel, x, per_column) \
+  std::vector<MenuItem> name##Items(program::TForm1& f) { return {
+#define MAIN_MENU(panel) \
+  std::vector<MenuItem> mainItems(program::TForm1& f) { return {
+#define ITEM(constant, code, tile, highlight, caption, job) {code, &f.highlight},
+#define MAIN_ITEM(constant, code, tile, highlight, ...) {code, &f.highlight},
+#define END_MENU \
+  };             \
+  }
+#include "program/menus/all.inc"
+#undef MENU
+#undef MAIN_MENU
+#undef ITEM
+#undef MAIN_ITEM
+#undef END_MENU
+
+}  // namespace
 
 ScreenMenus::ScreenMenus(program::Program& program)
-    : main(program.g.focus, {{"1", &program.form.Image4},
-                             {"2", &program.form.Image6},
-                             {"3", &program.form.Image146},
-                             {"4", &program.form.Image7},
-                             {"5", &program.form.Image8}}),
-      service(program.g.focus, {{"41", &program.form.Image230},
-                                {"42", &program.form.Image232},
-                                {"43", &program.form.Image234},
-                                {"44", &program.form.Image236},
-                                {"45", &program.form.Image238},
-                                {"46", &program.form.Image240},
-                                {"47", &program.form.Image242},
-                                {"49", &program.form.Image407}}),
-      settings(program.g.focus, {{"51", &program.form.Image176},
-                                 {"52", &program.form.Image178},
-                                 {"53", &program.form.Image180},
-                                 {"54", &program.form.Image182},
-                                 {"55", &program.form.Image184},
-                                 {"56", &program.form.Image186},
-                                 {"57", &program.form.Image188},
-                                 {"58", &program.form.Image190}}),
-      legal(program.g.focus, {{"311", &program.form.Image153},
-                              {"312", &program.form.Image155},
-                              {"313", &program.form.Image157},
-                              {"314", &program.form.Image159},
-                              {"315", &program.form.Image161},
-                              {"316", &program.form.Image163},
-                              {"317", &program.form.Image165},
-                              {"318", &program.form.Image167}}),
-      individual(program.g.focus, {{"211", &program.form.Image193},
-                                   {"212", &program.form.Image195},
-                                   {"213", &program.form.Image197},
-                                   {"214", &program.form.Image199},
-                                   {"215", &program.form.Image201},
-                                   {"216", &program.form.Image203},
-                                   {"217", &program.form.Image205},
-                                   {"218", &program.form.Image207},
-                                   {"2101", &program.form.Image283},
-                                   {"2102", &program.form.Image288},
-                                   {"2103", &program.form.Image291},
-                                   {"2104", &program.form.Image293},
-                                   {"2105", &program.form.Image295},
-                                   {"2106", &program.form.Image297},
-                                   {"2107", &program.form.Image299},
-                                   {"2108", &program.form.Image301}}),
-      exchange(program.g.focus, {{"531", &program.form.Image213},
-                                 {"532", &program.form.Image215},
-                                 {"533", &program.form.Image217},
-                                 {"534", &program.form.Image219},
-                                 {"535", &program.form.Image221},
-                                 {"536", &program.form.Image223},
-                                 {"537", &program.form.Image225},
-                                 {"538", &program.form.Image394},
-                                 {"539", &program.form.Image402}}) {}
+    : main(program.g.focus, mainItems(program.form)),
+      service(program.g.focus, serviceItems(program.form)),
+      settings(program.g.focus, settingsItems(program.form)),
+      legal(program.g.focus, legalItems(program.form)),
+      individual(program.g.focus, individualItems(program.form)),
+      exchange(program.g.focus, exchangeItems(program.form)) {}
 
 }  // namespace tv::dispatch

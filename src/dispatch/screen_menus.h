@@ -1,5 +1,6 @@
 #pragma once
-// The menus of the main screen with their items and highlight pictures, built once over the form.
+// The menus of the main screen with their items and highlight pictures, built once over the form from the
+// menu tables (program/menus/all.inc).
 
 #include "program/program.h"
 #include "dispatch/menu.h"
@@ -9,12 +10,12 @@ namespace tv::dispatch {
 struct ScreenMenus {
   explicit ScreenMenus(program::Program& program);
 
-  Menu main;      // "1" to "5": КАРТОТЕКА, ФИЗ. ЛИЦА, ЮР. ЛИЦА, СЕРВИС, НАСТРОЙКИ
-  Menu service;   // "41" to "47", "49"
-  Menu settings;  // "51" to "58"
-  Menu legal;     // "311" to "318"
-  Menu individual;  // "211" to "218", then the right column "2101" to "2108"
-  Menu exchange;    // "531" to "539"
+  Menu main;        // main.inc
+  Menu service;     // service.inc
+  Menu settings;    // settings.inc
+  Menu legal;       // legal.inc
+  Menu individual;  // individual.inc: the left column, then the right one
+  Menu exchange;    // exchange.inc
 };
 
 // Items in each column of the individuals' document menu; the right column's item k sits beside the left

@@ -4,17 +4,19 @@
 #include "dispatch/families.h"
 #include "dispatch/missing_settings.h"
 #include "platform/form/keys.h"
+#include "program/menu_codes.h"
 
 namespace tv::dispatch {
 namespace vk = tv::form::vk;
+namespace menu = program::menu;
 
 void AddSettingsMenuOpening(Dispatcher& d, program::Program& p, const MenusPtr& m) {
   d.form_blocks.Add(FormKeySlot::ServiceAndSettingsPanels,
                     {"settings: Enter opens the settings menu", vk::Enter,
-                     [&p] { return p.g.focus == "5" && p.form.Edit2.Text().empty(); },
+                     [&p] { return p.g.focus == menu::kSettings && p.form.Edit2.Text().empty(); },
                      [&p, m](KeyPress&) {
                        auto& f = p.form;
-                       p.g.focus = "51";
+                       p.g.focus = menu::kReferenceBooks;
                        PlaceBeside(f.ImNast, f.butnas);
                        m->settings.ShowOnly(0);
                        f.ImNast.Show();

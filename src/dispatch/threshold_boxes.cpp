@@ -3,9 +3,11 @@
 
 #include "dispatch/families.h"
 #include "platform/form/keys.h"
+#include "program/menu_codes.h"
 
 namespace tv::dispatch {
 namespace vk = tv::form::vk;
+namespace menu = program::menu;
 
 namespace {
 
@@ -20,13 +22,13 @@ void OpenBox(program::Program& p, tv::form::Image& box, const char* code, tv::fo
 
 void AddThresholdBoxes(Dispatcher& d, program::Program& p) {
   auto& f = p.form;
+  d.form_blocks.Add(FormKeySlot::JobHandOver,
+                    {"threshold: Enter on 315 opens the legal entities' box", vk::Enter,
+                     [&p] { return p.g.focus == menu::kLegalDebtors; },
+                     [&p, &f](KeyPress&) { OpenBox(p, f.Image168, "3151", f.Edit67); }, Consumes::No});
   d.form_blocks.Add(
       FormKeySlot::JobHandOver,
-      {"threshold: Enter on 315 opens the legal entities' box", vk::Enter, [&p] { return p.g.focus == "315"; },
-       [&p, &f](KeyPress&) { OpenBox(p, f.Image168, "3151", f.Edit67); }, Consumes::No});
-  d.form_blocks.Add(
-      FormKeySlot::JobHandOver,
-      {"threshold: Enter on 215 opens the individuals' box", vk::Enter, [&p] { return p.g.focus == "215"; },
+      {"threshold: Enter on 215 opens the individuals' box", vk::Enter, [&p] { return p.g.focus == menu::kIndDebtors; },
        [&p, &f](KeyPress&) { OpenBox(p, f.Image209, "2151", f.Edit74); }, Consumes::No});
 
   // One handler serves both fields. The keyboard stays in the field after the box has closed; the keys
@@ -39,18 +41,18 @@ void AddThresholdBoxes(Dispatcher& d, program::Program& p) {
       if (legal) {
         p.jobs.HandOver("26");
         f.Image168.Hide();
-        p.g.focus = "315";
+        p.g.focus = menu::kLegalDebtors;
       } else {
         f.Edit2.SetFocus();
         f.Edit74.SetFocus();
         p.jobs.HandOver("12");
         f.Image209.Hide();
-        p.g.focus = "215";
+        p.g.focus = menu::kIndDebtors;
       }
       key = 0;
     } else if (key == vk::Esc) {
       (legal ? f.Image168 : f.Image209).Hide();
-      p.g.focus = legal ? "315" : "215";
+      p.g.focus = legal ? menu::kLegalDebtors : menu::kIndDebtors;
       key = 0;
     }
   };

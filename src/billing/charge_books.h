@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "data/tables.h"
 
@@ -33,6 +34,10 @@ class ChargeBooks {
   static ChargeBooks Read(data::Tables& t);
   // Also the charge-kind and payment-kind names, which only the card's balance block shows.
   static ChargeBooks ReadWithNames(data::Tables& t);
+
+  // Books made from rows held elsewhere (the demo generator's reference books); the first of a code wins.
+  void AddNorm(Norm norm) { norms_.try_emplace(norm.kod, std::move(norm)); }
+  void AddTariff(std::string kod, double tarif) { tariffs_.try_emplace(std::move(kod), tarif); }
 
   const Norm* FindNorm(std::string_view kod) const;
   std::optional<double> FindTariff(std::string_view kod) const;

@@ -7,6 +7,7 @@
 
 #include "billing/row_reader.h"
 #include "platform/memtable/collation_key.h"
+#include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 
 namespace tv::billing {
@@ -239,7 +240,7 @@ class Computation {
 
 }  // namespace
 
-double Kopecks(double amount) { return std::stod(Sql2(amount)); }
+double Kopecks(double amount) { return os::Round(amount, 2); }
 
 ChargeOutcome ComputeCharges(AccountRows& rows, const ChargeBooks& books, const ChargeRun& run) {
   ChargeOutcome out;

@@ -1,18 +1,16 @@
-#include "billing/balance_block.h"
+#include "cards/balance_block.h"
 
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
 
-namespace tv::billing {
+namespace tv::cards {
+
+using namespace billing;
 
 namespace {
 
 constexpr const char* kAutomaticEntries = "Vned";  // the operator name of payments posted by the program
 constexpr double kMaxBlockHeight = 350;
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  return s;
-}
 
 std::string KindCell(const ChargeBooks& books, const std::string& kind) {
   return "  " + books.ChargeKindName(kind).value_or("Неизвестно") + ":";
@@ -65,7 +63,7 @@ std::string ShowBalanceBlock(program::TForm1& form, const AccountCharges& charge
     if (kind) grid.SetCell(0, i, " " + *kind);
     grid.SetCell(1, i++, FormatMoney(p.summa));
     total += p.summa;
-    const std::string remark = TrimRight(p.ps_txt);
+    const std::string remark(text::TrimRight(p.ps_txt));
     if (!remark.empty() && p.rab_m != kAutomaticEntries)
       m2 += p.rab_m + " " + kind.value_or("") + " " + FormatMoney(p.summa) + " " + remark + "\n";
   }
@@ -86,4 +84,4 @@ std::string ShowBalanceBlock(program::TForm1& form, const AccountCharges& charge
   return m2;
 }
 
-}  // namespace tv::billing
+}  // namespace tv::cards

@@ -5,17 +5,18 @@
 
 #include <string>
 
-#include "program/main_form.h"
 #include "billing/charge_books.h"
 #include "billing/charge_run.h"
+#include "program/main_form.h"
 
-namespace tv::billing {
+namespace tv::cards {
 
 // books must hold the kind names (ChargeBooks::ReadWithNames). Returns the operator notes: the
 // verification note of the run followed by the payments' remarks.
-std::string ShowBalanceBlock(program::TForm1& form, const AccountCharges& charges, const ChargeBooks& books,
-                             const data::PeriodCode& month, const MonthBounds& bounds);
+std::string ShowBalanceBlock(program::TForm1& form, const billing::AccountCharges& charges,
+                             const billing::ChargeBooks& books, const data::PeriodCode& month,
+                             const billing::MonthBounds& bounds);
 
 inline constexpr double kAttentionBalance = 1000;  // from this amount the amount to pay shows in coral
 
-}  // namespace tv::billing
+}  // namespace tv::cards

@@ -1,10 +1,15 @@
-#include "billing/nach.h"
+#include "cards/nach.h"
 
-#include "billing/balance_block.h"
 #include "billing/charge_run.h"
 #include "billing/statement_sink.h"
+#include "cards/balance_block.h"
 
-namespace tv::billing {
+namespace tv::cards {
+
+using billing::AccountCharges;
+using billing::ChargeBooks;
+using billing::ChargeOutcome;
+using billing::MonthBounds;
 
 bool DisplayRun(const program::Globals& g) { return !(g.focus == "f54" || g.focus == "f56"); }
 
@@ -13,14 +18,14 @@ void nach(program::Program& p) {
   const MonthBounds bounds{p.g.dn.load(), p.g.dk.load(), p.g.dd.load()};
   const ChargeBooks books = display ? ChargeBooks::ReadWithNames(p.tables) : ChargeBooks::Read(p.tables);
   const AccountCharges charges =
-      RecomputeAccount(p.tables, TransactionalSink(p.runner, p.db.DataConnection), bounds, display, &books);
+      billing::RecomputeAccount(p.tables, billing::TransactionalSink(p.runner, p.db.DataConnection), bounds, display, &books);
   const ChargeOutcome& o = charges.outcome;
 
   p.g.kopkart = o.kopkart;
   if (o.nsals) p.g.nsals = *o.nsals;
 
   if (display) {
-    const data::PeriodCode month = SelectedMonth(p.tables);
+    const data::PeriodCode month = billing::SelectedMonth(p.tables);
     const std::string m2 =
         p.loop.Invoke([&] { return ShowBalanceBlock(p.form, charges, books, month, bounds); });
     if (!m2.empty()) {
@@ -40,4 +45,4 @@ void nach(program::Program& p) {
   }
 }
 
-}  // namespace tv::billing
+}  // namespace tv::cards

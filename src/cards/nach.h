@@ -7,11 +7,11 @@
 
 #include "program/program.h"
 
-namespace tv::billing {
+namespace tv::cards {
 
 void nach(program::Program& p);
 
 // The run draws nothing and deletes no row while the worker re-indexes or closes the month.
 bool DisplayRun(const program::Globals& g);
 
-}  // namespace tv::billing
+}  // namespace tv::cards

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/nach.h"
+#include "cards/nach.h"
 #include "billing_fixture.h"
 #include "platform/form/color.h"
 
@@ -24,7 +24,7 @@ TEST(BalanceBlock, RowsLabelsAndNotes) {
   program::Program& p = f.P();
   p.g.mes.TakePosted();
 
-  nach(p);
+  cards::nach(p);
 
   const std::vector<std::pair<std::string, std::string>> want = {
       {"Cальдо на 01,03", "150,00"},  {"  Водоснабжение:", "100,00"}, {"  Водоотведение:", "50,00"},
@@ -72,7 +72,7 @@ TEST(BalanceBlock, AmountToPayWordsAndColour) {
     f.Put({.id = c.id, .payments = {{c.payment, "о", "", "Vned"}}});
     f.LoadAccount(c.id);
     f.P().g.mes.TakePosted();
-    nach(f.P());
+    cards::nach(f.P());
     EXPECT_EQ(f.P().form.LO.Text(), c.lo);
     EXPECT_EQ(f.P().form.Labkop.Text(), c.words);
     EXPECT_EQ(f.P().form.LO.FontColor(), c.color);
@@ -88,7 +88,7 @@ TEST(BalanceBlock, ManyRowsStopTheGridAtTheBlockHeight) {
   for (int i = 0; i < 30; ++i) a.payments.push_back({1, "о", "", "Vned"});
   f.Put(a);
   f.LoadAccount("321");
-  nach(f.P());
+  cards::nach(f.P());
   EXPECT_EQ(f.P().form.StringGrid1.Height(), 350 - f.P().form.Imlo.Height());
   EXPECT_EQ(f.P().form.StringGrid1.Cells(0, 33), "Сальдо на 31.03");
 }
@@ -101,7 +101,7 @@ TEST(BalanceBlock, WorkerRunsOnlyEmptyTheTariffLabel) {
   p.form.StringGrid1.SetCell(0, 0, "before");
   p.form.LO.SetText("1,00");
   p.g.focus = "f56";
-  nach(p);
+  cards::nach(p);
   EXPECT_EQ(p.form.LabelTar.Text(), "");
   EXPECT_EQ(p.form.StringGrid1.Cells(0, 0), "before");
   EXPECT_EQ(p.form.LO.Text(), "1,00");

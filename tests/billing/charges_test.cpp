@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "billing/nach.h"
+#include "cards/nach.h"
 #include "billing_fixture.h"
 
 namespace tv::billing::test {
@@ -103,7 +103,7 @@ TEST_P(ChargeCases, RowsAndBalance) {
   p.g.focus = c.focus;
   p.g.mes.TakePosted();
 
-  nach(p);
+  cards::nach(p);
 
   EXPECT_NEAR(p.g.kopkart.load(), c.want.kopkart, 1e-9);
   const std::vector<AmountFix> rows = f.DbRows("nach", c.account.id);

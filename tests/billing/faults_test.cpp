@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "billing/nach.h"
+#include "cards/nach.h"
 #include "billing_fixture.h"
 #include "platform/sql/db_error.h"
 
@@ -15,7 +15,7 @@ TEST(ChargeFaults, ClampedServiceDatesStayInTheRun) {
   BillingFixture f("k0324");
   f.Put({.id = "501", .services = {{"1", "3", "", "", ""}, {"1", "5", "", "", "25.03.2024"}}});
   f.LoadAccount("501");
-  nach(f.P());
+  cards::nach(f.P());
   MemTable& services = f.P().tables.kart_uMemTable;
   services.First();
   EXPECT_EQ(services.FieldByName("data_k").AsString(), "");  // the norm ends on the 20th
@@ -40,7 +40,7 @@ TEST(ChargeFaults, MeterFlagFromAllMetersWhateverItWas) {
            .meters = {{"1", std::string("a") + c.id, "01.01.2020", "01.01.2030", "0", "1"},
                       {"2", std::string("b") + c.id, "01.01.2020", "01.01.2024", "0", "1"}}});
     f.LoadAccount(c.id);
-    nach(f.P());
+    cards::nach(f.P());
     EXPECT_EQ(f.DbKartField(c.id, "VM_PRI"), "");
     EXPECT_EQ(f.P().tables.KartMemTable.FieldByName("vm_pri").AsString(), "");
   }
@@ -52,7 +52,7 @@ TEST(ChargeFaults, AFailingStatementTakesTheRunBack) {
   // opening-balance row of the same run was written.
   f.Put({.id = "521", .services = {{"123", "1", "", "", ""}}});
   f.LoadAccount("521");
-  EXPECT_THROW(nach(f.P()), sql::DbError);
+  EXPECT_THROW(cards::nach(f.P()), sql::DbError);
   EXPECT_TRUE(f.DbRows("saldo", "521").empty());
   EXPECT_TRUE(f.DbRows("nach", "521").empty());
 }
@@ -61,7 +61,7 @@ TEST(ChargeFaults, AnUnreadableDateStopsTheRunBeforeAnyWrite) {
   BillingFixture f("k0324");
   f.Put({.id = "531", .services = {{"1", "1", "1", "", ""}}, .meters = {{"1", "m531", "01.01.2020", "", "0", "1"}}});
   f.LoadAccount("531");
-  EXPECT_THROW(nach(f.P()), std::runtime_error);
+  EXPECT_THROW(cards::nach(f.P()), std::runtime_error);
   EXPECT_TRUE(f.DbRows("saldo", "531").empty());
   EXPECT_EQ(f.P().tables.saldoMemTable.RecordCount(), 0);
 }
@@ -71,7 +71,7 @@ TEST(ChargeFaults, AKindWithoutANormPricesAtZero) {
   f.Put({.id = "541", .services = {{"2", "404", "", "", ""}}});
   f.LoadAccount("541");
   f.P().g.mes.TakePosted();
-  nach(f.P());
+  cards::nach(f.P());
   // The opening row gets no tariff code; the kind is charged nothing.
   ResultSet saldo = f.P().db.PassTable.Select({"select ID_TARIF from " + f.Table("saldo") + " where ID='541'", {}});
   EXPECT_EQ(saldo.rows.at(0).at(0).AsText(), "");
@@ -91,7 +91,7 @@ TEST(ChargeFaults, InAnOlderMonthOnlyTheTablesChange) {
   periods.FieldByName("per").Set("k0424");
   periods.Post();
   periods.First();  // March is no longer the open month
-  nach(f.P());
+  cards::nach(f.P());
   EXPECT_DOUBLE_EQ(f.P().g.kopkart.load(), 140);
   EXPECT_EQ(f.P().form.LO.Text(), "140,00");
   EXPECT_EQ(f.P().tables.nachMemTable.RecordCount(), 1);
@@ -104,7 +104,7 @@ TEST(ChargeFaults, NoAccountNoRun) {
   f.Put({.id = "561", .services = {{"1", "1", "", "", ""}}});
   f.LoadAccount("561");
   f.P().tables.KartMemTable.EmptyDataSet();
-  EXPECT_THROW(nach(f.P()), std::runtime_error);
+  EXPECT_THROW(cards::nach(f.P()), std::runtime_error);
   EXPECT_TRUE(f.DbRows("saldo", "").empty());
 }
 

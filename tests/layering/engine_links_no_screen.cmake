@@ -1,0 +1,18 @@
+# cmake -DLIB=libtv_billing.a -DLINKS=tv_data,tv_sql,... -P engine_links_no_screen.cmake
+# The charge engine's library neither links the form's or the hub's libraries nor uses a symbol of theirs.
+string(REPLACE "," ";" LINKS "${LINKS}")
+foreach(lib ${LINKS})
+  if(lib MATCHES "^tv_(form|program|view|speech)$")
+    message(FATAL_ERROR "the charge engine links ${lib}")
+  endif()
+endforeach()
+execute_process(COMMAND nm -C --undefined-only ${LIB} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "nm could not read ${LIB}")
+endif()
+string(REGEX MATCHALL "[^\n]*tv::(form|program)::[^\n]*" screen "${symbols}")
+if(screen)
+  list(GET screen 0 first)
+  message(FATAL_ERROR "the charge engine uses screen code, for example: ${first}")
+endif()
+message(STATUS "the charge engine links no screen code")

@@ -13,10 +13,11 @@ DemoCompany GenerateDemoCompany(const DemoOptions& options) {
   DemoCompany company{DemoMonth::Of(options.today), {}, {}, {}, 0};
   company.books = DemoReferenceBooks(company.month);
   company.accounts = GenerateAccounts(company.books, company.month, options.accounts, random);
+  const billing::ChargeBooks charge_books = DemoChargeBooks(company.books);
   long long meter_serial = 1;
   for (Account& a : company.accounts) {
     EquipMeters(a, company.month, meter_serial, random);
-    ComputeCharges(a, company.books, company.month);
+    ComputeCharges(a, charge_books, company.month);
     SettleAccount(a, company.books, company.month, random);
   }
   NumberPayments(company);

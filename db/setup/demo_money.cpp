@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
+#include "billing/charge_rules.h"
+#include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 
 namespace tv::dbsetup {
 
 namespace {
-
-int Limit(int x, int hi) { return x < 0 ? 0 : x > hi ? hi : x; }
 
 // Quantity a kind costs in a typical month: the norm of its services, for balances of months gone by.
 double TypicalAmount(const Account& a, const ReferenceBooks& books, int kind) {
@@ -32,67 +31,41 @@ bool EnteredByOperator(const std::string& kind) { return std::string(kOperatorKi
 
 }  // namespace
 
-double RoundTo(double x, int decimals) {
-  return std::stod(os::FormatFloat(decimals == 0 ? "0" : "0." + std::string(static_cast<size_t>(decimals), '0'), x,
-                                   os::kDecimalPoint));
-}
-
 std::string Amount(double x) { return os::FormatFloat("0.00", x, os::kDecimalPoint); }
 
-void ComputeCharges(Account& a, const ReferenceBooks& books, const DemoMonth& month) {
-  const int dd = month.days;
-  std::set<int> kinds;
-  for (const Service& s : a.services) kinds.insert(s.kind);
-  bool any_metered = false, all_valid = true;
-  a.charges.clear();
-  for (int kind : kinds) {
-    double raz = 0, normkub = 0, tariff = 0;
-    std::set<std::string> counted;
-    const Norm* last_norm = nullptr;
-    for (const Service& s : a.services) {
-      if (s.kind != kind) continue;
-      const Norm* norm = books.FindNorm(s.norm);
-      if (!norm) continue;
-      last_norm = norm;
-      std::optional<Day> start = s.start, end = s.end;
-      const std::optional<Day> norm_from = ParseDayText(norm->valid_from), norm_to = ParseDayText(norm->valid_to);
-      if (norm_to && (!end || *norm_to < *end)) end = norm_to;
-      if (norm_from && (!start || *start < *norm_from)) start = norm_from;
-      // The month's last moment minus a day at midnight rounds to one day more than the difference.
-      const int after_end = end ? Limit(DaysBetween(*end, month.last) + 1, dd) : 0;
-      const int before_start = start ? Limit(DaysBetween(month.first, *start), dd) : 0;
-      int dnorm = dd;
-      const Meter* meter = nullptr;
-      for (const Meter& m : a.meters)
-        if (m.link == s.meter_link) {
-          meter = &m;
-          break;
-        }
-      if (meter) {
-        dnorm = std::max(0, DaysBetween(meter->verified_until, month.last) + 1) +
-                std::max(0, DaysBetween(month.first, meter->installed));
-        if (!counted.count(meter->key)) {
-          if (std::stod(s.coefficient) > 0) raz += static_cast<double>(meter->current - meter->previous);
-          counted.insert(meter->key);
-        }
-        dnorm = std::min(dnorm, dd);
-        any_metered = true;
-        if (dnorm != 0) all_valid = false;
-      }
-      int active = dd - after_end - before_start;
-      if (active > dd || active < 0) active = dd;
-      const int norm_days = std::min(active, dnorm);
-      const double share = norm->value / dd * norm_days * std::stod(s.coefficient);
-      if (norm->tip == "1")
-        normkub += share * a.residents;
-      else if (norm->tip == "0")
-        normkub += share;
-    }
-    if (last_norm)
-      if (const Tariff* t = books.FindTariff(last_norm->tariff_code)) tariff = t->with_tax;
-    a.charges.push_back(Charge{kind, normkub + raz, RoundTo(normkub * tariff + raz * tariff, 2)});
+billing::ChargeBooks DemoChargeBooks(const ReferenceBooks& books) {
+  billing::ChargeBooks charge_books;
+  for (const Norm& n : books.norms) {
+    charge_books.AddNorm({n.code, n.tariff_code, n.tip, n.value, billing::TextDate::Read(n.valid_from),
+                          billing::TextDate::Read(n.valid_to)});
   }
-  a.valid_meter = any_metered && all_valid ? "д" : "";
+  for (const Tariff& t : books.tariffs) charge_books.AddTariff(t.code, t.with_tax);
+  return charge_books;
+}
+
+void ComputeCharges(Account& a, const billing::ChargeBooks& books, const DemoMonth& month) {
+  // The account's rows as the demo writes them into kart, kart_u and counts.
+  billing::AccountRows rows;
+  rows.id = a.id;
+  rows.kod = a.number;
+  rows.k_chel = std::to_string(a.residents);
+  for (const Service& s : a.services) {
+    rows.services.push_back(
+        {std::to_string(s.kind), s.norm, s.meter_link, DayText(s.start), s.end ? DayText(*s.end) : "", s.coefficient});
+  }
+  for (const Meter& m : a.meters) {
+    rows.meters.push_back({m.link, m.key, DayText(m.installed), DayText(m.verified_until), std::to_string(m.previous),
+                           std::to_string(m.current)});
+  }
+  const billing::ChargeRun run{month.code, billing::MonthBounds::Of(month.code), false};
+  billing::ComputeCharges(rows, books, run);
+
+  // The sums as the computation writes them, in kopecks.
+  a.charges.clear();
+  for (const billing::ChargeRow& c : rows.charges)
+    a.charges.push_back(Charge{std::stoi(c.pr_nach), c.kol, os::Round(c.summa, 2)});
+  std::sort(a.charges.begin(), a.charges.end(), [](const Charge& x, const Charge& y) { return x.kind < y.kind; });
+  a.valid_meter = rows.vm_pri;
 }
 
 void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& month, DemoRandom& random) {
@@ -124,8 +97,8 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
       if (s.kind == c.kind && !first) first = &s;
     const Norm* norm = books.FindNorm(first->norm);
     const Tariff* tariff = books.FindTariff(norm->tariff_code);
-    Balance b{c.kind, norm->tariff_code, 0, RoundTo(typical * months, 2)};
-    b.quantity = RoundTo(b.amount / tariff->with_tax, 3);
+    Balance b{c.kind, norm->tariff_code, 0, os::Round(typical * months, 2)};
+    b.quantity = os::Round(b.amount / tariff->with_tax, 3);
     a.balances.push_back(b);
     opening += b.amount;
     monthly += typical;
@@ -142,7 +115,7 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
                     : scenario >= 3 ? monthly * random.Int(1, 3)
                                     : std::ceil(monthly * random.Real(1, 2) / 100) * 100;
     if (random.Chance(0.5)) amount = std::ceil(amount);
-    p.amount = RoundTo(std::max(amount, 10.0), 2);
+    p.amount = os::Round(std::max(amount, 10.0), 2);
     p.date = from + std::chrono::days{random.Int(0, DaysBetween(from, month.today))};
     p.entered =
         EnteredByOperator(p.kind) ? p.date : std::min(month.today, p.date + std::chrono::days{random.Int(0, 2)});
@@ -157,7 +130,7 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
   if (!new_this_month && random.Chance(0.015)) {
     Payment p;
     p.kind = random.Pick(std::vector<std::string>{"п", "к", "ф"});
-    p.amount = RoundTo(monthly * random.Real(0.1, 0.6), 2);
+    p.amount = os::Round(monthly * random.Real(0.1, 0.6), 2);
     p.date = month.first + std::chrono::days{random.Int(0, DaysBetween(month.first, month.today))};
     p.entered = p.date;
     p.remark = p.kind == "ф" ? "Перерасчет по контрольным показаниям" : "Перерасчет по заявлению абонента";
@@ -167,7 +140,7 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
   double charged = 0, paid = 0;
   for (const Charge& c : a.charges) charged += c.amount;
   for (const Payment& p : a.payments) paid += p.amount;
-  a.balance = RoundTo(opening + charged - paid, 3);
+  a.balance = os::Round(opening + charged - paid, 3);
 
   // The posting stores every payment, corrections included, as the account's last payment.
   const Payment* last = nullptr;
@@ -179,7 +152,7 @@ void SettleAccount(Account& a, const ReferenceBooks& books, const DemoMonth& mon
   } else if (!new_this_month && scenario != 4 && random.Chance(0.8)) {
     const Day d = std::max(a.opened, AddMonths(month.first, -random.Int(1, 6)) + std::chrono::days{random.Int(0, 25)});
     a.last_payment_date = DayText(std::min(d, month.first - std::chrono::days{1}));
-    a.last_payment = RoundTo(std::ceil(monthly * random.Real(0.8, 2)), 2);
+    a.last_payment = os::Round(std::ceil(monthly * random.Real(0.8, 2)), 2);
   }
 
   // Marks of debtors; the charge computation clears a mark below 500 roubles.
@@ -253,7 +226,7 @@ void MakeChart(DemoCompany& company, DemoRandom& random) {
     const double n = charges * season * (1 - 0.004 * i) * random.Real(0.97, 1.03);
     const double paid = n * random.Real(0.86, 1.02);
     company.chart.push_back(
-        {std::string(os::LongMonthName(mm)) + " " + std::to_string(Year(m)), {RoundTo(n, 0), RoundTo(paid, 0)}});
+        {std::string(os::LongMonthName(mm)) + " " + std::to_string(Year(m)), {os::Round(n, 0), os::Round(paid, 0)}});
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/os/decimal_round.h"
 #include "setup/batch_insert.h"
 #include "setup/demo_money.h"
 
@@ -115,7 +116,7 @@ std::vector<std::pair<std::string, size_t>> WriteAccounts(sql::Connection& main,
   counts.emplace_back(
       table("nach"),
       Write(main, table("nach"), {"ID", "KOL", "SUMMA", "PR_NACH"}, company, [&](const Account& a, BatchInsert& out) {
-        for (const Charge& c : a.charges) out.Add(Row{a.id, RoundTo(c.quantity, 3), c.amount, std::to_string(c.kind)});
+        for (const Charge& c : a.charges) out.Add(Row{a.id, os::Round(c.quantity, 3), c.amount, std::to_string(c.kind)});
       }));
 
   const std::string& user = books.user.name;

@@ -1,18 +1,10 @@
 #include "setup/schema.h"
 
 #include "platform/sql/query.h"
+#include "platform/text/text.h"
 #include "setup/schema_sql.h"
 
 namespace tv::dbsetup {
-
-namespace {
-std::string Trim(std::string_view s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return std::string(s.substr(b, e - b + 1));
-}
-}  // namespace
 
 std::vector<std::string> SplitSqlScript(std::string_view script) {
   std::vector<std::string> out;
@@ -21,7 +13,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
   while (pos < script.size()) {
     size_t end = script.find('\n', pos);
     if (end == std::string_view::npos) end = script.size();
-    std::string line = Trim(script.substr(pos, end - pos));
+    std::string line(text::Trim(script.substr(pos, end - pos)));
     pos = end + 1;
     if (line.empty() || line.rfind("--", 0) == 0) continue;
     if (!current.empty()) current += '\n';
@@ -31,7 +23,7 @@ std::vector<std::string> SplitSqlScript(std::string_view script) {
       current.clear();
     }
   }
-  if (!Trim(current).empty()) out.push_back(current);
+  if (!text::Trim(current).empty()) out.push_back(current);
   return out;
 }
 

@@ -17,11 +17,7 @@ using Clock = std::chrono::steady_clock;
 // How long "wait idle" sleeps between looks at the worker.
 constexpr std::chrono::milliseconds kIdlePoll{10};
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+using text::Trim;
 
 std::optional<int> ParseCount(std::string_view s) {
   int n = 0;

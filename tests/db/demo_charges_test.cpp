@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/os/decimal_round.h"
 #include "setup/demo_company.h"
 #include "setup/demo_money.h"
 #include "setup/reference_books.h"
@@ -41,7 +42,7 @@ class DemoChargesTest : public ::testing::Test {
     return m;
   }
   double Charged(Account& a) {
-    ComputeCharges(a, books, month);
+    ComputeCharges(a, DemoChargeBooks(books), month);
     return a.charges.at(0).amount;
   }
 };
@@ -49,7 +50,7 @@ class DemoChargesTest : public ::testing::Test {
 TEST_F(DemoChargesTest, NormForTheWholeMonthWithoutAMeter) {
   Account a = Person(3);
   a.services = {Water()};
-  EXPECT_NEAR(Charged(a), RoundTo(5.1 * 3 * 54.46, 2), 0.005);
+  EXPECT_NEAR(Charged(a), os::Round(5.1 * 3 * 54.46, 2), 0.005);
   EXPECT_NEAR(a.charges[0].quantity, 15.3, 1e-9);
   EXPECT_EQ(a.valid_meter, "");
 }
@@ -67,7 +68,7 @@ TEST_F(DemoChargesTest, VerificationDueOnThe20thLeavesTwelveNormDays) {
   a.services = {Water("1", "1")};
   a.meters = {ValidMeter("1", 100, 104)};
   a.meters[0].verified_until = MakeDay(2025, 3, 20);
-  EXPECT_NEAR(Charged(a), RoundTo((4 + 5.1 / 31 * 12) * 54.46, 2), 0.005);
+  EXPECT_NEAR(Charged(a), os::Round((4 + 5.1 / 31 * 12) * 54.46, 2), 0.005);
   EXPECT_EQ(a.valid_meter, "");
 }
 
@@ -95,7 +96,7 @@ TEST_F(DemoChargesTest, ServiceDaysFollowStartAndEnd) {
     a.services = {Water()};
     a.services[0].start = c.start;
     a.services[0].end = c.end;
-    EXPECT_NEAR(Charged(a), RoundTo(5.1 / 31 * c.days * 54.46, 2), 0.005) << c.what;
+    EXPECT_NEAR(Charged(a), os::Round(5.1 / 31 * c.days * 54.46, 2), 0.005) << c.what;
   }
 }
 
@@ -103,7 +104,7 @@ TEST_F(DemoChargesTest, PerAccountNormIgnoresResidentsAndCoefficientScales) {
   Account a = Person(4);
   a.services = {Water("5")};
   a.services[0].coefficient = "0.5";
-  EXPECT_NEAR(Charged(a), RoundTo(4.8 * 0.5 * 54.46, 2), 0.005);
+  EXPECT_NEAR(Charged(a), os::Round(4.8 * 0.5 * 54.46, 2), 0.005);
 }
 
 TEST_F(DemoChargesTest, SameSeedSameCompanyOtherSeedOtherCompany) {

@@ -1,13 +1,15 @@
 #include "platform/memtable/like_pattern.h"
 
+#include <unicode/utf8.h>
+
 namespace tv::memtable {
 
 namespace {
 
-size_t NextChar(std::string_view s, size_t i) {
-  ++i;
-  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  return i;
+size_t NextChar(std::string_view s, size_t at) {
+  auto i = static_cast<int32_t>(at);
+  U8_FWD_1(reinterpret_cast<const uint8_t*>(s.data()), i, static_cast<int32_t>(s.size()));
+  return static_cast<size_t>(i);
 }
 
 }  // namespace

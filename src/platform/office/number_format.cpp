@@ -7,6 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include <unicode/utf8.h>
+
+#include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 
@@ -41,11 +44,11 @@ struct Section {
   bool ampm = false;
 };
 
-size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
+// Bytes of the UTF-8 character that starts at `at`.
+size_t CharBytes(std::string_view s, size_t at) {
+  auto i = static_cast<int32_t>(at);
+  U8_FWD_1(reinterpret_cast<const uint8_t*>(s.data()), i, static_cast<int32_t>(s.size()));
+  return static_cast<size_t>(i) - at;
 }
 
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view word) {
@@ -102,14 +105,14 @@ Section ParseSection(std::string_view s) {
       AddLiteral(out, std::string(s.substr(i + 1, end - i - 1)));
       i = end + 1;
     } else if (c == '\\' && i + 1 < s.size()) {
-      size_t len = Utf8Length(static_cast<unsigned char>(s[i + 1]));
+      size_t len = CharBytes(s, i + 1);
       AddLiteral(out, std::string(s.substr(i + 1, len)));
       i += 1 + len;
     } else if (c == '_' && i + 1 < s.size()) {
       AddLiteral(out, " ");
-      i += 1 + Utf8Length(static_cast<unsigned char>(s[i + 1]));
+      i += 1 + CharBytes(s, i + 1);
     } else if (c == '*' && i + 1 < s.size()) {
-      i += 1 + Utf8Length(static_cast<unsigned char>(s[i + 1]));  // fill character: no fixed width here
+      i += 1 + CharBytes(s, i + 1);  // fill character: no fixed width here
     } else if (c == '[') {
       size_t end = s.find(']', i);
       if (end == std::string_view::npos) end = s.size();
@@ -168,7 +171,7 @@ Section ParseSection(std::string_view s) {
       out.push_back({Kind::AmPm, {}, 3});
       i += 3;
     } else {
-      size_t len = Utf8Length(c);
+      size_t len = CharBytes(s, i);
       AddLiteral(out, std::string(s.substr(i, len)));
       i += len;
     }
@@ -225,61 +228,10 @@ Section ParseSection(std::string_view s) {
   return sec;
 }
 
-// A non-negative number as decimal digits rounded to `frac` places, halves away from zero, after the
-// 15 significant digits the spreadsheet application keeps. Integer part without leading zeros.
-struct Digits {
-  std::string integer;
-  std::string fraction;
-};
-
-Digits RoundDecimal(double v, int frac) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", v);
-  std::string mantissa;
-  const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') mantissa += *p;
-  int exponent = std::atoi(p + 1);
-  int point = exponent + 1;  // digits before the decimal point
-  long keep = static_cast<long>(point) + frac;
-  std::string digits;
-  if (keep < 0) {
-    digits.clear();
-  } else if (keep < static_cast<long>(mantissa.size())) {
-    digits = mantissa.substr(0, static_cast<size_t>(keep));
-    if (mantissa[static_cast<size_t>(keep)] >= '5') {
-      long k = static_cast<long>(digits.size()) - 1;
-      for (; k >= 0 && digits[static_cast<size_t>(k)] == '9'; --k) digits[static_cast<size_t>(k)] = '0';
-      if (k >= 0)
-        ++digits[static_cast<size_t>(k)];
-      else {
-        digits.insert(digits.begin(), '1');
-        ++point;
-      }
-    }
-  } else {
-    digits = mantissa + std::string(static_cast<size_t>(keep) - mantissa.size(), '0');
-  }
-  if (v == 0) {
-    digits.assign(static_cast<size_t>(std::max(frac, 0)), '0');
-    point = 0;
-  }
-  // digits now hold exactly point + frac digits (fewer when keep < 0: then the value rounds to zero)
-  Digits d;
-  long total = static_cast<long>(point) + frac;
-  if (static_cast<long>(digits.size()) < total) digits.insert(0, static_cast<size_t>(total) - digits.size(), '0');
-  if (point > 0) {
-    d.integer = digits.substr(0, static_cast<size_t>(point));
-    d.fraction = digits.substr(static_cast<size_t>(point));
-  } else {
-    d.fraction = std::string(static_cast<size_t>(-point), '0') + digits;
-    d.fraction = d.fraction.substr(0, static_cast<size_t>(frac));
-  }
-  size_t nz = d.integer.find_first_not_of('0');
-  d.integer = nz == std::string::npos ? "" : d.integer.substr(nz);
-  if (static_cast<int>(d.fraction.size()) < frac) d.fraction.append(static_cast<size_t>(frac) - d.fraction.size(), '0');
-  return d;
-}
+// Digits of a number rounded as everywhere in the program: halves away from zero on its 15 significant
+// digits, which is also what the spreadsheet application keeps.
+using Digits = tv::os::DecimalDigits;
+using tv::os::RoundDecimal;
 
 std::string Group(const std::string& digits) {
   std::string out;
@@ -448,8 +400,6 @@ std::string FormatSectionNumber(double v, const Section& sec) {
   return out;
 }
 
-std::string Pad2(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
 std::string FormatSectionDate(double v, const Section& sec, bool date1904) {
   if (v < 0 || v > 2958465.999) return GeneralText(v);
   int sub_digits = 0;
@@ -483,32 +433,29 @@ std::string FormatSectionDate(double v, const Section& sec, bool date1904) {
     }
   }
 
+  // The workstation's date formatter writes every part it knows; the short names, the first letter of a
+  // month, twelve-hour clocks, elapsed time and fractions of a second are the spreadsheet's own.
+  tv::os::DateParts parts{year, month, mday, hour, minute, second, 0};
+  if (sec.ampm) parts.hour = hour % 12 == 0 ? 12 : hour % 12;
+  auto part = [&parts](std::string_view letters) { return tv::os::FormatDateTime(letters, parts); };
   std::string out;
   for (const Token& t : sec.tokens) {
     switch (t.kind) {
       case Kind::Literal: out += t.text; break;
-      case Kind::Year: out += t.count <= 2 ? Pad2(year % 100) : std::to_string(year); break;
+      case Kind::Year: out += part(t.count <= 2 ? "yy" : "yyyy"); break;
       case Kind::Month:
-        if (t.count == 1) out += std::to_string(month);
-        else if (t.count == 2) out += Pad2(month);
-        else if (t.count == 3) out += kMonthsShort[month - 1];
+        if (t.count == 3) out += kMonthsShort[month - 1];
         else if (t.count == 5) out += tv::text::Substr(tv::os::LongMonthName(month), 0, 1);
-        else out += tv::os::LongMonthName(month);
+        else out += part(t.count == 1 ? "m" : t.count == 2 ? "mm" : "mmmm");
         break;
       case Kind::Day:
-        if (t.count == 1) out += std::to_string(mday);
-        else if (t.count == 2) out += Pad2(mday);
-        else if (t.count == 3) out += kWeekdaysShort[weekday];
-        else out += tv::os::WeekdayName(std::chrono::weekday{static_cast<unsigned>(weekday)});
+        if (t.count == 3) out += kWeekdaysShort[weekday];
+        else if (t.count >= 4) out += tv::os::WeekdayName(std::chrono::weekday{static_cast<unsigned>(weekday)});
+        else out += part(t.count == 1 ? "d" : "dd");
         break;
-      case Kind::Hour: {
-        int h = hour;
-        if (sec.ampm) h = h % 12 == 0 ? 12 : h % 12;
-        out += t.count >= 2 ? Pad2(h) : std::to_string(h);
-        break;
-      }
-      case Kind::Minute: out += t.count >= 2 ? Pad2(minute) : std::to_string(minute); break;
-      case Kind::Second: out += t.count >= 2 ? Pad2(second) : std::to_string(second); break;
+      case Kind::Hour: out += part(t.count >= 2 ? "hh" : "h"); break;
+      case Kind::Minute: out += part(t.count >= 2 ? "nn" : "n"); break;
+      case Kind::Second: out += part(t.count >= 2 ? "ss" : "s"); break;
       case Kind::SubSecond: {
         std::string digits = std::to_string(sub);
         digits.insert(0, static_cast<size_t>(sub_digits) - digits.size(), '0');

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/office/xml_part.h"
+#include "platform/text/text.h"
 
 namespace tv::office {
 namespace {
@@ -37,17 +38,8 @@ std::string DecodeCellText(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (EscapeAt(text, i)) {
-      unsigned code = static_cast<unsigned>(std::stoul(std::string(text.substr(i + 2, 4)), nullptr, 16));
-      if (code < 0x80) {
-        out += static_cast<char>(code);
-      } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      }
+      const auto code = static_cast<char32_t>(std::stoul(std::string(text.substr(i + 2, 4)), nullptr, 16));
+      out += tv::text::Encode(code);
       i += 6;
     } else {
       out += text[i];

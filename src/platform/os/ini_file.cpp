@@ -3,16 +3,9 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace tv::os {
+#include "platform/text/text.h"
 
-namespace {
-std::string Trim(const std::string& s) {
-  auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-}  // namespace
+namespace tv::os {
 
 IniFile IniFile::Load(const std::filesystem::path& file) {
   IniFile ini;
@@ -22,11 +15,12 @@ IniFile IniFile::Load(const std::filesystem::path& file) {
   while (std::getline(in, line)) {
     if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     first = false;
-    std::string t = Trim(line);
+    const std::string t(text::Trim(line));
     if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
     auto eq = t.find('=');
     if (eq == std::string::npos) continue;
-    ini.values_[Trim(t.substr(0, eq))] = Trim(t.substr(eq + 1));
+    ini.values_[std::string(text::Trim(std::string_view(t).substr(0, eq)))] =
+        std::string(text::Trim(std::string_view(t).substr(eq + 1)));
   }
   return ini;
 }

@@ -8,6 +8,9 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "platform/os/decimal_round.h"
+#include "platform/text/text.h"
+
 namespace tv::os {
 
 namespace {
@@ -32,11 +35,7 @@ std::string Padded(long long n, int width) {
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-struct Parts {
-  int year, month, day, hour, minute, second, millisecond;
-};
-
-Parts Split(DateTime when) {
+DateParts Split(DateTime when) {
   const auto day = std::chrono::floor<std::chrono::days>(when);
   const std::chrono::year_month_day ymd{day};
   const std::chrono::hh_mm_ss time{when - day};
@@ -49,7 +48,7 @@ Parts Split(DateTime when) {
           static_cast<int>(time.subseconds().count())};
 }
 
-std::string Format(std::string_view format, const Parts& p) {
+std::string Format(std::string_view format, const DateParts& p) {
   std::string out;
   char last_token = 0;
   size_t i = 0;
@@ -111,12 +110,6 @@ std::string Format(std::string_view format, const Parts& p) {
   return out;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 std::optional<int> Digits(std::string_view s, size_t min_len, size_t max_len) {
   if (s.size() < min_len || s.size() > max_len) return std::nullopt;
   if (s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
@@ -135,12 +128,6 @@ std::optional<std::pair<int, int>> ZeroPattern(std::string_view pattern) {
   if (whole.empty() || !zeros(whole) || !zeros(fraction)) return std::nullopt;
   if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
   return std::pair{static_cast<int>(whole.size()), static_cast<int>(fraction.size())};
-}
-
-constexpr std::int64_t Pow10(int n) {
-  std::int64_t p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
-  return p;
 }
 
 }  // namespace
@@ -169,6 +156,8 @@ std::chrono::year_month_day Today() { return std::chrono::year_month_day{std::ch
 
 std::string FormatDateTime(std::string_view format, DateTime when) { return Format(format, Split(when)); }
 
+std::string FormatDateTime(std::string_view format, const DateParts& parts) { return Format(format, parts); }
+
 std::string FormatDateTime(std::string_view format, std::chrono::year_month_day date) {
   return Format(format, Split(std::chrono::local_days(date)));
 }
@@ -177,7 +166,7 @@ std::string FormatShortDate(std::chrono::year_month_day date) { return FormatDat
 std::string FormatLongTime(DateTime when) { return FormatDateTime(kLongTimeFormat, when); }
 
 std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text) {
-  text = Trim(text);
+  text = text::Trim(text);
   std::string_view parts[3];
   for (int k = 0; k < 3; ++k) {
     const size_t sep = text.find_first_of(".,");
@@ -207,38 +196,9 @@ std::string FormatFloat(std::string_view pattern, double value, char separator) 
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
 
-  // 15 significant digits, as many as a double holds faithfully; rounding these decimal digits rather
-  // than the binary value keeps 2.675 from becoming 2.67.
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-  const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));  // d.ddddddddddddddde±XX
-  const size_t e = sci.find('e');
-  std::int64_t mantissa = 0;
-  for (char ch : sci.substr(0, e)) {
-    if (ch != '.') mantissa = mantissa * 10 + (ch - '0');
-  }
-  int exponent = 0;
-  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
-  const int shift = exponent - 14 + decimals;  // |value| * 10^decimals = mantissa * 10^shift
-
-  std::string digits;
-  if (shift > 3) {
-    // Beyond what a 64-bit count holds; no amount of this program comes near, but say it plainly.
-    char wide[400];
-    std::snprintf(wide, sizeof wide, "%.*f", decimals, std::fabs(value));
-    digits = wide;
-    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-  } else {
-    std::int64_t scaled = 0;
-    if (shift >= 0) {
-      scaled = mantissa * Pow10(shift);
-    } else if (shift >= -15) {
-      const std::int64_t unit = Pow10(-shift);
-      scaled = mantissa / unit + ((mantissa % unit) * 2 >= unit ? 1 : 0);
-    }
-    digits = std::to_string(scaled);
-  }
-  const bool zero = digits.find_first_not_of('0') == std::string::npos;
+  const DecimalDigits rounded = RoundDecimal(value, decimals);
+  std::string digits = rounded.integer + rounded.fraction;
+  const bool zero = rounded.Zero();
   const size_t min_len = static_cast<size_t>(whole_digits + decimals);
   if (digits.size() < min_len) digits.insert(0, min_len - digits.size(), '0');
   if (decimals > 0) digits.insert(digits.size() - static_cast<size_t>(decimals), 1, separator);

@@ -32,6 +32,11 @@ std::chrono::year_month_day Today();
 // copied. Throws std::invalid_argument for a token it does not know (ddd, dddd, ...).
 std::string FormatDateTime(std::string_view format, DateTime when);
 std::string FormatDateTime(std::string_view format, std::chrono::year_month_day date);
+// The same over the parts of a date and time, also for a day no calendar has (the spreadsheets' 29.02.1900).
+struct DateParts {
+  int year, month, day, hour, minute, second, millisecond;
+};
+std::string FormatDateTime(std::string_view format, const DateParts& parts);
 std::string FormatShortDate(std::chrono::year_month_day date);  // "dd.mm.yyyy"
 std::string FormatLongTime(DateTime when);                       // "hh:mm:ss"
 
@@ -39,9 +44,9 @@ std::string FormatLongTime(DateTime when);                       // "hh:mm:ss"
 // nothing for anything else or a day the calendar does not have.
 std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text);
 
-// Formats a number by a pattern of zeros: "0", "0.00", "0.000", "000000". The one place where numbers
-// are rounded: half away from zero on the value's 15 significant digits, so an amount computed as
-// 2.675 shows as 2.68. Throws std::invalid_argument for any other pattern.
+// Formats a number by a pattern of zeros: "0", "0.00", "0.000", "000000", rounded by RoundDecimal
+// (decimal_round.h): an amount computed as 2.675 shows as 2.68. Throws std::invalid_argument for any
+// other pattern.
 std::string FormatFloat(std::string_view pattern, double value, char separator = kDecimalSeparator);
 // Sums ("0.00") and quantities ("0.000") on screen and on receipts.
 std::string FormatMoney(double amount);

@@ -16,6 +16,10 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // Orders two texts the way a Russian reader expects (ё with е, letter case second); <0, 0, >0.
 int Collate(std::string_view a, std::string_view b);
 
+// Without the blanks (spaces, tabs, CR, LF) at both ends, or at the end only.
+std::string_view Trim(std::string_view s);
+std::string_view TrimRight(std::string_view s);
+
 // Code points of a UTF-8 text; invalid bytes become U+FFFD.
 std::u32string Decode(std::string_view utf8);
 std::string Encode(std::u32string_view text);

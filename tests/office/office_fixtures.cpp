@@ -2,27 +2,10 @@
 
 #include <xlsxwriter.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <stdexcept>
 
 namespace tv::test {
-namespace {
-
-std::string Run(const std::string& command) {
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-  return out;
-}
-
-}  // namespace
 
 lxw_format* NumberFormat(lxw_workbook* book, const char* code) {
   lxw_format* f = workbook_add_format(book);
@@ -56,15 +39,6 @@ void WriteSampleWorkbook(const std::filesystem::path& file) {
   worksheet_data_validation_range(data, 9, 0, 19, 0, &validation);
   worksheet_write_string(second, 0, 0, "Второй лист", nullptr);
   if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + file.string());
-}
-
-std::string PdfText(const std::filesystem::path& pdf) { return Run("/usr/bin/pdftotext -layout '" + pdf.string() + "' -"); }
-
-int PdfPages(const std::filesystem::path& pdf) {
-  std::istringstream info(Run("/usr/bin/pdfinfo '" + pdf.string() + "'"));
-  for (std::string line; std::getline(info, line);)
-    if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
-  return 0;
 }
 
 std::string ReadFile(const std::filesystem::path& file) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/office/office_services.h"
+#include "support/pdf_text.h"
 
 namespace tv::test {
 
@@ -17,10 +18,6 @@ void WriteSampleWorkbook(const std::filesystem::path& file);
 // A number format of a workbook being written by libxlsxwriter.
 lxw_format* NumberFormat(lxw_workbook* book, const char* code);
 
-// The text of a PDF file as pdftotext reads it (layout kept).
-std::string PdfText(const std::filesystem::path& pdf);
-// Pages of a PDF file as pdfinfo counts them.
-int PdfPages(const std::filesystem::path& pdf);
 std::string ReadFile(const std::filesystem::path& file);
 
 // The folder where the build puts the program and the templates.

@@ -5,7 +5,7 @@
 #include "office_fixtures.h"
 #include "platform/office/cups_printer.h"
 #include "platform/office/office_error.h"
-#include "private_cups.h"
+#include "support/private_cups.h"
 #include "program/document_output.h"
 
 namespace tv::program {
@@ -35,13 +35,11 @@ TEST(Printing, FinishedDocumentReachesTheDefaultPrinter) {
 
 TEST(Printing, NoDefaultPrinterIsAClearError) {
   test::TempDir dir;
-  std::string socket = (dir.Path() / "nobody.sock").string();
-  setenv("CUPS_SERVER", socket.c_str(), 1);
+  test::CupsServerScope nobody((dir.Path() / "nobody.sock").string());
   auto pdf = dir.Path() / "x.pdf";
   std::ofstream(pdf) << "%PDF-1.4\n";
   office::CupsPrinter printer;
   EXPECT_THROW(printer.PrintPdf(pdf, "x"), office::OfficeError);
-  unsetenv("CUPS_SERVER");
 }
 
 }  // namespace

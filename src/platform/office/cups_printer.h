@@ -1,6 +1,5 @@
 #pragma once
-// The default printer of CUPS (the CUPS_SERVER environment variable and the usual client settings say
-// which server). PDF goes as it is: the print queue turns it into what the printer takes.
+// Workbooks on paper: the PDF goes to the default CUPS destination through the print layer's queue.
 
 #include "platform/office/office_services.h"
 

@@ -1,4 +1,4 @@
-#include "private_cups.h"
+#include "support/private_cups.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cups/cups.h>
 #include <fcntl.h>
 
 #include <chrono>
@@ -45,6 +46,17 @@ bool Accepts(const std::string& socket_path) {
 
 }  // namespace
 
+CupsServerScope::CupsServerScope(const std::string& server) {
+  // The environment reaches child processes; libcups itself keeps the server it read first, so it is told.
+  setenv("CUPS_SERVER", server.c_str(), 1);
+  cupsSetServer(server.c_str());
+}
+
+CupsServerScope::~CupsServerScope() {
+  unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+}
+
 PrivateCups::PrivateCups() {
   if (access(kCupsd, X_OK) != 0) {
     error_ = "cupsd is not installed (package cups-daemon)";
@@ -66,8 +78,11 @@ PrivateCups::PrivateCups() {
                                    root + "/cache\nStateDir " + root + "/state\nAccessLog " + root + "/log/access_log\nErrorLog " +
                                    root + "/log/error_log\nPageLog " + root + "/log/page_log\nPrintcap " + root +
                                    "/printcap\nSandboxing Relaxed\nServerBin " + root + "/bin\nDataDir /usr/share/cups\n");
-  Write(d / "printers.conf", "<DefaultPrinter office>\nInfo Test printer\nDeviceURI tofile:" + Output().string() +
-                                 "\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n");
+  auto printer = [&](const std::string& tag, const std::string& name) {
+    return "<" + tag + " " + name + ">\nInfo Test printer\nDeviceURI tofile:" + Output(name).string() +
+           "\nState Idle\nAccepting Yes\nShared No\n</" + tag + ">\n";
+  };
+  Write(d / "printers.conf", printer("DefaultPrinter", kDefaultPrinter) + printer("Printer", kSecondPrinter));
 
   std::string conf = (d / "cupsd.conf").string(), files = (d / "cups-files.conf").string();
   const char* argv[] = {kCupsd, "-f", "-c", conf.c_str(), "-s", files.c_str(), nullptr};
@@ -88,7 +103,7 @@ PrivateCups::PrivateCups() {
     error_ = "cupsd does not answer on " + socket_path;
     return;
   }
-  setenv("CUPS_SERVER", socket_path.c_str(), 1);
+  server_.emplace(socket_path);
 }
 
 PrivateCups::~PrivateCups() {
@@ -96,12 +111,11 @@ PrivateCups::~PrivateCups() {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
-  unsetenv("CUPS_SERVER");
 }
 
-bool PrivateCups::WaitForOutput(int timeout_s) const {
+bool PrivateCups::WaitForOutput(int timeout_s, const std::string& printer) const {
   for (int i = 0; i < timeout_s * 20; ++i) {
-    if (std::filesystem::exists(Output())) return true;
+    if (std::filesystem::exists(Output(printer))) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;

@@ -1,0 +1,77 @@
+#pragma once
+// An HTTP/1.1 server of the test's own on 127.0.0.1 and a free port: every request is recorded and
+// answered by the test's handler, which can also leave a request hanging until the server stops.
+// One thread per connection, so a hanging request never blocks the next one.
+
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace tv::test {
+
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// Decodes "a=1&b=x+y%26" as a form or a query is read by web servers: "+" is a blank, %XX a byte.
+FormFields DecodeForm(std::string_view text);
+
+struct HttpRequest {
+  std::string method;
+  std::string target;  // as sent: path and query, still encoded
+  std::string path;
+  FormFields query;    // decoded
+  std::map<std::string, std::string> headers;  // names in lower case
+  std::string body;
+
+  // The first value of a query parameter; empty when there is none.
+  std::string Query(const std::string& name) const;
+};
+
+struct HttpReply {
+  int status = 200;
+  std::string body;
+  std::string content_type = "text/plain; charset=utf-8";
+  bool hang = false;  // send nothing and keep the connection open until the server stops
+};
+
+class FakeHttpServer {
+ public:
+  using Handler = std::function<HttpReply(const HttpRequest&)>;
+
+  // Answers every request with 200 and an empty body until SetHandler.
+  FakeHttpServer();
+  explicit FakeHttpServer(Handler handler);
+  ~FakeHttpServer();
+  FakeHttpServer(const FakeHttpServer&) = delete;
+  FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+
+  void SetHandler(Handler handler);
+  int Port() const { return port_; }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::vector<HttpRequest> Requests() const;
+
+ private:
+  void AcceptLoop();
+  void Serve(int fd);
+
+  int listen_fd_ = -1;
+  int port_ = 0;
+  mutable std::mutex mutex_;
+  std::condition_variable stopped_cv_;
+  bool stopping_ = false;
+  Handler handler_;
+  std::vector<HttpRequest> requests_;
+  std::vector<int> open_fds_;
+  std::vector<std::thread> connections_;
+  std::thread acceptor_;
+};
+
+// A port on 127.0.0.1 where nothing listens: connections to it are refused.
+int RefusedPort();
+
+}  // namespace tv::test

@@ -111,6 +111,30 @@ void Driver::Wait(std::chrono::milliseconds duration) {
   Settle();
 }
 
+void Driver::WaitUntil(std::string_view target, std::string_view value, std::chrono::milliseconds limit) {
+  const size_t dot = target.find('.');
+  auto current = [&] {
+    return OneLine(dot == std::string_view::npos ? Get(target) : Show(target.substr(0, dot), target.substr(dot + 1)));
+  };
+  const auto deadline = Clock::now() + limit;
+  while (true) {
+    Settle();
+    const std::string now = current();
+    if (now == value) {
+      // What a thread posted before it set the value reaches the controls too.
+      Settle();
+      return;
+    }
+    if (Clock::now() >= deadline) {
+      const std::string waited = limit.count() >= 1000 ? std::to_string(limit.count() / 1000) + " s"
+                                                       : std::to_string(limit.count()) + " ms";
+      throw DriverError(std::string(target) + " is \"" + now + "\", not \"" + std::string(value) + "\", after " +
+                        waited);
+    }
+    program_.loop.WaitForWork(std::min(deadline, Clock::now() + kIdlePoll));
+  }
+}
+
 std::string Driver::Show(std::string_view control, std::string_view prop) {
   tv::form::Control* c = program_.form.Find(control);
   if (c == nullptr) throw DriverError("no control named \"" + std::string(control) + "\"");
@@ -209,8 +233,17 @@ void Driver::Execute(std::string_view raw) {
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
     Type(text);
   } else if (command == "wait") {
-    need_args(!args.empty(), "wait idle | wait MS");
-    if (args == "idle") {
+    need_args(!args.empty(), "wait idle | wait MS | wait until NAME=VALUE");
+    if (args.starts_with("until ")) {
+      // The value is everything after "=", blanks included.
+      const std::string_view condition = Trim(args.substr(6));
+      const size_t eq = condition.find('=');
+      need_args(eq != std::string_view::npos && eq > 0, "wait until NAME=VALUE | wait until CONTROL.PROP=VALUE");
+      const size_t value_at = raw.find('=', raw.find("until")) + 1;
+      std::string_view value = raw.substr(value_at);
+      while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
+      WaitUntil(condition.substr(0, eq), value);
+    } else if (args == "idle") {
       WaitIdle();
     } else {
       auto ms = ParseCount(args);

@@ -7,7 +7,12 @@
 //   type TEXT            type the characters of TEXT (UTF-8) one by one, each a key press with its character
 //   wait idle            until the worker holds no job, the login's loaders have ended, no closure is queued
 //                        and no animation runs (60 s at most)
-//   wait MS              let MS milliseconds pass, running the loop
+//   wait MS              let MS milliseconds pass, running the loop (for timing itself; to wait for
+//                        something to happen, wait until it has)
+//   wait until NAME=VALUE
+//                        until a global (NAME) or a control's property (CONTROL.PROP) prints VALUE, as
+//                        "get" or "show" would print it (10 s at most; then the line fails saying what
+//                        it had)
 //   show CONTROL [PROP]  print "CONTROL.PROP=value" (PROP defaults to the control's main property)
 //   get NAME             print "NAME=value" for a global
 //   messages             print every text posted to mes since the last call, one a line, as posted
@@ -66,6 +71,9 @@ class Driver {
   void Type(std::string_view utf8);
   void WaitIdle(std::chrono::milliseconds limit = std::chrono::seconds(60));
   void Wait(std::chrono::milliseconds duration);
+  // target: a global's name or CONTROL.PROP; value as printed (line breaks as \n).
+  void WaitUntil(std::string_view target, std::string_view value,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10));
   std::string Show(std::string_view control, std::string_view prop = {});  // the value only
   std::string Get(std::string_view name);
   std::vector<std::string> Messages();

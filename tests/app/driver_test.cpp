@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <sstream>
+#include <thread>
 
 #include "app/driver.h"
 #include "data/conn_file.h"
@@ -105,6 +106,9 @@ TEST_F(DriverTest, BadLinesFailWithTheirLineNumber) {
                         Case{"key Enterr\n", "test:1: unknown key \"Enterr\""},
                         Case{"key Enter x\n", "usage: key NAME [xN]"},
                         Case{"wait soon\n", "usage: wait idle | wait MS"},
+                        Case{"wait until focus\n", "usage: wait until NAME=VALUE"},
+                        Case{"wait until nosuch=1\n", "no global named \"nosuch\""},
+                        Case{"wait until Edit999.Text=1\n", "no control named \"Edit999\""},
                         Case{"show Edit999\n", "no control named \"Edit999\""},
                         Case{"show Edit23 Colour\n", "Edit Edit23 has no property \"Colour\""},
                         Case{"get nosuch\n", "no global named \"nosuch\""},
@@ -112,6 +116,24 @@ TEST_F(DriverTest, BadLinesFailWithTheirLineNumber) {
                         Case{"screenshot /tmp/x.png\n", "screenshots need the window"}}) {
     EXPECT_EQ(Run(c.script), "FAILED") << c.script;
     EXPECT_NE(last_error.find(c.message), std::string::npos) << last_error;
+  }
+}
+
+TEST_F(DriverTest, WaitUntilAGlobalOrAPropertyHasItsValue) {
+  std::thread later([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    program.g.focus = "21";
+    program.loop.Post([this] { program.form.Label5.SetText("Среда 12 Март 2025\nготово"); });
+  });
+  EXPECT_EQ(Run("wait until focus=21\nwait until Label5.Text=Среда 12 Март 2025\\nготово\nget focus\n"),
+            "focus=21\n");
+  later.join();
+  // A value that never comes: the line fails with what there was.
+  try {
+    driver.WaitUntil("focus", "7", std::chrono::milliseconds(30));
+    ADD_FAILURE() << "no error";
+  } catch (const DriverError& e) {
+    EXPECT_STREQ(e.what(), "focus is \"21\", not \"7\", after 30 ms");
   }
 }
 

@@ -69,51 +69,24 @@ TEST_F(MainFormTest, MainMenuTilesWithOnlyTheFirstHighlightShown) {
   EXPECT_EQ(form.Image8.Parent(), &form.butnas);
 }
 
-struct LayoutCase {
-  int w, h;
-};
-
-TEST_F(MainFormTest, ScreenLayoutFollowsTheScreenSize) {
-  for (LayoutCase s : {LayoutCase{1920, 1080}, LayoutCase{1366, 768}}) {
-    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-    form.SetScreenSize(s.w, s.h);
+// Where each control lands at each screen size is checked as invariants over every screen
+// (tests/dispatch/layout_invariants_test.cpp); here what the layout does besides placing.
+TEST_F(MainFormTest, ScreenLayoutHidesTheWaitPictureAndPreparesTheFadeIns) {
+  for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1366, 768}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    form.SetScreenSize(w, h);
     form.stop.Show();
     ApplyScreenLayout(form);
-    const double W = s.w, H = s.h;
     EXPECT_FALSE(form.stop.Visible());
     EXPECT_EQ(form.pass.Opacity(), 0);
     EXPECT_EQ(form.fon.Opacity(), 0);
-    EXPECT_EQ(form.datok.X(), W - 10 - 280);
-    EXPECT_EQ(form.verh.Y(), 70 + 20);
-    EXPECT_EQ(form.butkar.Y(), 90 + 4 + 10);
-    EXPECT_EQ(form.graf.Y(), 104);
-    EXPECT_EQ(form.graf.X(), 300 + 20);
-    EXPECT_EQ(form.textlist.Width(), 300);
-    EXPECT_EQ(form.textlist.X(), W - 12 - 300);
-    EXPECT_EQ(form.graf.Width(), W - 300 - 40 - 300);
-    EXPECT_EQ(form.niz.Height(), 4);
-    EXPECT_EQ(form.graf.Height(), H - 90 - 30 - 8);
-    EXPECT_EQ(form.textlist.Height(), form.graf.Height());
-    EXPECT_EQ(form.butdoc.Y(), 104 + 90 + 10);
-    EXPECT_EQ(form.butU.Y(), 204 + 90 + 10);
     EXPECT_TRUE(form.Labser.Enabled());
-    EXPECT_EQ(form.Ser.Y(), 304 + 100);
-    EXPECT_EQ(form.butnas.Y(), 404 + 100);
-    EXPECT_EQ(form.LabZad.Y(), 10);
-    EXPECT_EQ(form.LabZad.X(), 10 + 380);
-    EXPECT_EQ(form.LabZad.Width(), form.datok.X() - 390);
-    EXPECT_EQ(form.Labzadt.Width(), form.LabZad.Width());
-    EXPECT_EQ(form.Labzadt.Y(), 10 + 44);
-    EXPECT_EQ(form.Imes2.Y(), H - 4 - 130 - 20);
-    EXPECT_EQ(form.vizar.Height(), form.graf.Height());
-    EXPECT_EQ(form.Info.Width(), 280);
-    EXPECT_EQ(form.Info.X(), 20);
-    EXPECT_EQ(form.Info.Y(), 504 + 90 + 10);
-    EXPECT_EQ(form.Info.Height(), form.graf.Height() - 604 + 104);
-    // Docked controls follow: the background fills the screen, the bottom bar sits on its edge.
-    EXPECT_EQ(form.fon.Width(), W);
-    EXPECT_EQ(form.niz.Y(), H - 4);
-    EXPECT_EQ(form.PlotGrid1.Height(), form.graf.Height() - 40);
+    // The chart box fills the width between the main menu and the message column, which keeps the right edge.
+    EXPECT_EQ(form.textlist.X() + form.textlist.Width(), w - 12);
+    EXPECT_LE(form.graf.X() + form.graf.Width(), form.textlist.X());
+    EXPECT_GT(form.graf.X() + form.graf.Width(), form.textlist.X() - 20);
+    EXPECT_EQ(form.fon.Width(), w);
+    EXPECT_EQ(form.niz.Y() + form.niz.Height(), h);
   }
 }
 

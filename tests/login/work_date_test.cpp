@@ -1,5 +1,6 @@
-// The work-date field: the dot rule for typed digits, Enter with a valid, an empty and an impossible date,
-// the weekday line, and the way back from the password field.
+// The work-date field where today's date matters: an empty or impossible date becomes today. The typing
+// rules, valid and impossible dates and the way back from the password field are the scenario
+// tests/scenarios/login/work_date_field.scenario.
 
 #include <string>
 
@@ -15,34 +16,7 @@ using WorkDate = LoginTest;
 
 std::string Today() { return os::FormatShortDate(os::Today()); }
 
-TEST_F(WorkDate, TypedDigitsCutTheTextAtTheCaretAndGetTheirDots) {
-  Start();
-  struct Case {
-    const char* keys;  // from the field holding "12.03.2025" with the caret at the end
-    const char* text;
-  } cases[] = {
-      {"key Backspace x10\ntype 12032025\n", "12.03.2025"},
-      // A digit at position 2 or 5 always gets its dot, even after a typed one.
-      {"key Backspace x10\ntype 1.2.2025\n", "1..2..2025"},
-      {"key Home\nkey Right x2\ntype 9\n", "12.9"},
-      {"key Home\nkey Right x3\ntype 0\n", "12.0"},
-      {"key Home\nkey Right x5\ntype 1\n", "12.03.1"},
-      {"key Home\ntype 3\n", "3"},
-      {"key Home\nkey Right x2\ntype .\n", "12..03.2025"},  // a dot is no digit: nothing is cut
-      {"type 7\n", "12.03.20257"},
-  };
-  for (const Case& c : cases) {
-    station->program.form.Edit23.SetText("12.03.2025");
-    EXPECT_EQ(Run(std::string(c.keys) + "show Edit23\n"), std::string("Edit23.Text=") + c.text + "\n") << c.keys;
-  }
-}
-
-TEST_F(WorkDate, EnterConfirmsADateWithItsWeekdayLine) {
-  Start();
-  EXPECT_EQ(Run("key Backspace x10\ntype 12032025\nkey Enter\nfocused\nshow Label5\n"),
-            "Edit1\nLabel5.Text=Среда 12 Март 2025\n");
-  EXPECT_EQ(station->program.g.myDate, os::ToSerial(std::chrono::year_month_day{std::chrono::year{2025},
-                                                                                 std::chrono::March, std::chrono::day{12}}));
+TEST(WeekdayLine, NamesTheWeekdayTheDayAndTheMonth) {
   EXPECT_EQ(WeekdayLine(std::chrono::year_month_day{std::chrono::year{2024}, std::chrono::December, std::chrono::day{29}}),
             "Воскресенье 29 Декабрь 2024");
 }
@@ -55,22 +29,11 @@ TEST_F(WorkDate, AnEmptyFieldBecomesToday) {
   EXPECT_EQ(station->program.g.myDate, os::ToSerial(os::Today()));
 }
 
-TEST_F(WorkDate, AnImpossibleDateIsReplacedByTodayAndTheFieldKeepsTheKeyboard) {
+TEST_F(WorkDate, AnImpossibleDateIsReplacedByToday) {
   Start();
-  for (const char* typed : {"31.02.2025", "12.13.2025", "1.2", "..", "32012025"}) {
-    station->program.form.Edit23.Clear();
-    EXPECT_EQ(Run(std::string("type ") + typed + "\nkey Enter\nfocused\nshow Label5\n"), "Edit23\nLabel5.Text=\n")
-        << typed;
-    EXPECT_EQ(station->program.form.Edit23.Text(), Today()) << typed;
-  }
-  EXPECT_EQ(station->program.g.myDate, 0);
-  EXPECT_TRUE(station->program.g.mes.TakePosted().empty());
-}
-
-TEST_F(WorkDate, UpInThePasswordFieldGoesBackToTheDateWithTheCaretAtTheStart) {
-  Start();
-  EXPECT_EQ(Run("key Enter\ntype abc\nkey Up\nfocused\nshow Edit23 CaretPosition\nshow Edit1\n"),
-            "Edit23\nEdit23.CaretPosition=0\nEdit1.Text=abc\n");
+  station->program.form.Edit23.Clear();
+  EXPECT_EQ(Run("type 31.02.2025\nkey Enter\nfocused\n"), "Edit23\n");
+  EXPECT_EQ(station->program.form.Edit23.Text(), Today());
 }
 
 TEST_F(WorkDate, EscOnEitherFieldClosesTheProgramBeforeLogin) {

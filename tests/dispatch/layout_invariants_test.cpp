@@ -1,0 +1,122 @@
+// What every screen keeps at the screen sizes the program meets (1366 x 768 and 1920 x 1080): no visible
+// control runs off the screen, and no two visible panels overlap unless the design stacks one on the
+// other. Each screen is opened with the keys, as the operator opens it.
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/form/image.h"
+#include "program/screen_layout.h"
+#include "screen_fixture.h"
+
+namespace tv::dispatch::test {
+namespace {
+
+struct Screen {
+  const char* name;
+  const char* keys;  // from the main menu's first item
+};
+
+constexpr Screen kScreens[] = {
+    {"main menu", ""},
+    {"individuals' documents", "key Down\nkey Enter\nkey Right\n"},
+    {"individuals' debtor threshold", "key Down\nkey Enter\nkey Right\nkey Down x4\nkey Enter\n"},
+    {"legal entities' documents", "key Down x2\nkey Enter\nkey Right\n"},
+    {"legal entities' debtor threshold", "key Down x2\nkey Enter\nkey Right\nkey Down x4\nkey Enter\n"},
+    {"service menu", "key Down x3\nkey Enter\n"},
+    {"settings menu", "key Down x4\nkey Enter\n"},
+    {"exchange menu", "key Down x4\nkey Enter\nkey Down x2\nkey Enter\n"},
+};
+
+// Panels that open over the chart box by design, with everything inside them: the menus beside their
+// main-menu tile.
+const std::set<std::string> kOverTheChart = {"Imdokf", "Imdok", "Imser", "ImNast"};
+
+// Known today at 1366 x 768, where the window's fit of the layout is being mended: the top bar keeps the
+// design's 1920 width, and the service, settings and exchange menus open below the bottom edge. The test
+// fails on any other break, and stays green when these are mended.
+const std::set<std::string> kKnownOffAt1366 = {"verh",     "Imser",    "ImNast",   "nast56",   "nast57",
+                                               "nast58",   "Memo6",    "Image211", "obmen534", "obmen535",
+                                               "obmen536", "obmen537", "obmen538", "obmen539"};
+
+struct Rect {
+  double x, y, w, h;
+  bool Overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+};
+
+Rect On(const tv::form::Control& c) { return {c.AbsoluteX(), c.AbsoluteY(), c.Width(), c.Height()}; }
+
+bool Within(const tv::form::Control& inner, const tv::form::Control& outer) {
+  for (const tv::form::Control* p = inner.Parent(); p != nullptr; p = p->Parent())
+    if (p == &outer) return true;
+  return false;
+}
+
+bool OverTheChart(const tv::form::Control& panel) {
+  for (const tv::form::Control* p = &panel; p != nullptr; p = p->Parent())
+    if (kOverTheChart.count(p->Name())) return true;
+  return false;
+}
+
+struct Break {
+  std::string screen, control, what;
+  std::string Text() const { return screen + ": " + control + " " + what; }
+};
+
+// Every broken invariant of the screen as shown now.
+std::vector<Break> Check(const program::TForm1& form, const std::string& screen) {
+  const double W = form.ScreenWidth(), H = form.ScreenHeight();
+  std::vector<Break> broken;
+  std::vector<const tv::form::Control*> panels;
+  for (const tv::form::Control* c : form.Controls()) {
+    if (!c->Showing() || c->GetKind() == tv::form::Kind::FloatAnimation || c->Width() <= 0 || c->Height() <= 0)
+      continue;
+    const Rect r = On(*c);
+    if (r.x < 0 || r.y < 0 || r.x + r.w > W + 0.5 || r.y + r.h > H + 0.5) {
+      broken.push_back({screen, c->Name(), "runs off the screen"});
+    }
+    if (auto* image = dynamic_cast<const tv::form::Image*>(c); image && image->Role() == tv::form::ImageRole::Panel)
+      panels.push_back(c);
+  }
+  for (size_t i = 0; i < panels.size(); ++i) {
+    for (size_t j = i + 1; j < panels.size(); ++j) {
+      const tv::form::Control& a = *panels[i];
+      const tv::form::Control& b = *panels[j];
+      if (Within(a, b) || Within(b, a) || !On(a).Overlaps(On(b))) continue;
+      const bool stacked = (a.Name() == "graf" && OverTheChart(b)) || (b.Name() == "graf" && OverTheChart(a));
+      if (!stacked) broken.push_back({screen, a.Name(), "overlaps " + b.Name()});
+    }
+  }
+  return broken;
+}
+
+class LayoutInvariants : public ScreenFixture {
+ protected:
+  std::vector<Break> BrokenAt(int w, int h) {
+    program.form.SetScreenSize(w, h);
+    program::ApplyScreenLayout(program.form);
+    std::vector<Break> broken;
+    for (const Screen& s : kScreens) {
+      BackToMainMenu();
+      EXPECT_EQ(Run(s.keys), "") << s.name;
+      for (Break& b : Check(program.form, s.name)) broken.push_back(std::move(b));
+    }
+    return broken;
+  }
+};
+
+TEST_F(LayoutInvariants, EveryScreenFitsAt1920x1080) {
+  for (const Break& b : BrokenAt(1920, 1080)) ADD_FAILURE() << b.Text();
+}
+
+TEST_F(LayoutInvariants, EveryScreenFitsAt1366x768ButTheKnownBreaks) {
+  for (const Break& b : BrokenAt(1366, 768)) {
+    if (kKnownOffAt1366.count(b.control) && b.what == "runs off the screen") continue;
+    ADD_FAILURE() << b.Text();
+  }
+}
+
+}  // namespace
+}  // namespace tv::dispatch::test

@@ -14,7 +14,8 @@ constexpr double kMainTileHeight = 90;
 constexpr double kMainTileStep = 100;
 constexpr double kMainX = 10;
 constexpr double kMainY = 104;
-constexpr double kPanelMargin = 4;
+constexpr double kPanelMargin = 4;   // below the last tile
+constexpr double kSideMargin = 12;   // right of the last column
 
 }  // namespace
 
@@ -26,8 +27,8 @@ tv::form::Design MenuTiles::Tile(std::string caption) const {
         .At(kMainX, kMainY + count * kMainTileStep)
         .Size(kTileWidth, kMainTileHeight);
   }
-  const int column = count / per_column;
-  const int row = count % per_column;
+  const int column = per_column > 0 ? count / per_column : 0;
+  const int row = per_column > 0 ? count % per_column : count;
   return Design()
       .Role(tv::form::ImageRole::Tile)
       .Caption(std::move(caption))
@@ -55,8 +56,10 @@ tv::form::Design MenuTiles::Caption(std::string caption) const {
 
 void MenuTiles::Fit() const {
   if (main || count == 0) return;
-  const int rows = std::min(count, per_column);
+  const int rows = per_column > 0 ? std::min(count, per_column) : count;
+  const int columns = per_column > 0 ? (count + per_column - 1) / per_column : 1;
   panel.SetHeight(std::max(panel.Height(), kFirstTileY + rows * kTileStep + kPanelMargin));
+  panel.SetWidth(std::max(panel.Width(), x + (columns - 1) * kColumnStep + kTileWidth + kSideMargin));
 }
 
 }  // namespace tv::program

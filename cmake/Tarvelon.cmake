@@ -34,7 +34,8 @@ function(tarvelon_test name)
   add_executable(test_${name} ${srcs})
   target_compile_options(test_${name} PRIVATE ${TARVELON_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${name} PRIVATE ${T_DEPS} tv_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} tv_testsupport tv_testisolation GTest::gtest GTest::gtest_main
+                        GTest::gmock)
   if(T_LABELS)
     gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
   else()
@@ -50,7 +51,7 @@ function(tarvelon_bench name)
   add_executable(bench_${name} ${srcs})
   target_compile_options(bench_${name} PRIVATE ${TARVELON_WARNINGS})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
-  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+  target_link_libraries(bench_${name} PRIVATE ${B_DEPS} tv_testisolation benchmark::benchmark)
 endfunction()
 
 # Adds every immediate subfolder of the calling folder that holds a CMakeLists.txt.

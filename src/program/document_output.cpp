@@ -1,7 +1,6 @@
 #include "program/document_output.h"
 
-
-#include "platform/office/child_process.h"
+#include "platform/os/detached_process.h"
 #include "platform/office/office_error.h"
 #include "platform/office/preview_size.h"
 #include "platform/office/workbook_output.h"
@@ -11,7 +10,7 @@ namespace tv::program {
 DocumentOutput::DocumentOutput(DocumentOutputSetup setup, office::OfficeServices office)
     : setup_(std::move(setup)), office_(office) {
   if (!setup_.rejimprint) setup_.rejimprint = [] { return 0; };
-  if (!setup_.start_program) setup_.start_program = office::StartDetached;
+  if (!setup_.start_program) setup_.start_program = os::StartDetached;
 }
 
 office::Workbook& DocumentOutput::OpenTemplate(const std::string& name) {

@@ -40,30 +40,4 @@ pid_t SpawnWithStdio(const std::filesystem::path& program, const std::vector<std
   return pid;
 }
 
-bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& args) {
-  std::vector<std::string> strings{program.string()};
-  strings.insert(strings.end(), args.begin(), args.end());
-  std::vector<char*> argv = Argv(strings);
-  std::string path = program.string();
-  if (access(path.c_str(), X_OK) != 0) return false;
-  // Everything the children need is prepared before fork: between fork and exec only async-signal-safe
-  // calls are made.
-  pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) {
-    setsid();
-    pid_t grandchild = fork();
-    if (grandchild == 0) {
-      close_range(3, ~0U, 0);
-      execv(path.c_str(), argv.data());
-      _exit(127);
-    }
-    _exit(grandchild < 0 ? 1 : 0);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace tv::office

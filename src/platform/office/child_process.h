@@ -14,8 +14,4 @@ namespace tv::office {
 // goes nowhere. Throws OfficeError when it cannot be started.
 pid_t SpawnWithStdio(const std::filesystem::path& program, const std::vector<std::string>& args, int stdio);
 
-// Starts a program that lives on by itself: it is not the caller's child, so nothing waits for it.
-// Returns false when it could not be started.
-bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& args);
-
 }  // namespace tv::office

@@ -4,6 +4,7 @@
 #include "cards/install_card_views.h"
 #include "dispatch/dispatcher.h"
 #include "notify/install.h"
+#include "settings/install.h"
 #include "worker/jobs/job_list.h"
 
 namespace tv::app {
@@ -14,6 +15,7 @@ void InstallParts(program::Program& program) {
   notify::Install(program);
   dispatch::Install(program);
   cards::InstallCardViews(program);
+  settings::Install(program);
   jobs::RegisterJobs(program);
 }
 

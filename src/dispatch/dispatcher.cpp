@@ -21,6 +21,11 @@ Dispatcher& Install(program::Program& program) {
   AddMainScreenLoaded(d, program);
   AddMainMenu(d, program, m);
   AddSettingsMenuOpening(d, program, m);
+  AddReceiptBlanks(d, program);
+  AddSmsPanel(d, program);
+  AddActivityReport(d, program);
+  AddJobPanels(d, program);
+  AddSettingsPanels(d, program);
   AddMenuOpening(d, program, m);
   AddMenuMoves(d, program, m);
   AddMenuJobs(d, program);

@@ -20,6 +20,14 @@ void AddMainScreenLoaded(Dispatcher& d, program::Program& p);
 void AddMenuOpening(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // Enter on "НАСТРОЙКИ" opens the settings menu with its list of missing settings.
 void AddSettingsMenuOpening(Dispatcher& d, program::Program& p, const MenusPtr& m);
+// The panels of the service and settings items: receipt blanks ("49"), the SMS settings ("44"), the users'
+// activity report ("42"), the salary ("43") and reassignment ("41") panels, the requisites ("55"), the
+// connection parameters ("57") and the product's web page ("58").
+void AddReceiptBlanks(Dispatcher& d, program::Program& p);
+void AddSmsPanel(Dispatcher& d, program::Program& p);
+void AddActivityReport(Dispatcher& d, program::Program& p);
+void AddJobPanels(Dispatcher& d, program::Program& p);
+void AddSettingsPanels(Dispatcher& d, program::Program& p);
 // Down and Up inside the service, settings and document menus; Esc leaves them.
 void AddMenuMoves(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // Menu items that hand a job to the worker, the exchange menu and the two threshold boxes.

@@ -12,31 +12,22 @@ using tv::form::vk::Down;
 using tv::form::vk::Enter;
 using tv::form::vk::Esc;
 using tv::form::vk::Up;
+using tv::form::FocusSelected;
 
 bool FromSettingsMenu(Program& p) { return p.g.focus == kSettingsConnectionFocus; }
 
 void RebuildFull(TForm1& f) { f.Edit126.SetText(FullDatabaseString(f.Edit128.Text(), f.Edit127.Text())); }
 
-void Consume(int& key, char32_t& ch) {
-  key = 0;
-  ch = 0;
-}
-
-void FocusSelected(tv::form::Edit& field) {
-  field.SetFocus();
-  field.SelectAll();
-}
-
 void Edit128KeyDown(Program& p, int& key, char32_t& ch) {
   TForm1& f = p.form;
   if (key == Up) {
-    Consume(key, ch);
+    tv::form::ConsumeKey(key, ch);
   } else if (key == Enter || key == Down) {
-    Consume(key, ch);
+    tv::form::ConsumeKey(key, ch);
     FocusSelected(f.Edit127);
     RebuildFull(f);
   } else if (key == Esc && !FromSettingsMenu(p)) {
-    Consume(key, ch);
+    tv::form::ConsumeKey(key, ch);
     f.Close();
   }
 }
@@ -57,15 +48,15 @@ void TryNewDatabase(Program& p) {
 void Edit127KeyDown(Program& p, int& key, char32_t& ch) {
   TForm1& f = p.form;
   if (key == Up && FromSettingsMenu(p)) {
-    Consume(key, ch);
+    tv::form::ConsumeKey(key, ch);
     FocusSelected(f.Edit128);
     RebuildFull(f);
   } else if (key == Enter || key == Down) {
-    Consume(key, ch);
+    tv::form::ConsumeKey(key, ch);
     RebuildFull(f);
     TryNewDatabase(p);
   } else if (key == Esc && !FromSettingsMenu(p)) {
-    Consume(key, ch);
+    tv::form::ConsumeKey(key, ch);
     f.Close();
   }
 }

@@ -77,8 +77,9 @@ class Program {
   // while it is true).
   std::function<bool()> worker_busy;
   // The login's threads that are still loading (the account and reference-book loaders until the main
-  // menu is on, the open-tasks counter, the message-board feed until its first look at the board):
-  // "wait idle" waits for them too, but not for the clock and the feed, which run for the whole program.
+  // menu is on, the open-tasks counter, the message-board feed until its first look at the board) and the
+  // requests whose answer a panel waits for (the SMS gateway's balance): "wait idle" waits for them too,
+  // but not for the clock and the feed, which run for the whole program.
   std::atomic<int> loading{0};
 
   tv::form::EventLoop loop;

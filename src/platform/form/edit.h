@@ -82,4 +82,10 @@ class Edit : public Control {
   TextAlign align_ = TextAlign::Leading;
 };
 
+// Where a panel moves on to a field: the keyboard focus with the whole text selected, so typing replaces it.
+inline void FocusSelected(Edit& field) {
+  field.SetFocus();
+  field.SelectAll();
+}
+
 }  // namespace tv::form

@@ -43,6 +43,12 @@ inline constexpr int F12 = 123;
 // Modifier keys held during a press (a set of bits).
 enum Shift : unsigned { kNoShift = 0, kShift = 1, kCtrl = 2, kAlt = 4 };
 
+// A handler consumes a press: nothing after it sees the key or the character.
+inline void ConsumeKey(int& key, char32_t& ch) {
+  key = 0;
+  ch = 0;
+}
+
 // A handler of a key event: (sender, key code, character, modifiers).
 class Control;
 using KeyHandler = std::function<void(Control& sender, int& key, char32_t& ch, unsigned shift)>;

@@ -1,0 +1,138 @@
+#include "notify/sms_panel.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "notify/sms_settings.h"
+#include "platform/form/keys.h"
+#include "program/open_month_write.h"
+
+namespace tv::notify {
+namespace {
+
+namespace vk = tv::form::vk;
+using tv::form::ConsumeKey;
+using tv::form::FocusSelected;
+
+constexpr double kSwitchLeft = 0.8;  // a switch without the keyboard is drawn dimmed
+
+std::array<tv::form::CheckBox*, 4> Switches(program::TForm1& f) {
+  return {&f.CheckBox4, &f.CheckBox5, &f.CheckBox6, &f.CheckBox7};
+}
+
+void FocusSwitch(tv::form::CheckBox& box) {
+  box.SetOpacity(1);
+  box.SetFocus();
+}
+
+// One column of `sms` (a name of this file, never typed) and its in-memory copy, the database first.
+bool Save(program::Program& p, const char* column, const std::string& value) {
+  if (!program::WriteInOpenMonth(p, {std::string("update sms set ") + column + "=?", {Value(value)}})) return false;
+  MemTable& copy = p.tables.smscentr;
+  auto hold = copy.Hold();
+  copy.First();
+  copy.Edit();
+  copy.FieldByName(column).Set(Value(value));
+  copy.Post();
+  return true;
+}
+
+void Edit129KeyDown(program::Program& p, int& key, char32_t& ch) {
+  auto& f = p.form;
+  if (key == vk::Up) {
+    ConsumeKey(key, ch);
+  } else if (key == vk::Enter || key == vk::Down) {
+    ConsumeKey(key, ch);
+    if (Save(p, "log", f.Edit129.Text())) FocusSelected(f.Edit130);
+  }
+}
+
+void Edit130KeyDown(program::Program& p, int& key, char32_t& ch) {
+  auto& f = p.form;
+  if (key == vk::Up) {
+    ConsumeKey(key, ch);
+    FocusSelected(f.Edit129);
+  } else if (key == vk::Enter || key == vk::Down) {
+    ConsumeKey(key, ch);
+    if (Save(p, "pas", f.Edit130.Text())) FocusSwitch(f.CheckBox4);
+  }
+}
+
+void SwitchKeyDown(program::Program& p, size_t index, int& key, char32_t& ch) {
+  auto& f = p.form;
+  const auto boxes = Switches(f);
+  if (key == vk::Up) {
+    ConsumeKey(key, ch);
+    boxes[index]->SetOpacity(kSwitchLeft);
+    if (index == 0) FocusSelected(f.Edit130);
+    else FocusSwitch(*boxes[index - 1]);
+  } else if (key == vk::Enter || key == vk::Down) {
+    ConsumeKey(key, ch);
+    if (!Save(p, "st", SwitchText(f))) return;
+    boxes[index]->SetOpacity(kSwitchLeft);
+    if (index + 1 < boxes.size()) {
+      FocusSwitch(*boxes[index + 1]);
+    } else {
+      p.g.focus = kSmsLinkFocus;
+      f.Image380.Show();
+      f.Edit2.SetFocus();
+    }
+  }
+}
+
+// Every field: only while the panel holds the item's code; Esc closes the panel from any of them.
+void Attach(program::Program& p, tv::form::Control& field, std::function<void(int&, char32_t&)> handler) {
+  field.OnKeyDown = [&p, handler](tv::form::Control&, int& key, char32_t& ch, unsigned) {
+    if (p.g.focus != kSmsPanelFocus) return;
+    if (key == vk::Esc) {
+      if (!p.form.Image371.Visible()) return;
+      ConsumeKey(key, ch);
+      CloseSmsPanel(p);
+      return;
+    }
+    handler(key, ch);
+  };
+}
+
+}  // namespace
+
+std::string SwitchText(const program::TForm1& f) {
+  std::string st;
+  for (const tv::form::CheckBox* box : {&f.CheckBox4, &f.CheckBox5, &f.CheckBox6, &f.CheckBox7})
+    st += box->IsChecked() ? '1' : '0';
+  return st;
+}
+
+void AttachSmsPanel(program::Program& p) {
+  auto& f = p.form;
+  Attach(p, f.Edit129, [&p](int& key, char32_t& ch) { Edit129KeyDown(p, key, ch); });
+  Attach(p, f.Edit130, [&p](int& key, char32_t& ch) { Edit130KeyDown(p, key, ch); });
+  const auto boxes = Switches(f);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    Attach(p, *boxes[i], [&p, i](int& key, char32_t& ch) { SwitchKeyDown(p, i, key, ch); });
+}
+
+void ShowSmsPanel(program::Program& p) {
+  auto& f = p.form;
+  f.Image371.Show();
+  const auto boxes = Switches(f);
+  const std::array<tv::form::Image*, 4> frames = {&f.Image376, &f.Image377, &f.Image378, &f.Image379};
+  const SmsSettings settings = ReadSmsSettings(p.tables.smscentr);
+  f.Edit129.SetText(settings.log);
+  f.Edit130.SetText(settings.pas);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    boxes[i]->SetOpacity(kSwitchLeft);
+    frames[i]->SetOpacity(1);
+    boxes[i]->SetIsChecked(settings.On(static_cast<SmsNotice>(i)));
+  }
+  FocusSelected(f.Edit129);
+}
+
+void CloseSmsPanel(program::Program& p) {
+  p.form.Image371.Hide();
+  p.form.Image380.Hide();
+  p.form.Edit2.SetFocus();
+}
+
+}  // namespace tv::notify

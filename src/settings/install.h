@@ -1,0 +1,10 @@
+#pragma once
+// The settings subsystem's handlers on the form: the organisation's requisites panel.
+
+#include "program/program.h"
+
+namespace tv::settings {
+
+void Install(program::Program& p);
+
+}  // namespace tv::settings

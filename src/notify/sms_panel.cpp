@@ -4,8 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "notify/sms_gateway.h"
 #include "notify/sms_settings.h"
 #include "platform/form/keys.h"
+#include "program/loading_mark.h"
 #include "program/open_month_write.h"
 
 namespace tv::notify {
@@ -81,6 +83,27 @@ void SwitchKeyDown(program::Program& p, size_t index, int& key, char32_t& ch) {
   }
 }
 
+// The login and the password of the fields as the panel opened; the answer is shown when it comes, and
+// the panel is usable meanwhile. A gateway that cannot be asked leaves the label alone and says why.
+void AskBalanceInBackground(program::Program& p, std::string log, std::string pas) {
+  program::LoadingMark asking(p);
+  p.threads.Start("sms balance", [&p, gateway = GatewayAddress(p.Folder()), log = std::move(log),
+                                  pas = std::move(pas), asking](std::stop_token) mutable {
+    std::string balance;
+    std::string failure;
+    try {
+      balance = AskBalance(gateway, log, pas);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    p.loop.Post([&p, balance, failure] {
+      if (failure.empty()) p.form.Label285.SetText(kBalancePrefix + balance);
+      else p.g.mes = "1Баланс не получен: " + failure;
+    });
+    asking.Done();
+  });
+}
+
 // Every field: only while the panel holds the item's code; Esc closes the panel from any of them.
 void Attach(program::Program& p, tv::form::Control& field, std::function<void(int&, char32_t&)> handler) {
   field.OnKeyDown = [&p, handler](tv::form::Control&, int& key, char32_t& ch, unsigned) {
@@ -126,6 +149,7 @@ void ShowSmsPanel(program::Program& p) {
     frames[i]->SetOpacity(1);
     boxes[i]->SetIsChecked(settings.On(static_cast<SmsNotice>(i)));
   }
+  if (!settings.log.empty() && !settings.pas.empty()) AskBalanceInBackground(p, settings.log, settings.pas);
   FocusSelected(f.Edit129);
 }
 

@@ -13,6 +13,7 @@ namespace tv::notify {
 
 inline constexpr char kSmsPanelFocus[] = "44";
 inline constexpr char kSmsLinkFocus[] = "441";
+inline constexpr char kBalancePrefix[] = "Баланс: ";
 
 // The four switches' text: "1" for a ticked box, "0" otherwise, CheckBox4 first.
 std::string SwitchText(const program::TForm1& f);

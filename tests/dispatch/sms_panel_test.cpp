@@ -1,10 +1,14 @@
-// The SMS settings panel: filled from the settings copy, each field saved on Enter or Down (the database
-// first), the password masked, the link below the last switch, Esc from the fields and from the link.
+// The SMS settings panel: filled from the settings copy with the balance asked of a gateway of the test's
+// own, each field saved on Enter or Down (the database first), the password masked, the link below the
+// last switch, Esc from the fields and from the link.
 
+#include <fstream>
 #include <string>
 
+#include "data/db_settings.h"
 #include "notify/sms_panel.h"
 #include "screen_fixture.h"
+#include "support/fake_http_server.h"
 
 namespace tv::dispatch::test {
 namespace {
@@ -14,6 +18,7 @@ class SmsPanel : public ScreenFixture {
   SmsPanel() {
     notify::AttachSmsPanel(program);
     SetSettings("", "", "1010");
+    std::ofstream(dir.Path() / data::kIniFileName, std::ios::app) << "sms.gateway = " << gateway.BaseUrl() << "\n";
   }
   void SetSettings(const std::string& log, const std::string& pas, const std::string& st) {
     program.db.PassTable.Execute({"update sms set log = ?, pas = ?, st = ?", {log, pas, st}});
@@ -32,6 +37,8 @@ class SmsPanel : public ScreenFixture {
     return t.FieldByName("log").AsString() + "|" + t.FieldByName("pas").AsString() + "|" +
            t.FieldByName("st").AsString();
   }
+
+  tv::test::FakeHttpServer gateway;
 };
 
 TEST_F(SmsPanel, OpensWithTheSettingsAndTheSwitchesOfSt) {
@@ -42,6 +49,30 @@ TEST_F(SmsPanel, OpensWithTheSettingsAndTheSwitchesOfSt) {
             "Image371.Visible=True\nEdit129.Text=\nEdit130.DisplayText=••••••\nCheckBox4.IsChecked=True\n"
             "CheckBox5.IsChecked=False\nCheckBox6.IsChecked=True\nCheckBox7.IsChecked=False\n"
             "CheckBox4.Opacity=0.8\nLabel285.Text=Баланс: 0\nEdit129\n");
+  // Without a login the gateway is not asked.
+  Run("wait idle\n");
+  EXPECT_TRUE(gateway.Requests().empty());
+}
+
+TEST_F(SmsPanel, TheBalanceIsAskedWithTheLoginAndPasswordEachEncodedOnItsOwn) {
+  gateway.SetHandler([](const tv::test::HttpRequest&) { return tv::test::HttpReply{200, "123.45\n"}; });
+  SetSettings("вода&co=1", "p+w d", "0000");
+  Open();
+  EXPECT_EQ(Run("focused\nwait idle\nshow Label285\nmessages\n"), "Edit129\nLabel285.Text=Баланс: 123.45\n");
+  const auto requests = gateway.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/sys/balance.php");
+  EXPECT_EQ(requests[0].query, (tv::test::FormFields{{"login", "вода&co=1"}, {"psw", "p+w d"}}));
+}
+
+TEST_F(SmsPanel, AGatewayThatAnswersAnErrorLeavesTheBalanceAndSaysSo) {
+  gateway.SetHandler([](const tv::test::HttpRequest&) { return tv::test::HttpReply{500, "down"}; });
+  SetSettings("login", "secret", "0000");
+  Open();
+  // The message names the gateway's page, never the query that holds the password.
+  const std::string told = "1Баланс не получен: " + gateway.BaseUrl() + "/sys/balance.php ответил ошибкой HTTP 500";
+  EXPECT_EQ(Run("wait until mes=" + told + "\nshow Label285\nfocused\nmessages\n"),
+            "Label285.Text=Баланс: 0\nEdit129\n" + told + "\n");
 }
 
 TEST_F(SmsPanel, EachFieldSavesItsColumnAndTheSwitchesWalkDownToTheLink) {

@@ -7,11 +7,15 @@
 // (for example "#! tarvelon-db create --accounts 20 --seed 7"); without it the folder gets the empty
 // tables of "tarvelon-db schema FOLDER".
 //
+// A scenario never reaches the desktop: the drive runs with a stand-in xdg-open first on PATH, which
+// takes the web page it is given and opens nothing.
+//
 //   scenario_runner --drive TARVELON_DRIVE --db-tool TARVELON_DB SCENARIO
 
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -109,6 +113,10 @@ int Run(const std::string& drive, const std::string& db_tool, const fs::path& sc
   const fs::path setup_log = temp.Path() / "setup.log";
   const fs::path drive_err = temp.Path() / "drive.err";
   std::ofstream(script) << s.script;
+  const fs::path bin = temp.Path() / "bin";
+  fs::create_directory(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
 
   std::string setup = Quote(db_tool) + " " + s.setup + " " + Quote(folder.string()) + " >" + Quote(setup_log) + " 2>&1";
   if (std::system(setup.c_str()) != 0) {
@@ -117,7 +125,8 @@ int Run(const std::string& drive, const std::string& db_tool, const fs::path& sc
     return 1;
   }
 
-  std::string command = Quote(drive) + " --dir " + Quote(folder.string()) + " " + Quote(script.string()) + " 2>" +
+  const char* path = std::getenv("PATH");
+  std::string command = "PATH=" + Quote(bin.string() + ":" + (path ? path : "/usr/bin:/bin")) + " " + Quote(drive) + " --dir " + Quote(folder.string()) + " " + Quote(script.string()) + " 2>" +
                         Quote(drive_err.string());
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {

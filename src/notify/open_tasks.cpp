@@ -17,16 +17,12 @@ void Tarvo(program::Program& p) {
   int accounts = 0;
   {
     auto hold = copy.Hold();
-    copy.CopyFrom(p.tables.KartMemTable);
     copy.SetFiltered(false);
-    for (const std::string& filter : OpenTaskFilters(p.g.dk)) {
-      copy.SetFilter(filter);
-      copy.SetFiltered(true);
-      count += copy.RecordCount();
-      copy.SetFiltered(false);
-    }
+    copy.CopyFrom(p.tables.KartMemTable);  // shares the accounts' rows: no cell is copied
+    const std::array<std::string, 8> filters = OpenTaskFilters(p.g.dk);
+    for (int n : copy.CountWhere({filters.begin(), filters.end()})) count += n;
+    copy.SetFilter(filters.back());  // the text the eight filters used to leave, switched off
     accounts = copy.RecordCount();
-    copy.SetFiltered(false);
   }
   const bool over_half = count > accounts / 2.0;
   p.loop.Post([&p, count, over_half] {

@@ -1,9 +1,10 @@
 #pragma once
 // The open-tasks counter Tarvo: once after each login (started by the account loader) it copies the
-// month's accounts into kartdMemTable, counts the gaps and warning signs of the account data through eight
-// filters on that copy (an account counts once per condition it meets), shows the count in LabZad and
-// turns the label light coral when the count exceeds half the number of accounts. The copy stays filled
-// and unfiltered for its other readers.
+// month's accounts into kartdMemTable (a copy that shares the accounts' rows), counts the gaps and warning
+// signs of the account data by eight conditions in one walk over the copy (an account counts once per
+// condition it meets), shows the count in LabZad and turns the label light coral when the count exceeds
+// half the number of accounts. The copy stays filled and unfiltered for its other readers; the count runs
+// no filter hook, so report sums that hooks gather are left alone.
 
 #include <array>
 #include <string>

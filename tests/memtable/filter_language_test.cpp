@@ -22,6 +22,20 @@ TEST_P(AccountFilter, PassesTheRightAccounts) {
   t.SetFiltered(true);
   EXPECT_EQ(testing::Walk(t, "id"), GetParam().ids) << GetParam().filter;
   EXPECT_EQ(t.RecordCount(), static_cast<int>(GetParam().ids.size()));
+  // Counting in one walk agrees with filtering, whatever filter the table stands under.
+  EXPECT_EQ(t.CountWhere({GetParam().filter}), std::vector<int>{static_cast<int>(GetParam().ids.size())});
+}
+
+TEST(CountWhere, LeavesTheFilterAndCursorAndRefusesBadTexts) {
+  MemTable t("KartMemTable");
+  testing::LoadAccounts(t);
+  t.SetFilter("id='2'");
+  t.SetFiltered(true);
+  EXPECT_EQ(t.CountWhere({"name=''", "saldo>'3000'", "npi LIKE 'водн%'"}), (std::vector<int>{1, 1, 3}));
+  EXPECT_EQ(t.Filter(), "id='2'");
+  EXPECT_EQ(t.RecordCount(), 1);
+  EXPECT_THROW(t.CountWhere({"name=''", "nosuch=1"}), FilterError);
+  EXPECT_THROW(t.CountWhere({"name=="}), FilterError);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,7 +31,7 @@ FieldType Field::DataType() const {
 
 Value Field::AsValue() const {
   Lock lock(table_->mutex_);
-  return table_->CurrentCell(col_);
+  return table_->CurrentCell(col_).ToValue();
 }
 
 bool Field::IsNull() const {
@@ -46,7 +46,7 @@ std::string Field::AsString() const {
 
 double Field::AsFloat() const {
   Lock lock(table_->mutex_);
-  const Value& v = table_->CurrentCell(col_);
+  const ValueView v = table_->CurrentCell(col_);
   if (v.IsNumber()) return *v.AsNumber();
   if (v.IsNull() && DataType() != FieldType::Text) return 0;
   if (auto x = v.AsNumber()) return *x;
@@ -55,7 +55,7 @@ double Field::AsFloat() const {
 
 std::int64_t Field::AsInteger() const {
   Lock lock(table_->mutex_);
-  const Value& v = table_->CurrentCell(col_);
+  const ValueView v = table_->CurrentCell(col_);
   if (v.IsInteger()) return v.Integer();
   if (v.IsFloat()) return std::llround(v.Float());
   if (v.IsNull() && DataType() != FieldType::Text) return 0;

@@ -12,8 +12,8 @@ namespace tv::memtable {
 
 int CompareByIndex(const TableData& data, const std::vector<int>& fields, RowId a, RowId b) {
   for (int col : fields) {
-    const Value& x = data.Cell(a, col);
-    const Value& y = data.Cell(b, col);
+    const ValueView x = data.Cell(a, col);
+    const ValueView y = data.Cell(b, col);
     if (x.IsNull() || y.IsNull()) {
       if (x.IsNull() != y.IsNull()) return x.IsNull() ? -1 : 1;
       continue;
@@ -39,7 +39,7 @@ std::vector<std::uint32_t> Ranks(const TableData& data, int col, const std::vect
   std::vector<double> numbers;
   std::unordered_map<std::string_view, std::uint32_t> texts;
   for (RowId id : rows) {
-    const Value& v = data.Cell(id, col);
+    const ValueView v = data.Cell(id, col);
     if (v.IsText()) texts.try_emplace(v.Text(), 0);
     else if (v.IsNumber()) numbers.push_back(*data.NumberOf(id, col));
   }
@@ -57,7 +57,7 @@ std::vector<std::uint32_t> Ranks(const TableData& data, int col, const std::vect
   std::vector<std::uint32_t> out;
   out.reserve(rows.size());
   for (RowId id : rows) {
-    const Value& v = data.Cell(id, col);
+    const ValueView v = data.Cell(id, col);
     if (v.IsText()) out.push_back(texts[v.Text()]);
     else if (v.IsNumber())
       out.push_back(1 + static_cast<std::uint32_t>(

@@ -32,14 +32,11 @@ void MemTable::RequireMovable() {
 
 void MemTable::LoadFrom(RowSource& source) {
   // The rows are fetched before the table is locked: readers of the old rows are not kept waiting by
-  // the database, and each fetched row is moved in whole.
+  // the database. Each fetched row is packed straight from the source's own buffer.
   std::vector<Column> columns = source.Columns();
   memtable::RowStore rows(columns.size());
-  std::vector<Value> row;
-  while (source.Next(row)) {
-    Value* cells = rows.Append();
-    for (size_t i = 0; i < columns.size() && i < row.size(); ++i) cells[i] = std::move(row[i]);
-  }
+  std::vector<ValueView> row;
+  while (source.NextViews(row)) rows.Append(row);
   Lock lock(mutex_);
   RequireNotFiltering();
   Install(std::move(columns), std::move(rows));
@@ -49,15 +46,27 @@ void MemTable::CopyFrom(const MemTable& other) {
   if (&other == this) return;
   std::scoped_lock lock(mutex_, other.mutex_);
   RequireNotFiltering();
-  memtable::RowStore rows(static_cast<size_t>(other.data_.ColumnCount()));
-  for (RowId id : other.natural_) {
-    const auto row = other.data_.Row(id);
-    std::copy(row.begin(), row.end(), rows.Append());
+  // The copy shares the other table's stored rows; an edit on either side writes its own. When both
+  // walk the same index, the other's order is taken over instead of sorting again.
+  std::optional<std::vector<RowId>> order;
+  if (indexes_active_ && other.indexes_active_ && SameIndexAs(other)) {
+    other.EnsureNaturalPositions();
+    order.emplace();
+    order->reserve(other.ordered_.size());
+    for (RowId id : other.ordered_) order->push_back(other.natural_pos_[id]);
   }
-  Install(other.data_.Columns(), std::move(rows));
+  Install(other.data_.Columns(), memtable::RowStore::Shared(other.data_.Rows(), other.natural_), std::move(order));
 }
 
-void MemTable::Install(std::vector<Column> columns, memtable::RowStore rows) {
+bool MemTable::SameIndexAs(const MemTable& other) const {
+  try {
+    return other.data_.ColumnList(index_names_, name_) == other.index_cols_;
+  } catch (const MemTableError&) {
+    return false;
+  }
+}
+
+void MemTable::Install(std::vector<Column> columns, memtable::RowStore rows, std::optional<std::vector<RowId>> order) {
   state_ = State::Browse;
   edit_buf_.clear();
   data_.Reset(std::move(columns), std::move(rows));
@@ -77,7 +86,7 @@ void MemTable::Install(std::vector<Column> columns, memtable::RowStore rows) {
     index_cols_.clear();
     error = std::current_exception();
   }
-  ordered_ = Ordered();
+  ordered_ = order ? std::move(*order) : Ordered();
   try {
     Applied applied = ApplyFilter(ordered_, filter_, filter_options_);
     bound_ = std::move(applied.bound);
@@ -240,15 +249,14 @@ Value MemTable::At(int recNo, int index) const {
   Lock lock(mutex_);
   if (recNo < 1 || recNo > static_cast<int>(view_.size())) Fail("нет записи номер " + std::to_string(recNo));
   if (index < 0 || index >= data_.ColumnCount()) Fail("нет поля номер " + std::to_string(index));
-  return data_.Cell(view_[static_cast<size_t>(recNo - 1)], index);
+  return data_.Cell(view_[static_cast<size_t>(recNo - 1)], index).ToValue();
 }
 
-const Value& MemTable::CurrentCell(int col) const {
-  static const Value kNull;
+ValueView MemTable::CurrentCell(int col) const {
   if (col < 0 || col >= data_.ColumnCount()) Fail("нет поля номер " + std::to_string(col));
   if (hook_row_ != kNoRow) return data_.Cell(hook_row_, col);
   if (state_ != State::Browse) return edit_buf_[static_cast<size_t>(col)];
-  if (!active_ || view_.empty()) return kNull;
+  if (!active_ || view_.empty()) return {};
   return data_.Cell(view_[cur_], col);
 }
 
@@ -391,6 +399,21 @@ void MemTable::SetFilterOptions(FilterOptions options) {
 }
 
 FilterOptions MemTable::GetFilterOptions() const { return Read(filter_options_); }
+
+std::vector<int> MemTable::CountWhere(const std::vector<std::string>& filters) const {
+  Lock lock(mutex_);
+  std::vector<memtable::BoundFilter> bound;
+  try {
+    for (const std::string& text : filters)
+      bound.push_back(memtable::BoundFilter::Bind(memtable::ParseFilter(text), data_, filter_options_));
+  } catch (const FilterError& e) {
+    throw e.WithTable(name_);
+  }
+  std::vector<int> counts(bound.size(), 0);
+  for (RowId id : natural_)
+    for (size_t f = 0; f < bound.size(); ++f) counts[f] += bound[f].Accepts(data_, id) ? 1 : 0;
+  return counts;
+}
 
 void MemTable::SetOnFilterRecord(FilterRecordHook hook) {
   Lock lock(mutex_);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,6 +138,10 @@ class MemTable {
   bool Filtered() const;
   void SetFilterOptions(FilterOptions options);
   FilterOptions GetFilterOptions() const;
+  // How many rows of the whole table (whatever its filter) each filter text accepts, under the table's
+  // filter options, in one walk; neither the filter, the cursor nor the hook take part. A text that does
+  // not parse or names a field the table lacks is refused with FilterError.
+  std::vector<int> CountWhere(const std::vector<std::string>& filters) const;
   // The hook decides with the table's current row being the tested row; returning false hides the row.
   // A row posted while the filter is on is tested again, expression first. The hook may read other
   // tables (it then holds them while this one is held, so two threads must not filter two tables whose
@@ -161,7 +166,9 @@ class MemTable {
   void RequireMovable();  // active, not inside the hook, edits posted
   [[noreturn]] void Fail(const std::string& problem) const;
 
-  void Install(std::vector<Column> columns, memtable::RowStore rows);
+  // order: the rows in index order when already known.
+  void Install(std::vector<Column> columns, memtable::RowStore rows, std::optional<std::vector<RowId>> order = {});
+  bool SameIndexAs(const MemTable& other) const;
   std::vector<RowId> Ordered() const;
   Applied ApplyFilter(const std::vector<RowId>& ordered, const memtable::FilterExpr& expr, FilterOptions options);
   bool CallHook(RowId id);
@@ -173,9 +180,16 @@ class MemTable {
   bool RowLess(RowId a, RowId b) const;
   void EnsureNaturalPositions() const;
   void EnsureViewPositions() const;
-  void Place(RowId id, bool is_new);
+  static constexpr size_t kNoPlace = ~size_t{0};
+  struct Spot {
+    bool known = false;            // false: a new row
+    size_t ordered = kNoPlace;     // its place in ordered_ when its index fields changed
+    size_t view = kNoPlace;        // its place in view_ when it was visible
+  };
+  Spot Find(RowId id, bool in_order);
+  void Place(RowId id, Spot was);
 
-  const Value& CurrentCell(int col) const;
+  ValueView CurrentCell(int col) const;
   void SetCell(int col, Value value);
   memtable::LocateKeys& KeysFor(const std::vector<int>& cols, bool fold);
   void ForgetKeys(RowId id);

@@ -23,8 +23,8 @@ void MemTable::Edit() {
     return;
   }
   edit_row_ = view_[cur_];
-  const auto row = data_.Row(edit_row_);
-  edit_buf_.assign(row.begin(), row.end());
+  edit_buf_.clear();
+  for (int c = 0; c < data_.ColumnCount(); ++c) edit_buf_.push_back(data_.Cell(edit_row_, c).ToValue());
   state_ = State::Edit;
 }
 
@@ -64,21 +64,35 @@ void MemTable::Post() {
   state_ = State::Browse;
   std::vector<Value> values = std::move(edit_buf_);
   edit_buf_.clear();
+  const std::vector<ValueView> cells(values.begin(), values.end());
   if (state == State::Edit) {
-    const auto row = data_.Row(edit_row_);
-    if (std::equal(values.begin(), values.end(), row.begin(), row.end())) return;
+    bool same = true, key_same = true;
+    for (int c = 0; c < data_.ColumnCount(); ++c) {
+      if (cells[static_cast<size_t>(c)] == data_.Cell(edit_row_, c)) continue;
+      same = false;
+      if (std::find(index_cols_.begin(), index_cols_.end(), c) != index_cols_.end()) key_same = false;
+    }
+    if (same) return;
+    // Where the row stands now is found by its old values, before they are replaced.
+    const Spot was = Find(edit_row_, !key_same && indexes_active_);
     ForgetKeys(edit_row_);
-    data_.Replace(edit_row_, std::move(values));
+    data_.Replace(edit_row_, cells);
     NoteKeys(edit_row_);
-    Place(edit_row_, false);
+    Place(edit_row_, was);
     return;
   }
-  const RowId id = data_.Add(std::move(values));
-  auto at = insert_before_ == kNoRow ? natural_.end() : std::find(natural_.begin(), natural_.end(), insert_before_);
-  natural_.insert(at, id);
-  natural_pos_ok_ = false;
+  const RowId id = data_.Add(cells);
+  if (insert_before_ == kNoRow) {
+    natural_.push_back(id);
+    if (natural_pos_ok_ && natural_pos_.size() == id) natural_pos_.push_back(static_cast<std::uint32_t>(natural_.size() - 1));
+    else natural_pos_ok_ = false;
+  } else {
+    EnsureNaturalPositions();
+    natural_.insert(natural_.begin() + natural_pos_[insert_before_], id);
+    natural_pos_ok_ = false;
+  }
   NoteKeys(id);
-  Place(id, true);
+  Place(id, Spot{});
 }
 
 void MemTable::Delete() {
@@ -95,8 +109,10 @@ void MemTable::Delete() {
   const RowId id = view_[cur_];
   const bool was_last = cur_ + 1 == view_.size();
   ForgetKeys(id);
-  natural_.erase(std::find(natural_.begin(), natural_.end(), id));
-  ordered_.erase(std::find(ordered_.begin(), ordered_.end(), id));
+  EnsureNaturalPositions();
+  ordered_.erase(std::lower_bound(ordered_.begin(), ordered_.end(), id,
+                                  [this](RowId a, RowId b) { return RowLess(a, b); }));
+  natural_.erase(natural_.begin() + natural_pos_[id]);
   view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(cur_));
   data_.Drop(id);
   natural_pos_ok_ = view_pos_ok_ = false;
@@ -132,21 +148,49 @@ void MemTable::EnsureViewPositions() const {
   view_pos_ok_ = true;
 }
 
-// Puts a new or changed row where the index order and the filter want it, and makes it current when it
-// is visible. The row counts as visible when the filter test itself fails; that error is reported after.
-void MemTable::Place(RowId id, bool is_new) {
+// Where a row stands: its place in the index order when it may move there, and in the visible rows.
+MemTable::Spot MemTable::Find(RowId id, bool in_order) {
   EnsureNaturalPositions();
   auto less = [this](RowId a, RowId b) { return RowLess(a, b); };
-  size_t old_pos = cur_;
-  if (!is_new) {
-    ordered_.erase(std::find(ordered_.begin(), ordered_.end(), id));
-    auto in_view = std::find(view_.begin(), view_.end(), id);
-    if (in_view != view_.end()) {
-      old_pos = static_cast<size_t>(in_view - view_.begin());
-      view_.erase(in_view);
-    }
+  Spot spot;
+  spot.known = true;
+  if (in_order) spot.ordered = static_cast<size_t>(std::lower_bound(ordered_.begin(), ordered_.end(), id, less) - ordered_.begin());
+  if (!view_.empty() && view_[cur_] == id) {
+    spot.view = cur_;
+  } else {
+    const auto at = std::lower_bound(view_.begin(), view_.end(), id, less);
+    if (at != view_.end() && *at == id) spot.view = static_cast<size_t>(at - view_.begin());
   }
-  ordered_.insert(std::lower_bound(ordered_.begin(), ordered_.end(), id, less), id);
+  return spot;
+}
+
+namespace {
+
+// Moves the element at from to the place where it belongs by less, shifting only the elements between.
+template <class Less>
+size_t Resettle(std::vector<memtable::RowId>& rows, size_t from, Less less) {
+  const memtable::RowId id = rows[from];
+  const auto before = std::lower_bound(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(from), id, less);
+  if (before != rows.begin() + static_cast<std::ptrdiff_t>(from)) {
+    std::rotate(before, rows.begin() + static_cast<std::ptrdiff_t>(from), rows.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+    return static_cast<size_t>(before - rows.begin());
+  }
+  const auto after = std::lower_bound(rows.begin() + static_cast<std::ptrdiff_t>(from) + 1, rows.end(), id, less);
+  std::rotate(rows.begin() + static_cast<std::ptrdiff_t>(from), rows.begin() + static_cast<std::ptrdiff_t>(from) + 1, after);
+  return static_cast<size_t>(after - rows.begin()) - 1;
+}
+
+}  // namespace
+
+// Puts a new or changed row where the index order and the filter want it, and makes it current when it
+// is visible. The row counts as visible when the filter test itself fails; that error is reported after.
+// A changed row whose index fields kept their values keeps its place, so an edit costs a search, not a
+// walk of the table; one that moves shifts only the rows between its old and its new place.
+void MemTable::Place(RowId id, Spot was) {
+  EnsureNaturalPositions();
+  auto less = [this](RowId a, RowId b) { return RowLess(a, b); };
+  if (!was.known) ordered_.insert(std::lower_bound(ordered_.begin(), ordered_.end(), id, less), id);
+  else if (was.ordered != kNoPlace) Resettle(ordered_, was.ordered, less);
 
   bool visible = true;
   std::exception_ptr error;
@@ -155,15 +199,27 @@ void MemTable::Place(RowId id, bool is_new) {
   } catch (...) {
     error = std::current_exception();
   }
-  view_pos_ok_ = false;
-  if (visible) {
+  const bool moved = was.known && was.ordered != kNoPlace;
+  if (visible && was.view != kNoPlace) {
+    if (moved) {
+      cur_ = Resettle(view_, was.view, less);
+      view_pos_ok_ = false;
+    } else {
+      cur_ = was.view;
+    }
+  } else if (visible) {
     auto at = std::lower_bound(view_.begin(), view_.end(), id, less);
     cur_ = static_cast<size_t>(at - view_.begin());
     view_.insert(at, id);
-  } else if (!view_.empty()) {
-    cur_ = std::min(old_pos, view_.size() - 1);
+    view_pos_ok_ = false;
   } else {
-    cur_ = 0;
+    size_t old_pos = cur_;
+    if (was.view != kNoPlace) {
+      old_pos = was.view;
+      view_.erase(view_.begin() + static_cast<std::ptrdiff_t>(was.view));
+      view_pos_ok_ = false;
+    }
+    cur_ = view_.empty() ? 0 : std::min(old_pos, view_.size() - 1);
   }
   bof_ = eof_ = view_.empty();
   if (error) std::rethrow_exception(error);

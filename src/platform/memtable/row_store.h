@@ -1,11 +1,17 @@
 #pragma once
-// The cells of a table's rows, row after row, in blocks of a fixed number of rows. Blocks stay small
-// enough for the allocator to hand them back to the next load, and appending never moves the rows
-// already stored.
+// The cells of a table's rows, packed: each row is one run of bytes holding its cells' kinds, where each
+// cell ends, and the cells themselves (texts as they are, numbers in eight bytes), so a loaded row takes
+// little more than its data. Runs lie in large shared blocks.
+//
+// A run is never changed once written: an edit writes the row anew, and the old run is given back when
+// the store compacts (once dead runs outweigh live ones). That is what lets a copy of a table share its
+// blocks with the original: neither side ever writes over bytes the other reads, and each appends into
+// blocks of its own.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/value/value.h"
@@ -15,21 +21,41 @@ namespace tv::memtable {
 class RowStore {
  public:
   explicit RowStore(size_t width = 0);
+  RowStore(RowStore&& other) noexcept;
+  RowStore& operator=(RowStore&& other) noexcept;
+  RowStore(const RowStore&) = delete;  // a copy shares through Shared, which keeps the writers apart
+  RowStore& operator=(const RowStore&) = delete;
 
   size_t Width() const { return width_; }
-  size_t Size() const { return size_; }
+  size_t Size() const { return rows_.size(); }
 
-  // A new row of nulls; the pointer reaches its Width() cells.
-  Value* Append();
-  Value* Row(size_t row) { return blocks_[row >> shift_].get() + (row & mask_) * width_; }
-  const Value* Row(size_t row) const { return blocks_[row >> shift_].get() + (row & mask_) * width_; }
+  // A new row at the end (missing cells are null); returns its slot.
+  size_t Append(std::span<const ValueView> cells);
+  void Replace(size_t slot, std::span<const ValueView> cells);
+  void Clear(size_t slot);  // every cell null; the slot stays
+
+  ValueView Cell(size_t slot, size_t col) const;
+
+  // A store holding the given rows of another, in that order, sharing their bytes.
+  static RowStore Shared(const RowStore& from, std::span<const std::uint32_t> slots);
 
  private:
+  struct Block {
+    std::unique_ptr<std::byte[]> bytes;
+    size_t size = 0;
+  };
+  std::byte* Reserve(size_t size);  // room for a run of that size, counted live
+  std::byte* Write(std::span<const ValueView> cells);
+  static size_t RunSize(const std::byte* run, size_t width);
+  void Retire(size_t slot);
+  void Compact();
+
   size_t width_;
-  size_t shift_;  // rows per block = 1 << shift_
-  size_t mask_;
-  size_t size_ = 0;
-  std::vector<std::unique_ptr<Value[]>> blocks_;
+  std::vector<const std::byte*> rows_;  // nullptr: every cell null
+  std::vector<std::shared_ptr<const Block>> blocks_;
+  std::byte* free_ = nullptr;  // the unwritten end of this store's own last block
+  size_t free_size_ = 0;
+  size_t live_ = 0, dead_ = 0;  // bytes of current and of replaced runs
 };
 
 }  // namespace tv::memtable

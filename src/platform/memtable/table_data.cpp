@@ -49,9 +49,8 @@ std::vector<int> TableData::ColumnList(std::string_view names, const std::string
   return cols;
 }
 
-RowId TableData::Add(std::vector<Value> values) {
-  Value* cells = rows_.Append();
-  for (size_t i = 0; i < rows_.Width() && i < values.size(); ++i) cells[i] = std::move(values[i]);
+RowId TableData::Add(std::span<const ValueView> values) {
+  rows_.Append(values);
   EachDerived([](auto& d) {
     d.values.emplace_back();
     d.known.push_back(0);
@@ -61,15 +60,13 @@ RowId TableData::Add(std::vector<Value> values) {
   return static_cast<RowId>(rows_.Size() - 1);
 }
 
-void TableData::Replace(RowId id, std::vector<Value> values) {
-  Value* cells = rows_.Row(id);
-  for (size_t i = 0; i < rows_.Width() && i < values.size(); ++i) cells[i] = std::move(values[i]);
+void TableData::Replace(RowId id, std::span<const ValueView> values) {
+  rows_.Replace(id, values);
   Forget(id);
 }
 
 void TableData::Drop(RowId id) {
-  Value* cells = rows_.Row(id);
-  for (size_t i = 0; i < rows_.Width(); ++i) cells[i] = Value();
+  rows_.Clear(id);
   Forget(id);
 }
 
@@ -113,9 +110,9 @@ std::string_view TableData::FoldedOf(RowId id, int col) const {
   Folded& f = *slot;
   std::uint32_t& entry = f.entry[id];
   if (entry == 0) {
-    const Value& v = Cell(id, col);
+    const ValueView v = Cell(id, col);
     const std::string number = v.IsNumber() ? v.AsText() : std::string();
-    const std::string_view original = v.IsText() ? std::string_view(v.Text()) : std::string_view(number);
+    const std::string_view original = v.IsText() ? v.Text() : std::string_view(number);
     auto it = f.places.find(original);
     if (it == f.places.end()) {
       f.originals.emplace_back(original);
@@ -129,7 +126,7 @@ std::string_view TableData::FoldedOf(RowId id, int col) const {
 
 std::string_view TableData::TextOf(RowId id, int col, bool folded) const {
   if (folded) return FoldedOf(id, col);
-  const Value& v = Cell(id, col);
+  const ValueView v = Cell(id, col);
   if (v.IsNull()) return {};
   if (v.IsText()) return v.Text();
   return FoldedOf(id, col);  // a number's text has no letters to fold
@@ -137,7 +134,7 @@ std::string_view TableData::TextOf(RowId id, int col, bool folded) const {
 
 std::optional<double> TableData::NumberOf(RowId id, int col) const {
   if (const auto& slot = numbers_[static_cast<size_t>(col)]; slot && slot->known[id]) return slot->values[id];
-  const Value& v = Cell(id, col);
+  const ValueView v = Cell(id, col);
   if (v.IsInteger()) return static_cast<double>(v.Integer());
   if (v.IsFloat()) return v.Float();
   if (v.IsNull()) return std::nullopt;

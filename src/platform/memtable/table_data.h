@@ -38,15 +38,16 @@ class TableData {
   std::vector<int> ColumnList(std::string_view names, const std::string& table) const;
 
   size_t Slots() const { return rows_.Size(); }
-  std::span<const Value> Row(RowId id) const { return {rows_.Row(id), rows_.Width()}; }
-  const Value& Cell(RowId id, int col) const { return rows_.Row(id)[col]; }
+  const RowStore& Rows() const { return rows_; }
+  // The cell in place: a text views the stored bytes, valid until the table's rows change.
+  ValueView Cell(RowId id, int col) const { return rows_.Cell(id, static_cast<size_t>(col)); }
 
-  RowId Add(std::vector<Value> values);
-  void Replace(RowId id, std::vector<Value> values);
+  RowId Add(std::span<const ValueView> values);
+  void Replace(RowId id, std::span<const ValueView> values);
   void Drop(RowId id);
 
   // The cell as text: null reads as empty text, numbers in their shortest form; folded when asked.
-  // The view stays valid until the row changes.
+  // The view stays valid until the table's rows change.
   std::string_view TextOf(RowId id, int col, bool folded) const;
   // The cell as a number: text is read with a point or a comma; null and unreadable text give none.
   std::optional<double> NumberOf(RowId id, int col) const;

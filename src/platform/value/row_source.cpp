@@ -17,6 +17,12 @@ int ResultSet::ColumnIndex(std::string_view name) const {
   return -1;
 }
 
+bool RowSource::NextViews(std::vector<ValueView>& row) {
+  if (!Next(viewed_)) return false;
+  row.assign(viewed_.begin(), viewed_.end());
+  return true;
+}
+
 ResultSet ReadAll(RowSource& source) {
   ResultSet rs;
   rs.columns = source.Columns();

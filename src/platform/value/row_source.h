@@ -19,6 +19,12 @@ class RowSource {
   virtual const std::vector<Column>& Columns() const = 0;
   // Fills row with the next row's values (one per column); false when the rows are exhausted.
   virtual bool Next(std::vector<Value>& row) = 0;
+  // The same row as views, valid until the next call: a table stores them without making Values first.
+  // A source that holds its row in a buffer of its own (a database cursor) gives views into it.
+  virtual bool NextViews(std::vector<ValueView>& row);
+
+ private:
+  std::vector<Value> viewed_;  // the row the default NextViews views
 };
 
 // A fully read result: the columns and every row, for callers that want the rows at once.

@@ -6,8 +6,28 @@
 
 namespace tv {
 
-std::string Value::AsText() const {
-  if (IsText()) return Text();
+std::string Value::AsText() const { return ValueView(*this).AsText(); }
+
+std::optional<double> Value::AsNumber() const { return ValueView(*this).AsNumber(); }
+
+ValueView::ValueView(const Value& v) {
+  if (v.IsText()) *this = OfText(v.Text());
+  else if (v.IsInteger()) *this = OfInteger(v.Integer());
+  else if (v.IsFloat()) *this = OfFloat(v.Float());
+}
+
+Value ValueView::ToValue() const {
+  switch (kind_) {
+    case Kind::Text: return Value(Text());
+    case Kind::Integer: return Value(static_cast<long long>(integer_));
+    case Kind::Float: return Value(real_);
+    case Kind::Null: break;
+  }
+  return {};
+}
+
+std::string ValueView::AsText() const {
+  if (IsText()) return std::string(Text());
   if (IsInteger()) return std::to_string(Integer());
   if (IsFloat()) {
     char buf[64];
@@ -17,11 +37,22 @@ std::string Value::AsText() const {
   return {};
 }
 
-std::optional<double> Value::AsNumber() const {
+std::optional<double> ValueView::AsNumber() const {
   if (IsInteger()) return static_cast<double>(Integer());
   if (IsFloat()) return Float();
   if (IsText()) return ParseDecimal(Text());
   return std::nullopt;
+}
+
+bool ValueView::operator==(const ValueView& other) const {
+  if (kind_ != other.kind_) return false;
+  switch (kind_) {
+    case Kind::Text: return Text() == other.Text();
+    case Kind::Integer: return integer_ == other.integer_;
+    case Kind::Float: return real_ == other.real_;
+    case Kind::Null: break;
+  }
+  return true;
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {

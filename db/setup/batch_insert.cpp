@@ -1,26 +1,14 @@
 #include "setup/batch_insert.h"
 
-#include <soci/soci.h>
-
-#include <deque>
 #include <optional>
 
+#include "platform/sql/batch_writer.h"
 #include "platform/sql/db_error.h"
-#include "platform/sql/query.h"
 #include "setup/schema_info.h"
 
 namespace tv::dbsetup {
 
 namespace {
-
-// Storage that outlives the prepared statement for one bound column.
-struct Slot {
-  FieldType kind = FieldType::Text;
-  std::string text;
-  double real = 0;
-  long long integer = 0;
-  soci::indicator ind = soci::i_ok;
-};
 
 std::string Upper(const std::string& s) {
   std::string out = s;
@@ -32,13 +20,12 @@ std::string Upper(const std::string& s) {
 }  // namespace
 
 struct BatchInsert::Impl {
-  sql::Connection& connection;
   std::string table;
-  sql::Transaction transaction;
-  std::deque<Slot> slots;
-  std::optional<soci::statement> statement;
+  std::vector<FieldType> kinds;  // of the columns, in the insert's order
+  sql::Statement statement;      // the insert; its parameters change per row
+  sql::BatchWriter writer;
 
-  Impl(sql::Connection& c, std::string t) : connection(c), table(std::move(t)), transaction(c) {}
+  Impl(sql::Connection& c, std::string t) : table(std::move(t)), writer(c, sql::BatchWriter::Once()) {}
 };
 
 BatchInsert::BatchInsert(sql::Connection& connection, const std::string& table,
@@ -54,78 +41,36 @@ BatchInsert::BatchInsert(sql::Connection& connection, const std::string& table,
     for (const TableColumn& c : described)
       if (c.name == name) found = &c;
     if (!found) throw sql::DbError("Table " + table + " has no column " + columns[i]);
-    impl_->slots.push_back(Slot{found->kind});
+    impl_->kinds.push_back(found->kind);
     text += (i ? ", " : "") + columns[i];
     marks += i ? ", ?" : "?";
   }
-  text += ") values (" + marks + ")";
-  try {
-    impl_->statement.emplace(connection.Session());
-    soci::statement& st = *impl_->statement;
-    st.alloc();
-    st.prepare(sql::NumberPlaceholders(text));
-    for (Slot& s : impl_->slots) {
-      switch (s.kind) {
-        case FieldType::Text:
-          st.exchange(soci::use(s.text, s.ind));
-          break;
-        case FieldType::Float:
-          st.exchange(soci::use(s.real, s.ind));
-          break;
-        case FieldType::Integer:
-          st.exchange(soci::use(s.integer, s.ind));
-          break;
-      }
-    }
-    st.define_and_bind();
-  } catch (const sql::DbError&) {
-    throw;
-  } catch (const std::exception& e) {
-    impl_->statement.reset();
-    connection.Raise(e);
-  }
+  impl_->statement.text = text + ") values (" + marks + ")";
 }
 
-BatchInsert::~BatchInsert() {
-  if (impl_) impl_->statement.reset();  // before the transaction rolls back
-}
+BatchInsert::~BatchInsert() = default;
 
 void BatchInsert::Add(const std::vector<Value>& row) {
-  if (row.size() != impl_->slots.size())
+  if (row.size() != impl_->kinds.size())
     throw sql::DbError("Insert into " + impl_->table + ": " + std::to_string(row.size()) + " values for " +
-                       std::to_string(impl_->slots.size()) + " columns");
+                       std::to_string(impl_->kinds.size()) + " columns");
+  std::vector<Value>& params = impl_->statement.params;
+  params.resize(row.size());
   for (size_t i = 0; i < row.size(); ++i) {
-    Slot& s = impl_->slots[i];
     const Value& v = row[i];
-    s.ind = v.IsNull() ? soci::i_null : soci::i_ok;
-    if (v.IsNull()) continue;
-    switch (s.kind) {
-      case FieldType::Text:
-        s.text = v.IsText() ? v.Text() : v.AsText();
-        break;
-      case FieldType::Float:
-      case FieldType::Integer: {
-        std::optional<double> x = v.AsNumber();
-        if (!x) throw sql::DbError("Value \"" + v.AsText() + "\" is not a number");
-        if (s.kind == FieldType::Float)
-          s.real = *x;
-        else
-          s.integer = static_cast<long long>(*x);
-        break;
-      }
+    if (v.IsNull() || impl_->kinds[i] == FieldType::Text) {
+      params[i] = v;
+      continue;
     }
+    const std::optional<double> x = v.AsNumber();
+    if (!x) throw sql::DbError("Value \"" + v.AsText() + "\" is not a number");
+    if (impl_->kinds[i] == FieldType::Float) params[i] = *x;
+    else params[i] = static_cast<long long>(*x);
   }
-  try {
-    impl_->statement->execute(true);
-  } catch (const std::exception& e) {
-    impl_->connection.Raise(e);
-  }
+  impl_->writer.Run(impl_->statement);
   ++rows_;
 }
 
-void BatchInsert::Commit() {
-  impl_->statement.reset();
-  impl_->transaction.Commit();
-}
+void BatchInsert::Commit() { impl_->writer.Commit(); }
 
 }  // namespace tv::dbsetup

@@ -1,7 +1,7 @@
 #pragma once
-// Many rows into one table: one prepared insert reused for every row, all rows in one transaction. The
-// statement runners prepare each statement afresh and commit it alone, which is what the program's
-// edits need but makes loading hundreds of thousands of rows take minutes.
+// Many rows into one table: one prepared insert reused for every row, all rows in one transaction (a
+// batch writer committed once). The statement runners commit each statement alone, which is what the
+// program's edits need but makes loading hundreds of thousands of rows take minutes.
 
 #include <memory>
 #include <string>
@@ -14,9 +14,9 @@ namespace tv::dbsetup {
 
 class BatchInsert {
  public:
-  // Opens the transaction and prepares "insert into table (columns...) values (?...)". Column types are
-  // read from the database, so a value is bound in the form its column takes (text into VARCHAR, a
-  // number into DOUBLE PRECISION or INTEGER).
+  // Makes "insert into table (columns...) values (?...)", run in one transaction from the first row on.
+  // Column types are read from the database, so a value is bound in the form its column takes (text
+  // into VARCHAR, a number into DOUBLE PRECISION or INTEGER).
   BatchInsert(sql::Connection& connection, const std::string& table, const std::vector<std::string>& columns);
   ~BatchInsert();
   BatchInsert(const BatchInsert&) = delete;

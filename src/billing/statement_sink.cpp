@@ -14,6 +14,14 @@ StatementSink TransactionalSink(data::StatementRunner& runner, sql::Connection& 
   };
 }
 
+StatementSink BatchedSink(data::StatementRunner& runner, sql::BatchWriter& batch) {
+  return [&runner, &batch](const std::vector<sql::Statement>& statements) {
+    if (statements.empty() || !runner.OpenMonthSelected()) return;
+    for (const sql::Statement& s : statements) batch.Run(s);
+    batch.EndUnit();
+  };
+}
+
 StatementSink NoWrites() {
   return [](const std::vector<sql::Statement>&) {};
 }

@@ -1,13 +1,15 @@
 #pragma once
 // Where a run's statements go. The program's sink runs one account's statements through ExecSQL (so the
 // open-month rule holds) inside one transaction on the main connection: a failing statement takes the
-// run's earlier ones back with it.
+// account's earlier ones back with it. A whole-month run may write through a batch writer instead, its
+// commits paced by the job (after every N accounts, or once for the month).
 
 #include <functional>
 #include <vector>
 
 #include "data/connections.h"
 #include "data/statement_runner.h"
+#include "platform/sql/batch_writer.h"
 #include "platform/sql/query.h"
 
 namespace tv::billing {
@@ -15,6 +17,10 @@ namespace tv::billing {
 using StatementSink = std::function<void(const std::vector<sql::Statement>&)>;
 
 StatementSink TransactionalSink(data::StatementRunner& runner, sql::Connection& connection);
+
+// Each account's statements as one unit of the batch; in an older month nothing is written, as ExecSQL
+// writes nothing there. The job commits the batch when the run is done.
+StatementSink BatchedSink(data::StatementRunner& runner, sql::BatchWriter& batch);
 
 // Drops every statement: a run that only computes.
 StatementSink NoWrites();

@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "platform/sql/db_error.h"
+#include "platform/sql/firebird_handles.h"
+#include "platform/sql/statement_cache.h"
 
 namespace tv::sql {
 
@@ -50,7 +52,8 @@ std::string Quote(const std::string& v) {
 
 }  // namespace
 
-Connection::Connection(std::string name) : name_(std::move(name)) {}
+Connection::Connection(std::string name)
+    : name_(std::move(name)), statements_(std::make_unique<StatementCache>()) {}
 
 Connection::~Connection() {
   try {
@@ -79,6 +82,7 @@ void Connection::Open() {
   if (!credentials_.password.empty()) connect += " password=" + Quote(credentials_.password);
   try {
     session_ = std::make_unique<soci::session>(*soci::factory_firebird(), connect);
+    ++generation_;
   } catch (const soci::firebird_soci_error& e) {
     throw DbError(e.get_error_message(), FirstCode(e.status_), AnyLost(e.status_));
   } catch (const soci::soci_error& e) {
@@ -89,6 +93,7 @@ void Connection::Open() {
 void Connection::Close() {
   std::lock_guard lock(mutex_);
   if (!session_) return;
+  statements_->Clear();
   std::unique_ptr<soci::session> s = std::move(session_);
   transaction_depth_ = 0;
   try {
@@ -111,6 +116,15 @@ void Connection::SetConnectionLostHandler(std::function<void(const std::string&)
 soci::session& Connection::Session() {
   if (!session_) Open();
   return *session_;
+}
+
+std::shared_ptr<PreparedStatement> Connection::Prepare(const std::string& text) {
+  soci::session& session = Session();
+  if (statements_generation_ != generation_) {
+    statements_->Abandon();  // prepared on an attachment that is gone
+    statements_generation_ = generation_;
+  }
+  return statements_->Get(AttachmentOf(session), TransactionOf(session), text);
 }
 
 void Connection::AutoCommit() {
@@ -139,6 +153,7 @@ void Connection::Raise(const std::exception& e) {
   }
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   if (lost) {
+    statements_->Abandon();  // they went with the attachment
     session_.reset();  // a dead attachment cannot be closed; the next use reconnects
     transaction_depth_ = 0;
     if (lost_handler_) lost_handler_(message);

@@ -3,6 +3,7 @@
 // shared by the threads that use its query objects; a lock keeps one statement (or one transaction) at
 // a time on it. Every statement commits on its own unless a Transaction is open on this thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,9 @@ class session;
 }
 
 namespace tv::sql {
+
+class PreparedStatement;
+class StatementCache;
 
 struct Credentials {
   std::string user;      // empty: none is sent (the embedded engine needs none)
@@ -46,6 +50,11 @@ class Connection {
   // For the query objects: the lock that serialises the attachment and the session under it.
   std::recursive_mutex& Mutex() { return mutex_; }
   soci::session& Session();  // opens on demand; call with Mutex() held
+  // The attachment's statement prepared for text, kept by its text (see StatementCache); opens the
+  // attachment on demand. Call with Mutex() held; the statement runs in TransactionOf(Session()).
+  std::shared_ptr<PreparedStatement> Prepare(const std::string& text);
+  // Counts the attachments made: a statement prepared under another count belongs to a dead one.
+  std::uint64_t Generation() const { return generation_; }
   bool InTransaction() const { return transaction_depth_ > 0; }
   // Ends the implicit transaction of a statement that ran outside an explicit Transaction.
   void AutoCommit();
@@ -62,6 +71,9 @@ class Connection {
   std::function<void(const std::string&)> lost_handler_;
   mutable std::recursive_mutex mutex_;
   int transaction_depth_ = 0;
+  std::uint64_t generation_ = 0;
+  std::unique_ptr<StatementCache> statements_;
+  std::uint64_t statements_generation_ = 0;
 };
 
 // Runs the statements issued on this thread through one connection as one unit: committed when

@@ -1,7 +1,8 @@
 #pragma once
 // A query object on one connection (PassTable, PassTable2, PassTable3, smstab): a statement text with
 // positional parameters ("?" in the text, bound in order), run as a command or opened as a result.
-// Outside values always travel as parameters, never inside the text.
+// Outside values always travel as parameters, never inside the text. Each statement text is prepared
+// once per attachment and reused (see StatementCache).
 
 #include <memory>
 #include <mutex>
@@ -25,6 +26,8 @@ class Cursor : public RowSource {
   ~Cursor() override;
   const std::vector<Column>& Columns() const override;
   bool Next(std::vector<Value>& row) override;
+  // Views into the fetch buffer: a table loads its rows from here without a Value per cell.
+  bool NextViews(std::vector<ValueView>& row) override;
 
  private:
   friend class Query;
@@ -59,7 +62,13 @@ class Query {
   Statement pending_;
 };
 
+// Runs one statement on the connection's attachment, prepared once per text (the connection's statement
+// cache), in the transaction open on this thread or in the implicit one the caller commits.
+void Run(Connection& connection, const Statement& statement);
+
 // Turns "?" markers outside quoted literals into the numbered placeholders the database library takes.
 std::string NumberPlaceholders(const std::string& text, size_t* count = nullptr);
+// The number of "?" markers outside quoted literals: the parameters a statement takes.
+size_t CountPlaceholders(const std::string& text);
 
 }  // namespace tv::sql

@@ -1,11 +1,15 @@
-// Recomputing every account of the 50 000-account demo month as re-indexing does (a worker run over the
-// whole month): the computation alone, and with its statements written to a copy of the demo database
-// one account per transaction. The second write case is the recompute that follows a month closing,
-// where the month's charge table starts empty and every charge row is inserted.
+// Recomputing every account of the demo month as re-indexing does (a worker run over the whole month):
+// the computation alone, and with its statements written to a copy of the demo database one account per
+// transaction. The second write case is the recompute that follows a month closing, where the month's
+// charge table starts empty and every charge row is inserted. That pass is also written in one
+// transaction through the batch writer, side by side with the bare Firebird client replaying the same
+// statements in one transaction, at 5 000, 50 000 and 200 000 accounts for the growth.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "billing/account_pass.h"
 #include "billing/month_bounds.h"
@@ -14,6 +18,8 @@
 #include "data/statement_runner.h"
 #include "data/tables.h"
 #include "demo_database.h"
+#include "platform/sql/batch_writer.h"
+#include "raw_client.h"
 #include "setup/program_folder.h"
 
 namespace tv::bench {
@@ -34,10 +40,12 @@ MemTable& TableFor(data::Tables& t, const std::string& base) {
   return t.PlatMemTable;
 }
 
-// The demo month as the worker's reload leaves it, read once.
-data::Tables& DemoMonth() {
-  static data::Tables* tables = [] {
-    DemoDatabase& d = BigDemo();
+// The demo month as the worker's reload leaves it, read once per demo.
+data::Tables& DemoMonth(int accounts = kBigDemoAccounts) {
+  static std::map<int, data::Tables*> months;
+  data::Tables*& tables = months[accounts];
+  if (!tables) {
+    DemoDatabase& d = Demo(accounts);
     auto* t = new data::Tables;
     auto periods = d.query.Open({"select * from period order by id", {}});
     t->PERIODMemTable.LoadFrom(*periods);
@@ -47,19 +55,21 @@ data::Tables& DemoMonth() {
       auto cursor = d.query.Open({std::string("SELECT * FROM ") + base + d.suffix, {}});
       TableFor(*t, base).LoadFrom(*cursor);
     }
-    return t;
-  }();
+    tables = t;
+  }
   return *tables;
 }
 
-void CopyMonth(data::Tables& into) {
-  data::Tables& from = DemoMonth();
+void CopyMonth(data::Tables& into, int accounts = kBigDemoAccounts) {
+  data::Tables& from = DemoMonth(accounts);
   into.PERIODMemTable.CopyFrom(from.PERIODMemTable);
   into.PERIODMemTable.Last();
   for (const char* base : kMonthTables) TableFor(into, base).CopyFrom(TableFor(from, base));
 }
 
-billing::MonthBounds Bounds() { return billing::MonthBounds::Of(data::PeriodCode::Require("k" + BigDemo().suffix)); }
+billing::MonthBounds Bounds(int accounts = kBigDemoAccounts) {
+  return billing::MonthBounds::Of(data::PeriodCode::Require("k" + Demo(accounts).suffix));
+}
 
 void Report(benchmark::State& state, long accounts, long statements) {
   state.counters["accounts_per_s"] = benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate);
@@ -85,11 +95,12 @@ BENCHMARK(BM_RecomputeMonthWithoutWrites)->Unit(benchmark::kMillisecond)->MinTim
 
 // A copy of the demo's databases in a scratch folder, so that the cached demo keeps its figures.
 struct DemoCopy {
-  explicit DemoCopy(const std::string& name) {
-    const fs::path demo = fs::path(TARVELON_BENCH_DATA) / ("demo" + std::to_string(kBigDemoAccounts));
+  explicit DemoCopy(const std::string& name, int accounts = kBigDemoAccounts) {
+    DemoDatabase& demo = Demo(accounts);
+    demo.connection.Close();  // the file is copied whole
     dir = ScratchFolder(name);
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
-      fs::copy_file(demo / file, dir / file);
+      fs::copy_file(demo.folder / file, dir / file);
     db.Configure((dir / dbsetup::kMainDatabaseFile).string(), (dir / dbsetup::kMessageDatabaseFile).string(), {});
   }
   ~DemoCopy() {
@@ -102,7 +113,6 @@ struct DemoCopy {
 
 // One pass per run (each needs a fresh copy of the database, made before the clock starts).
 void RecomputeWithWrites(benchmark::State& state, bool after_closing) {
-  BigDemo().connection.Close();  // the file is copied whole
   DemoCopy copy("billing-writes");
   data::Tables t;
   CopyMonth(t);
@@ -126,6 +136,69 @@ BENCHMARK(BM_RecomputeMonthWithWrites)->Unit(benchmark::kMillisecond)->Iteration
 
 void BM_RecomputeAfterClosingWithWrites(benchmark::State& state) { RecomputeWithWrites(state, true); }
 BENCHMARK(BM_RecomputeAfterClosingWithWrites)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The charge table emptied as a closing leaves the new month's: the deleted rows are read once more so
+// that the database collects them (and their index entries) before the clock starts.
+void EmptyCharges(DemoCopy& copy, const std::string& charges) {
+  copy.db.PassTable.Execute({"DELETE FROM " + charges, {}});
+  copy.db.PassTable.Select({"SELECT COUNT(*) FROM " + charges, {}});
+}
+
+// The pass after a closing written in one transaction through the batch writer, against the bare client
+// replaying the statements that pass wrote, in one transaction on a fresh copy of the same database.
+void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
+  const int accounts = static_cast<int>(state.range(0));
+  const std::string charges = "nach" + Demo(accounts).suffix;
+  using Clock = std::chrono::steady_clock;
+  double pass_s = 0, raw_s = 0;
+  size_t statements = 0;
+  for (auto _ : state) {
+    std::vector<sql::Statement> written;
+    {
+      DemoCopy copy("billing-batch", accounts);
+      EmptyCharges(copy, charges);
+      data::Tables t;
+      CopyMonth(t, accounts);
+      t.nachMemTable.EmptyDataSet();
+      data::StatementRunner runner(copy.db, t.PERIODMemTable);
+      sql::BatchWriter batch(copy.db.DataConnection, sql::BatchWriter::Once());
+      const billing::StatementSink write = billing::BatchedSink(runner, batch);
+      const billing::StatementSink sink = [&](const std::vector<sql::Statement>& s) {
+        written.insert(written.end(), s.begin(), s.end());
+        write(s);
+      };
+      const auto t0 = Clock::now();
+      billing::RecomputeAllAccounts(t, sink, Bounds(accounts));
+      batch.Commit();
+      pass_s += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    {
+      DemoCopy copy("billing-raw", accounts);
+      EmptyCharges(copy, charges);
+      copy.db.CloseAll();
+      RawClient raw((copy.dir / dbsetup::kMainDatabaseFile).string());
+      const auto t0 = Clock::now();
+      raw.Begin();
+      for (const sql::Statement& s : written) raw.Run(s);
+      raw.Commit();
+      raw_s += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    statements += written.size();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pass_ms"] = pass_s / n * 1000;
+  state.counters["raw_ms"] = raw_s / n * 1000;
+  state.counters["pass_vs_raw"] = pass_s / raw_s;
+  state.counters["statements"] = static_cast<double>(statements) / n;
+}
+BENCHMARK(BM_PassAfterClosingInOneTransactionVersusRaw)
+    ->ArgName("accounts")
+    ->Arg(5000)
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tv::bench

@@ -1,18 +1,24 @@
 // The login over a users list of 50 operators, each password an argon2id hash: the lookup alone (one worker
 // and one per processor, for the typed password of the last row and for a wrong one, which must test every
 // row), and the whole login on the demo database from Enter in the password field to the main menu
-// coming on (loaders included), and to the refusal of a wrong password.
+// coming on (loaders included), and to the refusal of a wrong password. On the demos of 50 000 and
+// 200 000 accounts: from Enter in the password field to the main screen idle (every loader done, the
+// open-tasks count shown), with the resident size of the process then.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/driver.h"
+#include "data/conn_file.h"
+#include "demo_database.h"
 #include "program/program.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
@@ -78,21 +84,32 @@ const std::filesystem::path& LoginFolder() {
   return folder;
 }
 
+// The program on the login panel of a folder, the password typed and Enter not yet pressed.
+struct LoginScreen {
+  program::Program p;
+  std::ostringstream out;
+  app::Driver driver{p, out};
+
+  LoginScreen(const std::filesystem::path& folder, const std::string& typed)
+      : p(folder, std::make_unique<speech::RecordingVoice>()) {
+    login::Install(p);
+    notify::Install(p);
+    p.form.FloatAnimation1.SetDuration(0.01);
+    driver.Start();
+    driver.WaitIdle();
+    driver.Key("Enter");
+    driver.Type(typed);
+  }
+};
+
 void BM_Login(benchmark::State& state) {
   const bool right = state.range(0) != 0;
   const std::string typed = right ? PasswordOf(kUsers) : "неверный";
   for (auto _ : state) {
     state.PauseTiming();
-    program::Program p(LoginFolder(), std::make_unique<speech::RecordingVoice>());
-    login::Install(p);
-    notify::Install(p);
-    p.form.FloatAnimation1.SetDuration(0.01);
-    std::ostringstream out;
-    app::Driver driver(p, out);
-    driver.Start();
-    driver.WaitIdle();
-    driver.Key("Enter");
-    driver.Type(typed);
+    LoginScreen screen(LoginFolder(), typed);
+    program::Program& p = screen.p;
+    app::Driver& driver = screen.driver;
     state.ResumeTiming();
 
     driver.Key("Enter");
@@ -105,6 +122,62 @@ void BM_Login(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Login)->ArgName("right")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A copy of the demo's program folder, made once per size (a login writes into its folder), its
+// connection file naming the copy's databases.
+const std::filesystem::path& BigLoginFolder(int accounts) {
+  static std::map<int, std::filesystem::path> folders;
+  std::filesystem::path& folder = folders[accounts];
+  if (folder.empty()) {
+    DemoDatabase& demo = Demo(accounts);
+    demo.connection.Close();
+    folder = ScratchFolder("login" + std::to_string(accounts));
+    std::filesystem::copy(demo.folder, folder, std::filesystem::copy_options::recursive);
+    const std::filesystem::path conn = folder / data::ConnFile::kFileName;
+    std::stringstream text;
+    text << std::ifstream(conn).rdbuf();
+    std::string lines = text.str();
+    const std::string from = demo.folder.string(), to = folder.string();
+    for (size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at + to.size()))
+      lines.replace(at, from.size(), to);
+    std::ofstream(conn, std::ios::trunc) << lines;
+  }
+  return folder;
+}
+
+void BM_LoginToIdleMainScreen(benchmark::State& state) {
+  const std::filesystem::path& folder = BigLoginFolder(static_cast<int>(state.range(0)));
+  double resident = 0, to_menu_s = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    LoginScreen screen(folder, "1234");  // the demo operator's password
+    program::Program& p = screen.p;
+    app::Driver& driver = screen.driver;
+    state.ResumeTiming();
+
+    const auto enter = std::chrono::steady_clock::now();
+    driver.Key("Enter");
+    while (!(p.g.focus == "1")) driver.Wait(std::chrono::milliseconds(1));
+    const auto menu = std::chrono::steady_clock::now();
+    driver.WaitIdle();
+
+    state.PauseTiming();
+    to_menu_s += std::chrono::duration<double>(menu - enter).count();
+    resident = ResidentMegabytes();
+    if (p.tables.KartMemTable.RecordCount() < state.range(0)) state.SkipWithError("the accounts did not load");
+    driver.Finish();
+    state.ResumeTiming();
+  }
+  state.counters["resident_mb"] = resident;
+  state.counters["to_menu_ms"] = to_menu_s / static_cast<double>(state.iterations()) * 1000;
+}
+BENCHMARK(BM_LoginToIdleMainScreen)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tv::bench

@@ -1,6 +1,8 @@
 #include "demo_database.h"
 
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -12,26 +14,43 @@ namespace tv::bench {
 
 namespace fs = std::filesystem;
 
-DemoDatabase& BigDemo() {
-  static DemoDatabase* demo = [] {
-    const fs::path dir = fs::path(TARVELON_BENCH_DATA) / ("demo" + std::to_string(kBigDemoAccounts));
+DemoDatabase& Demo(int accounts) {
+  static std::map<int, DemoDatabase*> demos;
+  DemoDatabase*& demo = demos[accounts];
+  if (!demo) {
+    const fs::path dir = fs::path(TARVELON_BENCH_DATA) / ("demo" + std::to_string(accounts));
     // conn.txt is written last: a folder without it was left by an interrupted run.
     if (!fs::exists(dir / data::ConnFile::kFileName)) {
       fs::remove_all(dir);
-      std::cerr << "Making the " << kBigDemoAccounts << "-account demo in " << dir.string() << " ...\n";
+      std::cerr << "Making the " << accounts << "-account demo in " << dir.string() << " ...\n";
       std::ostringstream out, err;
-      if (dbsetup::RunTool({"create", dir.string(), "--accounts", std::to_string(kBigDemoAccounts)}, out, err) !=
+      if (dbsetup::RunTool({"create", dir.string(), "--accounts", std::to_string(accounts)}, out, err) !=
           dbsetup::kExitOk)
         throw std::runtime_error(err.str());
       std::cerr << out.str();
     }
-    auto* d = new DemoDatabase;
-    d->connection.Configure((dir / dbsetup::kMainDatabaseFile).string(), {});
-    ResultSet period = d->query.Select({"select per from period order by id", {}});
-    d->suffix = period.rows.back().at(0).Text().substr(1);
-    return d;
-  }();
+    demo = new DemoDatabase;
+    demo->folder = dir;
+    demo->file = (dir / dbsetup::kMainDatabaseFile).string();
+    demo->connection.Configure(demo->file, {});
+    ResultSet period = demo->query.Select({"select per from period order by id", {}});
+    demo->suffix = period.rows.back().at(0).Text().substr(1);
+  }
   return *demo;
+}
+
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024;
+    }
+    status.ignore(1 << 10, '\n');
+  }
+  return 0;
 }
 
 fs::path ScratchFolder(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
-// The big demo for the benchmarks: a program folder of 50 000 accounts, made on the first run (it takes
-// some seconds) and reused afterwards from the build folder.
+// The demos for the benchmarks: program folders of 50 000 accounts (and 5 000 and 200 000 where growth is
+// measured), each made on its first run (it takes some seconds to minutes) and reused afterwards from the
+// build folder.
 
 #include <filesystem>
 #include <string>
@@ -15,11 +16,17 @@ inline constexpr int kBigDemoAccounts = 50000;
 struct DemoDatabase {
   sql::Connection connection{"DataConnection3"};
   sql::Query query{"PassTable3", connection};
-  std::string suffix;  // of the open month's tables
+  std::filesystem::path folder;  // the program folder
+  std::string file;              // its main database
+  std::string suffix;            // of the open month's tables
 };
 
-// The cached demo's main database, opened; made first when missing or left incomplete.
-DemoDatabase& BigDemo();
+// The demo of that many accounts, its main database opened; made first when missing or left incomplete.
+DemoDatabase& Demo(int accounts);
+inline DemoDatabase& BigDemo() { return Demo(kBigDemoAccounts); }
+
+// The process's resident size now (VmRSS), in megabytes.
+double ResidentMegabytes();
 
 // A folder of the benchmarks' own, emptied.
 std::filesystem::path ScratchFolder(const std::string& name);

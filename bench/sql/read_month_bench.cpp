@@ -1,76 +1,78 @@
-// Reading a whole month of the 50 000-account demo (kart, kart_u, counts, nach, plat, saldo) the way the
-// table loaders do, keeping every row, against a bare fetch of the same rows through the same cursor that
-// keeps nothing: the bare fetch is the limit of the data layer.
+// Loading a whole month of the demo (kart, kart_u, counts, nach, plat, saldo) into in-memory tables as the
+// loaders do, against the bare Firebird client fetching the same rows into its buffers and keeping
+// nothing: the bare fetch is the limit of the data layer. Both run alternately in one benchmark so that
+// the ratio compares like with like; the argument is the demo's number of accounts.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 
 #include "demo_database.h"
+#include "platform/memtable/memtable.h"
+#include "raw_client.h"
 
 namespace tv::bench {
 namespace {
 
 const char* const kMonthTables[] = {"kart", "kart_u", "counts", "nach", "plat", "saldo"};
 
-// Reads the six tables whole; keep: every row into a result set, as a table loader holds them; otherwise
-// each row is fetched into one buffer and dropped.
-size_t ReadMonth(DemoDatabase& d, bool keep) {
+std::string SelectAll(const DemoDatabase& d, const char* table) {
+  return std::string("SELECT * FROM ") + table + d.suffix;
+}
+
+// The tables loaded; they stay filled until the next load, so the resident size shows what they hold.
+size_t LoadMonth(DemoDatabase& d, std::vector<std::unique_ptr<MemTable>>& tables) {
+  tables.clear();
   size_t rows = 0;
-  std::vector<Value> row;
   for (const char* t : kMonthTables) {
-    auto cursor = d.query.Open({std::string("SELECT * FROM ") + t + d.suffix, {}});
-    if (keep) {
-      ResultSet kept = ReadAll(*cursor);
-      rows += kept.rows.size();
-      benchmark::DoNotOptimize(kept);
-    } else {
-      while (cursor->Next(row)) ++rows;
-      benchmark::DoNotOptimize(row);
-    }
+    auto cursor = d.query.Open({SelectAll(d, t), {}});
+    tables.push_back(std::make_unique<MemTable>(std::string(t) + "MemTable"));
+    tables.back()->LoadFrom(*cursor);
+    rows += static_cast<size_t>(tables.back()->RecordCount());
   }
   return rows;
 }
 
-void BM_ReadMonthIntoMemory(benchmark::State& state) {
-  DemoDatabase& d = BigDemo();
+size_t RawFetchMonth(const DemoDatabase& d, RawClient& raw) {
   size_t rows = 0;
-  for (auto _ : state) rows += ReadMonth(d, true);
-  state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+  raw.Begin();
+  for (const char* t : kMonthTables) rows += raw.FetchAll(SelectAll(d, t));
+  raw.Commit();
+  return rows;
 }
-BENCHMARK(BM_ReadMonthIntoMemory)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-void BM_ReadMonthBareFetch(benchmark::State& state) {
-  DemoDatabase& d = BigDemo();
-  size_t rows = 0;
-  for (auto _ : state) rows += ReadMonth(d, false);
-  state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_ReadMonthBareFetch)->Unit(benchmark::kMillisecond)->MinTime(3);
-
-// Both in the same run, alternating, so that the ratio compares like with like.
-void BM_ReadMonthKeepingVersusBare(benchmark::State& state) {
-  DemoDatabase& d = BigDemo();
+void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
+  DemoDatabase& d = Demo(static_cast<int>(state.range(0)));
+  RawClient raw(d.file);
+  std::vector<std::unique_ptr<MemTable>> tables;
   using Clock = std::chrono::steady_clock;
-  double bare_s = 0, keep_s = 0;
-  size_t bare_rows = 0, keep_rows = 0;
+  double raw_s = 0, load_s = 0;
+  size_t raw_rows = 0, load_rows = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    bare_rows += ReadMonth(d, false);
+    raw_rows += RawFetchMonth(d, raw);
     const auto t1 = Clock::now();
-    keep_rows += ReadMonth(d, true);
+    load_rows += LoadMonth(d, tables);
     const auto t2 = Clock::now();
-    bare_s += std::chrono::duration<double>(t1 - t0).count();
-    keep_s += std::chrono::duration<double>(t2 - t1).count();
+    raw_s += std::chrono::duration<double>(t1 - t0).count();
+    load_s += std::chrono::duration<double>(t2 - t1).count();
   }
-  const double bare_rate = static_cast<double>(bare_rows) / bare_s;
-  const double keep_rate = static_cast<double>(keep_rows) / keep_s;
-  state.counters["bare_rows_per_s"] = bare_rate;
-  state.counters["keep_rows_per_s"] = keep_rate;
-  state.counters["keep_vs_bare"] = keep_rate / bare_rate;
-  state.counters["rows_per_month"] = static_cast<double>(keep_rows) / static_cast<double>(state.iterations());
+  if (raw_rows != load_rows) state.SkipWithError("the two reads saw different rows");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["raw_ms"] = raw_s / n * 1000;
+  state.counters["load_ms"] = load_s / n * 1000;
+  state.counters["load_vs_raw"] = load_s / raw_s;
+  state.counters["rows"] = static_cast<double>(load_rows) / n;
+  state.counters["resident_mb"] = ResidentMegabytes();
 }
-BENCHMARK(BM_ReadMonthKeepingVersusBare)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadMonthVersusRawFetch)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tv::bench

@@ -70,6 +70,7 @@ void MemTable::Install(std::vector<Column> columns, memtable::RowStore rows, std
   state_ = State::Browse;
   edit_buf_.clear();
   data_.Reset(std::move(columns), std::move(rows));
+  ++columns_generation_;
   const size_t n = data_.Slots();
   natural_.resize(n);
   std::iota(natural_.begin(), natural_.end(), RowId{0});
@@ -144,6 +145,8 @@ int MemTable::FieldCount() const {
   Lock lock(mutex_);
   return data_.ColumnCount();
 }
+
+std::uint64_t MemTable::ColumnsGeneration() const { return Read(columns_generation_); }
 
 // ---- cursor ----
 

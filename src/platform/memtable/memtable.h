@@ -91,6 +91,9 @@ class MemTable {
   bool Active() const;
   std::vector<Column> Columns() const;
   int FieldCount() const;
+  // Changes whenever a load or copy puts columns in place: a reader that found columns by name may keep
+  // their indices for as long as it stays the same.
+  std::uint64_t ColumnsGeneration() const;
 
   // Cursor over the visible rows (those passing the filter, in index order while indexes are active).
   void First();
@@ -200,6 +203,7 @@ class MemTable {
   mutable std::recursive_mutex mutex_;
   const std::string name_;
   bool active_ = false;
+  std::uint64_t columns_generation_ = 0;
   memtable::TableData data_;
   std::vector<RowId> natural_;  // table order
   std::vector<RowId> ordered_;  // natural_ in index order while indexes are active

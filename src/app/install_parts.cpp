@@ -2,8 +2,10 @@
 
 #include "app/login/install.h"
 #include "cards/install_card_views.h"
+#include "cards/pick_list.h"
 #include "dispatch/dispatcher.h"
 #include "notify/install.h"
+#include "panels/install.h"
 #include "settings/install.h"
 #include "worker/jobs/job_list.h"
 
@@ -13,9 +15,11 @@ namespace tv::app {
 void InstallParts(program::Program& program) {
   login::Install(program);
   notify::Install(program);
-  dispatch::Install(program);
+  dispatch::Dispatcher& keys = dispatch::Install(program);
   cards::InstallCardViews(program);
   settings::Install(program);
+  cards::PickLists& lists = cards::InstallPickLists(program);
+  panels::Install(program, keys, lists);
   jobs::RegisterJobs(program);
 }
 

@@ -1,5 +1,6 @@
 #include "cards/balance_block.h"
 
+#include "data/service_user.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 
@@ -9,7 +10,6 @@ using namespace billing;
 
 namespace {
 
-constexpr const char* kAutomaticEntries = "Vned";  // the operator name of payments posted by the program
 constexpr double kMaxBlockHeight = 350;
 
 std::string KindCell(const ChargeBooks& books, const std::string& kind) {
@@ -64,7 +64,7 @@ std::string ShowBalanceBlock(program::TForm1& form, const AccountCharges& charge
     grid.SetCell(1, i++, FormatMoney(p.summa));
     total += p.summa;
     const std::string remark(text::TrimRight(p.ps_txt));
-    if (!remark.empty() && p.rab_m != kAutomaticEntries)
+    if (!remark.empty() && p.rab_m != data::kServiceUser)
       m2 += p.rab_m + " " + kind.value_or("") + " " + FormatMoney(p.summa) + " " + remark + "\n";
   }
   grid.SetCell(0, j, "Оплачено");

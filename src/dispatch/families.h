@@ -37,7 +37,5 @@ void AddThresholdBoxes(Dispatcher& d, program::Program& p);
 void AddFunctionKeys(Dispatcher& d, program::Program& p);
 // Edit2KeyDown: Left to the period field, Right and Left between the individuals' two columns.
 void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
-// The document panels' fields: Right leaves them for the panel's menu.
-void AttachDocumentPanelFields(program::Program& p, const MenusPtr& m);
 
 }  // namespace tv::dispatch

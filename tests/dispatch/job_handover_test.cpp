@@ -30,7 +30,7 @@ std::string Walk(const char* menu, int downs) {
 
 TEST_F(JobHandOver, EveryMenuItemHandsOverItsJob) {
   const std::vector<ItemJob> cases = {
-      {kIndividuals, "211", "", false},   {kIndividuals, "212", "1", false},  {kIndividuals, "213", "3", false},
+      {kIndividuals, "212", "1", false},  {kIndividuals, "213", "3", false},
       {kIndividuals, "214", "2", false},  {kIndividuals, "216", "4", false},  {kIndividuals, "217", "16", true},
       {kIndividuals, "218", "10", true},  {kIndividuals, "2101", "11", true}, {kIndividuals, "2102", "13", true},
       {kIndividuals, "2103", "17", true}, {kIndividuals, "2104", "18", true}, {kIndividuals, "2105", "19", true},

@@ -1,6 +1,8 @@
 #include "screen_fixture.h"
 
+#include "cards/pick_list.h"
 #include "data/db_settings.h"
+#include "panels/install.h"
 #include "worker/jobs/job_list.h"
 #include "platform/form/keys.h"
 #include "platform/speech/recording_voice.h"
@@ -55,6 +57,7 @@ ScreenFixture::ScreenFixture(std::chrono::milliseconds worker_poll)
   program.pr.SetTimings(timings);
 
   keys = &Install(program);
+  panels::Install(program, *keys, cards::InstallPickLists(program));
   jobs::RegisterJobs(program);
   keys->form_blocks.Add(FormKeySlot::FunctionKeys,
                         {"test: what the last block sees", kAnyKey, nullptr,

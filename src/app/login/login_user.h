@@ -7,11 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "data/service_user.h"
 #include "program/program.h"
 
 namespace tv::login {
 
-inline constexpr const char* kServiceUser = "Vned";
+using data::kServiceUser;
 
 struct LoginUser {
   bool service = false;

@@ -1,0 +1,97 @@
+// Document selections over the 50 000-account demo month: the individuals' and the legal entities'
+// selection switched on with the account hook collecting the totals and the id list, and the walk-around
+// readings column of the individuals' selection, from one pass over the meters.
+
+#include <benchmark/benchmark.h>
+
+#include "data/tables.h"
+#include "demo_database.h"
+#include "panels/filter_hooks.h"
+#include "panels/selection_filter.h"
+#include "panels/walk_around_readings.h"
+
+namespace tv::bench {
+namespace {
+
+// The month and the books as the login and the worker's loads leave them, read once.
+data::Tables& DemoMonth() {
+  static data::Tables* tables = [] {
+    DemoDatabase& d = BigDemo();
+    auto* t = new data::Tables;
+    auto load = [&](MemTable& table, const std::string& sql) {
+      auto cursor = d.query.Open({sql, {}});
+      table.LoadFrom(*cursor);
+    };
+    load(t->PERIODMemTable, "select * from period order by id");
+    t->PERIODMemTable.Last();
+    load(t->KartMemTable, "select * from kart" + d.suffix);
+    load(t->countstMemTable, "select * from counts" + d.suffix);
+    load(t->udobMemTable, "select * from udob" + d.suffix);
+    for (auto [table, name] : {std::pair{&t->RaionMemTable, "raion"}, {&t->NPMemTable, "np"}, {&t->UlMemTable, "ulic"},
+                               {&t->routeMemTable, "route"}, {&t->KontMemTable, "kont"},
+                               {&t->vid_nachisMemTable, "vid_nachis"}})
+      load(*table, std::string("select * from ") + name);
+    panels::InstallFilterHooks(*t);
+    return t;
+  }();
+  return *tables;
+}
+
+data::PeriodCode Month() { return data::PeriodCode::Require("k" + BigDemo().suffix); }
+
+void Select(benchmark::State& state, const std::function<void(data::Tables&, panels::Report&, ScopedFilter&)>& select) {
+  data::Tables& t = DemoMonth();
+  size_t selected = 0;
+  for (auto _ : state) {
+    panels::Report report(panels::job::kBalanceSheet, Month());
+    ScopedFilter accounts(t.KartMemTable);
+    select(t, report, accounts);
+    selected = report.kartfilter.Size();
+    benchmark::DoNotOptimize(report.totals.sss);
+  }
+  state.counters["selected"] = static_cast<double>(selected);
+}
+
+// Every individual: the largest selection, the hook running for nine accounts in ten.
+void BM_IndividualsAll(benchmark::State& state) {
+  Select(state, [](data::Tables& t, panels::Report& r, ScopedFilter& a) { panels::FilterFiz(t, {}, r, a); });
+}
+BENCHMARK(BM_IndividualsAll)->Unit(benchmark::kMillisecond);
+
+// A controller's walk: settlement, area and controller looked up, metered accounts only.
+void BM_IndividualsFourFields(benchmark::State& state) {
+  panels::IndividualFields f;
+  f.settlement = "Сосн";
+  f.area = "Сосновка-1";
+  f.controller = "Петрова";
+  f.with_meter = true;
+  Select(state, [&f](data::Tables& t, panels::Report& r, ScopedFilter& a) { panels::FilterFiz(t, f, r, a); });
+}
+BENCHMARK(BM_IndividualsFourFields)->Unit(benchmark::kMillisecond);
+
+void BM_LegalAll(benchmark::State& state) {
+  Select(state, [](data::Tables& t, panels::Report& r, ScopedFilter& a) { panels::FilterUr(t, {}, r, a); });
+}
+BENCHMARK(BM_LegalAll)->Unit(benchmark::kMillisecond);
+
+// The readings column of every individual, as the walk-around sheet's thread builds it.
+void BM_ReadingsColumnOfAllIndividuals(benchmark::State& state) {
+  data::Tables& t = DemoMonth();
+  panels::Report report(panels::job::kIndividualWalkAround, Month());
+  {
+    ScopedFilter accounts(t.KartMemTable);
+    panels::FilterFiz(t, {}, report, accounts);
+  }
+  const auto start = std::chrono::year{Month().Year()} / Month().Month() / 1;
+  for (auto _ : state) {
+    auto column = panels::ReadingsColumn(t.countstMemTable, report.kartfilter.Ids(), start);
+    benchmark::DoNotOptimize(column.data());
+  }
+  state.counters["accounts"] = static_cast<double>(report.kartfilter.Size());
+}
+BENCHMARK(BM_ReadingsColumnOfAllIndividuals)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tv::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,137 @@
+#include "panels/document_fields.h"
+
+#include <functional>
+
+#include "panels/document_pick_lists.h"
+#include "panels/period_field.h"
+#include "platform/form/keys.h"
+
+namespace tv::panels {
+namespace vk = tv::form::vk;
+
+namespace {
+
+using Action = std::function<void()>;
+
+// Caps of the lists' heights: charge kinds and norms, areas and controllers; budgets and settlements
+// grow with their items.
+constexpr cards::ListCap kKindsCap{10, 200};
+constexpr cards::ListCap kPeopleCap{15, 300};
+constexpr cards::ListCap kNoCap{};
+
+// What a field does with each key; an empty action leaves the key alone.
+struct FieldKeys {
+  Action down, up, right, left, enter;
+};
+
+void Attach(tv::form::Control& field, FieldKeys keys) {
+  field.OnKeyDown = [keys = std::move(keys)](tv::form::Control&, int& key, char32_t&, unsigned) {
+    const Action* act = nullptr;
+    switch (key) {
+      case vk::Down: act = &keys.down; break;
+      case vk::Up: act = &keys.up; break;
+      case vk::Right: act = &keys.right; break;
+      case vk::Left: act = &keys.left; break;
+      case vk::Enter: act = &keys.enter; break;
+      default: return;
+    }
+    if (!*act) return;
+    key = 0;
+    (*act)();
+  };
+}
+
+Action To(tv::form::Edit& field) {
+  return [&field] {
+    field.SetFocus();
+    field.SelectAll();
+  };
+}
+
+Action To(tv::form::CheckBox& box) {
+  return [&box] { box.SetFocus(); };
+}
+
+// The keyboard leaves the fields for the panel's menu: its first item highlighted, keys on the message line.
+Action ToMenu(program::Program& p, tv::form::Image& first_item) {
+  return [&p, &first_item] {
+    p.g.focus.Update([](std::string& focus) { focus += "1"; });
+    p.form.Edit2.SetFocus();
+    first_item.Show();
+  };
+}
+
+// The period is set first; a text that is no month keeps the keyboard in the field.
+Action AfterPeriod(program::Program& p, tv::form::Edit& field, PeriodField kind, Action then) {
+  return [&p, &field, kind, then = std::move(then)] {
+    if (SetPeriod(p, field, kind)) then();
+  };
+}
+
+Action Toggle(tv::form::CheckBox& box, tv::form::CheckBox& other) {
+  return [&box, &other] {
+    box.SetIsChecked(!box.IsChecked());
+    other.SetIsChecked(false);
+  };
+}
+
+Action NameList(cards::PickLists& lists, tv::form::ListBox& list, tv::form::Edit& field, const MemTable& book,
+                const char* code, cards::ListCap cap, NormItems norms = {}) {
+  return [&lists, &list, &field, &book, code, cap, norms] { OpenNameList(lists, list, field, book, code, cap, norms); };
+}
+
+// The period field: Down and Enter go on to the first reference field, Right to the menu, each once the
+// period is set.
+FieldKeys PeriodKeys(program::Program& p, tv::form::Edit& field, PeriodField kind, tv::form::Edit& next,
+                     const Action& menu) {
+  return {.down = AfterPeriod(p, field, kind, To(next)),
+          .right = AfterPeriod(p, field, kind, menu),
+          .enter = AfterPeriod(p, field, kind, To(next))};
+}
+
+void AttachLegal(program::Program& p, cards::PickLists& lists) {
+  auto& f = p.form;
+  auto& t = p.tables;
+  const Action menu = ToMenu(p, f.Image153);
+  auto names = [&lists, &f](tv::form::Edit& field, const MemTable& book, const char* code, cards::ListCap cap,
+                            NormItems norms = {}) { return NameList(lists, f.ListBox5, field, book, code, cap, norms); };
+  Attach(f.Edit64, PeriodKeys(p, f.Edit64, PeriodField::Legal, f.Edit61, menu));
+  Attach(f.Edit61, {To(f.Edit62), To(f.Edit64), menu, {}, names(f.Edit61, t.RaionMemTable, "e16", kNoCap)});
+  Attach(f.Edit62, {To(f.Edit63), To(f.Edit61), menu, {}, names(f.Edit62, t.NPMemTable, "e17", kNoCap)});
+  Attach(f.Edit63, {To(f.Edit65), To(f.Edit62), menu, {}, [&p, &lists] {
+                      OpenStreetList(p, lists, p.form.ListBox5, p.form.Edit63, p.form.Edit62, "e18", false);
+                    }});
+  Attach(f.Edit65, {To(f.Edit66), To(f.Edit63), menu, {}, names(f.Edit65, t.vid_nachisMemTable, "e19", kKindsCap)});
+  Attach(f.Edit66, {menu, To(f.Edit65), menu, {}, names(f.Edit66, t.udobMemTable, "e20", kKindsCap, {true, {}})});
+}
+
+void AttachIndividuals(program::Program& p, cards::PickLists& lists) {
+  auto& f = p.form;
+  auto& t = p.tables;
+  const Action menu = ToMenu(p, f.Image193);
+  auto names = [&lists, &f](tv::form::Edit& field, const MemTable& book, const char* code, cards::ListCap cap,
+                            NormItems norms = {}) { return NameList(lists, f.ListBox6, field, book, code, cap, norms); };
+  Attach(f.Edit71, PeriodKeys(p, f.Edit71, PeriodField::Individuals, f.Edit68, menu));
+  Attach(f.Edit68, {To(f.Edit90), To(f.Edit71), menu, {}, names(f.Edit68, t.routeMemTable, "e21", kPeopleCap)});
+  Attach(f.Edit90, {To(f.Edit69), To(f.Edit68), menu, {}, names(f.Edit90, t.KontMemTable, "ef12", kPeopleCap)});
+  Attach(f.Edit69, {To(f.Edit70), To(f.Edit90), menu, {}, names(f.Edit69, t.NPMemTable, "e22", kNoCap)});
+  Attach(f.Edit70, {To(f.Edit78), To(f.Edit69), menu, {}, [&p, &lists] {
+                      OpenStreetList(p, lists, p.form.ListBox6, p.form.Edit70, p.form.Edit69, "e23", true);
+                    }});
+  Attach(f.Edit78, {To(f.Edit72), To(f.Edit70), menu, {}, To(f.Edit72)});
+  Attach(f.Edit72, {To(f.Edit73), To(f.Edit78), menu, {}, names(f.Edit72, t.vid_nachisMemTable, "e24", kKindsCap)});
+  Attach(f.Edit73,
+         {To(f.Edit145), To(f.Edit72), menu, {}, names(f.Edit73, t.udobMemTable, "e25", kKindsCap, {true, "0.00"})});
+  Attach(f.Edit145, {To(f.CheckBox8), To(f.Edit73), menu, {}, To(f.CheckBox8)});
+  Attach(f.CheckBox8, {To(f.CheckBox9), To(f.Edit145), To(f.CheckBox9), {}, Toggle(f.CheckBox8, f.CheckBox9)});
+  Attach(f.CheckBox9, {menu, To(f.CheckBox8), menu, To(f.CheckBox8), Toggle(f.CheckBox9, f.CheckBox8)});
+}
+
+}  // namespace
+
+void AttachDocumentFields(program::Program& p, cards::PickLists& lists) {
+  AttachLegal(p, lists);
+  AttachIndividuals(p, lists);
+}
+
+}  // namespace tv::panels

@@ -1,0 +1,17 @@
+#include "panels/install.h"
+
+#include "panels/document_fields.h"
+#include "panels/document_pick_lists.h"
+#include "panels/filter_hooks.h"
+#include "panels/registers_dialog.h"
+
+namespace tv::panels {
+
+void Install(program::Program& program, dispatch::Dispatcher& keys, cards::PickLists& lists) {
+  InstallFilterHooks(program.tables);
+  AddDocumentPickTargets(program, lists);
+  AttachDocumentFields(program, lists);
+  AttachRegistersDialog(program, keys);
+}
+
+}  // namespace tv::panels

@@ -3,13 +3,14 @@
 #include "data/selected_month.h"
 #include "platform/form/keys.h"
 #include "platform/os/workstation_format.h"
+#include "program/menu_codes.h"
 
 namespace tv::panels {
 namespace vk = tv::form::vk;
+namespace menu = program::menu;
 
 namespace {
 
-constexpr const char* kRegistersItem = "211";
 constexpr const char* kDialog = "2111";
 constexpr const char* kKindList = "21111";
 constexpr const char* kRegistersJob = "8";
@@ -58,7 +59,7 @@ void AddBlocks(program::Program& p, dispatch::Dispatcher& d) {
   auto at = [&p](const char* code) { return [&p, code] { return p.g.focus == code; }; };
   d.form_blocks.Add(FormKeySlot::DocumentDialogs,
                     {"registers: Enter on 211 opens the dialog", vk::Enter,
-                     [&p] { return p.g.focus == kRegistersItem && p.form.Edit2.Text().empty(); },
+                     [&p] { return p.g.focus == menu::kIndRegisters && p.form.Edit2.Text().empty(); },
                      [&p](KeyPress&) { Open(p); }});
   d.form_blocks.Add(FormKeySlot::DocumentDialogs, {"registers: Up in the payment kinds", vk::Up, at(kKindList),
                                                    [&f](KeyPress&) {
@@ -86,7 +87,7 @@ void AddBlocks(program::Program& p, dispatch::Dispatcher& d) {
   d.form_blocks.Add(FormKeySlot::DocumentDialogs, {"registers: Esc closes the dialog", vk::Esc, at(kDialog),
                                                    [&p, &f](KeyPress&) {
                                                      f.Image169.Hide();
-                                                     p.g.focus = kRegistersItem;
+                                                     p.g.focus = menu::kIndRegisters;
                                                      FocusAll(f.Edit2);
                                                    }});
 }

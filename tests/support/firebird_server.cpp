@@ -71,9 +71,11 @@ FirebirdServer::FirebirdServer(std::string sysdba_password) : password_(std::mov
   // The SYSDBA password is set through embedded access to the server's own security database.
   {
     std::ofstream sql(dir_.Path() / "password.sql");
-    sql << "create or alter user SYSDBA password '" << password_ << "'; commit;\n";
+    std::string literal = "'";
+    for (char c : password_) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    sql << "create or alter user SYSDBA password " << literal << "'; commit;\n";
   }
-  Run("FIREBIRD='" + dir_.Path().string() + "' isql-fb -q -user SYSDBA '" +
+  Run("FIREBIRD='" + dir_.Path().string() + "' isql-fb -q -b -user SYSDBA '" +
       (dir_.Path() / "security3.fdb").string() + "' -i '" + (dir_.Path() / "password.sql").string() +
       "' >/dev/null 2>&1");
   fs::remove(dir_.Path() / "password.sql");

@@ -8,49 +8,52 @@
 #include "platform/sql/db_error.h"
 #include "platform/sql/firebird_handles.h"
 #include "platform/sql/statement_cache.h"
+#include "platform/sql/status_vector.h"
 
 namespace tv::sql {
 
 namespace {
 
-// Status codes that mean the attachment itself is gone rather than that a statement was wrong.
-constexpr long kLostCodes[] = {
-    335544648L,  // isc_conn_lost
-    335544721L,  // isc_network_error
-    335544726L,  // isc_net_read_err
-    335544727L,  // isc_net_write_err
-    335544741L,  // isc_lost_db_connection
-    335544528L,  // isc_shutdown
-    335544856L,  // isc_att_shutdown
-};
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The first error code of a Firebird status vector (pairs of argument kind and value, code first).
-long FirstCode(const std::vector<ISC_STATUS>& status) {
-  return status.size() >= 2 && status[0] == isc_arg_gds ? static_cast<long>(status[1]) : 0;
+std::string ConnectValue(const std::string& what, const std::string& v) {
+  const bool blank = std::any_of(v.begin(), v.end(), IsBlank);
+  if (!v.empty() && !blank && v.front() != '"') return v;
+  if (v.find('"') == std::string::npos) return "\"" + v + "\"";
+  throw DbError(what +
+                " начинается с двойной кавычки или содержит и пробел, и двойную кавычку: такое значение нельзя "
+                "передать драйверу базы данных");
 }
 
-bool AnyLost(const std::vector<ISC_STATUS>& status) {
-  for (size_t i = 0; i + 1 < status.size(); i += 2) {
-    if (status[i] == isc_arg_end) break;
-    if (status[i] == isc_arg_gds &&
-        std::find(std::begin(kLostCodes), std::end(kLostCodes), static_cast<long>(status[i + 1])) !=
-            std::end(kLostCodes))
-      return true;
+// Destroys a session whose statements are freed or abandoned. Its open transaction is rolled back first: the
+// library's destructor would commit it, and over a dead link that throws out of a destructor. The
+// rollback itself succeeds on a dead link (the client releases the transaction locally); when it does
+// not, the session is left undestroyed, a small leak in place of the end of the program.
+void Destroy(std::unique_ptr<soci::session> s) {
+  if (!s) return;
+  try {
+    s->rollback();
+  } catch (...) {
+    (void)s.release();
+    return;
   }
-  return false;
-}
-
-std::string Quote(const std::string& v) {
-  // SOCI's connect string takes values in quotes when they contain blanks.
-  std::string out = "\"";
-  for (char c : v) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+  s.reset();
 }
 
 }  // namespace
+
+std::string ConnectString(const std::string& database, const Credentials& credentials) {
+  const DatabaseString where = DatabaseString::Parse(database);
+  const std::string service = where.Embedded() ? where.path : where.host + ":" + where.path;
+  std::string connect = "service=" + ConnectValue("Путь к базе данных", service) +
+                        " charset=" + ConnectValue("Кодировка", credentials.charset);
+  std::string user = credentials.user;
+  if (user.empty() && where.Embedded()) user = kEmbeddedUser;
+  if (!user.empty()) connect += " user=" + ConnectValue("Имя пользователя базы данных", user);
+  if (!credentials.password.empty())
+    connect += " password=" + ConnectValue("Пароль базы данных", credentials.password);
+  return connect;
+}
 
 Connection::Connection(std::string name)
     : name_(std::move(name)), statements_(std::make_unique<StatementCache>()) {}
@@ -75,16 +78,12 @@ void Connection::Open() {
   std::lock_guard lock(mutex_);
   if (session_) return;
   if (database_.empty()) throw DbError(name_ + ": путь к базе данных не указан");
-  DatabaseString where = DatabaseString::Parse(database_);
-  std::string service = where.Embedded() ? where.path : where.host + ":" + where.path;
-  std::string connect = "service=" + Quote(service) + " charset=" + credentials_.charset;
-  if (!credentials_.user.empty()) connect += " user=" + Quote(credentials_.user);
-  if (!credentials_.password.empty()) connect += " password=" + Quote(credentials_.password);
+  const std::string connect = ConnectString(database_, credentials_);
   try {
     session_ = std::make_unique<soci::session>(*soci::factory_firebird(), connect);
     ++generation_;
   } catch (const soci::firebird_soci_error& e) {
-    throw DbError(e.get_error_message(), FirstCode(e.status_), AnyLost(e.status_));
+    throw ErrorFromStatus(e.get_error_message(), e.status_);
   } catch (const soci::soci_error& e) {
     throw DbError(e.get_error_message());
   }
@@ -92,15 +91,7 @@ void Connection::Open() {
 
 void Connection::Close() {
   std::lock_guard lock(mutex_);
-  if (!session_) return;
-  statements_->Clear();
-  std::unique_ptr<soci::session> s = std::move(session_);
-  transaction_depth_ = 0;
-  try {
-    s->close();
-  } catch (...) {
-    // A dead attachment cannot be closed cleanly; dropping it is all that is left.
-  }
+  DropSession(false);
 }
 
 bool Connection::Connected() const {
@@ -136,50 +127,77 @@ void Connection::AutoCommit() {
   }
 }
 
+void Connection::DropSession(bool lost) {
+  transaction_depth_ = 0;
+  if (!session_) return;
+  // Statements still in use (open results) are abandoned either way: their handles go with the
+  // attachment, and freeing them later against it would fail.
+  if (lost)
+    statements_->Abandon();
+  else
+    statements_->Clear();
+  Destroy(std::move(session_));
+}
+
 void Connection::Raise(const std::exception& e) {
-  std::string message;
-  long code = 0;
-  bool lost = false;
+  DbError error("");
   if (auto* fb = dynamic_cast<const soci::firebird_soci_error*>(&e)) {
-    message = fb->get_error_message();
-    code = FirstCode(fb->status_);
-    lost = AnyLost(fb->status_);
+    error = ErrorFromStatus(fb->get_error_message(), fb->status_);
   } else if (auto* se = dynamic_cast<const soci::soci_error*>(&e)) {
-    message = se->get_error_message();
+    error = DbError(se->get_error_message());
   } else if (auto* de = dynamic_cast<const DbError*>(&e)) {
-    throw *de;
+    error = *de;
   } else {
-    message = e.what();
+    error = DbError(e.what());
   }
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  if (lost) {
-    statements_->Abandon();  // they went with the attachment
-    session_.reset();  // a dead attachment cannot be closed; the next use reconnects
-    transaction_depth_ = 0;
-    if (lost_handler_) lost_handler_(message);
+  if (error.ConnectionLost()) {
+    DropSession(true);  // a dead attachment cannot be used again; the next use reconnects
+    if (lost_handler_) lost_handler_(error.what());
   } else if (session_ && transaction_depth_ == 0) {
     try {
       session_->rollback();
     } catch (...) {
     }
   }
-  throw DbError(message, code, lost);
+  throw error;
+}
+
+bool Connection::ReconnectForRetry(const std::exception& e, std::uint64_t generation_before) {
+  auto* fb = dynamic_cast<const soci::firebird_soci_error*>(&e);
+  if (!fb || !ErrorFromStatus("", fb->status_).ConnectionLost()) return false;
+  // A statement on an attachment it opened itself found no server there: nothing to make anew. Within a
+  // transaction of several statements the earlier ones are gone with the link.
+  if (generation_ != generation_before || transaction_depth_ > 0 || cursors_ > 0) return false;
+  DropSession(true);
+  try {
+    Open();
+  } catch (const DbError& failed) {
+    if (failed.ConnectionLost() && lost_handler_) lost_handler_(failed.what());
+    throw;
+  }
+  return true;
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection), lock_(connection.Mutex()) {
-  if (connection_.transaction_depth_++ == 0) {
-    try {
-      connection_.Session().commit();  // close any implicit transaction left by an earlier read
-      connection_.Session().begin();
-    } catch (const std::exception& e) {
-      connection_.transaction_depth_ = 0;
-      connection_.Raise(e);
+  if (connection_.transaction_depth_ == 0) {
+    const std::uint64_t before = connection_.session_ ? connection_.generation_ : 0;
+    for (int attempt = 0;; ++attempt) {
+      try {
+        connection_.Session().commit();  // close any implicit transaction left by an earlier read
+        connection_.Session().begin();
+        break;
+      } catch (const std::exception& e) {
+        if (attempt == 0 && connection_.ReconnectForRetry(e, before)) continue;
+        connection_.Raise(e);
+      }
     }
   }
+  ++connection_.transaction_depth_;
+  generation_ = connection_.generation_;
 }
 
 Transaction::~Transaction() {
-  if (done_ || connection_.transaction_depth_ == 0) return;
+  if (done_ || connection_.transaction_depth_ == 0 || generation_ != connection_.generation_) return;
   if (--connection_.transaction_depth_ == 0 && connection_.session_) {
     try {
       connection_.session_->rollback();
@@ -191,7 +209,8 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
   if (done_) return;
   done_ = true;
-  if (connection_.transaction_depth_ == 0) return;  // the connection was lost meanwhile
+  if (connection_.transaction_depth_ == 0 || generation_ != connection_.generation_ || !connection_.session_)
+    throw DbError(connection_.name_ + ": соединение с базой данных прервалось, изменения не сохранены", 0, true);
   if (--connection_.transaction_depth_ == 0) {
     try {
       connection_.Session().commit();

@@ -2,6 +2,10 @@
 // One Firebird attachment (DataConnection, DataConnection2, DataConnection3, SMSCON). The attachment is
 // shared by the threads that use its query objects; a lock keeps one statement (or one transaction) at
 // a time on it. Every statement commits on its own unless a Transaction is open on this thread.
+//
+// A lost link never ends the program: the dead attachment is dropped (its transaction rolled back
+// locally first, since the database library would otherwise commit it from a destructor and abort),
+// the lost-connection handler is told, and the next use attaches anew.
 
 #include <cstdint>
 #include <functional>
@@ -20,11 +24,22 @@ namespace tv::sql {
 class PreparedStatement;
 class StatementCache;
 
+// The database user of the embedded engine when the settings name none. The embedded engine takes the
+// user it is given without a password; without one it would act as the operating system's user, and a
+// database made by one account would refuse the tables to every other account of the machine.
+inline constexpr const char* kEmbeddedUser = "SYSDBA";
+
 struct Credentials {
-  std::string user;      // empty: none is sent (the embedded engine needs none)
+  std::string user;      // empty: the embedded engine acts as kEmbeddedUser; a server needs one
   std::string password;  // never logged or shown
   std::string charset = "UTF8";
 };
+
+// The connect string of the database library for a database string and a login. Its parser takes a
+// value up to the first blank, or everything between two double quotes, with no escapes: each value is
+// written bare or quoted as it needs; a value that starts with a double quote, or holds both a blank and
+// a double quote, cannot be passed and throws DbError.
+std::string ConnectString(const std::string& database, const Credentials& credentials);
 
 class Connection {
  public:
@@ -53,8 +68,6 @@ class Connection {
   // The attachment's statement prepared for text, kept by its text (see StatementCache); opens the
   // attachment on demand. Call with Mutex() held; the statement runs in TransactionOf(Session()).
   std::shared_ptr<PreparedStatement> Prepare(const std::string& text);
-  // Counts the attachments made: a statement prepared under another count belongs to a dead one.
-  std::uint64_t Generation() const { return generation_; }
   bool InTransaction() const { return transaction_depth_ > 0; }
   // Ends the implicit transaction of a statement that ran outside an explicit Transaction.
   void AutoCommit();
@@ -62,8 +75,23 @@ class Connection {
   // handler when the attachment is gone (the attachment is then dropped, so the next use reconnects).
   [[noreturn]] void Raise(const std::exception& e);
 
+  // A statement failed before it was sent for execution. When the link was lost on an attachment that
+  // was idle (no transaction of several statements, no open result, opened before this statement), the
+  // statement cannot have reached the database: the attachment is made anew and true says to run the
+  // statement once more. A failed reconnect is told like any lost connection and throws.
+  bool ReconnectForRetry(const std::exception& e, std::uint64_t generation_before);
+  // Counts the attachments made so far: a statement notes it before it starts, and one prepared under
+  // another count belongs to a dead attachment.
+  std::uint64_t Generation() const { return generation_; }
+
+  // Open results of this connection: while one is read, the attachment is not idle.
+  void CursorOpened() { ++cursors_; }
+  void CursorClosed() { --cursors_; }
+
  private:
   friend class Transaction;
+  // Drops the attachment with its statements; lost: they went with it, and are not freed.
+  void DropSession(bool lost);
   std::string name_;
   std::string database_;
   Credentials credentials_;
@@ -71,13 +99,15 @@ class Connection {
   std::function<void(const std::string&)> lost_handler_;
   mutable std::recursive_mutex mutex_;
   int transaction_depth_ = 0;
+  int cursors_ = 0;
   std::uint64_t generation_ = 0;
   std::unique_ptr<StatementCache> statements_;
   std::uint64_t statements_generation_ = 0;
 };
 
 // Runs the statements issued on this thread through one connection as one unit: committed when
-// Commit is called, rolled back when the object is destroyed without it. Other threads wait.
+// Commit is called, rolled back when the object is destroyed without it. Other threads wait. A commit
+// after the link was lost within the unit throws: its statements are gone with the attachment.
 class Transaction {
  public:
   explicit Transaction(Connection& connection);
@@ -89,6 +119,7 @@ class Transaction {
  private:
   Connection& connection_;
   std::unique_lock<std::recursive_mutex> lock_;
+  std::uint64_t generation_ = 0;
   bool done_ = false;
 };
 

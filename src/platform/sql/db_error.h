@@ -1,21 +1,50 @@
 #pragma once
-// Every failure of the database layer: the database's own message, its error code and whether the
-// connection itself was lost (server gone, network broken), which callers report differently.
+// Every failure of the database layer: the database's own message, its error codes, the operating
+// system's error number where a file operation failed, and whether the connection itself was lost
+// (server gone, network broken), which callers report differently.
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tv::sql {
+
+// What went wrong, as far as the operator is concerned.
+enum class DbFailure {
+  Other,
+  MissingFile,     // no database file at that path
+  AccessDenied,    // the operating system refused the file or the engine's lock folder
+  NotADatabase,    // a file that is no database, or a damaged one
+  InUse,           // opened by another program in a way that excludes this one
+  WrongLogin,      // the server refused the user name or password
+  ConnectionLost,  // the server cannot be reached, or the link broke
+  Duplicate,       // a unique key already holds the value
+  TooLong,         // a text longer than its column
+  Conflict,        // a row locked or changed by another user meanwhile
+  NoPrivilege,     // the database user lacks the right
+};
 
 class DbError : public std::runtime_error {
  public:
   DbError(const std::string& message, long code = 0, bool connection_lost = false)
-      : std::runtime_error(message), code_(code), lost_(connection_lost) {}
-  long Code() const { return code_; }
+      : std::runtime_error(message), codes_(code ? std::vector<long>{code} : std::vector<long>{}),
+        lost_(connection_lost) {}
+  DbError(const std::string& message, std::vector<long> codes, int os_error, bool connection_lost)
+      : std::runtime_error(message), codes_(std::move(codes)), os_error_(os_error), lost_(connection_lost) {}
+
+  // The first error code of the database's status (0 for an error of this layer).
+  long Code() const { return codes_.empty() ? 0 : codes_.front(); }
+  // Whether any code of the status is this one.
+  bool Has(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+  // errno of the file operation that failed inside the engine, 0 when none was reported.
+  int OsError() const { return os_error_; }
   bool ConnectionLost() const { return lost_; }
+  DbFailure Failure() const;
 
  private:
-  long code_;
+  std::vector<long> codes_;
+  int os_error_ = 0;
   bool lost_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/sql/query.h"
 
+#include <cstdint>
+
 #include "platform/sql/db_error.h"
 #include "platform/sql/firebird_handles.h"
 #include "platform/sql/prepared_statement.h"
@@ -57,17 +59,41 @@ void CheckParamCount(const Statement& s) {
 
 }  // namespace
 
+namespace {
+
+// Runs one statement's first step: start (the statement prepared, its transaction begun) and then the
+// rest. A lost link seen before the statement went for execution, on an attachment that stood idle, is
+// met by attaching anew and starting once more (Connection::ReconnectForRetry); any other failure is
+// raised. Call with the connection's lock held.
+template <class Start, class Rest>
+auto RunOnce(Connection& connection, Start start, Rest rest) {
+  const std::uint64_t before = connection.Connected() ? connection.Generation() : 0;
+  for (int attempt = 0;; ++attempt) {
+    bool sent = false;
+    try {
+      auto started = start();
+      sent = true;
+      return rest(started);
+    } catch (const DbError&) {
+      throw;
+    } catch (const std::exception& e) {
+      if (attempt == 0 && !sent && connection.ReconnectForRetry(e, before)) continue;
+      connection.Raise(e);
+    }
+  }
+}
+
+}  // namespace
+
 void Run(Connection& connection, const Statement& s) {
   CheckParamCount(s);
   std::lock_guard lock(connection.Mutex());
-  try {
-    const std::shared_ptr<PreparedStatement> st = connection.Prepare(s.text);
-    st->Execute(TransactionOf(connection.Session()), s.params);
-  } catch (const DbError&) {
-    throw;
-  } catch (const std::exception& e) {
-    connection.Raise(e);
-  }
+  RunOnce(
+      connection, [&] { return connection.Prepare(s.text); },
+      [&](const std::shared_ptr<PreparedStatement>& st) {
+        st->Execute(TransactionOf(connection.Session()), s.params);
+        return 0;
+      });
 }
 
 struct Cursor::Impl {
@@ -75,9 +101,11 @@ struct Cursor::Impl {
   std::unique_lock<std::recursive_mutex> lock;
   std::shared_ptr<PreparedStatement> st;
   std::vector<ValueView> views;
+  std::uint64_t generation = 0;  // the attachment the statement runs on
   bool done = false;
 
-  explicit Impl(Connection& c) : connection(c), lock(c.Mutex()) {}
+  explicit Impl(Connection& c) : connection(c), lock(c.Mutex()) { connection.CursorOpened(); }
+  ~Impl() { connection.CursorClosed(); }
 };
 
 Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -85,6 +113,7 @@ Cursor::Cursor(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Cursor::~Cursor() {
   impl_->st->Close();
   impl_->st.reset();
+  if (impl_->generation != impl_->connection.Generation()) return;  // its attachment is gone
   try {
     impl_->connection.AutoCommit();
   } catch (...) {
@@ -134,16 +163,17 @@ std::unique_ptr<Cursor> Query::Open(const Statement& s) {
     std::lock_guard g(mutex_);
     if (&s != &pending_) pending_ = s;
   }
+  std::lock_guard lock(connection_.Mutex());
+  std::shared_ptr<PreparedStatement> st = RunOnce(
+      connection_, [&] { return connection_.Prepare(s.text); },
+      [&](std::shared_ptr<PreparedStatement> prepared) {
+        prepared->Execute(TransactionOf(connection_.Session()), s.params);
+        return prepared;
+      });
+  // The cursor holds the connection's lock from here until it ends.
   auto impl = std::make_unique<Cursor::Impl>(connection_);
-  try {
-    impl->st = connection_.Prepare(s.text);
-    impl->st->Execute(TransactionOf(connection_.Session()), s.params);
-  } catch (const DbError&) {
-    throw;
-  } catch (const std::exception& e) {
-    impl->st.reset();
-    connection_.Raise(e);
-  }
+  impl->st = std::move(st);
+  impl->generation = connection_.Generation();
   return std::unique_ptr<Cursor>(new Cursor(std::move(impl)));
 }
 

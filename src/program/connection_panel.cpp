@@ -8,6 +8,8 @@
 namespace tv::program {
 namespace {
 
+constexpr std::string_view kConnectionNotSaved = "Не удалось сохранить настройки подключения.";
+
 using tv::form::vk::Down;
 using tv::form::vk::Enter;
 using tv::form::vk::Esc;
@@ -40,8 +42,11 @@ void TryNewDatabase(Program& p) {
     p.parconn.Save(ConnFilePath(p));
     f.Image362.Hide();
     FocusSelected(FromSettingsMenu(p) ? f.Edit2 : f.Edit1);
-  } catch (const std::exception&) {
-    p.Refuse(kDatabaseNotFound);
+  } catch (const sql::DbError& e) {
+    const std::string headline = data::OpenFailureHeadline(e);
+    p.Refuse(headline, headline == kDatabaseNotFound ? std::string() : std::string(e.what()));
+  } catch (const std::exception& e) {
+    p.Refuse(kConnectionNotSaved, e.what());
   }
 }
 

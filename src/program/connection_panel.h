@@ -5,16 +5,19 @@
 //
 // Enter or Down in the path field tries the full string: on success conn.txt lines 0-2 take the three
 // fields and every connection uses the new database; on failure the panel stays and the operator hears
-// kDatabaseNotFound.
+// what failed: kDatabaseNotFound for a missing file, else the reason (no access, no database file, in use
+// by another program, login refused, no server), shown with the database's own text beneath.
 
 #include <string>
 #include <string_view>
+
+#include "data/db_error_text.h"
 
 namespace tv::program {
 
 class Program;
 
-inline constexpr std::string_view kDatabaseNotFound = "По указанному пути база данных не обнаружено.";
+using data::kDatabaseNotFound;
 // focus while the settings menu holds the panel open.
 inline constexpr std::string_view kSettingsConnectionFocus = "57";
 

@@ -6,11 +6,15 @@
 #include <memory>
 #include <typeinfo>
 
+#include "data/db_error_text.h"
+
 namespace tv::program {
 
 std::string ExceptionMessage(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
+  } catch (const sql::DbError& e) {
+    return data::DescribeDbError(e);
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {

@@ -6,7 +6,8 @@
 
 namespace tv::program {
 
-// The message of a standard exception; "unknown error" for anything else.
+// The message of a standard exception (a database error with its Russian first line, data/db_error_text.h);
+// "unknown error" for anything else.
 std::string ExceptionMessage(std::exception_ptr error);
 // The class of the thrown object as the source names it ("std::runtime_error", "tv::sql::DbError").
 std::string ExceptionClassName(std::exception_ptr error);

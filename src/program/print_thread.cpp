@@ -52,8 +52,25 @@ void print::ShowBusy(bool busy) {
   });
 }
 
+void print::QueueMessage(std::string message) {
+  std::lock_guard lock(queue_mutex_);
+  queued_.push_back(std::move(message));
+}
+
+void print::TakeQueuedMessage() {
+  if (Clock::now() <= notice_deadline_) return;
+  std::lock_guard lock(queue_mutex_);
+  if (queued_.empty()) return;
+  p_.g.mes.Update([this](std::string& current) {
+    if (!current.empty()) return;  // a newer message came first; the queue waits for its turn
+    current = std::move(queued_.front());
+    queued_.pop_front();
+  });
+}
+
 void print::ShowMessage(std::stop_token stop) {
   TForm1& f = p_.form;
+  TakeQueuedMessage();
   const std::string message = p_.g.mes.Get();
   if (message.empty()) {
     if (Clock::now() > notice_deadline_) p_.loop.Post([&f] { f.Imes2.Hide(); });

@@ -9,7 +9,9 @@
 //
 // The message ticker: a new message hides the panel, sets labmes2 to "Внимание!" + line feed + the text
 // without its kind digit, shows the panel again after the blink and keeps it up for the notice time;
-// the newest message wins. While a job runs the ticker does not turn, so its messages are shown after it.
+// the newest message wins. Queued messages (the later notes of one piece of work) follow in turn, each
+// once the message before it has had its notice time. While a job runs the ticker does not turn, so its
+// messages are shown after it.
 //
 // The guard: an exception that escapes a job releases the spreadsheet of the document being built and
 // posts "1Exception: " + class + CR + "Exception.Message: " + message; the end step runs once either way
@@ -17,7 +19,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
+#include <mutex>
 #include <stop_token>
+#include <string>
 #include <string_view>
 
 namespace tv::program {
@@ -47,8 +52,13 @@ class print {
   // The run routine: turns until stop is requested.
   void Execute(std::stop_token stop);
 
-  // A job is pending, running or waiting, or a message waits to be shown (what "wait idle" waits for).
+  // A job is pending, running or waiting, or a message waits to be shown (what "wait idle" waits for;
+  // queued messages, which wait for the notice time, are not counted).
   bool Busy() const;
+
+  // A message (kind digit first) shown after those queued before it, once the message on the panel has
+  // had its notice time.
+  void QueueMessage(std::string message);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -58,12 +68,15 @@ class print {
   void ShowMessage(std::stop_token stop);
   void EndJob();
   void ReleaseSpreadsheet();
+  void TakeQueuedMessage();
 
   Program& p_;
   WorkerTimings timings_;
   std::atomic<bool> in_job_{false};
   // Until the first message, every idle turn is past the deadline.
   Clock::time_point notice_deadline_ = Clock::time_point::min();
+  std::mutex queue_mutex_;
+  std::deque<std::string> queued_;
 };
 
 }  // namespace tv::program

@@ -10,6 +10,7 @@
 #include "program/start_fields.h"
 #include "platform/office/office_services.h"
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
 
 namespace tv::program {
 namespace {
@@ -123,17 +124,45 @@ void Program::Speak(std::string_view text) {
   if (voi && !voice_released_) voi->Speak(text);
 }
 
-void Program::Refuse(std::string_view text) {
+void Program::Refuse(std::string_view text, std::string_view detail) {
   form.Imes2.Show();
   Speak(text);
   form.Imes2.Hide();
-  g.mes = "1" + std::string(text);
+  g.mes = "1" + std::string(text) + (detail.empty() ? "" : "\n" + std::string(detail));
+}
+
+namespace {
+
+void AddLines(tv::form::Memo& memo, const std::string& text) {
+  for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+    end = text.find('\n', start);
+    memo.AddLine(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  }
+}
+
+}  // namespace
+
+void Program::PostNotes(const std::vector<std::string>& notes) {
+  if (notes.empty()) return;
+  auto to_memo = [this, notes] {
+    for (const std::string& note : notes) {
+      std::string text = text::Substr(note, 1);
+      while (!text.empty() && text.back() == '\n') text.pop_back();
+      AddLines(form.Memo1, text);
+    }
+  };
+  if (loop.InEventThread())
+    to_memo();
+  else
+    loop.Post(to_memo);
+  g.mes = notes.front();
+  for (size_t i = 1; i < notes.size(); ++i) pr.QueueMessage(notes[i]);
 }
 
 void Program::AppException(std::exception_ptr error) {
   const std::string message = ExceptionMessage(error);
   g.mes = "1" + message;
-  form.Memo1.AddLine(message);
+  AddLines(form.Memo1, message);
 }
 
 }  // namespace tv::program

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "program/globals.h"
 #include "program/jobs.h"
@@ -68,9 +69,14 @@ class Program {
   // Speaks a text asynchronously; nothing happens once the form has closed (the voice is released).
   void Speak(std::string_view text);
   // A refusal told the one way: the notice panel Imes2 shown, the text spoken, Imes2 hidden again, and
-  // "1" + text posted in mes. Event thread.
-  void Refuse(std::string_view text);
-  // The exception sink: "1" + the message into mes, the message as a line of the message board.
+  // "1" + text posted in mes, with the detail (a database's own text) on a line beneath when given.
+  // Event thread.
+  void Refuse(std::string_view text, std::string_view detail = {});
+  // The notes of one piece of work for the operator, kind digit first: each goes into the message board
+  // memo Memo1 at once, the first into mes, the others onto the notice panel in turn. Any thread.
+  void PostNotes(const std::vector<std::string>& notes);
+  // The exception sink: "1" + the message into mes, the message as lines of the message board. A
+  // database error reads with a Russian first line and the database's text beneath.
   void AppException(std::exception_ptr error);
 
   // Whether the worker holds a job or a message to show (set when the worker starts; "wait idle" waits

@@ -1,6 +1,7 @@
 // The worker's frame: busy marks and the wait picture around a job, codes handed over while a job runs,
 // the guard, and the message ticker with its blink, its replacement rule and its notice time.
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -126,6 +127,22 @@ TEST_F(NoticeTimeTest, TheNoticeStaysForItsTimeThenGoes) {
   EXPECT_EQ(Run("show Imes2\n"), "Imes2.Visible=False\n");
   EXPECT_GE(std::chrono::steady_clock::now() - shown_at, 800ms);
   EXPECT_EQ(NoticeChanges(), (std::vector<std::string>{"shown: Внимание!\nГотово", "hidden"}));
+}
+
+TEST_F(NoticeTimeTest, NotesOfOnePieceOfWorkAreShownInTurnAndKeptInTheMemo) {
+  program.PostNotes({"1Срок поверки прибора учета до 20.03.2024\n", "1Нет тарифа 99.", "1Третья заметка."});
+  Run("wait idle\n");
+  EXPECT_EQ(NoticeChanges(), std::vector<std::string>{"shown: Внимание!\nСрок поверки прибора учета до 20.03.2024\n"});
+  const std::vector<std::string>& memo = program.form.Memo1.Lines();
+  EXPECT_EQ(memo, (std::vector<std::string>{"Срок поверки прибора учета до 20.03.2024", "Нет тарифа 99.",
+                                            "Третья заметка."}));
+  // Each next note once the one before has had its notice time (0.8 s here).
+  for (int i = 0; i < 100 && NoticeChanges().size() < 5; ++i) Run("wait 50\n");
+  std::vector<std::string> changes = NoticeChanges();
+  changes.resize(std::min<size_t>(changes.size(), 5));
+  EXPECT_EQ(changes, (std::vector<std::string>{"shown: Внимание!\nСрок поверки прибора учета до 20.03.2024\n",
+                                               "hidden", "shown: Внимание!\nНет тарифа 99.", "hidden",
+                                               "shown: Внимание!\nТретья заметка."}));
 }
 
 TEST(WorkerTimings, TheProgramsDefaults) {

@@ -1,0 +1,45 @@
+#include "data/db_error_text.h"
+
+namespace tv::data {
+
+namespace {
+
+// The kinds that read alike whether a statement or the opening failed; nullptr for the rest.
+const char* CommonHeadline(sql::DbFailure failure) {
+  switch (failure) {
+    case sql::DbFailure::ConnectionLost: return kNoConnection.data();
+    case sql::DbFailure::WrongLogin: return "Сервер базы данных не принял имя пользователя или пароль.";
+    case sql::DbFailure::AccessDenied: return "Нет доступа к файлу базы данных.";
+    case sql::DbFailure::NotADatabase: return "Файл не является базой данных или повреждён.";
+    case sql::DbFailure::InUse: return "База данных открыта другой программой.";
+    case sql::DbFailure::Duplicate: return "Такая запись уже есть в базе данных.";
+    case sql::DbFailure::TooLong: return "Текст длиннее, чем помещается в поле базы данных.";
+    case sql::DbFailure::Conflict: return "Запись изменяет другой пользователь, повторите позже.";
+    case sql::DbFailure::NoPrivilege: return "Нет прав на эту операцию в базе данных.";
+    case sql::DbFailure::MissingFile:
+    case sql::DbFailure::Other: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string DbErrorHeadline(const sql::DbError& error) {
+  if (const char* common = CommonHeadline(error.Failure())) return common;
+  if (error.Failure() == sql::DbFailure::MissingFile) return std::string(kDatabaseNotFound);
+  return "Ошибка базы данных.";
+}
+
+std::string OpenFailureHeadline(const sql::DbError& error) {
+  if (error.Failure() == sql::DbFailure::MissingFile) return std::string(kDatabaseNotFound);
+  if (const char* common = CommonHeadline(error.Failure())) return common;
+  return "Не удалось открыть базу данных.";
+}
+
+std::string DescribeDbError(const sql::DbError& error) {
+  const std::string text = error.what();
+  const std::string headline = DbErrorHeadline(error);
+  return text.empty() ? headline : headline + "\n" + text;
+}
+
+}  // namespace tv::data

@@ -1,0 +1,24 @@
+#pragma once
+// What the operator reads about a database error: a Russian first line that says what failed, and the
+// database's own text beneath it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/sql/db_error.h"
+
+namespace tv::data {
+
+inline constexpr std::string_view kNoConnection = "Нет соединения с сервером!";
+// The connection panel's notice for a path where no database file lies.
+inline constexpr std::string_view kDatabaseNotFound = "По указанному пути база данных не обнаружено.";
+
+// The first line for an error of a statement.
+std::string DbErrorHeadline(const sql::DbError& error);
+// The first line for a database that could not be opened: the panel's notice for a missing file.
+std::string OpenFailureHeadline(const sql::DbError& error);
+
+// The headline, a line feed and the database's text.
+std::string DescribeDbError(const sql::DbError& error);
+
+}  // namespace tv::data

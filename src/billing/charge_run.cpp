@@ -34,6 +34,11 @@ AccountCharges RecomputeAccount(data::Tables& t, const StatementSink& sink, cons
   const int rec_nach = t.nachMemTable.RecNo(), rec_saldo = t.saldoMemTable.RecNo();
   const int rec_services = t.kart_uMemTable.RecNo(), rec_meters = t.countsMemTable.RecNo();
 
+  // The balance sums the account's own rows whatever the tables showed: the three are filtered to the
+  // account before anything is read from them.
+  const std::string filter = AccountFilter(AccountId(t));
+  for (MemTable* table : {&t.saldoMemTable, &t.nachMemTable, &t.PlatMemTable}) FilterToAccount(*table, filter);
+
   AccountCharges result;
   result.rows = ReadAccountRows(t);
   const ChargeBooks own = books ? ChargeBooks() : ChargeBooks::Read(t);
@@ -42,9 +47,6 @@ AccountCharges RecomputeAccount(data::Tables& t, const StatementSink& sink, cons
 
   sink(result.outcome.statements);
   ApplyToTables(t, result.rows, result.outcome);
-
-  const std::string filter = AccountFilter(result.rows.id);
-  for (MemTable* table : {&t.saldoMemTable, &t.nachMemTable, &t.PlatMemTable}) FilterToAccount(*table, filter);
 
   t.nachMemTable.SetRecNo(rec_nach);
   t.saldoMemTable.SetRecNo(rec_saldo);

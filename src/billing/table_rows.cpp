@@ -30,15 +30,26 @@ void SetAccountFields(MemTable& kart, const ChargeOutcome& o) {
   if (!editing) kart.Post();
 }
 
+// Without an account every statement would name the empty id.
+void RequireAccount(const MemTable& kart) {
+  if (kart.IsEmpty()) throw std::runtime_error("Нет лицевого счёта для расчёта начислений");
+}
+
 }  // namespace
+
+std::string AccountId(data::Tables& t) {
+  MemTable& kart = t.KartMemTable;
+  auto hold = kart.Hold();
+  RequireAccount(kart);
+  return kart.FieldByName("id").AsString();
+}
 
 AccountRows ReadAccountRows(data::Tables& t) {
   AccountRows a;
   {
     MemTable& kart = t.KartMemTable;
     auto hold = kart.Hold();
-    // Without an account every statement would name the empty id.
-    if (kart.IsEmpty()) throw std::runtime_error("Нет лицевого счёта для расчёта начислений");
+    RequireAccount(kart);
     a.id = kart.FieldByName("id").AsString();
     a.kod = kart.FieldByName("kod").AsString();
     a.k_chel = kart.FieldByName("k_chel").AsString();

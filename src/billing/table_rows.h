@@ -12,6 +12,8 @@ namespace tv::billing {
 // The account on which KartMemTable stands, with the visible rows of kart_u, counts, saldo, nach and
 // plat. The tables' cursors do not move.
 AccountRows ReadAccountRows(data::Tables& t);
+// The id of the account on which KartMemTable stands; throws when the table is empty.
+std::string AccountId(data::Tables& t);
 
 // Mirrors the outcome in the tables: balance rows added, rows of dropped kinds deleted, charge rows
 // updated (found by kind among the visible rows) or appended, and the account row's balance, mark and

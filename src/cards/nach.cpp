@@ -24,12 +24,14 @@ void nach(program::Program& p) {
   p.g.kopkart = o.kopkart;
   if (o.nsals) p.g.nsals = *o.nsals;
 
+  // Every note of the run reaches the operator: the card's notes (spoken) first, then the problems.
+  std::vector<std::string> notes;
   if (display) {
     const data::PeriodCode month = billing::SelectedMonth(p.tables);
     const std::string m2 =
         p.loop.Invoke([&] { return ShowBalanceBlock(p.form, charges, books, month, bounds); });
     if (!m2.empty()) {
-      p.g.mes = "1" + m2;
+      notes.push_back("1" + m2);
       p.Speak(m2);
     }
   } else if (p.loop.InEventThread()) {
@@ -41,8 +43,9 @@ void nach(program::Program& p) {
   if (!o.problems.empty()) {
     std::string text;
     for (const std::string& line : o.problems) text += (text.empty() ? "" : " ") + line;
-    p.g.mes = "1" + text;
+    notes.push_back("1" + text);
   }
+  p.PostNotes(notes);
 }
 
 }  // namespace tv::cards

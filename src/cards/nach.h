@@ -2,8 +2,9 @@
 // nach: recomputes the charges of the account on which KartMemTable stands, for the selected month and
 // the bounds dn, dk, dd (billing/charge_run.h), and shows them on the card unless focus is "f54" or "f56" (the
 // worker's re-indexing and month closing). Sets kopkart and nsals. The account's statements run through
-// ExecSQL as one transaction. Notes for the operator go to mes (and are spoken); a kind priced at 0
-// because its norm or tariff is missing is told through mes as well. Errors reach the caller.
+// ExecSQL as one transaction. Notes for the operator (the card's notes, spoken, and a kind priced at 0
+// because its norm or tariff is missing) reach the operator in turn and stay in Memo1
+// (Program::PostNotes). Errors reach the caller.
 
 #include "program/program.h"
 

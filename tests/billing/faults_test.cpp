@@ -99,6 +99,43 @@ TEST(ChargeFaults, InAnOlderMonthOnlyTheTablesChange) {
   EXPECT_TRUE(f.DbRows("saldo", "551").empty());
 }
 
+TEST(ChargeFaults, PaymentsOfOtherAccountsNeverReachTheBalance) {
+  BillingFixture f("k0324");
+  f.Put({.id = "571", .services = {{"1", "1", "", "", ""}}, .payments = {{100, "о", "", ""}}});
+  f.Put({.id = "572", .services = {{"1", "1", "", "", ""}}, .payments = {{1000, "о", "", ""}, {7, "б", "", ""}}});
+  f.LoadAccount("571");
+  // The payments table shows the whole month unfiltered, as a job that walked it leaves it.
+  MemTable& payments = f.P().tables.PlatMemTable;
+  auto cursor = f.P().db.PassTable.Open({"select * from " + f.Table("plat"), {}});
+  payments.LoadFrom(*cursor);
+  cursor.reset();
+  payments.SetFiltered(false);
+  ASSERT_EQ(payments.RecordCount(), 3);
+  cards::nach(f.P());
+  EXPECT_DOUBLE_EQ(f.P().g.kopkart.load(), 140 - 100);
+  EXPECT_DOUBLE_EQ(f.DbKartSaldo("571"), 40);
+  EXPECT_EQ(payments.RecordCount(), 1) << "left filtered to the account";
+}
+
+TEST(ChargeFaults, EveryNoteOfARunReachesTheOperator) {
+  BillingFixture f("k0324");
+  // A meter whose verification runs out within the month, and a norm whose tariff the month lacks.
+  f.Put({.id = "581",
+         .services = {{"1", "1", "1", "", ""}, {"2", "4", "", "", ""}},
+         .meters = {{"1", "m581", "01.01.2020", "20.03.2024", "0", "1"}}});
+  f.LoadAccount("581");
+  f.P().g.mes.TakePosted();
+  cards::nach(f.P());
+  const std::string verification = "Срок поверки прибора учета до 20.03.2024";
+  const std::string tariff = "Лицевой счёт 9581: нет тарифа 99 для вида начисления 2, начислено по цене 0.";
+  // The first note is shown now, the second waits for its turn on the notice panel.
+  EXPECT_EQ(f.P().g.mes.TakePosted(), std::vector<std::string>{"1" + verification + "\n"});
+  EXPECT_EQ(f.Voice().Texts(), std::vector<std::string>{verification + "\n"});
+  const std::vector<std::string>& memo = f.P().form.Memo1.Lines();
+  ASSERT_GE(memo.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(memo.end() - 2, memo.end()), (std::vector<std::string>{verification, tariff}));
+}
+
 TEST(ChargeFaults, NoAccountNoRun) {
   BillingFixture f("k0324");
   f.Put({.id = "561", .services = {{"1", "1", "", "", ""}}});

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "platform/sql/db_error.h"
+#include "platform/text/text.h"
+
 namespace tv::data {
 
 namespace {
@@ -58,6 +61,47 @@ std::int64_t NextFreeBoardId(sql::Query& smstab, const PeriodCode& month, std::i
     ++id;
   }
   return id;
+}
+
+namespace {
+
+std::string BoardKeyName(const PeriodCode& month) { return "UX_STOPI" + month.Suffix() + "_ID"; }
+
+}  // namespace
+
+std::string BoardKeyStatement(const PeriodCode& month) {
+  return "CREATE UNIQUE INDEX " + BoardKeyName(month) + " ON " + month.Table("stopi") + " (ID)";
+}
+
+void EnsureBoardKey(sql::Query& smstab, const PeriodCode& month) {
+  const ResultSet keys = smstab.Select(
+      {"SELECT COUNT(*) FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+       "WHERE i.RDB$RELATION_NAME = ? AND i.RDB$UNIQUE_FLAG = 1 AND TRIM(s.RDB$FIELD_NAME) = 'ID' "
+       "AND i.RDB$SEGMENT_COUNT = 1",
+       {Value(text::ToUpper(month.Table("stopi")))}});
+  if (!keys.rows.empty() && keys.rows[0][0].AsNumber().value_or(0) > 0) return;
+  try {
+    smstab.Execute({BoardKeyStatement(month), {}});
+  } catch (const sql::DbError& e) {
+    // A repeated id, a key another workstation made a moment ago, or no right to change the board.
+    if (e.ConnectionLost()) throw;
+  }
+}
+
+std::int64_t PostBoardRow(sql::Query& smstab, const PeriodCode& month, std::int64_t from,
+                          const std::function<void(std::int64_t)>& insert) {
+  // Each refusal means another row was stored meanwhile; a busy board settles within a few tries.
+  constexpr int kTries = 50;
+  for (int attempt = 1;; ++attempt) {
+    const std::int64_t id = NextFreeBoardId(smstab, month, from);
+    try {
+      insert(id);
+      return id;
+    } catch (const sql::DbError& e) {
+      if (e.Failure() != sql::DbFailure::Duplicate || attempt == kTries) throw;
+      from = id + 1;
+    }
+  }
 }
 
 }  // namespace tv::data

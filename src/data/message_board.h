@@ -1,9 +1,11 @@
 #pragma once
 // The message board of a month: table stopi + MMYY in the message database, one row per message, numbered
-// consecutively by id in the order of posting (no key, no generator). Workstations append rows and follow
-// the board by id; each row shows as two lines of the message memo: the author, then the content line.
+// consecutively by id in the order of posting. Workstations append rows and follow the board by id; each
+// row shows as two lines of the message memo: the author, then the content line. A unique key on the id
+// keeps two workstations that post at the same moment from storing one id twice.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "data/period_code.h"
@@ -36,5 +38,17 @@ std::int64_t BoardId(const std::string& idsms, std::int64_t fallback = 1);
 // one the feed waits for; when a row already took it (another workstation, or an own line the feed has
 // not read yet), the post moves on to the next free one, so no two rows share an id and none is skipped.
 std::int64_t NextFreeBoardId(sql::Query& smstab, const PeriodCode& month, std::int64_t from);
+
+// The unique key on the id of a month's board; made with the month's tables.
+std::string BoardKeyStatement(const PeriodCode& month);
+// Adds the key to a board made before boards had one. A board that already holds an id twice cannot
+// take it and goes on without (its month's successor has it); so does a database user without the right.
+void EnsureBoardKey(sql::Query& smstab, const PeriodCode& month);
+
+// Posts one row: `insert` runs the row's INSERT with the id it is given, the first free id from `from` on.
+// When another workstation stores that id first, the key refuses the second row and the next free id is
+// tried. Returns the id the row took.
+std::int64_t PostBoardRow(sql::Query& smstab, const PeriodCode& month, std::int64_t from,
+                          const std::function<void(std::int64_t id)>& insert);
 
 }  // namespace tv::data

@@ -11,9 +11,10 @@ void Edit2KeyUp(program::Program& p, int& key, char32_t& ch) {
   key = 0;
   ch = 0;
   const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
-  const std::int64_t id = data::NextFreeBoardId(p.db.smstab, month, data::BoardId(p.g.idsms.Get()));
-  p.runner.SExecSQL({"insert into " + month.Table("stopi") + "(id, polz, text) VALUES (?, ?, ?)",
-                     {Value(id), Value(p.g.polzovatel.Get()), Value(p.form.Edit2.Text())}});
+  data::PostBoardRow(p.db.smstab, month, data::BoardId(p.g.idsms.Get()), [&](std::int64_t id) {
+    p.runner.SExecSQL({"insert into " + month.Table("stopi") + "(id, polz, text) VALUES (?, ?, ?)",
+                       {Value(id), Value(p.g.polzovatel.Get()), Value(p.form.Edit2.Text())}});
+  });
   p.form.Edit2.Clear();
 }
 

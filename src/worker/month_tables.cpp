@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "data/message_board.h"
+
 namespace tv::worker {
 
 namespace {
@@ -114,6 +116,7 @@ void CreateMonthTables(const data::PeriodCode& month, int period_id, DogWidth do
     if (after_create && ++quoted <= 6) after_create(s.table);
   }
   for (const std::string& s : MonthIndexStatements(month)) exec_main(sql::Statement{s, {}});
+  exec_message(sql::Statement{data::BoardKeyStatement(month), {}});
 }
 
 }  // namespace tv::worker

@@ -31,7 +31,8 @@ std::vector<std::string> MonthIndexStatements(const data::PeriodCode& month);
 // The period row of a new month: id is the number of months already listed + 1.
 sql::Statement PeriodRowStatement(int id, const data::PeriodCode& month);
 
-// Runs the period row, then the nine CREATE statements with their indexes. exec_main runs a statement
+// Runs the period row, then the nine CREATE statements with their indexes and the board's unique key on
+// its id (data::BoardKeyStatement). exec_main runs a statement
 // on the main database (the open-month statement runner), exec_message on the message database.
 // after_create, when given, runs right after each of the six quoted tables is made (month closing
 // copies the old month's rows there).

@@ -109,13 +109,30 @@ TEST_F(BoardFeed, TwoLinesBeforeTheFeedReadsTheFirstGetTwoIds) {
   EXPECT_EQ(NewLines(6), (Lines{"Иванова", "первая", "Иванова", "вторая", "Петров", "третья"}));
 }
 
+TEST_F(BoardFeed, TheLineHoldsWhatTheBoardsColumnHolds) {
+  std::string typed;
+  for (int i = 0; i < 150; ++i) typed += i % 10 == 9 ? "ж" : "x";
+  const std::string kept = typed.substr(0, 90 + 10 * std::string("ж").size());  // 100 characters
+  EXPECT_EQ(Run("type " + typed + "\nshow Edit2\nkey Enter\nshow Edit2\n"), "Edit2.Text=" + kept + "\nEdit2.Text=\n");
+  EXPECT_EQ(Rows(Messages(), "select text from stopi0325 where id=3"), Lines{kept});
+  EXPECT_TRUE(station->program.g.mes.TakePosted().empty());
+}
+
 TEST_F(BoardFeed, AFailingPostKeepsTheLineAndTellsWhy) {
-  const std::string too_long(101, 'x');
-  EXPECT_EQ(Run("type " + too_long + "\nkey Enter\nshow Edit2\n"), "Edit2.Text=" + too_long + "\n");
+  // A month selected whose board the message database lacks.
+  MemTable& periods = station->program.tables.PERIODMemTable;
+  {
+    auto hold = periods.Hold();
+    periods.Append();
+    periods.FieldByName("id").Set(9);
+    periods.FieldByName("per").Set("k0125");
+    periods.Post();
+  }
+  EXPECT_EQ(Run("type Обед\nkey Enter\nshow Edit2\n"), "Edit2.Text=Обед\n");
   const auto posted = station->program.g.mes.TakePosted();
   ASSERT_FALSE(posted.empty());
-  EXPECT_EQ(posted.back().substr(0, 1), "1");
-  EXPECT_EQ(Rows(Messages(), "select count(*) from stopi0325"), Lines{"1"});
+  EXPECT_EQ(posted.back().rfind("1Ошибка базы данных.\n", 0), 0u) << posted.back();
+  EXPECT_NE(posted.back().find("STOPI0125"), std::string::npos) << posted.back();
 }
 
 TEST_F(BoardFeed, ALineWhileAnOlderMonthIsSelectedGoesToThatMonthsBoard) {

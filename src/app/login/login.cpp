@@ -67,11 +67,11 @@ std::int64_t ShowBoardTail(program::Program& p, const data::PeriodCode& month) {
 // The greeting row with the next id after the board's last; its id.
 std::int64_t Greet(program::Program& p, const data::PeriodCode& month, std::int64_t last_id) {
   p.form.TimeEdit1.SetNow();
-  const std::int64_t id = data::NextFreeBoardId(p.db.smstab, month, last_id + 1);
-  p.runner.SExecSQL({"INSERT INTO " + month.Table("stopi") + "(id, polz, text, tim) VALUES (?, ?, ?, ?)",
-                     {Value(id), Value(p.g.polzovatel.Get()), Value(std::string(kGreeting)),
-                      Value(p.form.TimeEdit1.Text())}});
-  return id;
+  return data::PostBoardRow(p.db.smstab, month, last_id + 1, [&](std::int64_t id) {
+    p.runner.SExecSQL({"INSERT INTO " + month.Table("stopi") + "(id, polz, text, tim) VALUES (?, ?, ?, ?)",
+                       {Value(id), Value(p.g.polzovatel.Get()), Value(std::string(kGreeting)),
+                        Value(p.form.TimeEdit1.Text())}});
+  });
 }
 
 void StartThreads(program::Program& p, const LoginSetup& setup) {
@@ -106,12 +106,14 @@ void LogIn(program::Program& p, const LoginSetup& setup) {
   f.stop.Show();
   f.FloatAnimation1.Stop();  // a login within the panel's fade-in: the fade must not bring it back
   f.pass.SetOpacity(0);
+  f.Edit1.Clear();  // the password stays in no control for the rest of the session
   SetUser(p, *user);
   LoadPeriods(p);
   f.smslab.SetText("");
 
   const data::PeriodCode month = data::SelectOpenPeriod(p.tables.PERIODMemTable);
   std::int64_t idsms = ShowBoardTail(p, month);
+  data::EnsureBoardKey(p.db.smstab, month);
   p.g.idsms = std::to_string(idsms);
   f.FloatAnimation2.Start();
   idsms = user->service ? idsms + 1 : Greet(p, month, idsms);

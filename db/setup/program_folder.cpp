@@ -62,7 +62,7 @@ void NewProgramFolder::Finish() {
   os::IniFile ini;
   ini.Set(data::kDbUserKey, "");
   ini.Set(data::kDbPasswordKey, "");
-  ini.Set(data::kServicePasswordKey, data::kDefaultServicePassword);
+  ini.Set(data::kServicePasswordKey, data::kNewFolderServicePassword);
   ini.Save(dir_ / data::kIniFileName);
   kept_ = true;
 }

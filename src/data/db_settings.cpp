@@ -14,7 +14,7 @@ sql::Credentials LoadCredentials(const std::filesystem::path& program_dir) {
 }
 
 std::string ServicePassword(const std::filesystem::path& program_dir) {
-  return os::IniFile::Load(program_dir / kIniFileName).Get(kServicePasswordKey, kDefaultServicePassword);
+  return os::IniFile::Load(program_dir / kIniFileName).Get(kServicePasswordKey);
 }
 
 }  // namespace tv::data

@@ -14,16 +14,18 @@ namespace tv::data {
 inline constexpr const char* kIniFileName = "tarvelon.ini";
 inline constexpr const char* kDbUserKey = "database.user";
 inline constexpr const char* kDbPasswordKey = "database.password";
-// The built-in service account's password, and its value until the settings file names another.
+// The service account's password. A new program folder's settings get kNewFolderServicePassword; the
+// program itself knows no password of its own.
 inline constexpr const char* kServicePasswordKey = "service.password";
-inline constexpr const char* kDefaultServicePassword = "9481";
+inline constexpr const char* kNewFolderServicePassword = "9481";
 
 sql::Credentials LoadCredentials(const os::IniFile& ini);
 // Reads tarvelon.ini in the program folder.
 sql::Credentials LoadCredentials(const std::filesystem::path& program_dir);
 
-// The service password of tarvelon.ini in the program folder (the default when the key is missing). An
-// empty value switches the service account off: no typed text is the service password then.
+// The service password of tarvelon.ini in the program folder. Empty (the service account off: no typed
+// text is the service password) when the value is empty, the key is missing, or the file is missing or
+// cannot be read.
 std::string ServicePassword(const std::filesystem::path& program_dir);
 
 }  // namespace tv::data

@@ -70,6 +70,9 @@ TEST_F(DemoFolderTest, ConnFileAndSettings) {
   EXPECT_EQ(ini.Get(data::kDbUserKey, "?"), "");
   EXPECT_EQ(ini.Get(data::kDbPasswordKey, "?"), "");
   EXPECT_EQ(ini.Get(data::kServicePasswordKey), "9481");
+  // It holds passwords: readable by its owner only.
+  EXPECT_EQ(std::filesystem::status(Folder() / data::kIniFileName).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(DemoFolderTest, OneOpenMonthOfTodayWithItsTables) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sodium.h>
 #include <string>
 
@@ -98,10 +99,38 @@ TEST_F(Login, TheServicePasswordIsTheSettingOfTarvelonIni) {
   EXPECT_EQ(Run("key Backspace x4\ntype 5555\nkey Enter\nwait idle\nget polzovatel\n"), "polzovatel=Vned\n");
 }
 
-TEST_F(Login, AnEmptyServicePasswordSettingSwitchesTheServiceAccountOff) {
-  std::ofstream(dir.File("tarvelon.ini")) << "service.password =\n";
+// The service account exists only through the settings: whatever keeps the setting from being read
+// leaves no service login, and the password of a new folder is no password of the program's own.
+TEST_F(Login, WithoutAReadableServicePasswordSettingThereIsNoServiceLogin) {
+  const std::filesystem::path ini = dir.Path() / "tarvelon.ini";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"empty value", [&] { std::ofstream(ini) << "service.password =\n"; }},
+      {"key missing", [&] { std::ofstream(ini) << "database.user =\n"; }},
+      {"file missing", [&] { std::filesystem::remove(ini); }},
+      {"garbage", [&] { std::ofstream(ini, std::ios::binary) << std::string("\x00\xff\x01service.password", 19); }},
+      {"unreadable", [&] {
+         std::filesystem::remove(ini);
+         std::filesystem::create_directory(ini);  // what no account can read as a file, root included
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(ini);
+    c.make();
+    Start();
+    EXPECT_EQ(Run("key Enter\ntype 9481\nkey Enter\nmessages\nget polzovatel\n"),
+              "1Неверно указан пароль пользователя.\npolzovatel=\n");
+    station.reset();
+  }
+}
+
+TEST_F(Login, ThePasswordLeavesTheFieldWhenTheLoginEnds) {
   Start();
-  EXPECT_EQ(Run("key Enter\nkey Enter\nmessages\nget polzovatel\n"), "1Неверно указан пароль пользователя.\npolzovatel=\n");
+  LogIn(kCashierPassword);
+  EXPECT_EQ(Run("show Edit1\nget polzovatel\n"), "Edit1.Text=\npolzovatel=Иванова\n");
 }
 
 TEST_F(Login, WithoutTheServerTheLoginSaysSoAndCanBeTriedAgain) {

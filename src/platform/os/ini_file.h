@@ -18,7 +18,7 @@ class IniFile {
   bool Has(const std::string& key) const { return values_.count(key) != 0; }
   void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
 
-  // Writes every key in order; the file is replaced whole.
+  // Writes every key in order; the file is replaced whole and left readable by its owner only.
   void Save(const std::filesystem::path& file) const;
 
  private:

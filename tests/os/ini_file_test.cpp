@@ -1,0 +1,39 @@
+#include "platform/os/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/temp_dir.h"
+
+namespace tv::os {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(IniFile, SavedReadableByItsOwnerOnlyAlsoOverAnOpenFile) {
+  test::TempDir dir;
+  const fs::path file = dir.Path() / "tarvelon.ini";
+  std::ofstream(file) << "old = 1\n";
+  fs::permissions(file, fs::perms::all);
+  IniFile ini;
+  ini.Set("database.password", "o'k \"x\"");
+  ini.Set("service.password", "9481");
+  ini.Save(file);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  const IniFile back = IniFile::Load(file);
+  EXPECT_EQ(back.Get("database.password"), "o'k \"x\"");
+  EXPECT_EQ(back.Get("service.password"), "9481");
+  EXPECT_FALSE(back.Has("old"));
+}
+
+TEST(IniFile, WhatCannotBeReadGivesNoKeys) {
+  test::TempDir dir;
+  fs::create_directory(dir.Path() / "folder.ini");
+  EXPECT_FALSE(IniFile::Load(dir.Path() / "folder.ini").Has("service.password"));
+  EXPECT_FALSE(IniFile::Load(dir.Path() / "missing.ini").Has("service.password"));
+  EXPECT_THROW(IniFile().Save(dir.Path() / "folder.ini"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace tv::os

@@ -4,6 +4,8 @@
 
 namespace tv::jobs {
 
-void Reprint(program::Program&) {}
+// buf.xls of the program folder goes to the printer whatever the preview switch says. Without one the
+// output step throws, and the worker's guard tells the operator.
+void Reprint(program::Program& p) { p.documents.Reprint(); }
 
 }  // namespace tv::jobs

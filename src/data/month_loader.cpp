@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/period_code.h"
+#include "platform/text/text.h"
 
 namespace tv::data {
 
@@ -16,8 +17,9 @@ void MonthLoader::bazLo(const std::string& nTab, bool n) {
       {"Kart", "SELECT * FROM Kart", &t_.KartMemTable, nullptr, &karti},
   }};
   const Entry* entry = nullptr;
+  // Table names do not depend on letter case in the database: "Kart" and "kart" are one table.
   for (const Entry& e : entries)
-    if (nTab == e.name) entry = &e;
+    if (text::EqualNoCase(nTab, e.name)) entry = &e;
   if (!entry) return;
 
   if (n) *entry->flag = 0;

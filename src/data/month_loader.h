@@ -15,7 +15,8 @@ class MonthLoader {
  public:
   MonthLoader(Connections& db, Tables& tables) : db_(db), t_(tables) {}
 
-  // nTab: "nach", "Plat", "kart_u", "saldo", "counts" or "Kart" (compared exactly); n: load again.
+  // nTab: "nach", "Plat", "kart_u", "saldo", "counts" or "Kart", in any letter case (the database's table
+  // names do not depend on it); any other name does nothing. n: load again.
   void bazLo(const std::string& nTab, bool n);
 
   // Load flags: 0 = load at the next request, 1 = loaded.

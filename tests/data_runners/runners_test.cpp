@@ -121,10 +121,15 @@ TEST_F(RunnersTest, KartFlagAndUnknownNames) {
   loader.peri = tables.PERIODMemTable.RecordCount();
   loader.bazLo("Kart", false);
   EXPECT_FALSE(tables.KartMemTable.Active() && tables.KartMemTable.RecordCount() > 0);
-  loader.bazLo("kart", true);  // names are compared exactly
+  loader.bazLo("karts", true);
   EXPECT_FALSE(tables.KartMemTable.Active() && tables.KartMemTable.RecordCount() > 0);
-  loader.bazLo("Kart", true);
-  EXPECT_EQ(tables.KartMemTable.RecordCount(), 1);
+  // Either spelling names the one table of the accounts.
+  for (const char* name : {"kart", "Kart", "KART"}) {
+    db.PassTable.Execute({"update kart1226 set NAME = ?", {name}});
+    loader.bazLo(name, true);
+    ASSERT_EQ(tables.KartMemTable.RecordCount(), 1) << name;
+    EXPECT_EQ(tables.KartMemTable.FieldByName("NAME").AsString(), name);
+  }
   EXPECT_EQ(loader.karti, 1);
 }
 

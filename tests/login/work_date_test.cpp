@@ -21,6 +21,14 @@ TEST(WeekdayLine, NamesTheWeekdayTheDayAndTheMonth) {
             "Воскресенье 29 Декабрь 2024");
 }
 
+TEST_F(WorkDate, ATwoDigitYearIsReadAsTheWorkstationsShortDate) {
+  Start();
+  EXPECT_EQ(Run("key Backspace x10\ntype 010224\nshow Edit23\nkey Enter\nfocused\nshow Label5\n"),
+            "Edit23.Text=01.02.24\nEdit1\nLabel5.Text=Четверг 01 Февраль 2024\n");
+  EXPECT_EQ(station->program.g.myDate, os::ToSerial(std::chrono::year_month_day{std::chrono::year{2024},
+                                                                                 std::chrono::February, std::chrono::day{1}}));
+}
+
 TEST_F(WorkDate, AnEmptyFieldBecomesToday) {
   Start();
   EXPECT_EQ(Run("key Backspace x10\nkey Enter\nfocused\n"), "Edit1\n");

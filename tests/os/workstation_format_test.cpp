@@ -134,11 +134,30 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{" 1.3.2025 ", 2025y / March / 1}, ParseCase{"29.02.2024", 2024y / February / 29},
                     ParseCase{"31.12.2024", 2024y / December / 31}, ParseCase{"29.02.2025", std::nullopt},
                     ParseCase{"31.02.2025", std::nullopt}, ParseCase{"00.01.2025", std::nullopt},
-                    ParseCase{"12.13.2025", std::nullopt}, ParseCase{"12.03.25", std::nullopt},
+                    ParseCase{"12.13.2025", std::nullopt}, ParseCase{"12.03.025", std::nullopt},
                     ParseCase{"12.03", std::nullopt}, ParseCase{"", std::nullopt}, ParseCase{"..", std::nullopt},
                     ParseCase{"12.03.2025.", std::nullopt}, ParseCase{"-1.03.2025", std::nullopt},
                     ParseCase{"+1.03.2025", std::nullopt}, ParseCase{"12.03.0000", std::nullopt},
                     ParseCase{"1 2.03.2025", std::nullopt}, ParseCase{"аб.03.2025", std::nullopt}));
+
+TEST(ParseShortDate, TwoDigitYearsFallInTheWindowAroundTheCurrentYear) {
+  struct Case {
+    const char* text;
+    int current_year;
+    year_month_day expected;
+  } cases[] = {
+      {"01.02.24", 2025, 2024y / February / 1}, {"1.2.5", 2025, 2005y / February / 1},
+      {"31.12.74", 2025, 2074y / December / 31}, {"31.12.75", 2025, 1975y / December / 31},
+      {"29.02.00", 2025, 2000y / February / 29}, {"15.06.99", 2025, 1999y / June / 15},
+      {"15.06.30", 2080, 2030y / June / 15}, {"15.06.29", 2080, 2129y / June / 15},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseShortDate(c.text, c.current_year), c.expected) << c.text;
+  EXPECT_EQ(ParseShortDate("29.02.01", 2025), std::nullopt) << "2001 has no 29 February";
+  // Without a year given, the window moves with today's date.
+  const int now = static_cast<int>(Today().year());
+  EXPECT_EQ(ParseShortDate("01.02." + std::to_string(now % 100).insert(0, now % 100 < 10 ? "0" : "")),
+            year(now) / February / 1);
+}
 
 TEST(Clock, TodayIsTheDateOfNow) {
   const auto before = Today();

@@ -165,7 +165,19 @@ std::string FormatDateTime(std::string_view format, std::chrono::year_month_day 
 std::string FormatShortDate(std::chrono::year_month_day date) { return FormatDateTime(kShortDateFormat, date); }
 std::string FormatLongTime(DateTime when) { return FormatDateTime(kLongTimeFormat, when); }
 
+int WindowedYear(int two_digit_year, int current_year) {
+  constexpr int kWindow = 50;
+  const int earliest = current_year - kWindow;
+  int year = earliest / 100 * 100 + two_digit_year;
+  if (year < earliest) year += 100;
+  return year;
+}
+
 std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text) {
+  return ParseShortDate(text, static_cast<int>(Today().year()));
+}
+
+std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text, int current_year) {
   text = text::Trim(text);
   std::string_view parts[3];
   for (int k = 0; k < 3; ++k) {
@@ -181,7 +193,11 @@ std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text)
   }
   const auto day = Digits(parts[0], 1, 2);
   const auto month = Digits(parts[1], 1, 2);
-  const auto year = Digits(parts[2], 4, 4);
+  std::optional<int> year = Digits(parts[2], 4, 4);
+  if (!year) {
+    year = Digits(parts[2], 1, 2);
+    if (year) year = WindowedYear(*year, current_year);
+  }
   if (!day || !month || !year || *year < 1) return std::nullopt;
   const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
                                          std::chrono::day(static_cast<unsigned>(*day))};

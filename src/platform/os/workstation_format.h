@@ -41,8 +41,13 @@ std::string FormatShortDate(std::chrono::year_month_day date);  // "dd.mm.yyyy"
 std::string FormatLongTime(DateTime when);                       // "hh:mm:ss"
 
 // Reads "dd.mm.yyyy" (one-digit day and month allowed, "," for "."), surrounding blanks ignored;
-// nothing for anything else or a day the calendar does not have.
+// nothing for anything else or a day the calendar does not have. A year of one or two digits is taken
+// in the century window around the current year: from 50 years before it to 49 years after it.
 std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text);
+std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text, int current_year);
+
+// The year a two-digit year stands for, in the window around current_year.
+int WindowedYear(int two_digit_year, int current_year);
 
 // Formats a number by a pattern of zeros: "0", "0.00", "0.000", "000000", rounded by RoundDecimal
 // (decimal_round.h): an amount computed as 2.675 shows as 2.68. Throws std::invalid_argument for any

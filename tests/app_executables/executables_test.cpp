@@ -2,7 +2,9 @@
 // C locale, the connection panel when the databases have moved, a reconnect typed in, and one running
 // copy of the window's program at a time.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +73,53 @@ TEST_F(ExecutablesTest, MovedDatabasesAreFoundAgainThroughTheConnectionPanel) {
   EXPECT_EQ(text::FromCp1251(ReadBytes(folder / "conn.txt")), "\r\n" + db + "\r\n" + db + "\r\n0\r\n0\r\n0\r\n");
   // The next start goes straight to the login.
   EXPECT_EQ(Drive(folder, "show Image362\nfocused\n"), "Image362.Visible=False\nEdit23\n");
+}
+
+// Runs a program as another account of the machine, in the group of the folder's maker and in the
+// group that the embedded engine's lock files belong to; files it makes are writable by the group. The
+// engine keeps its lock files in `locks`, a folder every account may use, as the machine-wide one is.
+int RunAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::vector<std::string>& command,
+          const std::filesystem::path& folder, const std::filesystem::path& locks, std::string* out,
+          std::string* err) {
+  std::string list;
+  for (gid_t g : groups) list += (list.empty() ? "" : ",") + std::to_string(g);
+  std::string line = "umask 002; export FIREBIRD_LOCK='" + locks.string() + "'; exec";
+  for (const std::string& word : command) line += " '" + word + "'";
+  return RunToEnd("/usr/bin/setpriv", {"--reuid=" + std::to_string(uid), "--regid=" + std::to_string(gid),
+                                       "--groups=" + list, "/bin/sh", "-c", line},
+                  kCLocale, folder, out, err);
+}
+
+// A program folder made by one account is used by another: the databases' tables belong to the one
+// database user of the embedded engine, not to the account that made them.
+TEST_F(ExecutablesTest, AFolderMadeByOneAccountServesAnother) {
+  const group* firebird = getgrnam("firebird");
+  if (geteuid() != 0 || firebird == nullptr || access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs root, setpriv and the firebird group to act as two accounts";
+  const passwd* maker = getpwnam("nobody");
+  const passwd* user = getpwnam("daemon");
+  ASSERT_TRUE(maker != nullptr && user != nullptr);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+  const std::filesystem::path folder = dir.Path() / "общая";
+  const std::filesystem::path locks = dir.Path() / "locks";
+  std::filesystem::create_directory(locks);
+  std::filesystem::permissions(locks, std::filesystem::perms::all);
+  const std::vector<gid_t> groups{firebird->gr_gid, maker->pw_gid};
+  std::string out, err;
+  ASSERT_EQ(RunAs(maker->pw_uid, maker->pw_gid, groups, {TARVELON_DB, "create", folder.string(), "--accounts", "5"},
+                  dir.Path(), locks, &out, &err),
+            0)
+      << err;
+  const std::filesystem::path script = dir.Path() / "login.txt";
+  std::ofstream(script) << "wait idle\nkey Enter\ntype 1234\nkey Enter\nwait idle\nmessages\nget polzovatel\n";
+  std::filesystem::permissions(script, std::filesystem::perms::all);
+  ASSERT_EQ(RunAs(user->pw_uid, user->pw_gid, groups, {TARVELON_DRIVE, "--dir", folder.string(), script.string()},
+                  dir.Path(), locks, &out, &err),
+            0)
+      << err;
+  EXPECT_EQ(out.find("permission"), std::string::npos) << out;
+  EXPECT_NE(out.find("polzovatel="), std::string::npos) << out;
+  EXPECT_EQ(out.find("polzovatel=\n"), std::string::npos) << out;
 }
 
 #ifdef TARVELON_WINDOW

@@ -19,9 +19,17 @@ install_packages() {
   fi
 }
 
-# build DIR [cmake options...]
-build() {
+# configure DIR [cmake options...]
+configure() {
   local dir="$1"; shift
   cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir"
 }
+
+# build DIR [cmake options...]: everything, tests and benchmarks included.
+build() {
+  configure "$@"
+  cmake --build "$1"
+}
+
+# What an operator runs: the window's program, the database tool, the templates and the preview program.
+PROGRAM_TARGETS=(tarvelon tarvelon-db templates pr)

@@ -72,6 +72,9 @@ int RunWindow(tv::form::Form& form, int argc, char** argv) {
   form.SetFileDialogs(&dialogs);
   LoopDriver driver(form.Loop(), [&window] { window.FollowForm(); });
 
+  // Full screen is a wish that a window manager grants; without one the window would keep its default
+  // size in a corner. Placed over the whole screen first, it covers it either way.
+  window.setGeometry(area);
   window.showFullScreen();
   form.Show();
   window.FollowForm();

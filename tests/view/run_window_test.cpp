@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QRect>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ TEST(RunWindowTest, ShowsTheFormFullScreenAndEndsWhenAHandlerClosesIt) {
   form.SetSize(0, 0);  // as the program before its layout: the window gives it the screen's size
   bool shown_full_screen = false;
   bool pointer_hidden = false;
+  QRect placed;
   int shows = 0;
   form.OnShow = [&] { ++shows; };
   loop.AddTimer(
@@ -33,6 +35,7 @@ TEST(RunWindowTest, ShowsTheFormFullScreenAndEndsWhenAHandlerClosesIt) {
         for (QWidget* window : QApplication::topLevelWidgets()) {
           if (!window->isVisible()) continue;
           shown_full_screen = window->isFullScreen();
+          placed = window->normalGeometry();
           pointer_hidden = window->cursor().shape() == Qt::BlankCursor;
         }
         form.Close();
@@ -45,6 +48,8 @@ TEST(RunWindowTest, ShowsTheFormFullScreenAndEndsWhenAHandlerClosesIt) {
   EXPECT_TRUE(form.Closed());
   EXPECT_EQ(shows, 1);
   EXPECT_TRUE(shown_full_screen);
+  // Where no window manager makes it full screen, the window covers the screen all the same.
+  EXPECT_EQ(placed, QGuiApplication::primaryScreen()->geometry());
   EXPECT_TRUE(pointer_hidden);
   // The offscreen screen (800 x 800) is smaller than the layout's least size: the form is laid out at
   // twice its size, keeping its proportions, and drawn scaled down.

@@ -3,14 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/driver.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/create_database.h"
+#include "platform/sql/db_error.h"
 #include "platform/sql/file_names.h"
 #include "support/firebird_server.h"
 
@@ -95,6 +98,42 @@ TEST_F(ServerConnectionTest, ALostConnectionIsToldOnceTheMainScreenIsLoaded) {
     // Nothing is retried by the notice; the next statement attaches again.
     EXPECT_EQ(Run("sql select count(*) from rdb$database\nmessages\n"), "1\n");
   }
+}
+
+// The server dies under a stream of writes from the worker's side: the operator is told, the program
+// goes on, and once the server is back the writes go through again.
+TEST_F(ServerConnectionTest, AServerKilledDuringWritesIsToldAndTheProgramGoesOn) {
+  Start(server->DatabaseString("DATA.FDB"));
+  program->g.PlotGrid1P = "11";
+  program->g.focus = "1";
+  ASSERT_EQ(Run("sql recreate table writes (n integer)\nmessages\n"), "");
+  {
+    auto periods = program->db.PassTable.Open({"select 1 as id, 'k0325' as per from rdb$database", {}});
+    program->tables.PERIODMemTable.LoadFrom(*periods);  // the open month selected: ExecSQL writes
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<int> written{0}, failed{0};
+  std::thread writer([&] {
+    for (int n = 0; !stop; ++n) {
+      try {
+        program->runner.ExecSQL({"insert into writes (n) values (?)", {n}});
+        ++written;
+      } catch (const sql::DbError& e) {
+        if (e.ConnectionLost()) ++failed;
+      }
+    }
+  });
+  while (written < 20) std::this_thread::yield();
+  server->Kill();
+  while (failed == 0) std::this_thread::yield();
+  EXPECT_EQ(Run("messages\nspoken\n"), std::string(kNotice) + "\nНет соединения с сервером!\n");
+  server->Start();
+  const int before = written;
+  while (written < before + 20) std::this_thread::yield();
+  stop = true;
+  writer.join();
+  // Every write told as done is there (one cut off in its answer may be there too).
+  EXPECT_GE(std::stoi(Run("sql select count(*) from writes\n")), written.load());
 }
 
 TEST_F(ServerConnectionTest, AServerAndPathTypedIntoThePanel) {

@@ -12,6 +12,46 @@ namespace {
 
 constexpr int kPoints = 12;
 constexpr const char* kMainScreenLoaded = "11";
+// A month label as designed: 90 wide, its left edge 40 before its point, its top 10 above it.
+constexpr double kLabelWidth = 90;
+constexpr double kLabelLead = 40;
+constexpr double kLabelRise = 10;
+constexpr double kLabelGap = 6;
+
+struct Box {
+  double left, top, width, height;
+  bool Meets(const Box& o) const {
+    return left < o.left + o.width && o.left < left + width && top < o.top + o.height && o.top < top + height;
+  }
+};
+
+// Places the month labels of points one step apart on a chart of width x height. Each label is at most
+// two steps wide less a gap, so only neighbours can meet; a label goes where it is designed to, or, where
+// that would cover the previous month's label (points close together on a narrow chart), below its point,
+// above it, or past the previous label, whichever first stays clear of it and inside the chart.
+std::vector<Box> PlaceMonthLabels(const std::vector<tv::form::PlotPoint>& points, double step, double width,
+                                  double height, double label_height) {
+  const double w = std::min(kLabelWidth, 2 * step - kLabelGap);
+  const double lead = std::min(kLabelLead, w / 2 - 5);
+  std::vector<Box> boxes;
+  for (const tv::form::PlotPoint& point : points) {
+    const double left = std::clamp(point.x - lead, 0.0, std::max(0.0, width - w));
+    std::vector<double> tops = {point.y - kLabelRise, point.y + 8, point.y - label_height - 8};
+    if (!boxes.empty()) {
+      tops.push_back(boxes.back().top - label_height - 2);
+      tops.push_back(boxes.back().top + boxes.back().height + 2);
+    }
+    Box chosen{left, tops.front(), w, label_height};
+    for (double top : tops) {
+      const Box box{left, top, w, label_height};
+      if (top < 0 || top + label_height > height || (!boxes.empty() && box.Meets(boxes.back()))) continue;
+      chosen = box;
+      break;
+    }
+    boxes.push_back(chosen);
+  }
+  return boxes;
+}
 
 // A number as the general format shows it: the shortest exact form, with the decimal comma.
 std::string General(double x) {
@@ -58,7 +98,11 @@ void PaintSupplierChart(program::Program& p) {
     line.points.push_back({x, y});
     const std::string month = r.Text(rec, 0);
     labels[static_cast<size_t>(i)]->SetText(month.substr(0, month.find(' ')) + "\r\n" + General(charge));
-    labels[static_cast<size_t>(i)]->SetPosition(x - 40, y - 10);
+  }
+  const auto boxes = PlaceMonthLabels(line.points, step, w, h, labels[0]->Height());
+  for (size_t i = 0; i < labels.size(); ++i) {
+    labels[i]->SetPosition(boxes[i].left, boxes[i].top);
+    labels[i]->SetWidth(boxes[i].width);
   }
   chart.SetSeries({std::move(line)});
 }

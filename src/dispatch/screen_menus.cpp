@@ -1,7 +1,12 @@
 #include "dispatch/screen_menus.h"
 
+#include <algorithm>
+
 namespace tv::dispatch {
 namespace {
+
+// Room kept between a panel moved up and the bottom bar.
+constexpr double kBottomRoom = 14;
 
 // One function per menu table: the items' focus codes with their highlights, in table order.
 #define MENU(name, panel, x, per_column) \
@@ -21,6 +26,14 @@ namespace {
 #undef END_MENU
 
 }  // namespace
+
+void SetYOnScreen(tv::form::Control& panel, double y) {
+  const tv::form::Control* screen = &panel;
+  while (screen->Parent() != nullptr) screen = screen->Parent();
+  const double parent_top = panel.Parent() != nullptr ? panel.Parent()->AbsoluteY() : 0;
+  const double lowest = screen->Height() - kBottomRoom - panel.Height() - parent_top;
+  panel.SetY(std::max(std::min(y, lowest), -parent_top));
+}
 
 ScreenMenus::ScreenMenus(program::Program& program)
     : main(program.g.focus, mainItems(program.form)),

@@ -22,10 +22,14 @@ struct ScreenMenus {
 // column's item k.
 inline constexpr int kIndividualColumn = 8;
 
+// Puts a panel's top at y inside its parent, or higher where the bottom of the screen would cut it off
+// (a low screen), but never above the top of the screen.
+void SetYOnScreen(tv::form::Control& panel, double y);
+
 // A menu panel opens beside its main-menu tile, overlapping the tile's right end.
 inline void PlaceBeside(tv::form::Control& panel, const tv::form::Control& tile) {
   panel.SetX(tile.Width() - 20);
-  panel.SetY(tile.Y() - 40);
+  SetYOnScreen(panel, tile.Y() - 40);
 }
 
 }  // namespace tv::dispatch

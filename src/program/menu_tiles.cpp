@@ -10,7 +10,6 @@ constexpr double kTileHeight = 40;
 constexpr double kTileStep = 46;
 constexpr double kColumnStep = 308;
 constexpr double kFirstTileY = 40;
-constexpr double kMainTileHeight = 90;
 constexpr double kMainTileStep = 100;
 constexpr double kMainX = 10;
 constexpr double kMainY = 104;

@@ -11,6 +11,9 @@
 
 namespace tv::program {
 
+// A main-menu tile's height as designed (the screen layout lowers it on a low screen).
+inline constexpr double kMainTileHeight = 90;
+
 struct MenuTiles {
   tv::form::Control& panel;
   double x = 0;

@@ -1,6 +1,40 @@
 #include "program/screen_layout.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "program/menu_tiles.h"
+
 namespace tv::program {
+namespace {
+
+// The start summary beside the chart: its full width, and its share of the chart box on a narrow screen,
+// where the chart needs the room for its twelve month labels.
+constexpr double kSummaryWidth = 330;
+constexpr double kSummaryShare = 0.3;
+
+void PlaceSummaryAndChart(TForm1& f) {
+  f.vizar.SetWidth(std::min(kSummaryWidth, std::round(f.graf.Width() * kSummaryShare)));
+  tv::form::Margins around = f.PlotGrid1.GetMargins();
+  around.left = f.vizar.X() + f.vizar.Width() + 16;
+  f.PlotGrid1.SetDock(f.PlotGrid1.GetDock(), around);
+}
+
+// The key legend under the main menu needs this much for its twelve lines; on a low screen the five
+// main-menu tiles (with their highlights and captions) give up height for it, down to kLowestTile.
+constexpr double kLegendRoom = 250;
+constexpr double kLowestTile = 60;
+
+void FitMainMenu(TForm1& f, double menu_room) {
+  constexpr int kTiles = 5;
+  const double tile = std::clamp(std::floor((menu_room - kLegendRoom) / kTiles) - 10, kLowestTile, kMainTileHeight);
+  for (tv::form::Control* item : {&f.butkar, &f.butdoc, &f.butU, &f.Ser, &f.butnas}) {
+    item->SetHeight(tile);
+    for (tv::form::Control* part : item->Children()) part->SetHeight(tile);
+  }
+}
+
+}  // namespace
 
 void ApplyScreenLayout(TForm1& f) {
   const double W = f.ScreenWidth();
@@ -13,6 +47,7 @@ void ApplyScreenLayout(TForm1& f) {
 
   f.datok.SetX(W - 10 - f.datok.Width());
   f.verh.SetY(f.LOG.Height() + 20);
+  f.verh.SetWidth(W);
   f.butkar.SetY(f.verh.Y() + f.verh.Height() + 10);
   f.graf.SetY(f.butkar.Y());
   f.graf.SetX(f.butkar.Width() + 20);
@@ -23,6 +58,7 @@ void ApplyScreenLayout(TForm1& f) {
   f.niz.SetHeight(f.verh.Height());
   f.graf.SetHeight(H - f.verh.Y() - 30 - 2 * f.verh.Height());
   f.textlist.SetHeight(f.graf.Height());
+  FitMainMenu(f, f.graf.Height());
   f.butdoc.SetY(f.butkar.Y() + f.butkar.Height() + 10);
   f.butU.SetY(f.butdoc.Y() + f.butdoc.Height() + 10);
   f.Labser.SetEnabled(true);
@@ -38,6 +74,7 @@ void ApplyScreenLayout(TForm1& f) {
   // Centred across the screen, whatever its width (the design places it for 1920).
   f.Imes2.SetX((W - f.Imes2.Width()) / 2);
   f.vizar.SetHeight(f.graf.Height());
+  PlaceSummaryAndChart(f);
   f.Info.SetWidth(f.butnas.Width() - 20);
   f.Info.SetX(f.butnas.X() + 10);
   f.Info.SetY(f.butnas.Y() + f.butnas.Height() + 10);

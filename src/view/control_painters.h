@@ -2,6 +2,8 @@
 // One painter per kind of control. Each paints the control in its own coordinates (the painter stands at its
 // top-left corner, at the control's opacity); children are the tree walk's business (form_painter.h).
 
+#include <QString>
+
 #include "view/paint_util.h"
 
 class QPainter;
@@ -33,6 +35,9 @@ void PaintEdit(QPainter& p, const tv::form::Edit& edit, const PaintState& state)
 void PaintTimeEdit(QPainter& p, const tv::form::TimeEdit& edit, const PaintState& state);
 void PaintCheckBox(QPainter& p, const tv::form::CheckBox& box, const PaintState& state);
 void PaintLabel(QPainter& p, const tv::form::Label& label);
+// A label's text as painted: lines separated by line feeds, each line of a label without word wrap cut to
+// the label's width with an ellipsis.
+QString LabelTextAsShown(const tv::form::Label& label);
 void PaintMemo(QPainter& p, const tv::form::Memo& memo, const PaintState& state);
 // Grids ask the model for each cell (its owner drawing runs then), so they take the grid itself.
 void PaintStringGrid(QPainter& p, tv::form::StringGrid& grid, const PaintState& state);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -59,9 +60,19 @@ void PaintScrollBar(QPainter& p, const QRectF& inner, double content, double scr
 
 }  // namespace
 
-void PaintLabel(QPainter& p, const tv::form::Label& label) {
+QString LabelTextAsShown(const tv::form::Label& label) {
   QString text = ToQString(label.Text());
   text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (label.WordWrap()) return text;
+  // A line longer than the label ends in an ellipsis rather than being cut off unseen.
+  const QFontMetricsF metrics(FontOf(label, kLabelFontPx));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideRight, label.Width());
+  return lines.join(QLatin1Char('\n'));
+}
+
+void PaintLabel(QPainter& p, const tv::form::Label& label) {
+  const QString text = LabelTextAsShown(label);
   if (text.isEmpty()) return;
   const bool several = text.contains(QLatin1Char('\n'));
   int flags = static_cast<int>(HorizontalAlign(label.Align()) | (several ? Qt::AlignTop : Qt::AlignVCenter));

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "program/program.h"
+#include "program/screen_layout.h"
 #include "cards/balance_grid.h"
+#include "cards/charts.h"
 #include "cards/install_card_views.h"
 #include "cards/meter_grids.h"
 #include "memtable/rows.h"
@@ -180,6 +182,48 @@ TEST_F(CardViews, SupplierChartRepeatsTheLastMonth) {
   EXPECT_EQ(p.form.Label145.Text(), "Май\r\n50,5");
   EXPECT_DOUBLE_EQ(p.form.Label127.X(), 200 - 40);
   EXPECT_DOUBLE_EQ(p.form.Label127.Y(), bottom - 100 - 10);
+}
+
+// On both screens the twelve month labels keep clear of each other and inside the chart, wide enough
+// for a month's name, however close the months' charges lie.
+TEST_F(CardViews, SupplierChartLabelsKeepApartOnBothScreens) {
+  const char* names[] = {"Январь",   "Февраль", "Март",   "Апрель",  "Май",    "Июнь",
+                         "Июль",     "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+  const std::vector<std::vector<double>> shapes = {
+      {900, 880, 860, 700, 500, 400, 380, 385, 500, 700, 880, 905},  // winter high, July and August alike
+      {500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500},
+      {0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000, 0, 1000},
+      {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200},
+      {1234567.89, 1234000, 1230000, 0, 0, 1},  // six months closed: the last one repeats
+  };
+  p.g.PlotGrid1P = "11";
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+    p.form.SetScreenSize(w, h);
+    program::ApplyScreenLayout(p.form);
+    const tv::form::PlotGrid& chart = p.form.PlotGrid1;
+    for (const auto& charges : shapes) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", from " + std::to_string(charges[0]));
+      std::vector<std::vector<Value>> rows;
+      for (size_t m = 0; m < charges.size(); ++m) rows.push_back({std::string(names[m]) + " 2024", charges[m], 0.0});
+      Load(p.tables.grafMemTable, {{"mes", FieldType::Text}, {"nach", FieldType::Float}, {"opl", FieldType::Float}},
+           std::move(rows));
+      p.form.PlotGrid1.OnPaint(p.form.PlotGrid1);
+      const auto labels = SupplierChartLabels(p.form);
+      for (size_t i = 0; i < labels.size(); ++i) {
+        const tv::form::Label& a = *labels[i];
+        EXPECT_GE(a.Width(), 60) << a.Name();
+        EXPECT_TRUE(a.X() >= 0 && a.Y() >= 0 && a.X() + a.Width() <= chart.Width() &&
+                    a.Y() + a.Height() <= chart.Height())
+            << a.Name() << " at " << a.X() << "," << a.Y() << " in " << chart.Width() << "x" << chart.Height();
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+          const tv::form::Label& b = *labels[j];
+          const bool apart = a.X() + a.Width() <= b.X() || b.X() + b.Width() <= a.X() ||
+                             a.Y() + a.Height() <= b.Y() || b.Y() + b.Height() <= a.Y();
+          EXPECT_TRUE(apart) << a.Name() << " meets " << b.Name();
+        }
+      }
+    }
+  }
 }
 
 TEST_F(CardViews, AccountChartTakesTheValuesOnce) {

@@ -34,13 +34,6 @@ constexpr Screen kScreens[] = {
 // main-menu tile.
 const std::set<std::string> kOverTheChart = {"Imdokf", "Imdok", "Imser", "ImNast"};
 
-// Known today at 1366 x 768, where the window's fit of the layout is being mended: the top bar keeps the
-// design's 1920 width, and the service, settings and exchange menus open below the bottom edge. The test
-// fails on any other break, and stays green when these are mended.
-const std::set<std::string> kKnownOffAt1366 = {"verh",     "Imser",    "ImNast",   "nast56",   "nast57",
-                                               "nast58",   "Memo6",    "Image211", "obmen534", "obmen535",
-                                               "obmen536", "obmen537", "obmen538", "obmen539"};
-
 struct Rect {
   double x, y, w, h;
   bool Overlaps(const Rect& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
@@ -111,11 +104,8 @@ TEST_F(LayoutInvariants, EveryScreenFitsAt1920x1080) {
   for (const Break& b : BrokenAt(1920, 1080)) ADD_FAILURE() << b.Text();
 }
 
-TEST_F(LayoutInvariants, EveryScreenFitsAt1366x768ButTheKnownBreaks) {
-  for (const Break& b : BrokenAt(1366, 768)) {
-    if (kKnownOffAt1366.count(b.control) && b.what == "runs off the screen") continue;
-    ADD_FAILURE() << b.Text();
-  }
+TEST_F(LayoutInvariants, EveryScreenFitsAt1366x768) {
+  for (const Break& b : BrokenAt(1366, 768)) ADD_FAILURE() << b.Text();
 }
 
 }  // namespace

@@ -169,3 +169,16 @@ CREATE TABLE mesto (
 -- chronology only grows.
 CREATE INDEX IX_FIAS_ID ON fias (ID);
 CREATE INDEX IX_NEW_TABLE_ID ON NEW_TABLE (ID);
+
+-- The ids of the users and of the reference books are unique: a new row takes the smallest free id,
+-- and of two workstations that chose the same one at the same moment the second is refused and takes
+-- the next.
+CREATE UNIQUE INDEX UX_PASS_ID ON pass (ID);
+CREATE UNIQUE INDEX UX_RAION_ID ON Raion (ID);
+CREATE UNIQUE INDEX UX_NP_ID ON np (ID);
+CREATE UNIQUE INDEX UX_ROUTE_ID ON route (ID);
+CREATE UNIQUE INDEX UX_KONT_ID ON kont (ID);
+CREATE UNIQUE INDEX UX_ULIC_ID ON ulic (ID);
+CREATE UNIQUE INDEX UX_VID_NACHIS_ID ON vid_nachis (ID);
+CREATE UNIQUE INDEX UX_MODEL_PRIBOR_ID ON model_pribor (ID);
+CREATE UNIQUE INDEX UX_MESTO_ID ON mesto (ID);

@@ -1,6 +1,6 @@
 #include "setup/demo_model.h"
 
-#include "data/text_helpers.h"
+#include "cards/built_address.h"
 
 namespace tv::dbsetup {
 
@@ -30,15 +30,10 @@ const PaymentKind* ReferenceBooks::FindPaymentKind(const std::string& code) cons
 }
 
 std::string Account::Address(const ReferenceBooks& books) const {
-  std::string a = books.settlements[static_cast<size_t>(settlement)].name;
-  if (street >= 0) {
-    const std::string& s = books.streets[static_cast<size_t>(street)].name;
-    a += " " + data::ulper(s) + s;
-  }
-  if (!house.empty()) a += " д." + house;
-  if (!building.empty()) a += " кор." + building;
-  if (!flat.empty()) a += " кв." + flat;
-  return a;
+  const std::string_view street_name =
+      street >= 0 ? std::string_view(books.streets[static_cast<size_t>(street)].name) : std::string_view();
+  return cards::BuiltAddress(
+      {books.settlements[static_cast<size_t>(settlement)].name, street_name, house, building, flat});
 }
 
 std::string Account::Tokens() const {

@@ -9,6 +9,9 @@
 
 namespace tv::data {
 
+// A change refused because an older (closed) month is selected says so with this text and changes nothing.
+inline constexpr const char* kOlderMonthSelected = "Выбран закрытый месяц: изменения не сохранены!";
+
 class StatementRunner {
  public:
   StatementRunner(Connections& db, MemTable& periods) : db_(db), periods_(periods) {}

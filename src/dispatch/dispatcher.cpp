@@ -33,6 +33,9 @@ Dispatcher& Install(program::Program& program) {
   AddThresholdBoxes(d, program);
   AddFunctionKeys(d, program);
   AddDocumentColumns(d, program, m);
+  AddReferenceBooks(d, program);
+  AddUsersList(d, program);
+  AddBookGridButtons(d, program);
 
   // The handlers own the dispatcher, whose blocks own the menus they move in.
   program.form.OnKeyDown = [dispatcher](tv::form::Control&, int& key, char32_t& ch, unsigned shift) {

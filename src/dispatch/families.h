@@ -2,6 +2,7 @@
 // The families of blocks this subsystem adds to the two key handlers, one file each.
 
 #include <memory>
+#include <string>
 
 #include "program/program.h"
 #include "dispatch/dispatcher.h"
@@ -37,5 +38,14 @@ void AddThresholdBoxes(Dispatcher& d, program::Program& p);
 void AddFunctionKeys(Dispatcher& d, program::Program& p);
 // Edit2KeyDown: Left to the period field, Right and Left between the individuals' two columns.
 void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
+// The settings menu's reference books (list, grid, buttons, entry panel's Esc) and users list.
+void AddReferenceBooks(Dispatcher& d, program::Program& p);
+void AddUsersList(Dispatcher& d, program::Program& p);
+// Up and Down in the books' or the users' grid (its code `prefix` + digits, grid_length long) and between
+// its two buttons.
+void AddGridMoves(Dispatcher& d, program::Program& p, FormKeySlot slot, const std::string& name, const char* prefix,
+                  size_t grid_length);
+// Edit2KeyDown: Right and Left between a book's or the users' grid and its buttons.
+void AddBookGridButtons(Dispatcher& d, program::Program& p);
 
 }  // namespace tv::dispatch

@@ -14,6 +14,25 @@ bool Jobs::Has(int code) const {
 
 void Jobs::HandOver(const std::string& code) {
   std::lock_guard lock(mutex_);
+  HandOverLocked(code);
+}
+
+void Jobs::HandOver(const std::string& code, std::any parameters) {
+  std::lock_guard lock(mutex_);
+  parameters_[code].push_back(std::move(parameters));
+  HandOverLocked(code);
+}
+
+std::any Jobs::TakeParameters(const std::string& code) {
+  std::lock_guard lock(mutex_);
+  auto it = parameters_.find(code);
+  if (it == parameters_.end() || it->second.empty()) return {};
+  std::any taken = std::move(it->second.front());
+  it->second.pop_front();
+  return taken;
+}
+
+void Jobs::HandOverLocked(const std::string& code) {
   bool stored = false;
   focusPr_.Update([&](std::string& current) {
     if (current.empty() && waiting_.empty()) {

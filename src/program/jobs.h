@@ -6,6 +6,7 @@
 // A code handed over while a job is pending or running never replaces it: it waits, in order, until the
 // worker has ended that job (the worker calls TakeWaiting after its end step).
 
+#include <any>
 #include <array>
 #include <deque>
 #include <functional>
@@ -35,6 +36,11 @@ class Jobs {
 
   // Stores code ("23") in focusPr when it is empty, else keeps it until the current job has ended.
   void HandOver(const std::string& code);
+  // The same with what the job is to work on, taken when the job is handed over rather than when it
+  // starts (a later hand-over of the same code must not change it); the job takes it with TakeParameters.
+  void HandOver(const std::string& code, std::any parameters);
+  // The oldest parameters handed over with code and not yet taken; an empty any when there are none.
+  std::any TakeParameters(const std::string& code);
   // The worker, after a job's end step: moves the next waiting code into focusPr (when it is empty).
   void TakeWaiting();
   size_t Waiting() const;
@@ -44,10 +50,12 @@ class Jobs {
   bool Dispatch(const std::string& marked) const;
 
  private:
+  void HandOverLocked(const std::string& code);
   tv::form::SharedString& focusPr_;
   mutable std::mutex mutex_;
   std::map<int, Job> jobs_;
   std::deque<std::string> waiting_;
+  std::map<std::string, std::deque<std::any>> parameters_;
 };
 
 }  // namespace tv::program

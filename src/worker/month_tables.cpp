@@ -98,6 +98,9 @@ std::vector<std::string> MonthIndexStatements(const data::PeriodCode& month) {
     out.push_back("CREATE INDEX IX_" + std::string(t) + mmyy + "_ID ON " + t + mmyy + " (ID);");
   out.push_back("CREATE INDEX IX_COUNTS" + mmyy + "_IND ON COUNTS" + mmyy + " (IND_COU);");
   out.push_back("CREATE INDEX IX_KART_U" + mmyy + "_I ON KART_U" + mmyy + " (I);");
+  // New tariffs and norms take the smallest free id; the index keeps two workstations from both taking it.
+  for (const char* t : {"TARIF", "UDOB"})
+    out.push_back("CREATE UNIQUE INDEX UX_" + std::string(t) + mmyy + "_ID ON " + t + mmyy + " (ID);");
   return out;
 }
 

@@ -41,5 +41,20 @@ TEST(Jobs, ACodeDuringAJobWaitsForIt) {
   EXPECT_EQ(jobs.Waiting(), 0u);
 }
 
+// Two renames saved before the first job ran: each job works on what its own hand-over carried.
+TEST(Jobs, EachHandOverKeepsItsOwnParameters) {
+  tv::form::SharedString focusPr;
+  Jobs jobs(focusPr);
+  jobs.HandOver("39", std::string("Сосновка"));
+  jobs.HandOver("39", std::string("Берёзовка"));
+  jobs.HandOver("38", std::string("Лесная"));
+  EXPECT_EQ(jobs.Waiting(), 2u);
+  EXPECT_EQ(std::any_cast<std::string>(jobs.TakeParameters("39")), "Сосновка");
+  EXPECT_EQ(std::any_cast<std::string>(jobs.TakeParameters("38")), "Лесная");
+  EXPECT_EQ(std::any_cast<std::string>(jobs.TakeParameters("39")), "Берёзовка");
+  EXPECT_FALSE(jobs.TakeParameters("39").has_value());
+  EXPECT_FALSE(jobs.TakeParameters("23").has_value());
+}
+
 }  // namespace
 }  // namespace tv::app

@@ -33,6 +33,10 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
   const std::vector<std::string> in_order = {"main screen loaded: Enter",
                                              "main menu: Esc closes the program",
                                              "settings: Enter opens the settings menu",
+                                             "books: Enter opens the list of books",
+                                             "books: Esc closes the book",
+                                             "users: Enter opens the list",
+                                             "users: Esc closes the list",
                                              "menus: Enter opens the individuals' documents",
                                              "menus: Esc leaves the service menu",
                                              "jobs: Enter on 212 hands over job 1",
@@ -44,6 +48,10 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
   for (size_t i = 1; i < in_order.size(); ++i)
     EXPECT_LT(Position(names, in_order[i - 1]), Position(names, in_order[i])) << in_order[i];
   EXPECT_EQ(keys->edit2_blocks.Names(), (std::vector<std::string>{"individuals' documents: Left to the period field",
+                                                                  "books: Right to \"ДОБАВИТЬ\"",
+                                                                  "books: Left back to the grid",
+                                                                  "users: Right to \"ДОБАВИТЬ\"",
+                                                                  "users: Left back to the grid",
                                                                   "individuals' documents: Right to the right column",
                                                                   "individuals' documents: Left to the left column"}));
 }

@@ -32,6 +32,7 @@ void SetUser(program::Program& p, const LoginUser& u) {
   p.g.polzovatel = u.name;
   p.g.polzovateld = u.dolj;
   p.g.pravapol = u.prava;
+  p.g.polzovatelid = u.id;
   if (!u.service) p.g.numkvit = u.numkvit;
 }
 

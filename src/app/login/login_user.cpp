@@ -60,6 +60,7 @@ std::optional<LoginUser> FindLoginUser(program::Program& p, const std::string& t
   u.name = Field(users, row, "name").AsText();
   u.dolj = Field(users, row, "dolj").AsText();
   u.prava = Field(users, row, "prava").AsText();
+  u.id = Field(users, row, "id").AsText();
   u.numkvit = ReceiptCounter(Field(users, row, "numkvit"), u.name);
 
   const std::string& pas = *stored[*found];

@@ -19,6 +19,7 @@ struct LoginUser {
   std::string name;   // polzovatel
   std::string dolj;   // polzovateld
   std::string prava;  // pravapol
+  std::string id;     // polzovatelid: the row's ID; empty for the service login
   int numkvit = 0;
 };
 

@@ -1,0 +1,38 @@
+#pragma once
+// Writing the rows of a reference book: the entry panel's row saved (an update of the row whose id the
+// panel shows, or an insert with the smallest free id) and a row deleted after the check that nothing of
+// the open month still refers to it. The database comes first: the in-memory book changes only after
+// the statements succeeded, and nothing changes while an older month is selected.
+
+#include <optional>
+#include <string>
+
+#include "program/program.h"
+#include "settings/books.h"
+
+namespace tv::settings {
+
+// What a save did, for the grid and the address rewrites.
+struct SavedRow {
+  bool inserted = false;
+  std::string id;
+  // Before an update: the row's name, street code and settlement id as the database held them.
+  std::string old_name;
+  std::string old_kod;
+  std::string old_punkt;
+};
+
+// Saves the entry panel's row (Edit104 the id, Edit105 the name, the book's entry rows): in one
+// transaction, the update of that row or the insert of a new one, whose id then shows in Edit104; a
+// street whose code changes takes the open month's accounts of the old code with it. nullopt when the
+// save is refused (an older month selected, a decimal field that holds no number, a street code another
+// street has): the operator is told and nothing is written. A database error reaches the caller with
+// nothing written either.
+std::optional<SavedRow> SaveBookRow(program::Program& p, const Book& book);
+
+// Deletes the book's row with id: false when no row has that id, or when the delete is refused because
+// an older month is selected or an account, service, balance or meter of the open month refers to the
+// row (the operator is told). The row leaves memory after the database.
+bool DeleteBookRow(program::Program& p, const Book& book, const std::string& id);
+
+}  // namespace tv::settings

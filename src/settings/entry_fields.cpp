@@ -1,0 +1,136 @@
+#include "settings/entry_fields.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/form/keys.h"
+#include "settings/address_rewrite.h"
+#include "settings/book_panel.h"
+#include "settings/book_rows.h"
+#include "settings/users.h"
+#include "settings/whole_book.h"
+
+namespace tv::settings {
+namespace vk = tv::form::vk;
+namespace {
+
+struct FieldStep {
+  tv::form::Control* field;
+  const char* saves;       // the digits of the books whose row this field saves
+  const char* goes_on;     // the digits of the books that go on to `next`; the others close the panel
+  tv::form::Control* next;
+  tv::form::Control* user_next;  // in the users list; nullptr: the field saves the user (or is not used)
+  bool enter_only = false;       // the check box takes Enter only, and leaves Up alone
+};
+
+bool Has(const char* digits, char digit) { return std::string_view(digits).find(digit) != std::string_view::npos; }
+
+void ClosePanel(program::TForm1& f) {
+  f.Image327.Hide();
+  f.Edit2.SetFocus();
+}
+
+void FocusField(tv::form::Control* next) {
+  next->SetFocus();
+  if (auto* edit = dynamic_cast<tv::form::Edit*>(next)) edit->SelectAll();
+}
+
+// A renamed settlement or street takes its accounts' addresses along (a worker job).
+void HandOverRewrite(program::Program& p, const Book& book, const SavedRow& saved) {
+  program::TForm1& f = p.form;
+  const std::string& name = f.Edit105.Text();
+  if (saved.inserted || name == saved.old_name) return;
+  if (book.digit == '2') {
+    HandOverSettlementRewrite(p, saved.id, name);
+  } else if (book.digit == '5') {
+    const std::string settlement = f.Edit108.Text();
+    std::string settlement_name;
+    {
+      WholeBook settlements(p.tables.NPMemTable);
+      if (!settlements.Find(settlement)) return;
+      settlement_name = settlements->FieldByName("name").AsString();
+    }
+    HandOverStreetRewrite(p, settlement, settlement_name, f.Edit107.Text(), name);
+  }
+}
+
+// Saves the open book's row and shows the book again with the saved row selected; false when refused.
+bool SaveRow(program::Program& p, const Book& book) {
+  program::TForm1& f = p.form;
+  const int remembered = f.StringGrid10.Row();
+  const std::optional<SavedRow> saved = SaveBookRow(p, book);
+  if (!saved) return false;
+  const int rows = FillBookGrid(p, book);
+  LayOutGridPanel(f, rows);
+  p.g.spravi = rows + 1;
+  SelectGridRow(f, saved->inserted ? GridRowOfId(f, saved->id) : remembered);
+  HandOverRewrite(p, book, *saved);
+  return true;
+}
+
+// Saves the user of the entry panel (unless refused), shows the list again and closes the panel.
+void SaveUserRow(program::Program& p) {
+  program::TForm1& f = p.form;
+  const int remembered = f.StringGrid10.Row();
+  const UserSave result = SaveUser(p);
+  if (result == UserSave::Refused) return;
+  const int rows = FillUsersGrid(p);
+  LayOutGridPanel(f, rows, 10);
+  const int added = GridRowOfId(f, f.Edit104.Text());
+  SelectGridRow(f, result == UserSave::Saved && added > 0 ? added : remembered);
+  RaiseToMinimum(f);
+  p.g.spravi = rows + 1;
+  // The typed password leaves the screen.
+  f.Edit109.Clear();
+  ClosePanel(f);
+}
+
+void OnKey(program::Program& p, const FieldStep& step, int& key) {
+  const std::string focus = p.g.focus;
+  const bool books = focus.starts_with("51");
+  const bool users = focus.starts_with("52");
+  if (!books && !users) return;
+  program::TForm1& f = p.form;
+  if (key == vk::Up && !step.enter_only) {
+    key = 0;
+    return;
+  }
+  if (key != vk::Enter && (key != vk::Down || step.enter_only)) return;
+  if (users) {
+    if (step.user_next) {
+      key = 0;
+      FocusField(step.user_next);
+    } else if (step.field == &f.Edit109) {
+      key = 0;
+      SaveUserRow(p);
+    }
+    return;
+  }
+  key = 0;
+  const Book* book = BookOfFocus(focus);
+  if (!book) return;
+  if (Has(step.saves, book->digit) && !SaveRow(p, *book)) return;
+  if (step.next && Has(step.goes_on, book->digit))
+    FocusField(step.next);
+  else
+    ClosePanel(f);
+}
+
+}  // namespace
+
+void AttachEntryFields(program::Program& p) {
+  program::TForm1& f = p.form;
+  const FieldStep steps[] = {
+      {&f.Edit105, "12346890", "5678", &f.Edit107, &f.Edit107},
+      {&f.Edit107, "68", "578", &f.Edit108, &f.Edit108},
+      {&f.Edit108, "5", "78", &f.Edit109, &f.Edit109},
+      {&f.Edit109, "8", "78", &f.Edit110, nullptr},
+      {&f.Edit110, "78", "8", &f.Edit111, nullptr},
+      {&f.Edit111, "8", "8", &f.CheckBox3, nullptr},
+      {&f.CheckBox3, "8", "", nullptr, nullptr, true},
+  };
+  for (const FieldStep& step : steps)
+    step.field->OnKeyDown = [&p, step](tv::form::Control&, int& key, char32_t&, unsigned) { OnKey(p, step, key); };
+}
+
+}  // namespace tv::settings

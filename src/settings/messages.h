@@ -1,0 +1,20 @@
+#pragma once
+// What the reference books and the users list tell the operator when they refuse (Program::Refuse
+// speaks the text and posts it with the kind digit "1").
+
+#include <string>
+
+namespace tv::settings {
+
+inline constexpr const char* kRowInUse = "Обнаружена карточка с текущими параметрами удаление запрещено!";
+inline constexpr const char* kEmptyPassword = "Пароль пользователя не может быть пустым!";
+inline constexpr const char* kNoRightToCreate = "У вас недостаточно прав для создания пользователя!";
+inline constexpr const char* kNoRightToDelete = "У вас недостаточно прав для удаления пользователя!";
+inline constexpr const char* kLastAdministrator = "Должен остаться хотя бы один пользователь с правами 1!";
+
+// A decimal field whose text is no number; label is the field's caption.
+std::string NotANumber(const std::string& label);
+// A street code that another street already has.
+std::string StreetCodeTaken(const std::string& kod);
+
+}  // namespace tv::settings

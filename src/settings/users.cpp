@@ -1,0 +1,139 @@
+#include "settings/users.h"
+
+#include <vector>
+
+#include "data/password_hash.h"
+#include "data/statement_runner.h"
+#include "platform/sql/connection.h"
+#include "settings/book_panel.h"
+#include "settings/free_id.h"
+#include "settings/messages.h"
+
+namespace tv::settings {
+namespace {
+
+constexpr const char* kAdministrator = "1";
+
+struct Refusal {
+  std::string text;
+};
+
+std::string Text(const ResultSet& rows, size_t row, std::string_view column) {
+  const int c = rows.ColumnIndex(column);
+  return c < 0 ? std::string() : rows.rows[row][static_cast<size_t>(c)].AsText();
+}
+
+// Inside the caller's transaction: a user with rights "1" may lose them only while another one keeps them.
+void RequireAnotherAdministrator(sql::Query& q, const std::string& id) {
+  const ResultSet others = q.Select({"select first 1 ID from pass where prava = ? and ID <> ?", {kAdministrator, id}});
+  if (others.rows.empty()) throw Refusal{kLastAdministrator};
+}
+
+// The stored rights of the user with id, or nullopt when there is no such user.
+std::optional<std::string> StoredRights(sql::Query& q, const std::string& id) {
+  const ResultSet row = q.Select({"select prava from pass where ID = ?", {id}});
+  if (row.rows.empty()) return std::nullopt;
+  return row.rows[0][0].AsText();
+}
+
+bool IsUserId(const std::string& id) {
+  return !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+int FillUsersGrid(program::Program& p) {
+  const ResultSet users = p.db.PassTable.Select({"SELECT * FROM pass", {}});
+  std::vector<std::vector<std::string>> rows;
+  for (size_t r = 0; r < users.rows.size(); ++r) {
+    const std::string id = Text(users, r, "id");
+    // Column 3, the password's place, stays empty.
+    rows.push_back({id, Text(users, r, "name"), Text(users, r, "dolj"), "", Text(users, r, "prava"), "", id, ""});
+  }
+  const double w = p.form.StringGrid10.Width();
+  return FillGrid(p.form, {"Код", "Пользователь", "Должность"}, {50, (w - 50) / 2, (w - 50) / 2}, rows);
+}
+
+int OfferedUserId(program::Program& p) {
+  std::vector<std::string> ids;
+  for (const auto& row : p.db.PassTable.Select({"select ID from pass", {}}).rows) ids.push_back(row[0].AsText());
+  return SmallestFreeId(ids);
+}
+
+bool UserExists(program::Program& p, const std::string& id) {
+  return IsUserId(id) && !p.db.PassTable.Select({"select ID from pass where ID = ?", {id}}).rows.empty();
+}
+
+UserSave SaveUser(program::Program& p) {
+  program::TForm1& f = p.form;
+  if (f.Edit109.Text().empty()) {
+    p.Refuse(kEmptyPassword);
+    return UserSave::Refused;
+  }
+  const std::string rights = p.g.pravapol.Get();
+  const std::string id = f.Edit104.Text();
+  const bool administrator = rights == kAdministrator;
+  // Users with rights "2" or "3" change their own row only, known by its id (names may repeat).
+  const bool own_row = (rights == "2" || rights == "3") && IsUserId(id) && id == p.g.polzovatelid.Get();
+  if (!administrator && !own_row) return UserSave::Dropped;
+  if (!p.runner.OpenMonthSelected()) {
+    p.Refuse(data::kOlderMonthSelected);
+    return UserSave::Refused;
+  }
+  const std::string hash = data::HashPassword(f.Edit109.Text());
+  const std::string& name = f.Edit105.Text();
+  const std::string& position = f.Edit107.Text();
+  const std::string& typed_rights = f.Edit108.Text();
+  sql::Query& q = p.db.PassTable;
+  try {
+    {
+      sql::Transaction t(p.db.DataConnection);
+      const std::optional<std::string> stored = IsUserId(id) ? StoredRights(q, id) : std::nullopt;
+      if (stored && administrator) {
+        if (*stored == kAdministrator && typed_rights != kAdministrator) RequireAnotherAdministrator(q, id);
+        q.Execute({"update pass set name=?,dolj=?,prava=?,pas=? where ID=?", {name, position, typed_rights, hash, id}});
+      } else if (stored) {
+        // The own row keeps the rights it has.
+        q.Execute({"update pass set name=?,dolj=?,pas=? where ID=?", {name, position, hash, id}});
+      } else if (!administrator) {
+        return UserSave::Dropped;
+      }
+      t.Commit();
+      if (stored) return UserSave::Saved;
+    }
+    const int new_id = InsertWithFreeId(p.db, "pass", [&](sql::Query& insert, int free_id) {
+      insert.Execute({"insert into pass (ID, name, dolj, prava, pas, numkvit)  VALUES ( ?, ?, ?, ?, ?, ?);",
+                      {Value(free_id), name, position, typed_rights, hash, "0"}});
+    });
+    f.Edit104.SetText(std::to_string(new_id));
+    return UserSave::Saved;
+  } catch (const Refusal& r) {
+    p.Refuse(r.text);
+    return UserSave::Refused;
+  }
+}
+
+bool DeleteUser(program::Program& p, const std::string& id) {
+  if (!UserExists(p, id)) return false;
+  if (p.g.pravapol.Get() != kAdministrator) {
+    p.Refuse(kNoRightToDelete);
+    return false;
+  }
+  if (!p.runner.OpenMonthSelected()) {
+    p.Refuse(data::kOlderMonthSelected);
+    return false;
+  }
+  sql::Query& q = p.db.PassTable;
+  try {
+    sql::Transaction t(p.db.DataConnection);
+    if (StoredRights(q, id) == std::optional<std::string>(kAdministrator)) RequireAnotherAdministrator(q, id);
+    q.Execute({"DELETE FROM pass WHERE ID = ?", {id}});
+    t.Commit();
+  } catch (const Refusal& r) {
+    p.Refuse(r.text);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tv::settings

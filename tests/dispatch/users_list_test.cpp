@@ -1,0 +1,137 @@
+// The users list of the settings menu: what each rights level may add, change and delete, passwords kept
+// as hashes and never shown, and the last user with rights "1" kept.
+
+#include <string>
+#include <vector>
+
+#include "app/login/login_user.h"
+#include "books_fixture.h"
+#include "data/password_hash.h"
+
+namespace tv::dispatch::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class UsersList : public BooksFixture {
+ protected:
+  UsersList() {
+    program.form.SetSize(1920, 1000);
+    OpenSettings();
+  }
+  void OpenList() { ASSERT_EQ(Run("key Down\nkey Enter\nget focus\n"), "focus=520\n"); }
+  std::string StoredPassword(const std::string& id) {
+    return Rows("select pas from pass where ID = " + id).at(0);
+  }
+  Strings Users() { return Rows("select ID, name, dolj, prava, numkvit from pass order by ID"); }
+};
+
+TEST_F(UsersList, TheListShowsEveryUserButNoPassword) {
+  OpenList();
+  EXPECT_EQ(Show("Label244", "Text"), "Пользователи");
+  EXPECT_EQ(Grid(4, 7), (Strings{"1|Смирнова|Инженер||1||1", "2|Иванова|Кассир||2||2", "3|Петров|Контролер||3||3",
+                                 "||||||"}));
+  EXPECT_EQ(program.form.StringGrid10.Cells(2, 0), "Должность");
+  EXPECT_EQ(Get("spravi"), "4");
+  // Three users on a form 1000 high: 20 a row + 100, the grid 20 a row + 40.
+  EXPECT_EQ(Show("imsprav", "Height"), "160");
+  EXPECT_EQ(Show("StringGrid10", "Height"), "100");
+  // Opening a user: the password field is empty, masked, whatever is stored.
+  EXPECT_EQ(Run("key Down\nkey Enter\nshow Edit104\nshow Edit105\nshow Edit107\nshow Edit108\nshow Edit109\n"
+                "show Edit109 Password\nshow Label249 Text\nshow Image327 Height\nfocused\n"),
+            "Edit104.Text=2\nEdit105.Text=Иванова\nEdit107.Text=Кассир\nEdit108.Text=2\nEdit109.Text=\n"
+            "Edit109.Password=True\nLabel249.Text=          Пользователь\nImage327.Height=169\nEdit105\n");
+  EXPECT_EQ(Run("key Esc\nshow Edit105\nkey Esc\nget focus\nshow imsprav\nshow Label249 Text\n"),
+            "Edit105.Text=\nfocus=52\nimsprav.Visible=False\nLabel249.Text=         Наименование\n");
+}
+
+TEST_F(UsersList, AnAdministratorAddsAUserWhoCanLogIn) {
+  Sql("insert into pass (ID, name, dolj, prava, pas, numkvit) values (5, 'Орлов', 'Мастер', '3', 'x', '0')");
+  OpenList();
+  EXPECT_EQ(Run("key Right\nget focus\nshow Image332\nkey Enter\nshow Edit104\nshow Label245 Text\n"),
+            "focus=5201\nImage332.Visible=True\nEdit104.Text=4\nLabel245.Text=ПОЛЬЗОВАТЕЛИ\n");
+  EXPECT_EQ(Run("type Сидорова\nkey Enter\ntype Кассир\nkey Enter\ntype 2\nkey Down\ntype Secret\nkey Enter\n"
+                "show Image327\nfocused\nshow Edit109\nget spravi\n"),
+            "Image327.Visible=False\nEdit2\nEdit109.Text=\nspravi=6\n");
+  EXPECT_EQ(Users(), (Strings{"1|Смирнова|Инженер|1|5", "2|Иванова|Кассир|2|7", "3|Петров|Контролер|3|0",
+                              "4|Сидорова|Кассир|2|0", "5|Орлов|Мастер|3|0"}));
+  const std::string stored = StoredPassword("4");
+  EXPECT_TRUE(data::IsPasswordHash(stored));
+  EXPECT_TRUE(data::PasswordMatches("secret", stored));
+  EXPECT_EQ(program.form.StringGrid10.Cells(1, program.form.StringGrid10.Row()), "Сидорова");
+  // The login finds her by the password typed in any letter case.
+  const auto user = login::FindLoginUser(program, "SECRET");
+  ASSERT_TRUE(user.has_value());
+  EXPECT_EQ(user->name, "Сидорова");
+  EXPECT_EQ(user->prava, "2");
+  EXPECT_EQ(user->id, "4");
+}
+
+TEST_F(UsersList, AnEmptyPasswordIsRefusedAndThePanelStaysOpen) {
+  OpenList();
+  EXPECT_EQ(Run("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nshow Image327\nfocused\n"),
+            "Image327.Visible=True\nEdit109\n");
+  EXPECT_EQ(Messages(), "1Пароль пользователя не может быть пустым!\n");
+}
+
+TEST_F(UsersList, RightsTwoNeitherAddNorDelete) {
+  LogInAs("2");
+  OpenList();
+  EXPECT_EQ(Run("key Right\nkey Enter\nshow Image327\nkey Down\nkey Enter\n"), "Image327.Visible=False\n");
+  EXPECT_EQ(Messages(),
+            "1У вас недостаточно прав для создания пользователя!\n1У вас недостаточно прав для удаления пользователя!\n");
+  EXPECT_EQ(Users().size(), 3u);
+}
+
+TEST_F(UsersList, RightsTwoChangeTheirOwnRowButNotTheirRights) {
+  LogInAs("2");
+  OpenList();
+  EXPECT_EQ(Run("key Down\nkey Enter\nkey Enter\ntype Старший кассир\nkey Enter\ntype 1\nkey Enter\ntype Новый\n"
+                "key Enter\nshow Image327\n"),
+            "Image327.Visible=False\n");
+  EXPECT_EQ(Users()[1], "2|Иванова|Старший кассир|2|7");
+  EXPECT_TRUE(data::PasswordMatches("НОВЫЙ", StoredPassword("2")));
+  // Another user's row: nothing is stored, nothing said, the panel closes.
+  EXPECT_EQ(Run("key Down\nkey Enter\nkey Enter\ntype Мастер\nkey Enter\nkey Enter\ntype Другой\nkey Enter\n"
+                "show Image327\n"),
+            "Image327.Visible=False\n");
+  EXPECT_EQ(Users()[2], "3|Петров|Контролер|3|0");
+  EXPECT_EQ(Messages(), "");
+}
+
+TEST_F(UsersList, AnAdministratorChangesAnotherUsersRights) {
+  OpenList();
+  EXPECT_EQ(Run("key Down x2\nkey Enter\nkey Enter\nkey Enter\ntype 2\nkey Enter\ntype Пароль\nkey Enter\n"
+                "show StringGrid10 Row\n"),
+            "StringGrid10.Row=3\n");
+  EXPECT_EQ(Users()[2], "3|Петров|Контролер|2|0");
+  EXPECT_EQ(Grid(3, 5)[2], "3|Петров|Контролер||2");
+  EXPECT_TRUE(data::PasswordMatches("пароль", StoredPassword("3")));
+}
+
+TEST_F(UsersList, TheLastAdministratorIsNeitherLoweredNorDeleted) {
+  OpenList();
+  // Her own row, rights 2: refused.
+  EXPECT_EQ(Run("key Enter\nkey Enter\nkey Enter\ntype 2\nkey Enter\ntype 1234\nkey Enter\nshow Image327\nkey Esc\n"),
+            "Image327.Visible=True\n");
+  EXPECT_EQ(Run("key Right\nkey Down\nkey Enter\n"), "");
+  EXPECT_EQ(Messages(), "1Должен остаться хотя бы один пользователь с правами 1!\n"
+                        "1Должен остаться хотя бы один пользователь с правами 1!\n");
+  EXPECT_EQ(Users()[0], "1|Смирнова|Инженер|1|5");
+  // With a second administrator the first one may go, the logged-in one herself included.
+  Sql("update pass set prava = '1' where ID = 3");
+  EXPECT_EQ(Run("key Enter\nget spravi\nshow StringGrid10 Row\n"), "spravi=3\nStringGrid10.Row=1\n");
+  EXPECT_EQ(Rows("select ID from pass order by ID"), (Strings{"2", "3"}));
+  EXPECT_EQ(Grid(3, 2), (Strings{"2|Иванова", "3|Петров", "|"}));
+}
+
+TEST_F(UsersList, NothingChangesWhileAnOlderMonthIsSelected) {
+  SelectMonth("k0225");
+  OpenList();
+  EXPECT_EQ(Run("key Down x2\nkey Right\nkey Down\nkey Enter\n"), "");
+  EXPECT_EQ(Messages(), "1Выбран закрытый месяц: изменения не сохранены!\n");
+  EXPECT_EQ(Users().size(), 3u);
+}
+
+}  // namespace
+}  // namespace tv::dispatch::test

@@ -82,6 +82,8 @@ void LayOutGridPanel(program::TForm1& f, int rows, double extra) {
   }
   f.imsprav.SetHeight(panel);
   f.StringGrid10.SetHeight(grid);
+  // Centred across the form as well, so that the wide panel fits on a narrow screen wherever its menu stands.
+  f.imsprav.SetX((f.Width() - f.imsprav.Width()) / 2 - f.ImNast.X());
   f.imsprav.SetY((H - panel) / 2 - f.ImNast.Y());
 }
 

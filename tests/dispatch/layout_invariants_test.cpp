@@ -28,11 +28,19 @@ constexpr Screen kScreens[] = {
     {"service menu", "key Down x3\nkey Enter\n"},
     {"settings menu", "key Down x4\nkey Enter\n"},
     {"exchange menu", "key Down x4\nkey Enter\nkey Down x2\nkey Enter\n"},
+    {"reference books", "key Down x4\nkey Enter\nkey Enter\n"},
+    {"a reference book", "key Down x4\nkey Enter\nkey Enter\nkey Enter\n"},
+    {"a reference book's row", "key Down x4\nkey Enter\nkey Enter\nkey Down x7\nkey Enter\nkey Right\nkey Enter\n"},
+    {"users list", "key Down x4\nkey Enter\nkey Down\nkey Enter\n"},
 };
 
-// Panels that open over the chart box by design, with everything inside them: the menus beside their
-// main-menu tile.
-const std::set<std::string> kOverTheChart = {"Imdokf", "Imdok", "Imser", "ImNast"};
+// Panels that open over another by design, with everything inside them: the menus beside their main-menu
+// tile over the chart box, and a reference book's grid over the list of books it was opened from.
+struct Stacking {
+  std::set<std::string> over;
+  const char* under;
+};
+const Stacking kStacked[] = {{{"Imdokf", "Imdok", "Imser", "ImNast"}, "graf"}, {{"imsprav"}, "Image306"}};
 
 struct Rect {
   double x, y, w, h;
@@ -47,10 +55,16 @@ bool Within(const tv::form::Control& inner, const tv::form::Control& outer) {
   return false;
 }
 
-bool OverTheChart(const tv::form::Control& panel) {
+bool InsideOneOf(const tv::form::Control& panel, const std::set<std::string>& names) {
   for (const tv::form::Control* p = &panel; p != nullptr; p = p->Parent())
-    if (kOverTheChart.count(p->Name())) return true;
+    if (names.count(p->Name())) return true;
   return false;
+}
+
+bool Stacked(const tv::form::Control& a, const tv::form::Control& b) {
+  return std::any_of(std::begin(kStacked), std::end(kStacked), [&](const Stacking& s) {
+    return (b.Name() == s.under && InsideOneOf(a, s.over)) || (a.Name() == s.under && InsideOneOf(b, s.over));
+  });
 }
 
 struct Break {
@@ -78,8 +92,7 @@ std::vector<Break> Check(const program::TForm1& form, const std::string& screen)
       const tv::form::Control& a = *panels[i];
       const tv::form::Control& b = *panels[j];
       if (Within(a, b) || Within(b, a) || !On(a).Overlaps(On(b))) continue;
-      const bool stacked = (a.Name() == "graf" && OverTheChart(b)) || (b.Name() == "graf" && OverTheChart(a));
-      if (!stacked) broken.push_back({screen, a.Name(), "overlaps " + b.Name()});
+      if (!Stacked(a, b)) broken.push_back({screen, a.Name(), "overlaps " + b.Name()});
     }
   }
   return broken;

@@ -95,7 +95,8 @@ void ScreenFixture::BackToMainMenu() {
        {static_cast<tv::form::Control*>(&f.Imdokf), static_cast<tv::form::Control*>(&f.Imdok),
         static_cast<tv::form::Control*>(&f.Imser), static_cast<tv::form::Control*>(&f.ImNast),
         static_cast<tv::form::Control*>(&f.Image211), static_cast<tv::form::Control*>(&f.Image168),
-        static_cast<tv::form::Control*>(&f.Image209)})
+        static_cast<tv::form::Control*>(&f.Image209), static_cast<tv::form::Control*>(&f.Image306),
+        static_cast<tv::form::Control*>(&f.imsprav), static_cast<tv::form::Control*>(&f.Image327)})
     panel->Hide();
   f.Image4.Show();
   for (tv::form::Control* highlight : {&f.Image6, &f.Image146, &f.Image7, &f.Image8}) highlight->Hide();

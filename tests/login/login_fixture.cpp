@@ -11,6 +11,7 @@
 #include "notify/install.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/file_names.h"
+#include "settings/install.h"
 #include "setup/program_folder.h"
 #include "support/fresh_database.h"
 #include "worker/month_tables.h"
@@ -67,6 +68,7 @@ Workstation::Workstation(const std::filesystem::path& folder)
   notify::Install(program);
   dispatch::Install(program);
   cards::InstallCardViews(program);
+  settings::Install(program);
   // The fades take a moment only, so that the tests need not wait half a second for each.
   program.form.FloatAnimation1.SetDuration(0.01);
   program.form.FloatAnimation2.SetDuration(0.01);

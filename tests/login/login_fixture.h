@@ -1,7 +1,7 @@
 #pragma once
 // A program folder with one open month (March 2025), two operators and three accounts, copied for each
 // test; the test adds its own rows through Main() and Messages() before it starts the program, which runs
-// headless with the login, the notifications, the menus and the charts installed, a quick worker, a quick
+// headless with the login, the notifications, the menus, the charts and the entry fields installed, a quick worker, a quick
 // message-board feed and a clock whose time is a counter.
 //
 //   Иванова, Кассир, rights 2, receipts 7, password "ПаРоль" (stored as a hash)

@@ -162,6 +162,25 @@ TEST_F(Login, AClearPasswordIsAcceptedOnceAndStoredAsItsHash) {
   EXPECT_EQ(Pas(*this, 2), stored);
 }
 
+TEST_F(Login, AUserAddedInTheUsersListLogsInWithThePasswordGiven) {
+  Start();
+  LogIn(kEngineerPassword);
+  // Settings menu, users list, "ДОБАВИТЬ"; name, position, rights and the password.
+  EXPECT_EQ(Run("key Down x4\nkey Enter\nkey Down\nkey Enter\nkey Right\nkey Enter\nshow Edit104\n"
+                "type Кузнецова\nkey Enter\ntype Контролер\nkey Enter\ntype 3\nkey Enter\ntype Вода2025\nkey Enter\n"
+                "show Image327\nmessages\n"),
+            "Edit104.Text=3\nImage327.Visible=False\n");
+  EXPECT_EQ(Rows(Main(), "select ID, name, dolj, prava, numkvit from pass where ID = 3"),
+            std::vector<std::string>{"3|Кузнецова|Контролер|3|0"});
+  EXPECT_TRUE(data::PasswordMatches("вода2025", Pas(*this, 3)));
+  // The next run of the program: she logs in with the password given, in any letter case.
+  station.reset();
+  Start();
+  EXPECT_EQ(LogIn("ВОДА2025"), "");
+  EXPECT_EQ(Run("get polzovatel\nget polzovateld\nget pravapol\nget numkvit\n"),
+            "polzovatel=Кузнецова\npolzovateld=Контролер\npravapol=3\nnumkvit=0\n");
+}
+
 TEST_F(Login, AHashOfOtherCostSettingsIsRewrittenWithOurs) {
   char older[crypto_pwhash_STRBYTES];
   ASSERT_EQ(crypto_pwhash_str(older, "пароль", std::string("пароль").size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,

@@ -191,7 +191,14 @@ TEST_F(MonthTablesTest, AccountKeysAreIndexed) {
   std::vector<std::string> keys;
   for (const auto& row : rs.rows) keys.push_back(row[0].Text());
   EXPECT_EQ(keys, (std::vector<std::string>{"COUNTS0325.ID", "COUNTS0325.IND_COU", "KART0325.ID", "KART_U0325.I",
-                                            "KART_U0325.ID", "NACH0325.ID", "PLAT0325.ID", "SALDO0325.ID"}));
+                                            "KART_U0325.ID", "NACH0325.ID", "PLAT0325.ID", "SALDO0325.ID",
+                                            "TARIF0325.ID", "UDOB0325.ID"}));
+  // A tariff's or a norm's id is taken once.
+  for (const char* table : {"tarif0325", "udob0325"}) {
+    const std::string insert = std::string("insert into ") + table + " (ID) values (?)";
+    q.Execute({insert, {"1"}});
+    EXPECT_ANY_THROW(q.Execute({insert, {"1"}})) << table;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/login/install.h"
 #include "cards/install_card_views.h"
 #include "cards/pick_list.h"
+#include "cards/search_fields.h"
 #include "dispatch/dispatcher.h"
 #include "notify/install.h"
 #include "panels/install.h"
@@ -19,6 +20,7 @@ void InstallParts(program::Program& program) {
   cards::InstallCardViews(program);
   settings::Install(program);
   cards::PickLists& lists = cards::InstallPickLists(program);
+  cards::AttachSearchFields(program, lists);
   panels::Install(program, keys, lists);
   jobs::RegisterJobs(program);
 }

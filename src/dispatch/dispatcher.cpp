@@ -20,6 +20,7 @@ Dispatcher& Install(program::Program& program) {
 
   AddMainScreenLoaded(d, program);
   AddMainMenu(d, program, m);
+  AddAccountSearch(d, program);
   AddSettingsMenuOpening(d, program, m);
   AddReceiptBlanks(d, program);
   AddSmsPanel(d, program);

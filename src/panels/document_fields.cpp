@@ -2,44 +2,29 @@
 
 #include <functional>
 
+#include "cards/field_keys.h"
+#include "cards/name_lists.h"
 #include "panels/document_pick_lists.h"
 #include "panels/period_field.h"
 #include "platform/form/keys.h"
 
 namespace tv::panels {
 namespace vk = tv::form::vk;
+using cards::NormItems;
+using cards::OpenNameList;
+using cards::OpenStreetList;
 
 namespace {
 
-using Action = std::function<void()>;
+using Action = cards::FieldAction;
+using cards::FieldKeys;
+constexpr auto Attach = cards::AttachFieldKeys;
 
 // Caps of the lists' heights: charge kinds and norms, areas and controllers; budgets and settlements
 // grow with their items.
 constexpr cards::ListCap kKindsCap{10, 200};
 constexpr cards::ListCap kPeopleCap{15, 300};
 constexpr cards::ListCap kNoCap{};
-
-// What a field does with each key; an empty action leaves the key alone.
-struct FieldKeys {
-  Action down, up, right, left, enter;
-};
-
-void Attach(tv::form::Control& field, FieldKeys keys) {
-  field.OnKeyDown = [keys = std::move(keys)](tv::form::Control&, int& key, char32_t&, unsigned) {
-    const Action* act = nullptr;
-    switch (key) {
-      case vk::Down: act = &keys.down; break;
-      case vk::Up: act = &keys.up; break;
-      case vk::Right: act = &keys.right; break;
-      case vk::Left: act = &keys.left; break;
-      case vk::Enter: act = &keys.enter; break;
-      default: return;
-    }
-    if (!*act) return;
-    key = 0;
-    (*act)();
-  };
-}
 
 Action To(tv::form::Edit& field) {
   return [&field] {

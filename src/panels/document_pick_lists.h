@@ -1,47 +1,11 @@
 #pragma once
-// The pick lists of the two document panels' reference fields: what each list offers, how high it may
-// grow, and where the chosen item goes.
-
-#include <string>
-#include <string_view>
-#include <vector>
+// Where the chosen item of each document panel's pick list goes, and where the keyboard goes after it.
 
 #include "cards/pick_list.h"
 #include "program/program.h"
 
 namespace tv::panels {
 
-inline constexpr const char* kWrongValue = "1Указано неверное значение";
-
-// How an empty norm field lists the norms: value, a blank, name. Empty format: the value's shortest form.
-struct NormItems {
-  bool norms = false;
-  std::string_view value_format;
-};
-
-// Items of a name list over a reference book: with an empty field every row, otherwise the names that
-// contain the field text anywhere, without regard to letter case.
-std::vector<std::string> NameItems(const MemTable& book, const std::string& field, NormItems norms = {});
-
-// Items of a street list, each settlement name + " ул." + street name: the streets whose name begins
-// with the street text; with an empty street text the streets of the first settlement whose name begins
-// with the settlement text (every street when the settlement text is empty or names none). Streets whose
-// settlement is not found give no item.
-struct StreetItems {
-  std::vector<std::string> items;
-  bool street_known = true;  // false: a street text that no street name begins with
-};
-StreetItems StreetListItems(data::Tables& tables, const std::string& street, const std::string& settlement);
-
-// Enter on a reference field: opens its list, or leaves the keyboard in the field when nothing matches.
-void OpenNameList(cards::PickLists& lists, tv::form::ListBox& list, tv::form::Edit& field, const MemTable& book,
-                  const std::string& code, cards::ListCap cap, NormItems norms = {});
-// Enter on a street field; `unknown_message`: an unknown street text is told ("1Указано неверное
-// значение") instead of passing silently.
-void OpenStreetList(program::Program& p, cards::PickLists& lists, tv::form::ListBox& list, tv::form::Edit& street,
-                    const tv::form::Edit& settlement, const std::string& code, bool unknown_message);
-
-// Where the chosen item of each document list goes, and where the keyboard goes after it.
 void AddDocumentPickTargets(program::Program& p, cards::PickLists& lists);
 
 }  // namespace tv::panels

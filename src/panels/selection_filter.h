@@ -29,7 +29,4 @@ std::string IndividualFilter(data::Tables& tables, const IndividualFields& field
 void FilterUr(data::Tables& tables, const LegalFields& fields, Report& report, ScopedFilter& accounts);
 void FilterFiz(data::Tables& tables, const IndividualFields& fields, Report& report, ScopedFilter& accounts);
 
-// A text as a quoted constant of the filter language.
-std::string QuoteFilterText(std::string_view text);
-
 }  // namespace tv::panels

@@ -9,7 +9,7 @@
 
 #include "platform/memtable/memtable.h"
 
-namespace tv::panels {
+namespace tv::cards {
 
 struct ReferenceRow {
   std::string key;    // id, or kod for streets and norms
@@ -28,4 +28,4 @@ std::vector<ReferenceRow> NamesBeginningWith(const std::vector<ReferenceRow>& ro
 // is no number stays as it is.
 std::string KeyNumber(std::string_view key);
 
-}  // namespace tv::panels
+}  // namespace tv::cards

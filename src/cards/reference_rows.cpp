@@ -1,10 +1,10 @@
-#include "panels/reference_rows.h"
+#include "cards/reference_rows.h"
 
 #include <charconv>
 
 #include "platform/text/text.h"
 
-namespace tv::panels {
+namespace tv::cards {
 
 std::vector<ReferenceRow> ReferenceRows(const MemTable& table, std::string_view key_field) {
   // A private copy keeps the book's order and sees past its filter without switching it.
@@ -41,4 +41,4 @@ std::string KeyNumber(std::string_view key) {
   return ec == std::errc() ? std::string(buf, end) : std::string(key);
 }
 
-}  // namespace tv::panels
+}  // namespace tv::cards

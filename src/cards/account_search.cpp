@@ -1,0 +1,234 @@
+#include "cards/account_search.h"
+
+#include <algorithm>
+
+#include "cards/filter_parts.h"
+#include "cards/name_lists.h"
+#include "platform/form/keys.h"
+#include "platform/memtable/memtable_error.h"
+#include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
+
+namespace tv::cards {
+namespace vk = tv::form::vk;
+
+namespace {
+
+constexpr const char* kAddressOrder = "npi;uli;domi;korp;kvi";
+constexpr int kPageRows = 10;
+constexpr double kListRowHeight = 20;
+constexpr double kListMargin = 40;
+
+std::string Equal(std::string_view column, const std::string& field) {
+  return field.empty() ? std::string() : " AND " + std::string(column) + "=" + QuoteFilterText(field);
+}
+
+std::string Bound(std::string_view op, const std::string& field) {
+  return field.empty() ? std::string() : " AND saldo" + std::string(op) + QuoteFilterText(field);
+}
+
+// A balance as the list shows it: two decimals.
+std::string Money(const Value& v) { return os::FormatFloat("0.00", v.AsNumber().value_or(0)); }
+
+}  // namespace
+
+void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& totals) {
+  tv::form::StringGrid& grid = f.Grid1;
+  grid.ClearCells();
+  grid.SetRowCount(totals.found);
+  std::vector<int> columns;
+  for (const auto& column : grid.Columns()) {
+    int index = -1;
+    for (int c = 0; c < accounts.FieldCount(); ++c)
+      if (text::EqualNoCase(accounts.Fields(c).FieldName(), column.name)) index = c;
+    columns.push_back(index);
+  }
+  const int saldo = grid.ColumnIndex("SALDO");
+  for (int row = 0; row < totals.found; ++row) {
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      if (columns[c] < 0) continue;
+      const Value v = accounts.At(row + 1, columns[c]);
+      grid.SetCell(c, row, c == saldo ? Money(v) : v.AsText());
+    }
+  }
+  grid.SetRow(totals.found > 0 ? 0 : -1);
+  // As high as its rows, but never past the chart box it lies on.
+  double height = kListRowHeight * totals.found + kListMargin + f.Labgrid.Height();
+  if (height > f.graf.Height()) height = f.graf.Height() - 10;
+  f.ImGrid.SetHeight(height);
+  f.ImGrid.SetPosition(5, 5);
+}
+
+namespace {
+
+void HideCommandHighlights(program::TForm1& f) {
+  f.Image18.Hide();
+  f.Image20.Hide();
+}
+
+}  // namespace
+
+SearchFields ReadSearchFields(const program::TForm1& f) {
+  return {.account = f.Edit3.Text(),
+          .owner = f.Edit9.Text(),
+          .settlement = f.Edit8.Text(),
+          .street = f.Edit4.Text(),
+          .house = f.Edit5.Text(),
+          .building = f.Edit6.Text(),
+          .flat = f.Edit7.Text(),
+          .budget = f.Edit10.Text(),
+          .area = f.Edit11.Text(),
+          .controller = f.Edit12.Text(),
+          .residents = f.Edit13.Text(),
+          .service = f.Edit14.Text(),
+          .amenity = f.Edit15.Text(),
+          .balance_from = f.Edit16.Text(),
+          .balance_to = f.Edit17.Text(),
+          .with_meter = f.CheckBox1.IsChecked(),
+          .without_meter = f.CheckBox2.IsChecked()};
+}
+
+std::string SearchFilter(data::Tables& t, const SearchFields& f) {
+  // Every id of every matching budget, area and controller: the list is a set, never cut short.
+  return Joined(Equal("kod", f.account) + Beginning("name", f.owner) + Beginning("npi", f.settlement) +
+                Beginning("uli", f.street) + Alternatives(t.RaionMemTable, "id", f.budget, "raion", false) +
+                Alternatives(t.routeMemTable, "id", f.area, "raute", true) +
+                Alternatives(t.KontMemTable, "id", f.controller, "kont", false) +
+                NormCondition(t.udobMemTable, f.amenity) + ChargeKindCondition(t.vid_nachisMemTable, f.service) +
+                Pattern("dom", f.house) + Beginning("korp", f.building) + Equal("kvi", f.flat) +
+                Equal("k_chel", f.residents) + MeterCondition(f.with_meter, f.without_meter) +
+                Bound(">=", f.balance_from) + Bound("<=", f.balance_to));
+}
+
+SearchTotals FindAccounts(MemTable& accounts, const std::string& filter) {
+  // Set while the old filter may still be on: a text that cannot be applied leaves the old list in place.
+  accounts.SetFilterOptions({.caseInsensitive = true, .noPartialCompare = true});
+  if (accounts.IndexFieldNames() != kAddressOrder || !accounts.IndexesActive()) {
+    accounts.SetIndexesActive(false);
+    accounts.SetIndexFieldNames(kAddressOrder);
+    accounts.SetIndexesActive(true);
+  }
+  accounts.SetFilter(filter);
+  if (!accounts.Filtered()) accounts.SetFiltered(true);
+  SearchTotals totals;
+  totals.found = accounts.RecordCount();
+  int residents = -1, saldo = -1;
+  for (int c = 0; c < accounts.FieldCount(); ++c) {
+    if (text::EqualNoCase(accounts.Fields(c).FieldName(), "k_chel")) residents = c;
+    if (text::EqualNoCase(accounts.Fields(c).FieldName(), "saldo")) saldo = c;
+  }
+  for (int rec = 1; rec <= totals.found; ++rec) {
+    if (residents >= 0) totals.residents += accounts.At(rec, residents).AsNumber().value_or(0);
+    const double balance = saldo >= 0 ? accounts.At(rec, saldo).AsNumber().value_or(0) : 0;
+    if (balance > 0) totals.debt += balance;
+  }
+  accounts.First();
+  return totals;
+}
+
+std::string SearchSummary(const SearchTotals& t) {
+  if (t.found == 0) return "Не найдено!";
+  std::string residents = Value(t.residents).AsText();
+  std::replace(residents.begin(), residents.end(), '.', ',');
+  return "Найдено лицевых счетов " + std::to_string(t.found) + ". Количество проживающих " + residents +
+         ". Общая сумма долга " + os::FormatFloat("0.00", t.debt) + ".";
+}
+
+bool JobRunning(program::Program& p) { return p.worker_busy && p.worker_busy(); }
+
+void OpenSearchPanel(program::Program& p) {
+  auto& f = p.form;
+  f.poisk.SetHeight(kPlainPanelHeight);
+  f.poisk.Show();
+  p.g.focus = "11";
+  HideCommandHighlights(f);
+  f.Edit3.SetFocus();
+  f.Image22.SetPicture(f.Image34.Picture());
+  for (tv::form::Edit* e : {&f.Edit3, &f.Edit8, &f.Edit4, &f.Edit5, &f.Edit6, &f.Edit7, &f.Edit9, &f.Edit10, &f.Edit11,
+                            &f.Edit12, &f.Edit13, &f.Edit14, &f.Edit15, &f.Edit16, &f.Edit17})
+    e->SetText("");
+  f.CheckBox1.SetIsChecked(false);
+  f.CheckBox2.SetIsChecked(false);
+}
+
+void CloseSearchPanel(program::Program& p) {
+  p.form.poisk.Hide();
+  p.g.focus = "1";
+  p.form.Edit2.SetFocus();
+}
+
+void SearchCursorTo(program::Program& p, tv::form::Control& field) {
+  HideCommandHighlights(p.form);
+  field.SetFocus();
+}
+
+void SearchCursorTo(program::Program& p, SearchCommand command) {
+  HideCommandHighlights(p.form);
+  (command == SearchCommand::Find ? p.form.Image18 : p.form.Image20).Show();
+  p.form.Edit2.SetFocus();
+}
+
+std::optional<SearchCommand> SearchCommandUnderCursor(const program::Program& p) {
+  if (!p.form.poisk.Visible() || !p.form.Edit2.IsFocused()) return std::nullopt;
+  if (p.form.Image18.Visible()) return SearchCommand::Find;
+  if (p.form.Image20.Visible()) return SearchCommand::More;
+  return std::nullopt;
+}
+
+bool SearchCursorOn(const program::Program& p, const tv::form::Control& field) {
+  return p.form.poisk.Visible() && field.IsFocused();
+}
+
+void ToggleExtendedSearch(program::Program& p) {
+  auto& f = p.form;
+  const bool extend = f.poisk.Height() == kPlainPanelHeight;
+  f.poisk.SetHeight(extend ? kExtendedPanelHeight : kPlainPanelHeight);
+  f.Image22.SetPicture((extend ? f.Image33 : f.Image34).Picture());
+  p.g.focus = extend ? "12" : "11";
+}
+
+void RunSearch(program::Program& p) {
+  auto& f = p.form;
+  const std::string filter = SearchFilter(p.tables, ReadSearchFields(f));
+  SearchTotals totals;
+  try {
+    totals = FindAccounts(p.tables.KartMemTable, filter);
+  } catch (const tv::FilterError&) {
+    p.g.mes = kWrongValue;
+    return;
+  }
+  HideCommandHighlights(f);  // the list has the keys now; Esc puts the cursor back on "Найти"
+  f.Labgrid.SetText(SearchSummary(totals));
+  ListAccounts(f, p.tables.KartMemTable, totals);
+  if (totals.found == 0) p.Refuse(kNothingFound);
+  f.ImGrid.Show();
+  f.Edit2.SetFocus();
+  for (MemTable* book : {&p.tables.NPMemTable, &p.tables.routeMemTable, &p.tables.RaionMemTable,
+                         &p.tables.UlMemTable, &p.tables.KontMemTable})
+    book->SetFiltered(false);
+  p.g.focus.Update([](std::string& focus) { focus = focus.substr(0, 2) + "1"; });
+}
+
+void MoveListRow(program::Program& p, int key) {
+  MemTable& accounts = p.tables.KartMemTable;
+  const int count = accounts.RecordCount();
+  if (count == 0) return;
+  int rec = accounts.RecNo();
+  switch (key) {
+    case vk::Up: rec -= 1; break;
+    case vk::Down: rec += 1; break;
+    case vk::PageUp: rec -= kPageRows; break;
+    case vk::PageDown: rec += kPageRows; break;
+    default: return;
+  }
+  accounts.SetRecNo(std::clamp(rec, 1, count));
+  p.form.Grid1.SetRow(accounts.RecNo() - 1);
+}
+
+void CloseAccountList(program::Program& p) {
+  p.form.ImGrid.Hide();
+  SearchCursorTo(p, SearchCommand::Find);
+  p.g.focus.Update([](std::string& focus) { focus = focus.substr(0, 2); });
+}
+
+}  // namespace tv::cards

@@ -134,7 +134,9 @@ std::string SearchSummary(const SearchTotals& t) {
          ". Общая сумма долга " + os::FormatFloat("0.00", t.debt) + ".";
 }
 
-bool JobRunning(program::Program& p) { return p.worker_busy && p.worker_busy(); }
+// A job handed over stays in focusPr (marked while it runs) until the worker has ended it; a message
+// waiting to be shown does not count.
+bool JobRunning(program::Program& p) { return !p.g.focusPr.Empty() || p.jobs.Waiting() > 0; }
 
 void OpenSearchPanel(program::Program& p) {
   auto& f = p.form;

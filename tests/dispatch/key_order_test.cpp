@@ -32,6 +32,9 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
   const std::vector<std::string> names = keys->form_blocks.Names();
   const std::vector<std::string> in_order = {"main screen loaded: Enter",
                                              "main menu: Esc closes the program",
+                                             "search: open the panel",
+                                             "search: find",
+                                             "account list: back to the search panel",
                                              "settings: Enter opens the settings menu",
                                              "books: Enter opens the list of books",
                                              "books: Esc closes the book",
@@ -53,7 +56,9 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
                                                                   "users: Right to \"ДОБАВИТЬ\"",
                                                                   "users: Left back to the grid",
                                                                   "individuals' documents: Right to the right column",
-                                                                  "individuals' documents: Left to the left column"}));
+                                                                  "individuals' documents: Left to the left column",
+                                                                  "search: Right to \"Дополнительно\"",
+                                                                  "search: Left to \"Найти\""}));
 }
 
 TEST_F(KeyOrder, EveryKeyReachingTheFormIsSpentWhetherABlockUsedItOrNot) {

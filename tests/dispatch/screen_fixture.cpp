@@ -1,6 +1,7 @@
 #include "screen_fixture.h"
 
 #include "cards/pick_list.h"
+#include "cards/search_fields.h"
 #include "data/db_settings.h"
 #include "panels/install.h"
 #include "worker/jobs/job_list.h"
@@ -57,7 +58,9 @@ ScreenFixture::ScreenFixture(std::chrono::milliseconds worker_poll)
   program.pr.SetTimings(timings);
 
   keys = &Install(program);
-  panels::Install(program, *keys, cards::InstallPickLists(program));
+  cards::PickLists& lists = cards::InstallPickLists(program);
+  cards::AttachSearchFields(program, lists);
+  panels::Install(program, *keys, lists);
   jobs::RegisterJobs(program);
   keys->form_blocks.Add(FormKeySlot::FunctionKeys,
                         {"test: what the last block sees", kAnyKey, nullptr,

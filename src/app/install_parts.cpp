@@ -1,6 +1,7 @@
 #include "app/install_parts.h"
 
 #include "app/login/install.h"
+#include "cards/card_pick_lists.h"
 #include "cards/install_card_views.h"
 #include "cards/pick_list.h"
 #include "cards/search_fields.h"
@@ -18,6 +19,7 @@ void InstallParts(program::Program& program) {
   notify::Install(program);
   dispatch::Dispatcher& keys = dispatch::Install(program);
   cards::InstallCardViews(program);
+  cards::AttachCardPickLists(program);
   settings::Install(program);
   cards::PickLists& lists = cards::InstallPickLists(program);
   cards::AttachSearchFields(program, lists);

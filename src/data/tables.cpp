@@ -38,7 +38,7 @@ std::vector<MemTable*> Tables::All() {
           &tarifMemTable,   &udobMemTable,    &PERIODMemTable,  &korrMemTable,         &model_priborMemTable,
           &vid_nachisMemTable, &grafMemTable, &smscentr,        &KontMemTable,         &mestoMemTable,
           &pribuchMemTable, &NPMemTable,      &UlMemTable,      &routeMemTable,        &RaionMemTable,
-          &lastMemTable,    &FiasMemTable,    &smsMemTable};
+          &lastMemTable,    &FiasMemTable,    &smsMemTable,          &hronMemTable};
 }
 
 MemTable* Tables::Find(std::string_view name) {

@@ -50,6 +50,8 @@ struct Tables {
   MemTable RaionMemTable{"RaionMemTable"};
   MemTable lastMemTable{"lastMemTable"};
   MemTable FiasMemTable{"FiasMemTable"};
+  // The open card's chronology, read when its panel opens.
+  MemTable hronMemTable{"hronMemTable"};
   // The message board of the month.
   MemTable smsMemTable{"smsMemTable"};
 

@@ -33,6 +33,7 @@ Dispatcher& Install(program::Program& program) {
   AddExchangeMenu(d, program, m);
   AddThresholdBoxes(d, program);
   AddFunctionKeys(d, program);
+  AddCard(d, program);
   AddDocumentColumns(d, program, m);
   AddReferenceBooks(d, program);
   AddUsersList(d, program);

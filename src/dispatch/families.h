@@ -39,6 +39,8 @@ void AddFunctionKeys(Dispatcher& d, program::Program& p);
 // The account search: its panel, cursor and commands, the list of the accounts found, and Right and Left
 // between "Найти" and "Дополнительно" on the message line.
 void AddAccountSearch(Dispatcher& d, program::Program& p);
+// The open account card: closing, menu, month switch, sub-panels, command rows and print menu.
+void AddCard(Dispatcher& d, program::Program& p);
 // Edit2KeyDown: Left to the period field, Right and Left between the individuals' two columns.
 void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // The settings menu's reference books (list, grid, buttons, entry panel's Esc) and users list.

@@ -1,0 +1,179 @@
+#include "cards/card_open.h"
+
+#include <stdexcept>
+
+#include "billing/charge_run.h"
+#include "billing/month_bounds.h"
+#include "cards/card_reload.h"
+#include "cards/card_trend.h"
+#include "cards/card_view.h"
+#include "cards/meter_grids.h"
+#include "cards/nach.h"
+#include "data/selected_month.h"
+#include "platform/os/date_serial.h"
+#include "platform/os/workstation_format.h"
+
+namespace tv::cards {
+
+namespace {
+
+std::string AccountId(program::Program& p) {
+  MemTable& list = p.tables.KartMemTable;
+  auto hold = list.Hold();
+  return list.FieldByName("ID").AsString();
+}
+
+void SetBounds(program::Program& p, const data::PeriodCode& month) {
+  const billing::MonthBounds b = billing::MonthBounds::Of(month);
+  p.g.dn = b.dn;
+  p.g.dk = b.dk;
+  p.g.dd = b.dd;
+}
+
+// The notice panel blinks as the card's content changes; speech still running is cut off.
+void BlinkNotice(program::Program& p) {
+  p.form.Imes2.Show();
+  p.form.Imes2.Hide();
+}
+
+void ShowAccount(program::Program& p) {
+  ShowHeaderLabels(p);
+  ShowChartColour(p);
+}
+
+}  // namespace
+
+bool OpenCard(program::Program& p) {
+  {
+    MemTable& list = p.tables.KartMemTable;
+    auto hold = list.Hold();
+    if (!list.Active() || list.IsEmpty()) return false;
+  }
+  program::TForm1& f = p.form;
+  const data::PeriodCode month = data::SelectOpenPeriod(p.tables.PERIODMemTable);
+  CardReload(p, AccountId(p), month);
+  SetBounds(p, month);
+
+  ShowMenuHighlight(f, '1');
+  f.ImKart.SetPosition((f.Width() - f.ImKart.Width()) / 2, (f.Height() - f.ImKart.Height()) / 2);
+  ShowCardMonth(p);
+  f.ImKart.Show();
+  p.g.focus.Update([](std::string& focus) { focus = focus.substr(0, 2) + "2"; });
+  f.L5.SetText("");
+  ShowAccount(p);
+  LayOutBalanceAndMeters(p);
+  FillServicesGrid(p);
+  BlinkNotice(p);
+  if (p.voi) p.voi->Skip();
+  nach(p);
+  SGrid(p);
+  p.g.focKart = "0";
+  return true;
+}
+
+bool OpenCardOf(program::Program& p, const std::string& kod) {
+  {
+    MemTable& list = p.tables.KartMemTable;
+    auto hold = list.Hold();
+    if (!list.Active() || !list.Locate("KOD", {Value(kod)})) return false;
+  }
+  return OpenCard(p);
+}
+
+void CloseCard(program::Program& p) {
+  program::TForm1& f = p.form;
+  p.g.focus.Update([](std::string& focus) { focus = focus.substr(0, 2) + "1"; });
+  f.ImKart.Hide();
+
+  MemTable& periods = p.tables.PERIODMemTable;
+  {
+    auto hold = periods.Hold();
+    if (periods.RecNo() == periods.RecordCount()) return;
+  }
+  // An older month was shown: every table of the card goes back to the open month's rows of the
+  // account, and the list's row to its values there, mark included, as the database holds them.
+  const std::string id = AccountId(p);
+  const data::PeriodCode month = data::SelectOpenPeriod(periods);
+  CardReload(p, id, month);
+  MemTable& list = p.tables.KartMemTable;
+  MemTable& row = p.tables.karttMemTable;
+  {
+    auto hold = list.Hold();
+    if (!row.IsEmpty() && list.FieldByName("ID").AsString() == id) {
+      list.Edit();
+      list.FieldByName("SOOD").Set(row.FieldByName("SOOD").AsValue());
+      list.Post();
+    }
+  }
+  SetBounds(p, month);
+}
+
+bool SwitchCardMonth(program::Program& p, MonthStep step) {
+  MemTable& periods = p.tables.PERIODMemTable;
+  int target = 0;
+  data::PeriodCode shown = data::SelectedPeriod(periods);
+  {
+    auto hold = periods.Hold();
+    const int rec = periods.RecNo(), last = periods.RecordCount();
+    if (step == MonthStep::Next) {
+      if (rec >= last) return false;
+      target = rec + 1;
+    } else {
+      const std::string start = p.tables.KartMemTable.FieldByName("Data_n").AsString();
+      if (start.empty()) return false;
+      const auto day = os::ParseShortDate(start);
+      if (!day) throw std::runtime_error("Дата начала лицевого счета \"" + start + "\" не является датой");
+      if (!(os::ToSerial(*day) < billing::MonthBounds::Of(shown).dn)) return false;
+      target = rec > 1 ? rec - 1 : rec;  // on the first month the same month is read again
+    }
+  }
+  std::string per;
+  {
+    auto hold = periods.Hold();
+    const int rec = periods.RecNo();
+    periods.SetRecNo(target);
+    per = periods.FieldByName("per").AsString();
+    periods.SetRecNo(rec);
+  }
+  const data::PeriodCode month = data::PeriodCode::Require(per);
+
+  const std::string id = AccountId(p);
+  try {
+    CardReload(p, id, month, kMonthSwitchFields);
+  } catch (const std::exception& e) {
+    p.g.mes = "1Данные месяца " + month.Text() + " не загружены, карточка осталась на своем месяце: " + e.what();
+    return false;
+  }
+  {
+    auto hold = periods.Hold();
+    periods.SetRecNo(target);
+  }
+  SetBounds(p, month);
+  {
+    MemTable& list = p.tables.KartMemTable;
+    auto hold = list.Hold();
+    if (list.FieldByName("ID").AsString() != id && !list.Locate("ID", {Value(id)}, {.caseInsensitive = true}))
+      return true;
+  }
+  nach(p);
+  SGrid(p);
+  FillServicesGrid(p);
+  BlinkNotice(p);
+  ShowCardMonth(p);
+  ShowAccount(p);
+  return true;
+}
+
+void RefreshCardChart(program::Program& p) {
+  {
+    MemTable& list = p.tables.KartMemTable;
+    auto hold = list.Hold();
+    if (list.Active() && !list.IsEmpty()) {
+      const Field graf = list.FieldByName("GRAF");
+      p.g.gf = graf.IsNull() ? std::string(kEmptyHistory) : graf.AsString();
+    }
+  }
+  if (p.g.focKart == "0") p.g.focKart = "1";
+}
+
+}  // namespace tv::cards

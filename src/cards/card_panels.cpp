@@ -1,0 +1,286 @@
+#include "cards/card_panels.h"
+
+#include <stdexcept>
+
+#include "billing/charge_run.h"
+#include "cards/meter_grids.h"
+#include "cards/reference_name.h"
+#include "platform/os/workstation_format.h"
+#include "program/open_month_write.h"
+
+namespace tv::cards {
+
+namespace {
+
+using tv::form::Edit;
+
+constexpr double kRowHeight = 20;
+constexpr const char* kLegalEntity = "Юр. Лицо";
+
+std::string Text(MemTable& t, const char* field) { return t.FieldByName(field).AsString(); }
+
+std::string Name(MemTable& book, const char* key, const std::string& code, const char* name = "name") {
+  if (code.empty()) return {};
+  return ReferenceName(book, key, code, name).value_or("");
+}
+
+void ClearMeterFields(program::TForm1& f) {
+  for (Edit* e : {&f.Edit24, &f.Edit25, &f.Edit29, &f.Edit26, &f.Edit27, &f.Edit28, &f.Edit30, &f.Edit33}) e->Clear();
+  f.Edit31.SetText("0");
+  f.Edit32.SetText("0");
+}
+
+// The field block right under the grid, the panel as high as its content.
+void PlaceUnder(tv::form::Control& panel, tv::form::Control& grid, tv::form::Control& block) {
+  block.SetY(grid.Y() + grid.Height());
+  panel.SetHeight(block.Y() + block.Height() + 10);
+}
+
+void RefuseOlderMonth(program::Program& p) { p.Refuse(program::kOlderMonthLocked); }
+
+// The card's month as the print panel's period fields take it: "03.2025".
+std::string MonthField(program::Program& p) { return billing::SelectedMonth(p.tables).FirstDay().substr(3); }
+
+// The meter of a service row (its link prib among the account's meters) as "link kind".
+std::string ServiceMeter(data::Tables& t, const std::string& link) {
+  if (link.empty()) return {};
+  MemTable& meters = t.countsMemTable;
+  auto hold = meters.Hold();
+  const auto kind = ReferenceName(meters, "pr_nach", link, "pr_count");
+  if (!kind) return {};
+  const auto kind_name = ReferenceName(t.pribuchMemTable, "id", *kind, "prib");
+  if (!kind_name) return {};
+  return link + " " + *kind_name;
+}
+
+}  // namespace
+
+bool OpenMonthShown(program::Program& p) {
+  MemTable& periods = p.tables.PERIODMemTable;
+  auto hold = periods.Hold();
+  return periods.RecNo() == periods.RecordCount();
+}
+
+void OpenMeterPanel(program::Program& p) {
+  program::TForm1& f = p.form;
+  data::Tables& t = p.tables;
+  MemTable& meters = t.countsMemTable;
+  bool any = false;
+  {
+    auto hold = meters.Hold();
+    any = !meters.IsEmpty();
+  }
+  if (any) {
+    f.StringGrid5.SetRow(0);
+    {
+      auto hold = meters.Hold();
+      meters.First();
+      ClearMeterFields(f);
+      f.Edit24.SetText(Name(t.pribuchMemTable, "id", Text(meters, "pr_count"), "prib"));
+      f.Edit25.SetText(Name(t.model_priborMemTable, "id", Text(meters, "nom_cou")));
+      f.Edit28.SetText(Name(t.mestoMemTable, "id", Text(meters, "mesto")));
+      f.Edit26.SetText(Text(meters, "vm_nomer"));
+      f.Edit33.SetText(Text(meters, "vm_plomba"));
+      f.Edit27.SetText(Text(meters, "vm_am_plom"));
+      f.Edit29.SetText(Text(meters, "vm_dn"));
+      f.Edit30.SetText(Text(meters, "vm_dk"));
+      f.Edit31.SetText(Text(meters, "vm_pokn"));
+      f.Edit32.SetText(Text(meters, "vm_pokk"));
+    }
+    SGrid(p);
+    f.ImPribor.Show();
+    if (OpenMonthShown(p))
+      f.Edit32.SetFocus();
+    else
+      RefuseOlderMonth(p);
+    p.g.focKart = "11";
+  } else if (OpenMonthShown(p)) {
+    ClearMeterFields(f);
+    f.Image65.Hide();
+    f.Image63.Show();
+    f.Edit2.SetFocus();
+    p.g.focKart = "112";
+    SGrid(p);
+    f.ImPribor.Show();
+  } else {
+    RefuseOlderMonth(p);
+  }
+  PlaceUnder(f.ImPribor, f.StringGrid5, f.Image66);
+}
+
+void OpenServicePanel(program::Program& p) {
+  program::TForm1& f = p.form;
+  data::Tables& t = p.tables;
+  for (Edit* e : {&f.Edit34, &f.Edit38, &f.Edit39, &f.Edit40, &f.Edit41}) e->Clear();
+  MemTable& services = t.kart_uMemTable;
+  int n = 0;
+  {
+    auto hold = services.Hold();
+    n = services.RecordCount();
+  }
+  tv::form::StringGrid& grid = f.StringGrid6;
+  if (n > 0) {
+    grid.SetRowCount(n + 1);
+    grid.SetCell(0, 0, "Услуга");
+    grid.SetCell(1, 0, "Коэф.");
+    grid.SetCell(2, 0, "Норма");
+    std::string norm, link;
+    {
+      auto hold = services.Hold();
+      services.First();
+      grid.SetHeight((n + 1) * kRowHeight + n + 3);
+      grid.SetRow(services.RecNo());
+      norm = Text(services, "kod_ud");
+      link = Text(services, "prib");
+      f.Edit39.SetText(Text(services, "data_n"));
+      f.Edit40.SetText(Text(services, "Data_k"));
+      f.Edit41.SetText(Text(services, "koif"));
+    }
+    f.Edit34.SetText(Name(t.udobMemTable, "kod", norm));
+    f.Edit38.SetText(ServiceMeter(t, link));
+    p.g.focKart = "31";
+    f.Label35.SetText("ТАРИФ/НОРМА НАЙДЕНО " + std::to_string(n));
+    f.ImNorm.Show();
+    if (OpenMonthShown(p))
+      f.Edit41.SetFocus();
+    else
+      RefuseOlderMonth(p);
+  } else if (OpenMonthShown(p)) {
+    f.Label35.SetText("ТАРИФ/НОРМА НЕ НАЙДЕНЫ");
+    grid.SetHeight(0);
+    f.Image83.Show();
+    f.Edit2.SetFocus();
+    p.g.focKart = "312";
+    f.ImNorm.Show();
+  } else {
+    RefuseOlderMonth(p);
+  }
+  {
+    auto hold = services.Hold();
+    if (!services.IsEmpty()) services.First();
+  }
+  grid.SetShowScrollBars(false);
+  PlaceUnder(f.ImNorm, grid, f.Image86);
+}
+
+void OpenChronologyPanel(program::Program& p) {
+  program::TForm1& f = p.form;
+  data::Tables& t = p.tables;
+  MemTable& hron = t.hronMemTable;
+  const std::string id = Text(t.KartMemTable, "id");
+  {
+    auto hold = hron.Hold();
+    hron.Close();
+    auto cursor = p.db.PassTable.Open({"SELECT * FROM NEW_TABLE where Id=?", {Value(id)}});
+    hron.LoadFrom(*cursor);
+  }
+  std::vector<std::string> lines;
+  {
+    auto hold = hron.Hold();
+    for (hron.First(); !hron.Eof(); hron.Next()) {
+      lines.push_back(Text(hron, "oper"));
+      const std::string dat = Text(hron, "dat");
+      const auto day = os::ParseShortDate(dat.substr(0, dat.find(' ')));
+      if (!day) throw std::runtime_error("Хронология: \"" + dat + "\" не является датой");
+      std::string line = os::FormatShortDate(*day);
+      for (const char* part : {"dei", "znach", "tx"}) {
+        const Field field = hron.FieldByName(part);
+        if (!field.IsNull()) line += " " + field.AsString();
+      }
+      lines.push_back(std::move(line));
+    }
+  }
+  if (lines.empty()) lines.emplace_back("Нет данных");
+  f.Memo8.SetLines(std::move(lines));
+  p.g.focKart = "41";
+  f.Imhron.Show();
+  f.Edit2.SetFocus();
+  f.Memo8.SetShowScrollBars(false);
+}
+
+void ScrollChronology(program::Program& p, double by) {
+  tv::form::FloatAnimation& a = p.form.FloatAnimation3;
+  a.SetStartValue(a.StopValue());
+  a.SetStopValue(a.StopValue() + by);
+  a.SetEnabled(true);
+  a.Start();
+}
+
+void OpenAccountPanel(program::Program& p) {
+  program::TForm1& f = p.form;
+  data::Tables& t = p.tables;
+  MemTable& a = t.KartMemTable;
+  std::string kod;
+  {
+    auto hold = a.Hold();
+    kod = Text(a, "kod");
+    f.Edit35.SetText(Text(a, "name"));
+    f.Edit44.SetText(Text(a, "adr"));
+    f.Edit36.SetText(Name(t.NPMemTable, "id", Text(a, "np")));
+    f.Edit37.SetText(Name(t.UlMemTable, "kod", Text(a, "kod_ul")));
+    f.Edit46.SetText(Text(a, "dom"));
+    f.Edit47.SetText(Text(a, "korp"));
+    f.Edit48.SetText(Text(a, "kv"));
+    f.Edit49.SetText(Text(a, "n_tel"));
+    f.Edit52.SetText(Text(a, "UF"));
+    // A budget, area or controller that is set but missing from its book says so.
+    auto known = [](MemTable& book, const std::string& code) {
+      if (code.empty()) return std::string();
+      return ReferenceName(book, "id", code).value_or("Неизвестен!");
+    };
+    f.Edit42.SetText(known(t.RaionMemTable, Text(a, "raion")));
+    f.Edit43.SetText(known(t.routeMemTable, Text(a, "raute")));
+    f.Edit45.SetText(known(t.KontMemTable, Text(a, "kont")));
+    f.Edit50.SetText(Text(a, "k_chel"));
+    f.Edit51.SetText(Text(a, "data_r"));
+    f.Edit53.SetText(Text(a, "Uname"));
+    f.Memo3.SetText(Text(a, "UnameAll"));
+    f.Memo4.SetText(Text(a, "Uadres"));
+    f.Edit54.SetText(Text(a, "inn"));
+    f.Edit55.SetText(Text(a, "kpp"));
+    f.Edit56.SetText(Text(a, "rc"));
+    f.Memo5.SetText(Text(a, "bank"));
+    f.Edit59.SetText(Text(a, "dog"));
+    const bool legal = Text(a, "UF") == kLegalEntity;
+    f.Image100.SetHeight(legal ? 666 : 370);
+    f.ImLS.SetHeight(legal ? 722 : 420);
+  }
+
+  MemTable& fias = t.FiasMemTable;
+  {
+    auto hold = fias.Hold();
+    fias.Close();
+    auto cursor = p.db.PassTable.Open({"SELECT * FROM Fias where Id=?", {Value(kod)}});
+    fias.LoadFrom(*cursor);
+    cursor.reset();
+    fias.First();
+    const bool found = !fias.IsEmpty();
+    auto identity = [&](const char* field) { return found ? Text(fias, field) : std::string(); };
+    f.Edit133.SetText(identity("pasp"));
+    f.Edit135.SetText(identity("els"));
+    f.Edit134.SetText(identity("fias"));
+    f.Edit132.SetText(identity("inn"));
+    f.Edit131.SetText(identity("snils"));
+  }
+  p.g.focKart = "51";
+  f.ImLS.Show();
+  if (OpenMonthShown(p))
+    tv::form::FocusSelected(f.Edit35);
+  else
+    RefuseOlderMonth(p);
+}
+
+void OpenPrintPanel(program::Program& p) {
+  program::TForm1& f = p.form;
+  const std::string month = MonthField(p);
+  f.Edit58.SetText(month);
+  f.Edit57.SetText(month);
+  for (tv::form::Image* i : {&f.Image128, &f.Image134, &f.Image136, &f.Image138, &f.Image140, &f.Image130,
+                             &f.Image124, &f.Image126, &f.Image132, &f.Image142})
+    i->Hide();
+  p.g.focKart = "61";
+  f.ImPrint.Show();
+  tv::form::FocusSelected(f.Edit58);
+}
+
+}  // namespace tv::cards

@@ -35,6 +35,11 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
                                              "search: open the panel",
                                              "search: find",
                                              "account list: back to the search panel",
+                                             "card: Esc closes the card",
+                                             "card: Enter on item 8 shows the next month",
+                                             "card: Down in the print menu",
+                                             "card: Enter on item 1 opens the meter panel",
+                                             "card: the chart takes the account's history",
                                              "settings: Enter opens the settings menu",
                                              "books: Enter opens the list of books",
                                              "books: Esc closes the book",
@@ -51,6 +56,7 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
   for (size_t i = 1; i < in_order.size(); ++i)
     EXPECT_LT(Position(names, in_order[i - 1]), Position(names, in_order[i])) << in_order[i];
   EXPECT_EQ(keys->edit2_blocks.Names(), (std::vector<std::string>{"individuals' documents: Left to the period field",
+                                                                  "card: Esc closes the chronology",
                                                                   "books: Right to \"ДОБАВИТЬ\"",
                                                                   "books: Left back to the grid",
                                                                   "users: Right to \"ДОБАВИТЬ\"",
@@ -58,7 +64,9 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
                                                                   "individuals' documents: Right to the right column",
                                                                   "individuals' documents: Left to the left column",
                                                                   "search: Right to \"Дополнительно\"",
-                                                                  "search: Left to \"Найти\""}));
+                                                                  "search: Left to \"Найти\"",
+                                                                  "card: Right in the print menu",
+                                                                  "card: Left in the print menu"}));
 }
 
 TEST_F(KeyOrder, EveryKeyReachingTheFormIsSpentWhetherABlockUsedItOrNot) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/account_search.h"
+#include "cards/card_open.h"
 #include "dispatch/families.h"
 #include "platform/form/keys.h"
 
@@ -121,6 +122,8 @@ void AddAccountSearch(Dispatcher& d, program::Program& p) {
   for (int key : {vk::Up, vk::Down, vk::PageUp, vk::PageDown})
     s.Add(kList, {"account list: move the row", key, [&p] { return OnList(p); },
                   [&p, key](KeyPress&) { cards::MoveListRow(p, key); }});
+  s.Add(kList, {"account list: Enter opens the card", vk::Enter, [&p] { return OnList(p) && LineEmpty(p); },
+                [&p](KeyPress&) { cards::OpenCard(p); }});
   s.Add(kList, {"account list: back to the search panel", vk::Esc, [&p] { return OnList(p); },
                 [&p](KeyPress&) { cards::CloseAccountList(p); }});
 

@@ -101,15 +101,9 @@ void Load(program::Program& p, MemTable& table, const std::string& statement) {
 
 CardFixture::CardFixture() : program(dir.Path(), std::make_unique<speech::RecordingVoice>()) {
   CopyProgramFolder(dir.Path());
-  dispatch::Dispatcher& keys = dispatch::Install(program);
+  dispatch::Install(program);
   InstallCardViews(program);
   AttachCardPickLists(program);
-  // The account list's Enter, as the search's list hands its current row to the card.
-  keys.form_blocks.Add(dispatch::FormKeySlot::AccountList,
-                       {"test: Enter on the list opens the card", tv::form::vk::Enter,
-                        [this] { return (program.g.focus == "111" || program.g.focus == "121") &&
-                                        program.form.Edit2.Text().empty(); },
-                        [this](dispatch::KeyPress&) { OpenCard(program); }});
   driver.Start();
 
   data::Tables& t = program.tables;

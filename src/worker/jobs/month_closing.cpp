@@ -1,10 +1,87 @@
-// Month closing and re-indexing of the accounts.
+// Month closing and re-indexing of the accounts. Both work on the worker's own copy of the open month
+// (the last period in the database, whatever month the screen shows), write everything in one
+// transaction and put the month on the screen only after the commit.
 
+#include <optional>
+#include <string>
+
+#include "billing/month_bounds.h"
+#include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
+#include "platform/sql/batch_writer.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month_closing.h"
+#include "worker/month_data.h"
+#include "worker/reindexing.h"
 
 namespace tv::jobs {
 
-void MonthClosing(program::Program&) {}
-void Reindexing(program::Program&) {}
+namespace {
+
+constexpr const char* kWait = "Подождите..";
+constexpr const char* kReindexing = "Индексация ";
+constexpr const char* kClosing = "Закрытие месяца...";
+constexpr const char* kAuthor = "TARVELON";
+constexpr const char* kClosed = "Месяц закрыт!";
+
+void ShowStatus(program::Program& p, std::string text) {
+  program::TForm1& f = p.form;
+  p.loop.Post([&f, text = std::move(text)] { f.lstop.SetText(text); });
+}
+
+// The open month as this workstation knows it: the last row of its period list.
+data::PeriodCode HeldOpen(program::Program& p) {
+  MemTable& periods = p.tables.PERIODMemTable;
+  auto hold = periods.Hold();
+  const int rec = periods.RecNo();
+  periods.Last();
+  std::string per(text::Trim(periods.FieldByName("per").AsString()));
+  if (rec > 0) periods.SetRecNo(rec);
+  return data::PeriodCode::Require(per);
+}
+
+}  // namespace
+
+void MonthClosing(program::Program& p) {
+  ShowStatus(p, kClosing);
+  data::Tables month;
+  std::optional<worker::ClosingFigures> closing;
+  try {
+    closing = worker::CloseMonth(p.db, HeldOpen(p), month);
+  } catch (const std::exception& e) {
+    p.g.mes = std::string("1Месяц не закрыт, открытый месяц остался прежним: ") + e.what();
+    return;
+  }
+  const data::PeriodCode& opened = closing->opened;
+  worker::ShowMonth(month, p.tables);
+  const billing::MonthBounds bounds = billing::MonthBounds::Of(opened);
+  p.g.dn = bounds.dn;
+  p.g.dk = bounds.dk;
+  p.g.dd = bounds.dd;
+
+  // The new month is committed: the board's first row and the memo tell it.
+  p.runner.SExecSQL({"insert into " + opened.Table("stopi") + "(id, polz, text) VALUES (?, ?, ?)",
+                     {"1", kAuthor, kClosed}});
+  program::TForm1& f = p.form;
+  p.loop.Post([&f, when = os::FormatDateTime("dd.mm.yyyy hh:mm:ss", os::Now())] {
+    f.Edit2.Clear();
+    f.Memo1.SetLines({kAuthor, kClosed, when});
+  });
+  std::string problems;
+  for (const std::string& problem : closing->problems) problems += (problems.empty() ? "" : "\n") + problem;
+  if (!problems.empty()) p.g.mes = "1" + problems;
+}
+
+void Reindexing(program::Program& p) {
+  ShowStatus(p, kWait);
+  data::Tables month;
+  const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
+  worker::LoadMonthTables(p.db.PassTable, code, month);
+  ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
+  sql::BatchWriter batch(p.db.DataConnection, sql::BatchWriter::Once());
+  worker::ReindexMonth(month, code, batch);
+  batch.Commit();
+  worker::ShowMonth(month, p.tables);
+}
 
 }  // namespace tv::jobs

@@ -1,0 +1,244 @@
+#include "worker/month_closing.h"
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "billing/account_pass.h"
+#include "billing/row_reader.h"
+#include "platform/os/decimal_round.h"
+#include "platform/os/workstation_format.h"
+#include "platform/sql/batch_writer.h"
+#include "worker/month_data.h"
+#include "worker/month_tables.h"
+
+namespace tv::worker {
+
+std::string ShiftHistory(std::string_view graf, double quantity) {
+  const size_t comma = graf.find(',');
+  std::string out(comma == std::string_view::npos ? graf : graf.substr(comma + 1));
+  return out + std::to_string(static_cast<long long>(os::Round(quantity, 0))) + ",";
+}
+
+std::vector<double> SpreadPayments(const std::vector<double>& balances, double payments) {
+  double s_total = 0;
+  for (double s : balances) s_total += s;
+  const double n = static_cast<double>(balances.size());
+  double p = payments;
+  std::vector<double> out;
+  out.reserve(balances.size());
+  for (size_t i = 0; i < balances.size(); ++i) {
+    const double s = balances[i];
+    if (i + 1 == balances.size()) {
+      out.push_back(s - p);  // the last row takes the remainder
+    } else if (s_total != 0) {
+      const double share = p * s / s_total;
+      out.push_back(s - share);
+      p -= share;
+      s_total -= s;
+    } else {
+      out.push_back(s - p / n);
+      p -= p / n;
+    }
+  }
+  return out;
+}
+
+std::string ChartMonth(const data::PeriodCode& month) {
+  return std::string(os::LongMonthName(month.Month())) + " " + std::to_string(month.Year());
+}
+
+namespace {
+
+std::string Whole(double value) { return std::to_string(static_cast<long long>(os::Round(value, 0))); }
+
+struct Balance {
+  std::string id, pr_nach, id_tarif;
+  double kol = 0, summa = 0;
+  bool changed = false;
+};
+
+// Charges into the balances and the payments spread over them, computed from the closed month's rows
+// as its recomputation left them; the new month's saldo is its copy, so each changed row is written
+// there once, by account and charge kind.
+void CarryBalances(data::Tables& old, const data::PeriodCode& opened, sql::BatchWriter& batch, ClosingFigures& f) {
+  for (MemTable* t : {&old.saldoMemTable, &old.nachMemTable, &old.PlatMemTable}) t->SetFiltered(false);
+
+  // The first charge row of each account and kind.
+  std::map<std::pair<std::string, std::string>, std::pair<double, double>> charges;
+  billing::RowReader n(old.nachMemTable, {"id", "pr_nach", "kol", "summa"});
+  for (int rec = 1; rec <= n.Count(); ++rec)
+    charges.try_emplace({n.Text(rec, 0), n.Text(rec, 1)}, n.Number(rec, 2), n.Number(rec, 3));
+
+  std::map<std::string, std::vector<Balance>> balances;
+  MemTable& saldo = old.saldoMemTable;
+  billing::RowReader s(saldo, {"id", "pr_nach", "id_tarif", "kol", "summa"});
+  for (int rec = 1; rec <= s.Count(); ++rec) {
+    Balance b{s.Text(rec, 0), s.Text(rec, 1), s.Text(rec, 2), s.Number(rec, 3), s.Number(rec, 4)};
+    if (auto c = charges.find({s.Text(rec, 0), s.Text(rec, 1)}); c != charges.end()) {
+      b.kol = os::Round(b.kol + c->second.first, 2);
+      b.summa = os::Round(b.summa + c->second.second, 2);
+      b.changed = true;
+      f.nachmes += c->second.second;
+    }
+    balances[s.Text(rec, 0)].push_back(std::move(b));
+  }
+
+  std::map<std::string, double> prices;
+  billing::RowReader t(old.tarifMemTable, {"kod", "tarif"});
+  for (int rec = 1; rec <= t.Count(); ++rec) prices.try_emplace(t.Text(rec, 0), t.Number(rec, 1));
+
+  std::map<std::string, std::vector<double>> payments;
+  billing::RowReader p(old.PlatMemTable, {"id", "summa"});
+  for (int rec = 1; rec <= p.Count(); ++rec) payments[p.Text(rec, 0)].push_back(p.Number(rec, 1));
+
+  std::set<std::string> missing;
+  billing::RowReader k(old.KartMemTable, {"id"});
+  for (int rec = 1; rec <= k.Count(); ++rec) {
+    auto paid = payments.find(k.Text(rec, 0));
+    if (paid == payments.end()) continue;
+    double total = 0;
+    for (double amount : paid->second) {
+      total += amount;
+      if (amount > 0) f.oplmes += amount;
+    }
+    auto rows = balances.find(k.Text(rec, 0));
+    if (rows == balances.end() || rows->second.empty()) continue;
+    std::vector<double> sums;
+    for (const Balance& b : rows->second) sums.push_back(b.summa);
+    const std::vector<double> spread = SpreadPayments(sums, total);
+    for (size_t i = 0; i < spread.size(); ++i) {
+      Balance& b = rows->second[i];
+      auto price = prices.find(b.id_tarif);
+      if (price == prices.end()) missing.insert(b.id_tarif);
+      // Without a price the quantity of a balance is unknown: 0, and the operator is told.
+      const double tariff = price == prices.end() ? 0 : price->second;
+      b.kol = tariff != 0 ? os::Round(spread[i] / tariff, 3) : 0;
+      b.summa = os::Round(spread[i], 3);
+      b.changed = true;
+    }
+  }
+  for (const std::string& code : missing)
+    f.problems.push_back("Нет тарифа " + code + ": количество в сальдо нового месяца записано 0");
+
+  const std::string update = "update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?";
+  for (const auto& [id, rows] : balances)
+    for (const Balance& b : rows)
+      if (b.changed) batch.Run({update, {b.kol, b.summa, b.id, b.pr_nach}});
+}
+
+// The period list with the new month appended, as the database has it once the period row is in.
+void AppendPeriod(data::Tables& from, data::Tables& to, int id, const data::PeriodCode& month) {
+  to.PERIODMemTable.CopyFrom(from.PERIODMemTable);
+  to.PERIODMemTable.Append();
+  to.PERIODMemTable.FieldByName("id").Set(id);
+  to.PERIODMemTable.FieldByName("per").Set(month.Text());
+  to.PERIODMemTable.Post();
+  to.PERIODMemTable.Last();
+}
+
+ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& month, const data::PeriodCode& closed,
+                    const data::PeriodCode& opened, const StepHook& after_step) {
+  const auto step = [&after_step](std::string_view name) {
+    if (after_step) after_step(name);
+  };
+  ClosingFigures f{closed, opened};
+  sql::Query& q = db.PassTable;
+  sql::Transaction transaction(db.DataConnection);
+  sql::BatchWriter batch(db.DataConnection, sql::BatchWriter::Once());
+
+  // The closed month recomputed, each account's quantity appended to its history.
+  MemTable& kart = old.KartMemTable;
+  const std::string history = "update " + closed.Table("KART") + " set graf=? where ID=?";
+  billing::PassHooks hooks;
+  hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
+    kart.SetRecNo(a.rec);
+    batch.Run({history, {ShiftHistory(kart.FieldByName("graf").AsString(), o.nsals.value_or(0)),
+                         kart.FieldByName("id").AsValue()}});
+  };
+  billing::RecomputeAllAccounts(old, BatchSink(batch), billing::MonthBounds::Of(closed), hooks);
+  step("history");
+
+  for (const char* base : {"KART", "KART_U", "TARIF", "UDOB", "COUNTS", "SALDO"})
+    batch.Run({"INSERT INTO " + opened.Table(base) + " SELECT * FROM " + closed.Table(base), {}});
+  step("copies");
+
+  // Each meter row of the new month is its own copy: its current reading becomes the previous one.
+  batch.Run({"update " + opened.Table("COUNTS") + " set VM_POKN=replace(VM_POKK, ',', '.')", {}});
+  step("readings");
+
+  CarryBalances(old, opened, batch, f);
+  step("balances");
+
+  const ResultSet count = q.Select({"select count(*) from period", {}});
+  const int period_id = static_cast<int>(count.rows.at(0).at(0).AsNumber().value_or(0)) + 1;
+  AppendPeriod(old, month, period_id, opened);
+  LoadMonthTables(q, opened, month);
+  f.accounts = billing::RecomputeAllAccounts(month, BatchSink(batch), billing::MonthBounds::Of(opened));
+  step("recompute");
+
+  batch.Run({"insert into graf(mes, nach, opl) VALUES (?, ?, ?)", {ChartMonth(closed), Whole(f.nachmes), Whole(f.oplmes)}});
+  step("chart");
+  batch.Run(PeriodRowStatement(period_id, opened));
+  batch.Commit();
+  transaction.Commit();
+  return f;
+}
+
+}  // namespace
+
+namespace {
+
+bool TableExists(sql::Query& q, const std::string& name) {
+  const ResultSet rs = q.Select({"select count(*) from rdb$relations where rdb$relation_name=?", {name}});
+  return rs.rows.at(0).at(0).AsNumber().value_or(0) > 0;
+}
+
+}  // namespace
+
+ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_open, data::Tables& month,
+                          const StepHook& after_step) {
+  sql::Query& q = db.PassTable;
+  data::Tables old;
+  const data::PeriodCode closed = LoadPeriods(q, old);
+  const data::PeriodCode opened = closed.Next();
+  if (!(closed == held_open))
+    throw std::runtime_error("Месяц " + held_open.Text() + " уже закрыт на другом рабочем месте, открыт " +
+                             closed.Text() + ". Войдите в программу заново");
+  // The new month's tables are the mark of a closing under way: the first workstation to create them
+  // closes the month, any other is refused here or, at the same moment, by the engine at its first
+  // CREATE. Tables without a period row are also what a closing cut off by a crash leaves behind.
+  for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
+    std::string name = opened.Table(s.table);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (TableExists(s.message_database ? db.smstab : q, name))
+      throw std::runtime_error("Таблица " + name + " нового месяца уже есть: месяц " + closed.Text() +
+                               " закрывается на другом рабочем месте или его закрытие прервалось");
+  }
+  LoadMonthTables(q, closed, old);
+
+  std::vector<MonthTableStatement> created;
+  try {
+    for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
+      (s.message_database ? db.smstab : q).Execute({s.create, {}});
+      created.push_back(s);
+    }
+    for (const std::string& s : MonthIndexStatements(opened)) q.Execute({s, {}});
+    return Fill(db, old, month, closed, opened, after_step);
+  } catch (...) {
+    // The statements prepared on the new tables keep them in use: the attachment goes first.
+    db.DataConnection.Close();
+    for (auto it = created.rbegin(); it != created.rend(); ++it) {
+      try {
+        (it->message_database ? db.smstab : q).Execute({"DROP TABLE " + opened.Table(it->table), {}});
+      } catch (...) {
+        // The original failure is what the operator must see; a table left behind is refused by name
+        // at the next run.
+      }
+    }
+    throw;
+  }
+}
+
+}  // namespace tv::worker

@@ -1,0 +1,54 @@
+#pragma once
+// Month closing: the open month rolled into the next one. The nine tables of the new month and their
+// indexes are created and committed first (the engine fills no table in the transaction that created
+// it); every data step then runs in one transaction: the histories, the copies, the carried readings,
+// the balances with the charges and payments, the recomputation of every account, the chart row and,
+// last, the period row that makes the new month the open one. A failure rolls all of it back and drops
+// the tables this run created, so the open month stays as it was and a second run starts clean.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/connections.h"
+#include "data/period_code.h"
+#include "data/tables.h"
+
+namespace tv::worker {
+
+// The closing's arithmetic, apart from the database.
+
+// The twelve-month history with the oldest value dropped and the month's quantity appended as a whole
+// number: "0,...,0,5," with 7.4 gives "0,...,5,7,".
+std::string ShiftHistory(std::string_view graf, double quantity);
+
+// The month's payments P spread over an account's balances (their sums, in order): in proportion to the
+// balances, the last row taking the remainder; when the balances sum to zero, in equal shares of what
+// is left. A negative P (refunds above payments) raises the balances.
+std::vector<double> SpreadPayments(const std::vector<double>& balances, double payments);
+
+// "Декабрь 2025": the month's name and year, as the chart table lists months.
+std::string ChartMonth(const data::PeriodCode& month);
+
+struct ClosingFigures {
+  data::PeriodCode closed, opened;
+  double nachmes = 0;  // charges carried into the balances
+  double oplmes = 0;   // positive payments of the month
+  int accounts = 0;
+  std::vector<std::string> problems;  // told to the operator after the commit (a missing tariff)
+};
+
+// Where a test breaks the run: called with the name of each data step once it is done ("history",
+// "copies", "readings", "balances", "recompute", "chart").
+using StepHook = std::function<void(std::string_view step)>;
+
+// Closes the open month of the databases. held_open: the month the workstation shows as open; when
+// another workstation has closed it meanwhile, or is closing it now, the run is refused (runtime_error
+// with the operator's message) before anything is written. month receives the new month as the reload of the open
+// month leaves it (periods on the last row, the eight month tables). Throws on failure, after the
+// rollback and the cleanup.
+ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_open, data::Tables& month,
+                          const StepHook& after_step = {});
+
+}  // namespace tv::worker

@@ -1,0 +1,61 @@
+#include "worker/month_data.h"
+
+#include <stdexcept>
+
+#include "platform/text/text.h"
+
+namespace tv::worker {
+
+MemTable& MonthTable(data::Tables& t, std::string_view base) {
+  if (text::EqualNoCase(base, "udob")) return t.udobMemTable;
+  if (text::EqualNoCase(base, "tarif")) return t.tarifMemTable;
+  if (text::EqualNoCase(base, "kart_u")) return t.kart_uMemTable;
+  if (text::EqualNoCase(base, "kart")) return t.KartMemTable;
+  if (text::EqualNoCase(base, "saldo")) return t.saldoMemTable;
+  if (text::EqualNoCase(base, "nach")) return t.nachMemTable;
+  if (text::EqualNoCase(base, "plat")) return t.PlatMemTable;
+  if (text::EqualNoCase(base, "counts")) return t.countsMemTable;
+  throw std::invalid_argument("no month table " + std::string(base));
+}
+
+data::PeriodCode LoadPeriods(sql::Query& q, data::Tables& t) {
+  auto cursor = q.Open({"select * from period order by id", {}});
+  t.PERIODMemTable.LoadFrom(*cursor);
+  cursor.reset();
+  t.PERIODMemTable.Last();
+  if (t.PERIODMemTable.RecordCount() == 0) throw std::runtime_error("В базе нет ни одного периода");
+  return data::PeriodCode::Require(std::string(text::Trim(t.PERIODMemTable.FieldByName("per").AsString())));
+}
+
+void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
+  for (const char* base : kMonthBases) {
+    MemTable& table = MonthTable(t, base);
+    table.SetFiltered(false);
+    auto cursor = q.Open({"SELECT * FROM " + month.Table(base), {}});
+    table.LoadFrom(*cursor);
+  }
+}
+
+void ShowMonth(data::Tables& from, data::Tables& screen) {
+  {
+    auto hold = screen.PERIODMemTable.Hold();
+    screen.PERIODMemTable.CopyFrom(from.PERIODMemTable);
+    screen.PERIODMemTable.Last();
+  }
+  for (const char* base : kMonthBases) {
+    MemTable& table = MonthTable(screen, base);
+    auto hold = table.Hold();
+    table.SetFiltered(false);
+    table.CopyFrom(MonthTable(from, base));
+    table.First();
+  }
+}
+
+billing::StatementSink BatchSink(sql::BatchWriter& batch) {
+  return [&batch](const std::vector<sql::Statement>& statements) {
+    for (const sql::Statement& s : statements) batch.Run(s);
+    batch.EndUnit();
+  };
+}
+
+}  // namespace tv::worker

@@ -1,0 +1,32 @@
+#pragma once
+// The worker's own copy of the open month: the period list and the eight month tables read from the
+// database into tables apart from the screen's, which a card may have filtered to one account or moved
+// to an older month. A whole-month job computes on this copy and shows the result on the screen only
+// after its writes are committed.
+
+#include "billing/statement_sink.h"
+#include "data/period_code.h"
+#include "data/tables.h"
+#include "platform/sql/query.h"
+
+namespace tv::worker {
+
+// The eight month tables in the order the worker loads them: udob, tarif, kart_u, Kart, saldo, nach,
+// Plat, counts.
+inline constexpr const char* kMonthBases[] = {"udob", "tarif", "kart_u", "Kart", "saldo", "nach", "Plat", "counts"};
+MemTable& MonthTable(data::Tables& t, std::string_view base);
+
+// Reads the period list (by id) into PERIODMemTable and stands on its last row; returns that month.
+data::PeriodCode LoadPeriods(sql::Query& q, data::Tables& t);
+// Reads the eight tables of the month.
+void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
+
+// Puts the copy on the screen: the period list on its last row and the eight month tables, as a reload
+// of the open month leaves them. Each table is held while it is replaced.
+void ShowMonth(data::Tables& from, data::Tables& screen);
+
+// The sink of a whole-month pass that writes through one batch: each account's statements a unit, the
+// commit left to the job.
+billing::StatementSink BatchSink(sql::BatchWriter& batch);
+
+}  // namespace tv::worker

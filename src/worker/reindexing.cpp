@@ -1,0 +1,40 @@
+#include "worker/reindexing.h"
+
+#include "billing/account_pass.h"
+#include "platform/text/text.h"
+#include "worker/month_data.h"
+
+namespace tv::worker {
+
+std::string ServiceTokens(const std::vector<billing::ServiceRow>& services) {
+  std::string tokens;
+  const auto add = [&tokens](const std::string& token) {
+    if (tokens.find(token) == std::string::npos) tokens += token;
+  };
+  for (const billing::ServiceRow& s : services) {
+    add("t" + s.pr_nach + "r");
+    add("u" + s.kod_ud + "d");
+  }
+  return tokens;
+}
+
+ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, sql::BatchWriter& batch) {
+  ReindexFigures figures;
+  MemTable& kart = month.KartMemTable;
+  const std::string update = "update " + code.Table("kart") + " set udob=? where ID=?";
+  billing::PassHooks hooks;
+  hooks.before = [&](const billing::PassAccount& a) {
+    kart.SetRecNo(a.rec);
+    if (!text::Trim(kart.FieldByName("udob").AsString()).empty()) return;
+    std::string tokens = ServiceTokens(a.rows.services);
+    batch.Run({update, {tokens, kart.FieldByName("id").AsValue()}});
+    kart.Edit();
+    kart.FieldByName("udob").Set(std::move(tokens));
+    kart.Post();
+    ++figures.token_strings;
+  };
+  figures.accounts = billing::RecomputeAllAccounts(month, BatchSink(batch), billing::MonthBounds::Of(code), hooks);
+  return figures;
+}
+
+}  // namespace tv::worker

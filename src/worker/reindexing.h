@@ -1,0 +1,28 @@
+#pragma once
+// Re-indexing of a month: every account recomputed, and an account without a service token string gets
+// one built from its service rows. All of it is written through one batch, which the caller commits.
+
+#include <vector>
+
+#include "billing/account_rows.h"
+#include "billing/month_bounds.h"
+#include "data/period_code.h"
+#include "data/tables.h"
+#include "platform/sql/batch_writer.h"
+
+namespace tv::worker {
+
+// The token string of a list of services in their order: "t" + charge kind + "r", then "u" + norm code
+// + "d", each added unless the string already holds it.
+std::string ServiceTokens(const std::vector<billing::ServiceRow>& services);
+
+struct ReindexFigures {
+  int accounts = 0;
+  int token_strings = 0;  // empty token strings that were filled
+};
+
+// month: the month's tables (the accounts in KartMemTable), as LoadMonthTables reads them; the filled
+// token strings are set in KartMemTable too.
+ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, sql::BatchWriter& batch);
+
+}  // namespace tv::worker

@@ -1,0 +1,183 @@
+// Month closing on real databases: the arithmetic of the histories and the payments, a whole closing
+// through the job, and a failure in the middle of the data steps that leaves the databases as they were.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "billing_fixture.h"
+#include "worker/jobs/job_list.h"
+#include "worker/month_closing.h"
+
+namespace tv::worker {
+namespace {
+
+using billing::test::BillingFixture;
+
+TEST(ShiftHistory, DropsTheOldestAndAppendsTheWholeQuantity) {
+  EXPECT_EQ(ShiftHistory("0,0,0,0,0,0,0,0,0,0,0,5,", 7.4), "0,0,0,0,0,0,0,0,0,0,5,7,");
+  EXPECT_EQ(ShiftHistory("1,2,", 2.5), "2,3,");  // halves away from zero
+  EXPECT_EQ(ShiftHistory("", 0), "0,");
+  EXPECT_EQ(ShiftHistory("17", 1), "171,");  // no comma: nothing to drop
+}
+
+TEST(SpreadPayments, InProportionTheLastTakingTheRemainder) {
+  struct Case {
+    std::vector<double> balances;
+    double payments;
+    std::vector<double> expected;
+  } cases[] = {
+      {{600, 400}, 500, {300, 200}},
+      {{0, 0}, 90, {-45, -45}},
+      {{100, 100}, -50, {125, 125}},   // refunds above payments raise the balances
+      {{0, 0, 0}, 90, {-30, -20, -40}},  // equal shares of what is left, the last the remainder
+      {{250}, 100, {150}},
+      {{}, 100, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> got = SpreadPayments(c.balances, c.payments);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-9) << i;
+  }
+}
+
+std::vector<std::string> Column(sql::Query& q, const std::string& statement, const std::vector<Value>& params = {}) {
+  std::vector<std::string> out;
+  for (const auto& row : q.Select({statement, params}).rows) {
+    std::string line;
+    for (const Value& v : row) line += v.AsText() + "|";
+    out.push_back(line);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class MonthClosingJob : public ::testing::Test {
+ protected:
+  MonthClosingJob() : f("k1225") {}
+  BillingFixture f;
+};
+
+TEST_F(MonthClosingJob, ClosesDecemberIntoJanuary) {
+  // 901: metered water, 7.4 m3 this month at 40.
+  f.Put({.id = "901", .services = {{"1", "1", "1"}}, .meters = {{"1", "m901", "01.01.2020", "01.01.2030", "5", "12,4"}},
+         .saldo_rows = {{"1", 0, 0}}});
+  f.P().db.PassTable.Execute({"update " + f.Table("kart") + " set GRAF=? where ID='901'", {"0,0,0,0,0,0,0,0,0,0,0,5,"}});
+  f.Put({.id = "902", .saldo_rows = {{"1", 15, 600}, {"2", 10, 400}}, .payments = {{500, "о"}}});
+  f.Put({.id = "903", .saldo_rows = {{"1", 0, 0}, {"2", 0, 0}}, .payments = {{90, "о"}}});
+  f.Put({.id = "904", .saldo_rows = {{"1", 0, 100}, {"2", 0, 100}}, .payments = {{100, "о"}, {-150, "б"}}});
+  f.Put({.id = "905", .payments = {{70, "о"}}});
+  // 906: 10 per account at 25.5 onto its opening row.
+  f.Put({.id = "906", .services = {{"2", "2"}}, .saldo_rows = {{"2", 1, 45}}});
+  f.LoadAccount("906");  // the screen holds one account
+
+  jobs::MonthClosing(f.P());
+  ASSERT_EQ(f.P().g.mes.Get(), "");
+
+  sql::Query& q = f.P().db.PassTable;
+  EXPECT_EQ(Column(q, "select per from period where id=(select max(id) from period)"),
+            std::vector<std::string>{"k0126|"});
+  EXPECT_EQ(Column(q, "select f.rdb$character_length from rdb$relation_fields r join rdb$fields f "
+                      "on r.rdb$field_source=f.rdb$field_name where r.rdb$relation_name='KART0126' "
+                      "and r.rdb$field_name='DOG'"),
+            std::vector<std::string>{"50|"});
+  EXPECT_EQ(Column(q, "select mes, nach, opl from graf"), std::vector<std::string>{"Декабрь 2025|551|760|"});
+
+  for (const char* kart : {"KART1225", "KART0126"})
+    EXPECT_EQ(Column(q, std::string("select GRAF from ") + kart + " where ID='901'"),
+              std::vector<std::string>{"0,0,0,0,0,0,0,0,0,0,5,7,|"})
+        << kart;
+  EXPECT_EQ(Column(q, "select VM_POKN, VM_POKK from COUNTS0126 where ID='901'"), std::vector<std::string>{"12.4|12,4|"});
+  EXPECT_EQ(Column(q, "select ID, PR_NACH, KOL, SUMMA from SALDO0126 where ID in ('901', '902', '903', '904', '906')"),
+            (std::vector<std::string>{"901|1|7.4|296|", "902|1|7.5|300|", "902|2|5|200|", "903|1|-1.125|-45|",
+                                      "903|2|-1.125|-45|", "904|1|3.125|125|", "904|2|3.125|125|", "906|2|11|300|"}));
+  EXPECT_EQ(Column(q, "select count(*) from SALDO0126 where ID='905'"), std::vector<std::string>{"0|"});
+  // The new month is recomputed: its charges are there, and nothing was paid in it yet.
+  EXPECT_EQ(Column(q, "select PR_NACH, SUMMA from NACH0126 where ID='906'"), std::vector<std::string>{"2|255|"});
+  EXPECT_EQ(Column(q, "select count(*) from PLAT0126"), std::vector<std::string>{"0|"});
+
+  sql::Query board("smstab", f.P().db.SMSCON);
+  EXPECT_EQ(Column(board, "select id, polz, text from stopi0126"),
+            std::vector<std::string>{"1|TARVELON|Месяц закрыт!|"});
+
+  // The screen is on the new month, every account of it.
+  data::Tables& t = f.P().tables;
+  EXPECT_EQ(t.PERIODMemTable.FieldByName("per").AsString(), "k0126");
+  EXPECT_EQ(t.KartMemTable.RecordCount(), 6);
+  EXPECT_EQ(f.P().g.dn.load(), billing::MonthBounds::Of(data::PeriodCode::Require("k0126")).dn);
+}
+
+class MonthClosingFailure : public ::testing::Test {
+ protected:
+  MonthClosingFailure() : f("k0925") {}
+  // Every row of every table of both databases, and the tables themselves.
+  std::vector<std::string> Dump() {
+    std::vector<std::string> out;
+    for (sql::Query* q : {&f.P().db.PassTable, &f.P().db.smstab}) {
+      for (const std::string& table :
+           Column(*q, "select trim(rdb$relation_name) from rdb$relations where coalesce(rdb$system_flag, 0)=0")) {
+        const std::string name = table.substr(0, table.size() - 1);
+        out.push_back("table " + name);
+        for (std::string& row : Column(*q, "select * from " + name)) out.push_back(name + ": " + row);
+      }
+    }
+    return out;
+  }
+  static data::PeriodCode September() { return data::PeriodCode::Require("k0925"); }
+  BillingFixture f;
+};
+
+TEST_F(MonthClosingFailure, AFailureInTheMiddleLeavesTheDatabasesAsTheyWereAndASecondRunCloses) {
+  f.Put({.id = "951", .services = {{"2", "2"}}, .saldo_rows = {{"2", 1, 45}}, .payments = {{20, "о"}}});
+  f.Put({.id = "952", .saldo_rows = {{"1", 0, 600}, {"2", 0, 400}}, .payments = {{500, "о"}}});
+  const std::vector<std::string> before = Dump();
+
+  for (const char* broken : {"history", "balances", "recompute", "chart"}) {
+    data::Tables month;
+    EXPECT_THROW(CloseMonth(f.P().db, September(), month,
+                            [broken](std::string_view step) {
+                              if (step == broken) throw std::runtime_error("broken");
+                            }),
+                 std::runtime_error)
+        << broken;
+    EXPECT_EQ(Dump(), before) << broken;
+  }
+
+  data::Tables month;
+  const ClosingFigures closed = CloseMonth(f.P().db, September(), month);
+  EXPECT_EQ(closed.opened.Text(), "k1025");
+  EXPECT_EQ(month.KartMemTable.RecordCount(), 2);
+  EXPECT_EQ(Column(f.P().db.PassTable, "select SUMMA from SALDO1025 where ID='952'"),
+            (std::vector<std::string>{"200|", "300|"}));
+}
+
+class MonthClosingTwoWorkstations : public ::testing::Test {
+ protected:
+  // Two programs on one pair of databases, both showing October open.
+  MonthClosingTwoWorkstations() : first("k1025"), second("k1025") {}
+  BillingFixture first, second;
+};
+
+TEST_F(MonthClosingTwoWorkstations, TheSecondIsRefusedOnceTheFirstClosedOrWhileItCloses) {
+  first.Put({.id = "971", .services = {{"2", "2"}}, .saldo_rows = {{"2", 0, 10}}, .payments = {{30, "о"}}});
+  const data::PeriodCode october = data::PeriodCode::Require("k1025");
+  sql::Query& q = first.P().db.PassTable;
+
+  // A closing under way on the other workstation has made the new month's tables.
+  q.Execute({"CREATE TABLE KART1125 (ID VARCHAR(11))", {}});
+  data::Tables month;
+  EXPECT_THROW(CloseMonth(second.P().db, october, month), std::runtime_error);
+  EXPECT_EQ(Column(q, "select count(*) from period where per='k1125'"), std::vector<std::string>{"0|"});
+  q.Execute({"DROP TABLE KART1125", {}});
+
+  jobs::MonthClosing(first.P());
+  ASSERT_EQ(first.P().g.mes.Get(), "");
+  jobs::MonthClosing(second.P());
+  EXPECT_NE(second.P().g.mes.Get().find("уже закрыт на другом рабочем месте"), std::string::npos)
+      << second.P().g.mes.Get();
+  EXPECT_EQ(Column(q, "select per from period where per in ('k1125', 'k1225')"), std::vector<std::string>{"k1125|"});
+  EXPECT_EQ(Column(q, "select SUMMA from SALDO1125 where ID='971'"), std::vector<std::string>{"235|"});
+}
+
+}  // namespace
+}  // namespace tv::worker

@@ -1,0 +1,90 @@
+// Re-indexing: empty service token strings filled from the services, every account recomputed, all of it
+// in one transaction on the worker's own copy of the open month, the screen's tables reloaded after.
+
+#include <gtest/gtest.h>
+
+#include "billing_fixture.h"
+#include "worker/jobs/job_list.h"
+#include "worker/reindexing.h"
+
+namespace tv::worker {
+namespace {
+
+using billing::test::BillingFixture;
+
+TEST(ServiceTokens, EachTokenOnceInTheServicesOrder) {
+  struct Case {
+    std::vector<billing::ServiceRow> services;
+    std::string tokens;
+  } cases[] = {
+      {{}, ""},
+      {{{"1", "1"}}, "t1ru1d"},
+      {{{"1", "1"}, {"1", "3"}, {"2", "2"}}, "t1ru1du3dt2ru2d"},
+      {{{"2", "12"}, {"2", "12"}, {"1", "2"}}, "t2ru12dt1ru2d"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ServiceTokens(c.services), c.tokens);
+}
+
+class Reindexing : public ::testing::Test {
+ protected:
+  explicit Reindexing(const char* month) : f(month) {}
+  void SetTokens(const std::string& id, const std::string& tokens) {
+    f.P().db.PassTable.Execute({"update " + f.Table("kart") + " set UDOB=? where ID=?", {tokens, id}});
+  }
+  std::string ScreenTokens(const std::string& id) {
+    MemTable& kart = f.P().tables.KartMemTable;
+    EXPECT_TRUE(kart.Locate("id", {id}));
+    return kart.FieldByName("udob").AsString();
+  }
+  BillingFixture f;
+};
+
+class ReindexingWrites : public Reindexing {
+ protected:
+  ReindexingWrites() : Reindexing("k0725") {}
+};
+
+TEST_F(ReindexingWrites, FillsEmptyTokenStringsRecomputesAndReloadsTheScreen) {
+  f.Put({.id = "701", .k_chel = "2", .services = {{"1", "1"}, {"1", "3"}}});
+  f.Put({.id = "702", .services = {{"2", "2"}}});
+  f.Put({.id = "703", .services = {{"2", "2"}}});
+  SetTokens("702", "u9d");  // kept although it no longer matches the services
+  f.LoadAccount("701");     // the screen holds one account, as an opened card leaves it
+
+  jobs::Reindexing(f.P());
+
+  EXPECT_EQ(f.DbKartField("701", "UDOB"), "t1ru1du3d");
+  EXPECT_EQ(f.DbKartField("702", "UDOB"), "u9d");
+  EXPECT_EQ(f.DbKartField("703", "UDOB"), "t2ru2d");
+  // Every account is charged: 702 and 703 at 10 x 25.5.
+  for (const char* id : {"702", "703"}) {
+    ASSERT_EQ(f.DbRows("nach", id).size(), 1u) << id;
+    EXPECT_NEAR(f.DbRows("nach", id)[0].summa, 255, 1e-9) << id;
+  }
+  EXPECT_FALSE(f.DbRows("nach", "701").empty());
+  // The screen shows the whole open month with the new strings.
+  EXPECT_EQ(ScreenTokens("701"), "t1ru1du3d");
+  EXPECT_EQ(ScreenTokens("703"), "t2ru2d");
+  EXPECT_EQ(ScreenTokens("702"), "u9d");
+}
+
+class ReindexingFailure : public Reindexing {
+ protected:
+  ReindexingFailure() : Reindexing("k0825") {}
+};
+
+TEST_F(ReindexingFailure, AnAccountThatCannotBeComputedWritesNothingAtAll) {
+  f.Put({.id = "801", .services = {{"2", "2"}}});
+  f.Put({.id = "802", .services = {{"1", "1", "1"}}, .meters = {{"1", "m802", "01.01.2020", "01.01.2030", "5", "x7"}}});
+  f.LoadAccount("801");
+
+  EXPECT_ANY_THROW(jobs::Reindexing(f.P()));
+
+  // 801 came first and was computed, but its token string and charges went back with the rest.
+  EXPECT_EQ(f.DbKartField("801", "UDOB"), "");
+  EXPECT_TRUE(f.DbRows("nach", "801").empty());
+  EXPECT_EQ(f.P().tables.KartMemTable.RecordCount(), 1);  // the screen keeps what it had
+}
+
+}  // namespace
+}  // namespace tv::worker

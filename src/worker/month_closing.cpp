@@ -51,6 +51,11 @@ std::string ChartMonth(const data::PeriodCode& month) {
 
 namespace {
 
+constexpr const char* kClosedException = "TV_MONTH_CLOSED";
+constexpr const char* kClosedMessage =
+    "Месяц закрыт на другом рабочем месте: в нём редактирование запрещено. Войдите в программу заново";
+constexpr const char* kClosingContext = "TV_MONTH_CLOSING";
+
 std::string Whole(double value) { return std::to_string(static_cast<long long>(os::Round(value, 0))); }
 
 struct Balance {
@@ -146,6 +151,10 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   ClosingFigures f{closed, opened};
   sql::Query& q = db.PassTable;
   sql::Transaction transaction(db.DataConnection);
+  // The mark that lets this transaction past the closed month's guard triggers.
+  q.Select({std::string("select rdb$set_context('USER_TRANSACTION', '") + kClosingContext + "', '1') from rdb$database", {}});
+  // Read after the guard is in place: no payment can reach the month between this read and the commit.
+  LoadMonthTables(q, closed, old);
   sql::BatchWriter batch(db.DataConnection, sql::BatchWriter::Once());
 
   // The closed month recomputed, each account's quantity appended to its history.
@@ -190,9 +199,18 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
 
 namespace {
 
-bool TableExists(sql::Query& q, const std::string& name) {
-  const ResultSet rs = q.Select({"select count(*) from rdb$relations where rdb$relation_name=?", {name}});
+bool Exists(sql::Query& q, const std::string& count, const std::string& name) {
+  const ResultSet rs = q.Select({count, {name}});
   return rs.rows.at(0).at(0).AsNumber().value_or(0) > 0;
+}
+
+bool TableExists(sql::Query& q, const std::string& name) {
+  return Exists(q, "select count(*) from rdb$relations where rdb$relation_name=?", name);
+}
+
+std::string Upper(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
 }
 
 }  // namespace
@@ -200,8 +218,8 @@ bool TableExists(sql::Query& q, const std::string& name) {
 ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_open, data::Tables& month,
                           const StepHook& after_step) {
   sql::Query& q = db.PassTable;
-  data::Tables old;
-  const data::PeriodCode closed = LoadPeriods(q, old);
+  data::Tables periods;
+  const data::PeriodCode closed = LoadPeriods(q, periods);
   const data::PeriodCode opened = closed.Next();
   if (!(closed == held_open))
     throw std::runtime_error("Месяц " + held_open.Text() + " уже закрыт на другом рабочем месте, открыт " +
@@ -210,33 +228,49 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
   // closes the month, any other is refused here or, at the same moment, by the engine at its first
   // CREATE. Tables without a period row are also what a closing cut off by a crash leaves behind.
   for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
-    std::string name = opened.Table(s.table);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (TableExists(s.message_database ? db.smstab : q, name))
-      throw std::runtime_error("Таблица " + name + " нового месяца уже есть: месяц " + closed.Text() +
-                               " закрывается на другом рабочем месте или его закрытие прервалось");
+    if (TableExists(s.message_database ? db.smstab : q, Upper(opened.Table(s.table))))
+      throw std::runtime_error("Таблица " + Upper(opened.Table(s.table)) + " нового месяца уже есть: месяц " +
+                               closed.Text() + " закрывается на другом рабочем месте или его закрытие прервалось");
   }
-  LoadMonthTables(q, closed, old);
 
-  std::vector<MonthTableStatement> created;
+  std::vector<std::string> undo_main, undo_message;  // DROP statements of what this run made, in order
   try {
+    // From here on the closed month's tables take writes from the closing's transaction only: a
+    // workstation still showing the month gets the engine's refusal instead of a payment that the new
+    // balances would never see.
+    if (!Exists(q, "select count(*) from rdb$exceptions where rdb$exception_name=?", kClosedException)) {
+      q.Execute({std::string("CREATE EXCEPTION ") + kClosedException + " '" + kClosedMessage + "'", {}});
+      undo_main.push_back(std::string("DROP EXCEPTION ") + kClosedException);
+    }
+    for (const char* base : kMonthBases) {
+      const std::string table = Upper(closed.Table(base)), trigger = "TV_CLOSED_" + table;
+      if (Exists(q, "select count(*) from rdb$triggers where rdb$trigger_name=?", trigger)) continue;
+      q.Execute({"CREATE TRIGGER " + trigger + " FOR " + table +
+                     " ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0 AS BEGIN IF (RDB$GET_CONTEXT("
+                     "'USER_TRANSACTION', '" + kClosingContext + "') IS NULL) THEN EXCEPTION " + kClosedException +
+                     "; END",
+                 {}});
+      undo_main.insert(undo_main.begin(), "DROP TRIGGER " + trigger);
+    }
     for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
       (s.message_database ? db.smstab : q).Execute({s.create, {}});
-      created.push_back(s);
+      (s.message_database ? undo_message : undo_main).insert(
+          (s.message_database ? undo_message : undo_main).begin(), "DROP TABLE " + opened.Table(s.table));
     }
     for (const std::string& s : MonthIndexStatements(opened)) q.Execute({s, {}});
-    return Fill(db, old, month, closed, opened, after_step);
+    return Fill(db, periods, month, closed, opened, after_step);
   } catch (...) {
     // The statements prepared on the new tables keep them in use: the attachment goes first.
     db.DataConnection.Close();
-    for (auto it = created.rbegin(); it != created.rend(); ++it) {
-      try {
-        (it->message_database ? db.smstab : q).Execute({"DROP TABLE " + opened.Table(it->table), {}});
-      } catch (...) {
-        // The original failure is what the operator must see; a table left behind is refused by name
-        // at the next run.
+    for (auto& [runner, statements] : {std::pair{&q, &undo_main}, {&db.smstab, &undo_message}})
+      for (const std::string& statement : *statements) {
+        try {
+          runner->Execute({statement, {}});
+        } catch (...) {
+          // The original failure is what the operator must see; a table left behind is refused by
+          // name at the next run.
+        }
       }
-    }
     throw;
   }
 }

@@ -96,6 +96,15 @@ TEST_F(MonthClosingJob, ClosesDecemberIntoJanuary) {
   EXPECT_EQ(Column(q, "select PR_NACH, SUMMA from NACH0126 where ID='906'"), std::vector<std::string>{"2|255|"});
   EXPECT_EQ(Column(q, "select count(*) from PLAT0126"), std::vector<std::string>{"0|"});
 
+  // A workstation still on December cannot post to it any more: the payment would miss January's balances.
+  try {
+    q.Execute({"insert into PLAT1225 (ID, SUMMA) values (?, ?)", {"902", 10.0}});
+    ADD_FAILURE() << "a payment reached the closed month";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Месяц закрыт на другом рабочем месте"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(Column(q, "select count(*) from PLAT1225 where SUMMA=10"), std::vector<std::string>{"0|"});
+
   sql::Query board("smstab", f.P().db.SMSCON);
   EXPECT_EQ(Column(board, "select id, polz, text from stopi0126"),
             std::vector<std::string>{"1|TARVELON|Месяц закрыт!|"});
@@ -120,6 +129,9 @@ class MonthClosingFailure : public ::testing::Test {
         out.push_back("table " + name);
         for (std::string& row : Column(*q, "select * from " + name)) out.push_back(name + ": " + row);
       }
+      for (std::string& object : Column(*q, "select rdb$trigger_name from rdb$triggers where coalesce(rdb$system_flag, 0)=0 "
+                                            "union all select rdb$exception_name from rdb$exceptions"))
+        out.push_back("object " + object);
     }
     return out;
   }

@@ -162,6 +162,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   const std::string history = "update " + closed.Table("KART") + " set graf=? where ID=?";
   billing::PassHooks hooks;
   hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
+    f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
     kart.SetRecNo(a.rec);
     batch.Run({history, {ShiftHistory(kart.FieldByName("graf").AsString(), o.nsals.value_or(0)),
                          kart.FieldByName("id").AsValue()}});
@@ -184,7 +185,11 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   const int period_id = static_cast<int>(count.rows.at(0).at(0).AsNumber().value_or(0)) + 1;
   AppendPeriod(old, month, period_id, opened);
   LoadMonthTables(q, opened, month);
-  f.accounts = billing::RecomputeAllAccounts(month, BatchSink(batch), billing::MonthBounds::Of(opened));
+  billing::PassHooks new_month;
+  new_month.after = [&f](const billing::PassAccount&, const billing::ChargeOutcome& o) {
+    f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
+  };
+  f.accounts = billing::RecomputeAllAccounts(month, BatchSink(batch), billing::MonthBounds::Of(opened), new_month);
   step("recompute");
 
   batch.Run({"insert into graf(mes, nach, opl) VALUES (?, ?, ?)", {ChartMonth(closed), Whole(f.nachmes), Whole(f.oplmes)}});

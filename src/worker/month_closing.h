@@ -36,7 +36,8 @@ struct ClosingFigures {
   double nachmes = 0;  // charges carried into the balances
   double oplmes = 0;   // positive payments of the month
   int accounts = 0;
-  std::vector<std::string> problems;  // told to the operator after the commit (a missing tariff)
+  // Told to the operator after the commit: kinds priced at 0 for a missing norm or tariff.
+  std::vector<std::string> problems;
 };
 
 // Where a test breaks the run: called with the name of each data step once it is done ("history",

@@ -33,6 +33,9 @@ ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, s
     kart.Post();
     ++figures.token_strings;
   };
+  hooks.after = [&figures](const billing::PassAccount&, const billing::ChargeOutcome& o) {
+    figures.problems.insert(figures.problems.end(), o.problems.begin(), o.problems.end());
+  };
   figures.accounts = billing::RecomputeAllAccounts(month, BatchSink(batch), billing::MonthBounds::Of(code), hooks);
   return figures;
 }

@@ -19,6 +19,8 @@ std::string ServiceTokens(const std::vector<billing::ServiceRow>& services);
 struct ReindexFigures {
   int accounts = 0;
   int token_strings = 0;  // empty token strings that were filled
+  // Kinds priced at 0 for a missing norm or tariff, one line each, for the operator.
+  std::vector<std::string> problems;
 };
 
 // month: the month's tables (the accounts in KartMemTable), as LoadMonthTables reads them; the filled

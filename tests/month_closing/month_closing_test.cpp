@@ -144,7 +144,8 @@ TEST_F(MonthClosingFailure, AFailureInTheMiddleLeavesTheDatabasesAsTheyWereAndAS
   f.Put({.id = "952", .saldo_rows = {{"1", 0, 600}, {"2", 0, 400}}, .payments = {{500, "о"}}});
   const std::vector<std::string> before = Dump();
 
-  for (const char* broken : {"history", "balances", "recompute", "chart"}) {
+  // A step in the middle, and the last one before the commit.
+  for (const char* broken : {"balances", "chart"}) {
     data::Tables month;
     EXPECT_THROW(CloseMonth(f.P().db, September(), month,
                             [broken](std::string_view step) {

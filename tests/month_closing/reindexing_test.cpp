@@ -48,6 +48,7 @@ TEST_F(ReindexingWrites, FillsEmptyTokenStringsRecomputesAndReloadsTheScreen) {
   f.Put({.id = "701", .k_chel = "2", .services = {{"1", "1"}, {"1", "3"}}});
   f.Put({.id = "702", .services = {{"2", "2"}}});
   f.Put({.id = "703", .services = {{"2", "2"}}});
+  f.Put({.id = "704", .services = {{"2", "4"}}});  // its norm's tariff is missing: priced at 0, and told
   SetTokens("702", "u9d");  // kept although it no longer matches the services
   f.LoadAccount("701");     // the screen holds one account, as an opened card leaves it
 
@@ -62,6 +63,8 @@ TEST_F(ReindexingWrites, FillsEmptyTokenStringsRecomputesAndReloadsTheScreen) {
     EXPECT_NEAR(f.DbRows("nach", id)[0].summa, 255, 1e-9) << id;
   }
   EXPECT_FALSE(f.DbRows("nach", "701").empty());
+  EXPECT_EQ(f.DbKartField("704", "UDOB"), "t2ru4d");
+  EXPECT_NE(f.P().g.mes.Get().find("нет тарифа 99"), std::string::npos) << f.P().g.mes.Get();
   // The screen shows the whole open month with the new strings.
   EXPECT_EQ(ScreenTokens("701"), "t1ru1du3d");
   EXPECT_EQ(ScreenTokens("703"), "t2ru2d");

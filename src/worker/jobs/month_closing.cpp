@@ -3,6 +3,7 @@
 // transaction and put the month on the screen only after the commit.
 
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "billing/month_bounds.h"
@@ -40,6 +41,16 @@ data::PeriodCode HeldOpen(program::Program& p) {
   return data::PeriodCode::Require(per);
 }
 
+// The accounts priced at 0 told once the month is written: the first lines and how many more.
+void TellProblems(program::Program& p, const std::vector<std::string>& problems) {
+  constexpr size_t kShown = 5;
+  if (problems.empty()) return;
+  std::string text;
+  for (size_t i = 0; i < problems.size() && i < kShown; ++i) text += (text.empty() ? "" : "\n") + problems[i];
+  if (problems.size() > kShown) text += "\nи ещё " + std::to_string(problems.size() - kShown);
+  p.g.mes = "1" + text;
+}
+
 }  // namespace
 
 void MonthClosing(program::Program& p) {
@@ -67,9 +78,7 @@ void MonthClosing(program::Program& p) {
     f.Edit2.Clear();
     f.Memo1.SetLines({kAuthor, kClosed, when});
   });
-  std::string problems;
-  for (const std::string& problem : closing->problems) problems += (problems.empty() ? "" : "\n") + problem;
-  if (!problems.empty()) p.g.mes = "1" + problems;
+  TellProblems(p, closing->problems);
 }
 
 void Reindexing(program::Program& p) {
@@ -79,9 +88,10 @@ void Reindexing(program::Program& p) {
   worker::LoadMonthTables(p.db.PassTable, code, month);
   ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
   sql::BatchWriter batch(p.db.DataConnection, sql::BatchWriter::Once());
-  worker::ReindexMonth(month, code, batch);
+  const worker::ReindexFigures figures = worker::ReindexMonth(month, code, batch);
   batch.Commit();
   worker::ShowMonth(month, p.tables);
+  TellProblems(p, figures.problems);
 }
 
 }  // namespace tv::jobs

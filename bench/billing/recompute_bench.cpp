@@ -21,6 +21,9 @@
 #include "platform/sql/batch_writer.h"
 #include "raw_client.h"
 #include "setup/program_folder.h"
+#include "worker/month_closing.h"
+#include "worker/month_data.h"
+#include "worker/reindexing.h"
 
 namespace tv::bench {
 namespace {
@@ -199,6 +202,51 @@ BENCHMARK(BM_PassAfterClosingInOneTransactionVersusRaw)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
+
+// Re-indexing as its job runs it on a copy of the demo, from the read of the open month to the commit.
+// With nothing to change every statement of the pass finds its values already there; after a closing
+// the charge table and the token strings are empty, so every charge row is inserted and every string
+// written.
+void Reindex(benchmark::State& state, bool after_closing) {
+  DemoCopy copy("billing-reindex");
+  if (after_closing) {
+    EmptyCharges(copy, "nach" + BigDemo().suffix);
+    copy.db.PassTable.Execute({"UPDATE kart" + BigDemo().suffix + " SET udob=''", {}});
+  }
+  long accounts = 0, strings = 0;
+  for (auto _ : state) {
+    data::Tables t;
+    const data::PeriodCode code = worker::LoadPeriods(copy.db.PassTable, t);
+    worker::LoadMonthTables(copy.db.PassTable, code, t);
+    sql::BatchWriter batch(copy.db.DataConnection, sql::BatchWriter::Once());
+    const worker::ReindexFigures f = worker::ReindexMonth(t, code, batch);
+    batch.Commit();
+    accounts += f.accounts;
+    strings += f.token_strings;
+  }
+  state.counters["accounts_per_s"] = benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate);
+  state.counters["token_strings"] = benchmark::Counter(static_cast<double>(strings), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ReindexNothingToChange(benchmark::State& state) { Reindex(state, false); }
+BENCHMARK(BM_ReindexNothingToChange)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_ReindexAfterClosing(benchmark::State& state) { Reindex(state, true); }
+BENCHMARK(BM_ReindexAfterClosing)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Month closing of the demo as its job runs it, from the read of the open month to the new month in
+// memory: the tables made, every data step in one transaction, one commit.
+void BM_CloseMonth(benchmark::State& state) {
+  DemoCopy copy("billing-closing");
+  const data::PeriodCode open = data::PeriodCode::Require("k" + BigDemo().suffix);
+  long accounts = 0;
+  for (auto _ : state) {
+    data::Tables month;
+    accounts += worker::CloseMonth(copy.db, open, month).accounts;
+  }
+  state.counters["accounts_per_s"] = benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CloseMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 }  // namespace tv::bench

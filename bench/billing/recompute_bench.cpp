@@ -205,14 +205,10 @@ BENCHMARK(BM_PassAfterClosingInOneTransactionVersusRaw)
 
 // Re-indexing as its job runs it on a copy of the demo, from the read of the open month to the commit.
 // With nothing to change every statement of the pass finds its values already there; after a closing
-// the charge table and the token strings are empty, so every charge row is inserted and every string
-// written.
+// the charge table is empty, so every charge row is inserted (the demo's token strings are all there).
 void Reindex(benchmark::State& state, bool after_closing) {
   DemoCopy copy("billing-reindex");
-  if (after_closing) {
-    EmptyCharges(copy, "nach" + BigDemo().suffix);
-    copy.db.PassTable.Execute({"UPDATE kart" + BigDemo().suffix + " SET udob=''", {}});
-  }
+  if (after_closing) EmptyCharges(copy, "nach" + BigDemo().suffix);
   long accounts = 0, strings = 0;
   for (auto _ : state) {
     data::Tables t;

@@ -81,7 +81,8 @@ TEST_F(ReindexingFailure, AnAccountThatCannotBeComputedWritesNothingAtAll) {
   f.Put({.id = "802", .services = {{"1", "1", "1"}}, .meters = {{"1", "m802", "01.01.2020", "01.01.2030", "5", "x7"}}});
   f.LoadAccount("801");
 
-  EXPECT_ANY_THROW(jobs::Reindexing(f.P()));
+  jobs::Reindexing(f.P());
+  EXPECT_EQ(f.P().g.mes.Get().rfind("1Индексация не выполнена, базы остались прежними: ", 0), 0u) << f.P().g.mes.Get();
 
   // 801 came first and was computed, but its token string and charges went back with the rest.
   EXPECT_EQ(f.DbKartField("801", "UDOB"), "");

@@ -84,14 +84,21 @@ void MonthClosing(program::Program& p) {
 void Reindexing(program::Program& p) {
   ShowStatus(p, kWait);
   data::Tables month;
-  const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
-  worker::LoadMonthTables(p.db.PassTable, code, month);
-  ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
-  sql::BatchWriter batch(p.db.DataConnection, sql::BatchWriter::Once());
-  const worker::ReindexFigures figures = worker::ReindexMonth(month, code, batch);
-  batch.Commit();
+  std::optional<worker::ReindexFigures> figures;
+  try {
+    const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
+    worker::LoadMonthTables(p.db.PassTable, code, month);
+    ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
+    sql::BatchWriter batch(p.db.DataConnection, sql::BatchWriter::Once());
+    figures = worker::ReindexMonth(month, code, batch);
+    batch.Commit();
+  } catch (const std::exception& e) {
+    // Nothing was committed: the batch rolls back what it holds when it goes.
+    p.g.mes = std::string("1Индексация не выполнена, базы остались прежними: ") + e.what();
+    return;
+  }
   worker::ShowMonth(month, p.tables);
-  TellProblems(p, figures.problems);
+  TellProblems(p, figures->problems);
 }
 
 }  // namespace tv::jobs

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 namespace tv::form {
 
@@ -55,15 +56,32 @@ class EventLoop {
   auto Invoke(F&& f) -> std::invoke_result_t<F> {
     using R = std::invoke_result_t<F>;
     if (InEventThread()) return f();
-    auto task = std::make_shared<std::packaged_task<R()>>(std::forward<F>(f));
-    std::future<R> result = task->get_future();
+    // The outcome is handed over apart from the promise: the event thread lets go of a thrown exception
+    // before it signals, so the caller alone owns it from then on and frees it on its own thread.
+    auto outcome = std::make_shared<Outcome<R>>();
+    auto task = std::make_shared<std::packaged_task<void()>>([f = std::forward<F>(f), outcome]() mutable {
+      std::exception_ptr error;
+      try {
+        if constexpr (std::is_void_v<R>) {
+          f();
+        } else {
+          outcome->value.emplace(f());
+        }
+      } catch (...) {
+        error = std::current_exception();
+      }
+      outcome->error = std::move(error);
+    });
+    std::future<void> done = task->get_future();
     // The queue holds the only reference, so a closure dropped by Close breaks the promise.
     if (!Enqueue([task = std::move(task)] { (*task)(); })) throw LoopClosed();
     try {
-      return result.get();
+      done.get();
     } catch (const std::future_error&) {
       throw LoopClosed();  // dropped unrun by Close
     }
+    if (outcome->error) std::rethrow_exception(std::exchange(outcome->error, nullptr));
+    if constexpr (!std::is_void_v<R>) return std::move(*outcome->value);
   }
 
   // Refuses new tasks and drops the queued ones (their Invoke callers get LoopClosed); timers stop.
@@ -102,6 +120,16 @@ class EventLoop {
   void SetWakeHook(std::function<void()> hook);
 
  private:
+  template <class R>
+  struct Outcome {
+    std::optional<R> value;
+    std::exception_ptr error;
+  };
+  template <class R>
+    requires std::is_void_v<R>
+  struct Outcome<R> {
+    std::exception_ptr error;
+  };
   struct Timer {
     std::chrono::milliseconds interval;
     Task tick;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dispatch/families.h"
+#include "dispatch/screen_menus.h"
 #include "platform/form/keys.h"
 #include "program/menu_codes.h"
 #include "settings/book_panel.h"
@@ -117,6 +118,7 @@ void AddReferenceBooks(Dispatcher& d, program::Program& p) {
   d.form_blocks.Add(slot, {"books: Enter opens the list of books", vk::Enter,
                            [&p] { return p.g.focus == menu::kReferenceBooks; },
                            [&p, &f, list](KeyPress&) {
+                             SetYOnScreen(f.Image306, 0);  // taller than the settings menu it opens on
                              f.Image306.Show();
                              p.g.focus = list->Items().front().code;
                              list->ShowOnly(0);

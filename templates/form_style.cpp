@@ -41,6 +41,23 @@ void SetColumns(lxw_worksheet* sheet, int first, int last, double width, lxw_for
   worksheet_set_column(sheet, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last), width, format);
 }
 
+void WriteTableHead(Form& form, int row, int first, const std::vector<const char*>& captions) {
+  lxw_format* caption = FormFormat(form.book, 10, true);
+  format_set_text_wrap(caption);
+  format_set_align(caption, LXW_ALIGN_CENTER);
+  format_set_align(caption, LXW_ALIGN_VERTICAL_CENTER);
+  format_set_border(caption, LXW_BORDER_THIN);
+  lxw_format* number = FormFormat(form.book, 8);
+  format_set_align(number, LXW_ALIGN_CENTER);
+  format_set_border(number, LXW_BORDER_THIN);
+  worksheet_set_row(form.sheet, static_cast<lxw_row_t>(row), 32, nullptr);
+  for (size_t i = 0; i < captions.size(); ++i) {
+    const auto col = static_cast<lxw_col_t>(first + static_cast<int>(i));
+    worksheet_write_string(form.sheet, static_cast<lxw_row_t>(row), col, captions[i], caption);
+    worksheet_write_number(form.sheet, static_cast<lxw_row_t>(row + 1), col, static_cast<double>(i + 1), number);
+  }
+}
+
 void Close(lxw_workbook* book, const std::string& file) {
   lxw_error error = workbook_close(book);
   if (error != LXW_NO_ERROR) throw std::runtime_error(file + ": " + lxw_strerror(error));

@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include <string>
+#include <vector>
 
 namespace tv::templates {
 
@@ -29,6 +30,10 @@ struct Form {
 // Gives the columns first..last (0-based) a width and the body format, so cells the program writes
 // later in them take the form's font.
 void SetColumns(lxw_worksheet* sheet, int first, int last, double width, lxw_format* format);
+
+// A table's head: the captions (bold, wrapped, centred, framed) in `row` from column `first` on, and the
+// columns' numbers in the row below; a document's rows start under it.
+void WriteTableHead(Form& form, int row, int first, const std::vector<const char*>& captions);
 
 // Writes the workbook and throws std::runtime_error with the file name when it fails.
 void Close(lxw_workbook* book, const std::string& file);

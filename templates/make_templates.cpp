@@ -15,6 +15,8 @@ namespace {
 const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"k2.xlsx", tv::templates::WriteK2},
     {"с17.xlsx", tv::templates::WriteS17},
+    {"sdol.xlsx", tv::templates::WriteSdol},
+    {"otkl.xlsx", tv::templates::WriteOtkl},
 };
 
 }  // namespace

@@ -7,5 +7,7 @@ namespace tv::templates {
 
 void WriteK2(const std::string& file);
 void WriteS17(const std::string& file);
+void WriteSdol(const std::string& file);
+void WriteOtkl(const std::string& file);
 
 }  // namespace tv::templates

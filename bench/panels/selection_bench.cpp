@@ -18,19 +18,10 @@ data::Tables& DemoMonth() {
   static data::Tables* tables = [] {
     DemoDatabase& d = BigDemo();
     auto* t = new data::Tables;
-    auto load = [&](MemTable& table, const std::string& sql) {
-      auto cursor = d.query.Open({sql, {}});
-      table.LoadFrom(*cursor);
-    };
-    load(t->PERIODMemTable, "select * from period order by id");
+    LoadLoginTables(d, *t);
+    LoadDemoTable(d, t->PERIODMemTable, "period order by id");
     t->PERIODMemTable.Last();
-    load(t->KartMemTable, "select * from kart" + d.suffix);
-    load(t->countstMemTable, "select * from counts" + d.suffix);
-    load(t->udobMemTable, "select * from udob" + d.suffix);
-    for (auto [table, name] : {std::pair{&t->RaionMemTable, "raion"}, {&t->NPMemTable, "np"}, {&t->UlMemTable, "ulic"},
-                               {&t->routeMemTable, "route"}, {&t->KontMemTable, "kont"},
-                               {&t->vid_nachisMemTable, "vid_nachis"}})
-      load(*table, std::string("select * from ") + name);
+    LoadDemoTable(d, t->countstMemTable, "counts" + d.suffix);
     panels::InstallFilterHooks(*t);
     return t;
   }();

@@ -17,18 +17,8 @@ namespace {
 // The month and the books as the login leaves them, read once.
 data::Tables& DemoMonth() {
   static data::Tables* tables = [] {
-    DemoDatabase& d = BigDemo();
     auto* t = new data::Tables;
-    auto load = [&](MemTable& table, const std::string& sql) {
-      auto cursor = d.query.Open({sql, {}});
-      table.LoadFrom(*cursor);
-    };
-    load(t->KartMemTable, "select * from kart" + d.suffix);
-    load(t->udobMemTable, "select * from udob" + d.suffix);
-    for (auto [table, name] : {std::pair{&t->RaionMemTable, "raion"}, {&t->NPMemTable, "np"}, {&t->UlMemTable, "ulic"},
-                               {&t->routeMemTable, "route"}, {&t->KontMemTable, "kont"},
-                               {&t->vid_nachisMemTable, "vid_nachis"}})
-      load(*table, std::string("select * from ") + name);
+    LoadLoginTables(BigDemo(), *t);
     return t;
   }();
   return *tables;

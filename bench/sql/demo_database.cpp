@@ -39,6 +39,20 @@ DemoDatabase& Demo(int accounts) {
   return *demo;
 }
 
+void LoadDemoTable(DemoDatabase& demo, MemTable& table, const std::string& source) {
+  auto cursor = demo.query.Open({"select * from " + source, {}});
+  table.LoadFrom(*cursor);
+}
+
+void LoadLoginTables(DemoDatabase& d, data::Tables& t) {
+  LoadDemoTable(d, t.KartMemTable, "kart" + d.suffix);
+  LoadDemoTable(d, t.udobMemTable, "udob" + d.suffix);
+  for (auto [table, name] : {std::pair{&t.RaionMemTable, "raion"}, {&t.NPMemTable, "np"}, {&t.UlMemTable, "ulic"},
+                             {&t.routeMemTable, "route"}, {&t.KontMemTable, "kont"},
+                             {&t.vid_nachisMemTable, "vid_nachis"}, {&t.lastMemTable, "last"}})
+    LoadDemoTable(d, *table, name);
+}
+
 double ResidentMegabytes() {
   std::ifstream status("/proc/self/status");
   std::string key;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/tables.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 
@@ -24,6 +25,12 @@ struct DemoDatabase {
 // The demo of that many accounts, its main database opened; made first when missing or left incomplete.
 DemoDatabase& Demo(int accounts);
 inline DemoDatabase& BigDemo() { return Demo(kBigDemoAccounts); }
+
+// Reads a table of the demo into a table of the program: "select * from " + source.
+void LoadDemoTable(DemoDatabase& demo, MemTable& table, const std::string& source);
+// What the login leaves on the screen of the open month: its accounts and norms and the reference books
+// the selections look up.
+void LoadLoginTables(DemoDatabase& demo, data::Tables& t);
 
 // The process's resident size now (VmRSS), in megabytes.
 double ResidentMegabytes();

@@ -27,13 +27,25 @@ data::PeriodCode LoadPeriods(sql::Query& q, data::Tables& t) {
   return data::PeriodCode::Require(std::string(text::Trim(t.PERIODMemTable.FieldByName("per").AsString())));
 }
 
+namespace {
+
+void LoadMonthTable(sql::Query& q, const data::PeriodCode& month, data::Tables& t, const char* base) {
+  MemTable& table = MonthTable(t, base);
+  table.SetFiltered(false);
+  auto cursor = q.Open({"SELECT * FROM " + month.Table(base), {}});
+  table.LoadFrom(*cursor);
+}
+
+}  // namespace
+
+data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t) {
+  const data::PeriodCode open = LoadPeriods(q, t);
+  for (const char* base : {"Kart", "counts"}) LoadMonthTable(q, open, t, base);
+  return open;
+}
+
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
-  for (const char* base : kMonthBases) {
-    MemTable& table = MonthTable(t, base);
-    table.SetFiltered(false);
-    auto cursor = q.Open({"SELECT * FROM " + month.Table(base), {}});
-    table.LoadFrom(*cursor);
-  }
+  for (const char* base : kMonthBases) LoadMonthTable(q, month, t, base);
 }
 
 void ShowMonth(data::Tables& from, data::Tables& screen) {

@@ -18,6 +18,9 @@ MemTable& MonthTable(data::Tables& t, std::string_view base);
 
 // Reads the period list (by id) into PERIODMemTable and stands on its last row; returns that month.
 data::PeriodCode LoadPeriods(sql::Query& q, data::Tables& t);
+// Reads the period list and, of the open month, the accounts and the meters: what the lists need that
+// read no charges or payments. Returns the open month.
+data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t);
 // Reads the eight tables of the month.
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 

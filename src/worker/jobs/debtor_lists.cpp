@@ -1,11 +1,84 @@
-// Debtor lists above a threshold and the disconnection list.
+// Debtor lists above a threshold and the disconnection list. Each job reads its panel once, makes its
+// selection on its own copy of the accounts (the screen's tables keep their filters and order), fills its
+// template and ends with the output step.
 
+#include <string>
+#include <vector>
+
+#include "panels/selection_fields.h"
+#include "panels/selection_filter.h"
+#include "worker/debtor_lists.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month_data.h"
 
 namespace tv::jobs {
+namespace {
 
-void IndividualDebtorList(program::Program&) {}
-void LegalDebtorList(program::Program&) {}
-void DisconnectionList(program::Program&) {}
+std::string Supplier(MemTable& requisites) {
+  auto hold = requisites.Hold();
+  if (requisites.IsEmpty() || requisites.FieldCount() == 0) return {};
+  return requisites.FieldByName("pred").AsString();
+}
+
+// The template opened, filled and put out; the worker releases it when fill fails half-way.
+template <class Fill>
+void MakeDocument(program::Program& p, const char* template_name, Fill fill) {
+  fill(p.documents.OpenTemplate(template_name).ActiveSheet());
+  p.documents.FinishDocument();
+  p.documents.CloseSpreadsheet();
+}
+
+// What a debtor list takes from its panel: the selection, the threshold and the selected month.
+struct DebtorPanel {
+  std::string filter, threshold;
+  data::PeriodCode month;
+};
+
+DebtorPanel ReadDebtorPanel(program::Program& p, worker::DebtorKind kind) {
+  if (kind == worker::DebtorKind::Individuals) {
+    auto panel = panels::ReadIndividualPanel(p);
+    return {panels::IndividualFilter(p.tables, panel.fields), panel.fields.threshold, panel.month};
+  }
+  auto panel = panels::ReadLegalPanel(p);
+  return {panels::LegalFilter(p.tables, panel.fields), panel.fields.threshold, panel.month};
+}
+
+void DebtorList(program::Program& p, worker::DebtorKind kind) {
+  const DebtorPanel panel = ReadDebtorPanel(p, kind);
+  const worker::DebtorListSetup setup{kind, worker::ParseThreshold(panel.threshold), Supplier(p.tables.lastMemTable),
+                                      panel.month};
+  // The individuals are listed by address; the legal entities in the table's own order.
+  MemTable accounts("debtors");
+  worker::SelectAccounts(accounts, p.tables.KartMemTable, panel.filter,
+                         kind == worker::DebtorKind::Individuals ? worker::kAddressOrder : "");
+  MakeDocument(p, worker::kDebtorListTemplate,
+               [&](office::Worksheet& sheet) { worker::FillDebtorList(sheet, accounts, setup); });
+}
+
+}  // namespace
+
+void IndividualDebtorList(program::Program& p) { DebtorList(p, worker::DebtorKind::Individuals); }
+void LegalDebtorList(program::Program& p) { DebtorList(p, worker::DebtorKind::LegalEntities); }
+
+void DisconnectionList(program::Program& p) {
+  const auto panel = panels::ReadIndividualPanel(p);
+  // The open month's own accounts and meters, whatever month the screen shows or a card has filtered.
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadOpenMonthAccounts(p.db.PassTable, month);
+  MemTable& accounts = month.KartMemTable;
+  worker::Select(accounts, panels::IndividualFilter(p.tables, panel.fields), worker::kAddressOrder);
+  if (accounts.RecordCount() == 0) {
+    p.g.mes = worker::kNoAccountsFound;
+    return;
+  }
+  std::vector<std::string> notes;
+  MakeDocument(p, worker::kDisconnectionTemplate, [&](office::Worksheet& sheet) {
+    notes = worker::FillDisconnectionList(sheet, accounts, month.countsMemTable, open);
+  });
+  if (!notes.empty())
+    p.loop.Post([&f = p.form, notes = std::move(notes)] {
+      for (const std::string& note : notes) f.Memo1.AddLine(note);
+    });
+}
 
 }  // namespace tv::jobs

@@ -1,0 +1,77 @@
+// The debtor lists and the disconnection list over the 50 000-account demo month, each from its job's
+// start to the work file saved, the conversion by LibreOffice left out: the selection on the job's own
+// copy of the accounts (job 20 reads the open month's accounts and meters from the database first), the
+// template opened, filled and saved as .xlsx.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "data/tables.h"
+#include "demo_database.h"
+#include "panels/selection_filter.h"
+#include "platform/office/workbook.h"
+#include "worker/debtor_lists.h"
+#include "worker/month_data.h"
+
+namespace tv::bench {
+namespace {
+
+// The accounts and books as the login leaves them on the screen, read once.
+data::Tables& ScreenTables() {
+  static data::Tables* tables = [] {
+    auto* t = new data::Tables;
+    LoadLoginTables(BigDemo(), *t);
+    return t;
+  }();
+  return *tables;
+}
+
+data::PeriodCode Month() { return data::PeriodCode::Require("k" + BigDemo().suffix); }
+
+std::unique_ptr<office::Workbook> Template(const char* name) {
+  return office::Workbook::Open(std::filesystem::path(TARVELON_PROGRAM_DIR) / name);
+}
+
+void DebtorList(benchmark::State& state, worker::DebtorKind kind) {
+  data::Tables& t = ScreenTables();
+  const auto work_file = ScratchFolder("debtor_lists") / "buf.xlsx";
+  const bool individuals = kind == worker::DebtorKind::Individuals;
+  for (auto _ : state) {
+    const std::string filter = individuals ? panels::IndividualFilter(t, {}) : panels::LegalFilter(t, {});
+    MemTable accounts("debtors");
+    worker::SelectAccounts(accounts, t.KartMemTable, filter, individuals ? worker::kAddressOrder : "");
+    auto book = Template(worker::kDebtorListTemplate);
+    worker::FillDebtorList(book->ActiveSheet(), accounts, {kind, 3000, "МУП Водоканал", Month()});
+    book->Save(work_file);
+    state.counters["selected"] = accounts.RecordCount();
+  }
+}
+
+void BM_IndividualDebtorList(benchmark::State& state) { DebtorList(state, worker::DebtorKind::Individuals); }
+BENCHMARK(BM_IndividualDebtorList)->Unit(benchmark::kMillisecond);
+
+void BM_LegalDebtorList(benchmark::State& state) { DebtorList(state, worker::DebtorKind::LegalEntities); }
+BENCHMARK(BM_LegalDebtorList)->Unit(benchmark::kMillisecond);
+
+void BM_DisconnectionList(benchmark::State& state) {
+  data::Tables& screen = ScreenTables();
+  const auto work_file = ScratchFolder("disconnection_list") / "buf.xlsx";
+  size_t notes = 0;
+  for (auto _ : state) {
+    data::Tables month;
+    const data::PeriodCode open = worker::LoadOpenMonthAccounts(BigDemo().query, month);
+    worker::Select(month.KartMemTable, panels::IndividualFilter(screen, {}), worker::kAddressOrder);
+    auto book = Template(worker::kDisconnectionTemplate);
+    notes = worker::FillDisconnectionList(book->ActiveSheet(), month.KartMemTable, month.countsMemTable, open).size();
+    book->Save(work_file);
+    state.counters["selected"] = month.KartMemTable.RecordCount();
+  }
+  state.counters["notes"] = static_cast<double>(notes);
+}
+BENCHMARK(BM_DisconnectionList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tv::bench
+
+BENCHMARK_MAIN();

@@ -45,6 +45,7 @@ void DebtorList(benchmark::State& state, worker::DebtorKind kind) {
     worker::FillDebtorList(book->ActiveSheet(), accounts, {kind, 3000, "МУП Водоканал", Month()});
     book->Save(work_file);
     state.counters["selected"] = accounts.RecordCount();
+    state.counters["listed"] = book->ActiveSheet().UsedRange().RowsCount() - 7;
   }
 }
 
@@ -63,13 +64,29 @@ void BM_DisconnectionList(benchmark::State& state) {
     const data::PeriodCode open = worker::LoadOpenMonthAccounts(BigDemo().query, month);
     worker::Select(month.KartMemTable, panels::IndividualFilter(screen, {}), worker::kAddressOrder);
     auto book = Template(worker::kDisconnectionTemplate);
-    notes = worker::FillDisconnectionList(book->ActiveSheet(), month.KartMemTable, month.countsMemTable, open).size();
+    office::Worksheet& sheet = book->ActiveSheet();
+    notes = worker::FillDisconnectionList(sheet, month.KartMemTable, month.countsMemTable, open).size();
     book->Save(work_file);
     state.counters["selected"] = month.KartMemTable.RecordCount();
+    state.counters["listed"] = (sheet.UsedRange().RowsCount() - 4) / 2;
   }
   state.counters["notes"] = static_cast<double>(notes);
 }
 BENCHMARK(BM_DisconnectionList)->Unit(benchmark::kMillisecond);
+
+// The same without reading the month: what the list itself costs.
+void BM_DisconnectionListFill(benchmark::State& state) {
+  data::Tables& screen = ScreenTables();
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadOpenMonthAccounts(BigDemo().query, month);
+  worker::Select(month.KartMemTable, panels::IndividualFilter(screen, {}), worker::kAddressOrder);
+  for (auto _ : state) {
+    auto book = Template(worker::kDisconnectionTemplate);
+    worker::FillDisconnectionList(book->ActiveSheet(), month.KartMemTable, month.countsMemTable, open);
+    benchmark::DoNotOptimize(book.get());
+  }
+}
+BENCHMARK(BM_DisconnectionListFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tv::bench

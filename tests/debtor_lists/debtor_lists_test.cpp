@@ -164,6 +164,13 @@ TEST_F(DebtorLists, NoDebtorAboveTheThresholdGivesTheFramedEmptyTableAndAZeroTot
   EXPECT_EQ(sheet.Cells(3, 2).Text(), "Список должников за Март 2025");
 }
 
+TEST_F(DebtorLists, AnEmptyThresholdIsToldAndMakesNoList) {
+  EXPECT_EQ(HandOver(std::string(kLegalMenu) + "key Down x4\nkey Enter\nkey Backspace\nkey Enter\n"),
+            "1Exception: std::invalid_argument\\rException.Message: Порог сальдо не число: \"\"\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / program::kBufXls));
+  EXPECT_EQ(program.documents.Ap(), nullptr);
+}
+
 TEST_F(DebtorLists, DisconnectionListGivesEachAccountItsGrounds) {
   // A card left the screen's accounts on one account: the list reads the open month on its own.
   program.tables.KartMemTable.SetFilter("id='7'");

@@ -8,6 +8,7 @@
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
 #include "worker/debtor_lists.h"
+#include "worker/document_job.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
 
@@ -18,14 +19,6 @@ std::string Supplier(MemTable& requisites) {
   auto hold = requisites.Hold();
   if (requisites.IsEmpty() || requisites.FieldCount() == 0) return {};
   return requisites.FieldByName("pred").AsString();
-}
-
-// The template opened, filled and put out; the worker releases it when fill fails half-way.
-template <class Fill>
-void MakeDocument(program::Program& p, const char* template_name, Fill fill) {
-  fill(p.documents.OpenTemplate(template_name).ActiveSheet());
-  p.documents.FinishDocument();
-  p.documents.CloseSpreadsheet();
 }
 
 // What a debtor list takes from its panel: the selection, the threshold and the selected month.
@@ -51,7 +44,7 @@ void DebtorList(program::Program& p, worker::DebtorKind kind) {
   MemTable accounts("debtors");
   worker::SelectAccounts(accounts, p.tables.KartMemTable, panel.filter,
                          kind == worker::DebtorKind::Individuals ? worker::kAddressOrder : "");
-  MakeDocument(p, worker::kDebtorListTemplate,
+  worker::MakeDocument(p, worker::kDebtorListTemplate,
                [&](office::Worksheet& sheet) { worker::FillDebtorList(sheet, accounts, setup); });
 }
 
@@ -72,7 +65,7 @@ void DisconnectionList(program::Program& p) {
     return;
   }
   std::vector<std::string> notes;
-  MakeDocument(p, worker::kDisconnectionTemplate, [&](office::Worksheet& sheet) {
+  worker::MakeDocument(p, worker::kDisconnectionTemplate, [&](office::Worksheet& sheet) {
     notes = worker::FillDisconnectionList(sheet, accounts, month.countsMemTable, open);
   });
   if (!notes.empty())

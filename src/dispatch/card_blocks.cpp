@@ -41,7 +41,7 @@ void AddClosing(Dispatcher& d, program::Program& p) {
                        DropUnsavedService(p);
                        p.g.focKart.Update([](std::string& k) { k = k.substr(0, 1); });
                        f.Edit2.SetFocus();
-                       for (tv::form::Control* panel : {&f.ImPribor, &f.ImNorm, &f.ImPrint, &f.ImLS}) panel->Hide();
+                       for (tv::form::Control* panel : {&f.ImPribor, &f.ImNorm, &f.ImPrint, &f.ImLS, &f.Image47}) panel->Hide();
                        f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10);
                      }});
 }

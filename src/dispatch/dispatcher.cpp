@@ -34,6 +34,8 @@ Dispatcher& Install(program::Program& program) {
   AddThresholdBoxes(d, program);
   AddFunctionKeys(d, program);
   AddCard(d, program);
+  AddPayment(d, program);
+  AddChronologyNote(d, program);
   AddDocumentColumns(d, program, m);
   AddReferenceBooks(d, program);
   AddUsersList(d, program);

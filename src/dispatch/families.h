@@ -41,6 +41,10 @@ void AddFunctionKeys(Dispatcher& d, program::Program& p);
 void AddAccountSearch(Dispatcher& d, program::Program& p);
 // The open account card: closing, menu, month switch, sub-panels, command rows and print menu.
 void AddCard(Dispatcher& d, program::Program& p);
+// The card's payment panel with its fields, the posting, and the text and fiscal receipts.
+void AddPayment(Dispatcher& d, program::Program& p);
+// F7 on the card: the free chronology note.
+void AddChronologyNote(Dispatcher& d, program::Program& p);
 // Edit2KeyDown: Left to the period field, Right and Left between the individuals' two columns.
 void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // The settings menu's reference books (list, grid, buttons, entry panel's Esc) and users list.

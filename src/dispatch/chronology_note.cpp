@@ -1,0 +1,62 @@
+// F7 on the open card: a free note added to the account's chronology from a one-line panel.
+
+#include "cards/chronology_row.h"
+#include "dispatch/card_keys.h"
+#include "dispatch/families.h"
+#include "platform/form/keys.h"
+#include "platform/os/workstation_format.h"
+#include "platform/sql/db_error.h"
+
+namespace tv::dispatch {
+
+namespace vk = tv::form::vk;
+
+namespace {
+
+inline constexpr const char* kNoteAdded = "Добавлено: ";
+inline constexpr const char* kNoteNotSaved = "Запись не добавлена в хронологию!";
+
+void CloseNote(program::TForm1& f) {
+  f.Edit2.SetFocus();
+  f.Image391.Hide();
+}
+
+}  // namespace
+
+void AddChronologyNote(Dispatcher& d, program::Program& p) {
+  d.form_blocks.Add(FormKeySlot::CardMarks, {"card: F7 opens the chronology note", vk::F7,
+                                             [&p] { return p.form.ImKart.Visible(); },
+                                             [&p](KeyPress&) {
+                                               program::TForm1& f = p.form;
+                                               f.Image391.Show();
+                                               f.Memo14.SetShowScrollBars(false);
+                                               f.Memo14.ClearLines();
+                                               f.Memo14.SetFocus();
+                                             },
+                                             Consumes::No});
+  p.form.Memo14.OnKeyDown = [&p](tv::form::Control&, int& key, char32_t&, unsigned) {
+    program::TForm1& f = p.form;
+    if (key == vk::Enter) {
+      key = 0;
+      std::string id;
+      {
+        auto hold = p.tables.KartMemTable.Hold();
+        id = p.tables.KartMemTable.FieldByName("ID").AsString();
+      }
+      try {
+        cards::WriteChronologyRow(p.runner, {id, "", "", p.g.polzovatel, kNoteAdded + f.Memo14.Text(), os::Today()});
+      } catch (const sql::DbError& e) {
+        p.Refuse(kNoteNotSaved, e.what());  // the panel stays open with the note
+        return;
+      }
+      CloseNote(f);
+    } else if (key == vk::Esc) {
+      key = 0;
+      CloseNote(f);
+    } else if (key == vk::Left || key == vk::Right || key == vk::Up || key == vk::Down) {
+      key = 0;
+    }
+  };
+}
+
+}  // namespace tv::dispatch

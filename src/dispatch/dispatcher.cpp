@@ -36,6 +36,7 @@ Dispatcher& Install(program::Program& program) {
   AddCard(d, program);
   AddPayment(d, program);
   AddChronologyNote(d, program);
+  AddAccountMarks(d, program);
   AddDocumentColumns(d, program, m);
   AddReferenceBooks(d, program);
   AddUsersList(d, program);

@@ -45,6 +45,8 @@ void AddCard(Dispatcher& d, program::Program& p);
 void AddPayment(Dispatcher& d, program::Program& p);
 // F7 on the card: the free chronology note.
 void AddChronologyNote(Dispatcher& d, program::Program& p);
+// F8 to F12 on the card: the account mark, and the court notice with the court mark.
+void AddAccountMarks(Dispatcher& d, program::Program& p);
 // Edit2KeyDown: Left to the period field, Right and Left between the individuals' two columns.
 void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // The settings menu's reference books (list, grid, buttons, entry panel's Esc) and users list.

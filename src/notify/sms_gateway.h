@@ -1,19 +1,46 @@
 #pragma once
 // The SMS gateway's requests: plain GETs below the gateway's address, each value URL-encoded on its own, so
-// that a login or a password holding "&", "=", "+" or Cyrillic reaches the gateway as it was typed.
+// that a login, a password or a text holding "&", "=", "+" or Cyrillic reaches the gateway as it was typed.
 
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/net/http_client.h"
 
 namespace tv::notify {
 
-// The balance query is asked while the operator looks at the panel: it must not keep them waiting long.
-inline constexpr tv::net::HttpTimeouts kBalanceTimeouts{std::chrono::seconds(5), std::chrono::seconds(10)};
+// Every request to the gateway is made while someone waits for it (the operator at the panel, a card
+// key's notice): a gateway that does not answer must not keep them long.
+inline constexpr tv::net::HttpTimeouts kGatewayTimeouts{std::chrono::seconds(5), std::chrono::seconds(10)};
+
+// The gateway answered the balance query with something that is not an amount (its error text, nothing).
+class BalanceUnreadable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The money left on the gateway account, as the gateway's answer text says it (blanks and line breaks
 // around it dropped). Throws net::HttpError when the gateway cannot be reached or answers an error.
 std::string AskBalance(const std::string& gateway, const std::string& log, const std::string& pas,
-                       tv::net::HttpTimeouts timeouts = kBalanceTimeouts);
+                       tv::net::HttpTimeouts timeouts = kGatewayTimeouts);
+
+// The balance answer as an amount: a decimal number with a point (a comma is taken as well); nothing for
+// any other text.
+std::optional<double> ParseBalance(std::string_view reply);
+
+// AskBalance read as an amount; BalanceUnreadable (quoting the answer) when it is none.
+double AskBalanceAmount(const std::string& gateway, const std::string& log, const std::string& pas,
+                        tv::net::HttpTimeouts timeouts = kGatewayTimeouts);
+
+// The number a message goes to: "7" and the last ten characters of the account's phone, as they stand;
+// nothing when the phone has fewer than ten.
+std::optional<std::string> RecipientNumber(std::string_view n_tel);
+
+// Hands one message for one number (as RecipientNumber gives it) to the gateway. The answer's text is not
+// read: only a request that fails (no connection, a timeout, an error status) throws net::HttpError.
+void SendSms(const std::string& gateway, const std::string& log, const std::string& pas, const std::string& number,
+             const std::string& text, tv::net::HttpTimeouts timeouts = kGatewayTimeouts);
 
 }  // namespace tv::notify

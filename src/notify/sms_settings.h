@@ -20,6 +20,8 @@ struct SmsSettings {
 
   // A switch is on only when its character is exactly "1"; a missing character counts as off.
   bool On(SmsNotice notice) const;
+  // A notice of this kind may go out at all: there is a login and its switch is on.
+  bool Sends(SmsNotice notice) const { return !log.empty() && On(notice); }
 };
 
 // The current row of smscentr; all empty when the copy holds no row. Safe from any thread.

@@ -43,6 +43,7 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
                                              "card: Enter on ОПЛАТА posts the payment",
                                              "card: Enter on КВИТАНЦИЯ prints the receipt of the payment",
                                              "card: F7 opens the chronology note",
+                                             "card: F10 marks the account В суде.",
                                              "card: the chart takes the account's history",
                                              "settings: Enter opens the settings menu",
                                              "books: Enter opens the list of books",

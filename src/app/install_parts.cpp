@@ -1,6 +1,7 @@
 #include "app/install_parts.h"
 
 #include "app/login/install.h"
+#include "cards/account_panel.h"
 #include "cards/card_pick_lists.h"
 #include "cards/install_card_views.h"
 #include "cards/pick_list.h"
@@ -20,6 +21,7 @@ void InstallParts(program::Program& program) {
   dispatch::Dispatcher& keys = dispatch::Install(program);
   cards::InstallCardViews(program);
   cards::AttachCardPickLists(program);
+  cards::AttachAccountPanel(program);
   settings::Install(program);
   cards::PickLists& lists = cards::InstallPickLists(program);
   cards::AttachSearchFields(program, lists);

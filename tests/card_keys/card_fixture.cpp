@@ -1,5 +1,6 @@
 #include "card_fixture.h"
 
+#include "cards/account_panel.h"
 #include "cards/card_open.h"
 #include "cards/install_card_views.h"
 #include "cards/card_pick_lists.h"
@@ -104,6 +105,7 @@ CardFixture::CardFixture() : program(dir.Path(), std::make_unique<speech::Record
   dispatch::Install(program);
   InstallCardViews(program);
   AttachCardPickLists(program);
+  AttachAccountPanel(program);
   driver.Start();
 
   data::Tables& t = program.tables;

@@ -105,6 +105,22 @@ TEST_F(AccountPanel, AnotherSettlementTakesTheAddressWithoutTheStreet) {
   EXPECT_EQ(program.tables.UlMemTable.Filtered(), false);
 }
 
+// The list's filter no longer holds the account once it moved: the card stays on it all the same.
+TEST_F(AccountPanel, AnAccountLeavingTheListsFilterKeepsItsCard) {
+  AddBookRow("insert into np (ID, name) values (2, 'Берёзовка')", program.tables.NPMemTable, "np");
+  {
+    MemTable& accounts = program.tables.KartMemTable;
+    auto hold = accounts.Hold();
+    accounts.SetFilter("np = '1'");
+    accounts.SetFiltered(true);
+  }
+  OpenPanel("101");
+  ASSERT_EQ(Run("key Down x3\nkey Delete\nkey Enter\nkey Down\nkey Enter\nkey Enter\nkey Up x4\nfocused\n"), "Edit35\n");
+  EXPECT_EQ(Run("type Петров П.П.\nkey Enter\n"), "");
+  EXPECT_EQ(Sql("select ID, np, name from kart0325 order by ID"), "1\t2\tПетров П.П.\n2\t\\N\tООО Ромашка\n");
+  EXPECT_EQ(program.tables.KartMemTable.FieldByName("ID").AsString(), "1");
+}
+
 TEST_F(AccountPanel, HousePartsRebuildTheAddressAndTheirNumbers) {
   OpenPanel("101");
   ASSERT_EQ(Run("key Down x5\nkey Right x2\nfocused\n"), "Edit48\n");

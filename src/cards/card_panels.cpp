@@ -4,7 +4,9 @@
 
 #include "billing/charge_run.h"
 #include "cards/meter_grids.h"
+#include "cards/meter_panel.h"
 #include "cards/reference_name.h"
+#include "cards/service_panel.h"
 #include "platform/os/workstation_format.h"
 #include "program/open_month_write.h"
 
@@ -24,12 +26,6 @@ std::string Name(MemTable& book, const char* key, const std::string& code, const
   return ReferenceName(book, key, code, name).value_or("");
 }
 
-void ClearMeterFields(program::TForm1& f) {
-  for (Edit* e : {&f.Edit24, &f.Edit25, &f.Edit29, &f.Edit26, &f.Edit27, &f.Edit28, &f.Edit30, &f.Edit33}) e->Clear();
-  f.Edit31.SetText("0");
-  f.Edit32.SetText("0");
-}
-
 // The field block right under the grid, the panel as high as its content.
 void PlaceUnder(tv::form::Control& panel, tv::form::Control& grid, tv::form::Control& block) {
   block.SetY(grid.Y() + grid.Height());
@@ -40,18 +36,6 @@ void RefuseOlderMonth(program::Program& p) { p.Refuse(program::kOlderMonthLocked
 
 // The card's month as the print panel's period fields take it: "03.2025".
 std::string MonthField(program::Program& p) { return billing::SelectedMonth(p.tables).FirstDay().substr(3); }
-
-// The meter of a service row (its link prib among the account's meters) as "link kind".
-std::string ServiceMeter(data::Tables& t, const std::string& link) {
-  if (link.empty()) return {};
-  MemTable& meters = t.countsMemTable;
-  auto hold = meters.Hold();
-  const auto kind = ReferenceName(meters, "pr_nach", link, "pr_count");
-  if (!kind) return {};
-  const auto kind_name = ReferenceName(t.pribuchMemTable, "id", *kind, "prib");
-  if (!kind_name) return {};
-  return link + " " + *kind_name;
-}
 
 }  // namespace
 
@@ -75,27 +59,17 @@ void OpenMeterPanel(program::Program& p) {
     {
       auto hold = meters.Hold();
       meters.First();
-      ClearMeterFields(f);
-      f.Edit24.SetText(Name(t.pribuchMemTable, "id", Text(meters, "pr_count"), "prib"));
-      f.Edit25.SetText(Name(t.model_priborMemTable, "id", Text(meters, "nom_cou")));
-      f.Edit28.SetText(Name(t.mestoMemTable, "id", Text(meters, "mesto")));
-      f.Edit26.SetText(Text(meters, "vm_nomer"));
-      f.Edit33.SetText(Text(meters, "vm_plomba"));
-      f.Edit27.SetText(Text(meters, "vm_am_plom"));
-      f.Edit29.SetText(Text(meters, "vm_dn"));
-      f.Edit30.SetText(Text(meters, "vm_dk"));
-      f.Edit31.SetText(Text(meters, "vm_pokn"));
-      f.Edit32.SetText(Text(meters, "vm_pokk"));
     }
+    ShowMeter(p);
     SGrid(p);
     f.ImPribor.Show();
     if (OpenMonthShown(p))
-      f.Edit32.SetFocus();
+      tv::form::FocusSelected(f.Edit32);
     else
       RefuseOlderMonth(p);
     p.g.focKart = "11";
   } else if (OpenMonthShown(p)) {
-    ClearMeterFields(f);
+    ShowMeter(p);
     f.Image65.Hide();
     f.Image63.Show();
     f.Edit2.SetFocus();
@@ -124,25 +98,18 @@ void OpenServicePanel(program::Program& p) {
     grid.SetCell(0, 0, "Услуга");
     grid.SetCell(1, 0, "Коэф.");
     grid.SetCell(2, 0, "Норма");
-    std::string norm, link;
     {
       auto hold = services.Hold();
       services.First();
       grid.SetHeight((n + 1) * kRowHeight + n + 3);
       grid.SetRow(services.RecNo());
-      norm = Text(services, "kod_ud");
-      link = Text(services, "prib");
-      f.Edit39.SetText(Text(services, "data_n"));
-      f.Edit40.SetText(Text(services, "Data_k"));
-      f.Edit41.SetText(Text(services, "koif"));
     }
-    f.Edit34.SetText(Name(t.udobMemTable, "kod", norm));
-    f.Edit38.SetText(ServiceMeter(t, link));
+    ShowService(p);
     p.g.focKart = "31";
     f.Label35.SetText("ТАРИФ/НОРМА НАЙДЕНО " + std::to_string(n));
     f.ImNorm.Show();
     if (OpenMonthShown(p))
-      f.Edit41.SetFocus();
+      tv::form::FocusSelected(f.Edit41);
     else
       RefuseOlderMonth(p);
   } else if (OpenMonthShown(p)) {

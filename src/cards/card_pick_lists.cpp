@@ -1,7 +1,7 @@
 #include "cards/card_pick_lists.h"
 
 #include "billing/charge_run.h"
-#include "cards/reference_name.h"
+#include "cards/service_panel.h"
 #include "platform/form/keys.h"
 
 namespace tv::cards {
@@ -38,11 +38,7 @@ void NormChosen(program::Program& p) {
     auto hold = t.kart_uMemTable.Hold();
     if (!t.kart_uMemTable.IsEmpty()) link = t.kart_uMemTable.FieldByName("prib").AsString();
   }
-  if (!link.empty()) {
-    const auto kind = ReferenceName(t.countsMemTable, "pr_nach", link, "pr_count");
-    const auto kind_name = kind ? ReferenceName(t.pribuchMemTable, "id", *kind, "prib") : std::nullopt;
-    if (kind_name) f.Edit38.SetText(link + " " + *kind_name);
-  }
+  if (const std::string meter = ServiceMeterText(t, link); !meter.empty()) f.Edit38.SetText(meter);
   f.Edit39.SetText(billing::SelectedMonth(t).FirstDay());
 }
 

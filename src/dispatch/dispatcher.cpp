@@ -37,6 +37,7 @@ Dispatcher& Install(program::Program& program) {
   AddPayment(d, program);
   AddChronologyNote(d, program);
   AddAccountMarks(d, program);
+  AddCardOperations(d, program);
   AddDocumentColumns(d, program, m);
   AddReferenceBooks(d, program);
   AddUsersList(d, program);

@@ -47,6 +47,8 @@ void AddPayment(Dispatcher& d, program::Program& p);
 void AddChronologyNote(Dispatcher& d, program::Program& p);
 // F8 to F12 on the card: the account mark, and the court notice with the court mark.
 void AddAccountMarks(Dispatcher& d, program::Program& p);
+// Enter on the commands of the card's meter, service and account panels, and those panels' fields.
+void AddCardOperations(Dispatcher& d, program::Program& p);
 // Edit2KeyDown: Left to the period field, Right and Left between the individuals' two columns.
 void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // The settings menu's reference books (list, grid, buttons, entry panel's Esc) and users list.

@@ -1,0 +1,60 @@
+#include "cards/card_write.h"
+
+#include "billing/charge_run.h"
+#include "cards/chronology_row.h"
+#include "platform/os/workstation_format.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/db_error.h"
+#include "program/open_month_write.h"
+
+namespace tv::cards {
+
+namespace {
+
+// Firebird: a row changed by a concurrent transaction (deadlock, update conflict, lock conflict).
+constexpr long kConflictCodes[] = {335544336L, 335544451L, 335544345L};
+constexpr int kTurns = 5;
+
+bool LostTurn(const sql::DbError& e) {
+  for (long code : kConflictCodes)
+    if (e.Has(code)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool OpenMonthWrite(program::Program& p) {
+  if (p.runner.OpenMonthSelected()) return true;
+  p.Refuse(program::kOlderMonthLocked);
+  return false;
+}
+
+void WriteTurn(program::Program& p, const std::function<void()>& write) {
+  const std::string month = billing::SelectedMonth(p.tables).Text();
+  for (int turn = 1;; ++turn) {
+    try {
+      sql::Transaction t(p.db.DataConnection);
+      p.db.PassTable.Execute({"update period set per = per where per = ?", {Value(month)}});
+      write();
+      t.Commit();
+      return;
+    } catch (const sql::DbError& e) {
+      if (!LostTurn(e) || turn == kTurns) throw;
+    }
+  }
+}
+
+void Chronicle(program::Program& p, const std::string& account, const std::string& znach, const std::string& dei) {
+  WriteChronologyRow(p.runner, {.id = account, .tx = {}, .znach = znach, .oper = p.g.polzovatel, .dei = dei,
+                                .dat = os::Today()});
+}
+
+std::string FreeKey(program::Program& p, const std::string& table, const std::string& column, const std::string& key) {
+  const std::string text = "select count(*) from " + table + " where " + column + " = ?";
+  std::string candidate = key;
+  for (int n = 2; p.db.PassTable.Select({text, {Value(candidate)}}).rows.at(0).at(0).AsNumber().value_or(0) > 0; ++n)
+    candidate = key + "-" + std::to_string(n);
+  return candidate;
+}
+
+}  // namespace tv::cards

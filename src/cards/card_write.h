@@ -1,0 +1,32 @@
+#pragma once
+// The writes of the card's panels and operations. Each runs as one transaction of the main connection that
+// first takes the selected month's write lock (its row of `period`), so that two workstations creating
+// rows of the month at once take turns: keys and numbers chosen in the database inside the transaction are
+// then never chosen twice. A turn lost to another workstation's commit is tried again with a fresh look at
+// the database. Event thread.
+//
+//   if (!cards::OpenMonthWrite(p)) return;        // refused out loud in an older month
+//   cards::WriteTurn(p, [&] { ...statements through p.runner and p.db.PassTable... });
+//   ...memory and screen change only after it returned
+
+#include <functional>
+#include <string>
+
+#include "program/program.h"
+
+namespace tv::cards {
+
+// False, after the refusal of an older month, when the open month is not the selected one.
+bool OpenMonthWrite(program::Program& p);
+
+// Runs write inside the transaction and commits. Errors reach the caller with nothing written; write may
+// run more than once, so it changes nothing outside the database.
+void WriteTurn(program::Program& p, const std::function<void()>& write);
+
+// A chronology row of the account's change by the logged-in user today, in the caller's transaction.
+void Chronicle(program::Program& p, const std::string& account, const std::string& znach, const std::string& dei);
+
+// The first of key, key + "-2", key + "-3", ... that no row of table has in column. Inside WriteTurn.
+std::string FreeKey(program::Program& p, const std::string& table, const std::string& column, const std::string& key);
+
+}  // namespace tv::cards

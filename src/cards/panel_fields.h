@@ -1,0 +1,43 @@
+#pragma once
+// What the meter and service panels' fields share: the pick list opened under a field, the date check of
+// their date fields, the texts of the current row, and decimal texts with either separator.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program/program.h"
+
+namespace tv::cards {
+
+// The list `list` on its frame right under `field` (both inside `panel`), as wide as the field, 20 px per
+// item up to `max_height`; shown with the first item selected and the keyboard on it; ListB2 := code.
+void OpenPanelList(program::Program& p, tv::form::Image& frame, tv::form::ListBox& list, const tv::form::Edit& field,
+                   std::vector<std::string> items, const std::string& code, double max_height);
+
+// The column's text in the current row of the table, or empty with no row.
+std::string RowText(MemTable& table, const char* column);
+
+// text with every `from` turned into `to`.
+std::string Replaced(std::string text, char from, char to);
+
+// The date a date field holds ("," read as "."): a calendar date written dd.mm.yyyy, normalised; nothing
+// for anything else.
+std::optional<std::string> FieldDate(const std::string& text);
+
+// A date field's Enter or Down: a date written as one moves on (next) with the text normalised; an empty
+// text, and an invalid one, takes the default and the keyboard stays.
+void CheckDateField(tv::form::Edit& field, const std::function<std::string()>& default_text,
+                    const std::function<void()>& next);
+
+// Backspace and Delete empty the field (after its other keys are attached).
+void EraseWholeField(tv::form::Edit& field);
+
+// Every row's text of the column, in table order (none when the table is not loaded).
+std::vector<std::string> ColumnTexts(MemTable& table, const char* column);
+
+// Today as dd.mm.yyyy.
+std::string TodayText();
+
+}  // namespace tv::cards

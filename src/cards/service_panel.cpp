@@ -1,0 +1,428 @@
+#include "cards/service_panel.h"
+
+#include <optional>
+
+#include "billing/charge_run.h"
+#include "cards/card_write.h"
+#include "cards/field_keys.h"
+#include "cards/nach.h"
+#include "cards/panel_fields.h"
+#include "cards/reference_name.h"
+#include "cards/service_tokens.h"
+#include "platform/os/workstation_format.h"
+
+namespace tv::cards {
+
+namespace {
+
+using tv::form::Edit;
+
+constexpr const char* kDigits = "1234567890.,";
+constexpr double kListHeight = 200;
+constexpr int kLongList = 10;
+constexpr double kRowHeight = 20;
+constexpr const char* kKeyFormat = "hhmmsszzzddmmyy";
+constexpr const char* kPositiveBalance = "Для удаления услуги входящее сальдо должно быть нулевым.";
+constexpr const char* kNoNorm = "Услуга не выбрана из справочника: строка не сохранена.";
+
+struct Norm {
+  std::string kod, kind, name;
+};
+
+std::optional<Norm> NormNamed(data::Tables& t, const std::string& name) {
+  const auto kod = ReferenceName(t.udobMemTable, "name", name, "kod");
+  if (!kod) return std::nullopt;
+  return Norm{*kod, ReferenceName(t.udobMemTable, "name", name, "pr_nach").value_or(""), name};
+}
+
+// The meter number of "Прибор учета": the text before its first blank, empty without one.
+std::string MeterHead(const std::string& text) {
+  const auto blank = text.find(' ');
+  return blank == std::string::npos ? std::string() : text.substr(0, blank);
+}
+
+void Leave(program::Program& p) {
+  p.g.focKart.Update([](std::string& k) { k = k.substr(0, 2) + "1"; });
+  p.form.Edit2.SetFocus();
+  p.form.Image81.Show();
+}
+
+void PlaceTariffCaption(program::TForm1& f) { f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10); }
+
+void Headers(tv::form::StringGrid& grid) {
+  grid.SetCell(0, 0, "Услуга");
+  grid.SetCell(1, 0, "Коиф.");
+  grid.SetCell(2, 0, "Норма");
+}
+
+void ClearServiceGrid(program::TForm1& f) {
+  tv::form::StringGrid& grid = f.StringGrid3;
+  for (int r = 1; r < grid.RowCount(); ++r)
+    for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, r, "");
+  Headers(grid);
+}
+
+// Both service grids one row per service, the field block under the panel's grid.
+void SizeServiceGrids(program::Program& p) {
+  program::TForm1& f = p.form;
+  int n = 0;
+  {
+    auto hold = p.tables.kart_uMemTable.Hold();
+    n = p.tables.kart_uMemTable.RecordCount();
+  }
+  for (tv::form::StringGrid* g : {&f.StringGrid3, &f.StringGrid6}) {
+    g->SetRowCount(n + 1);
+    g->SetHeight((n + 1) * kRowHeight + 10);
+  }
+  f.Label35.SetText("ТАРИФ/НОРМА НАЙДЕНО " + std::to_string(n));
+  f.Image86.SetY(f.StringGrid6.Y() + f.StringGrid6.Height());
+  f.ImNorm.SetHeight(f.Image86.Y() + f.Image86.Height() + 10);
+}
+
+void OpenNormList(program::Program& p) {
+  data::Tables& t = p.tables;
+  const std::string kind = RowText(t.kart_uMemTable, "pr_nach");
+  const std::vector<std::string> names = ColumnTexts(t.udobMemTable, "name");
+  const std::vector<std::string> kinds = ColumnTexts(t.udobMemTable, "pr_nach");
+  std::vector<std::string> items;
+  // A stored row keeps its charge kind: only norms of that kind are offered.
+  for (size_t r = 0; r < names.size(); ++r)
+    if (kind.empty() || (r < kinds.size() && kinds[r] == kind)) items.push_back(names[r]);
+  const double height = items.size() >= kLongList ? kListHeight : kRowHeight * static_cast<double>(items.size());
+  OpenPanelList(p, p.form.Image97, p.form.ListBox3, p.form.Edit34, std::move(items), "4", height);
+}
+
+void OpenMeterList(program::Program& p) {
+  data::Tables& t = p.tables;
+  std::vector<std::string> items;
+  for (const std::string& link : ColumnTexts(t.countsMemTable, "pr_nach"))
+    if (std::string text = ServiceMeterText(t, link); !text.empty()) items.push_back(std::move(text));
+  if (ColumnTexts(t.countsMemTable, "pr_nach").empty()) {
+    tv::form::FocusSelected(p.form.Edit39);
+    return;
+  }
+  const double height = items.size() >= kLongList ? kListHeight : kRowHeight * static_cast<double>(items.size());
+  OpenPanelList(p, p.form.Image97, p.form.ListBox3, p.form.Edit38, std::move(items), "5", height);
+}
+
+// What a save writes: the row's values after the fields.
+struct ServiceValues {
+  std::string kod, kind, start, end, koif, head;
+};
+
+bool SameAsStored(MemTable& services, const ServiceValues& v) {
+  return RowText(services, "kod_ud") == v.kod && RowText(services, "data_n") == v.start &&
+         RowText(services, "data_k") == v.end && RowText(services, "prib") == v.head &&
+         RowText(services, "koif") == v.koif;
+}
+
+void Remember(MemTable& services, const ServiceValues& v) {
+  auto hold = services.Hold();
+  services.Edit();
+  services.FieldByName("kod_ud").Set(v.kod);
+  services.FieldByName("pr_nach").Set(v.kind);
+  services.FieldByName("data_n").Set(v.start);
+  services.FieldByName("prib").Set(v.head);
+  services.FieldByName("data_k").Set(v.end);
+  services.FieldByName("koif").Set(v.koif);
+  services.Post();
+}
+
+// The token string the account has with the current row holding v (or without it).
+std::optional<std::string> TokensWith(program::Program& p, const ServiceValues* v) {
+  MemTable& services = p.tables.kart_uMemTable;
+  std::vector<ServiceRow> rows = AccountServiceRows(p.tables);
+  int current = 0;
+  {
+    auto hold = services.Hold();
+    current = services.RecNo();
+  }
+  if (current >= 1 && current <= static_cast<int>(rows.size())) {
+    if (v)
+      rows[current - 1] = {v->kind, v->kod};
+    else
+      rows.erase(rows.begin() + (current - 1));
+  }
+  std::string tokens = ServiceTokens(rows);
+  if (tokens.size() > kServiceTokensWidth) {
+    p.Refuse(TooManyServicesText());
+    return std::nullopt;
+  }
+  return tokens;
+}
+
+void WriteTokens(program::Program& p, const std::string& tokens, const std::string& account) {
+  p.runner.ExecSQL({"update " + billing::SelectedMonth(p.tables).Table("kart") + " set udob = ? where Id = ?",
+                    {tokens, account}});
+}
+
+std::string ChangeText(program::TForm1& f) {
+  return "Изменено значение удобства " + f.Edit34.Text() + ": дата нач. " + f.Edit39.Text() + ", срок  до " +
+         f.Edit40.Text() + ", коиф. " + f.Edit41.Text();
+}
+
+void Close(program::Program& p) {
+  p.g.focKart.Update([](std::string& k) { k = k.substr(0, 1); });
+  p.form.ImNorm.Hide();
+  p.form.Edit2.SetFocus();
+}
+
+}  // namespace
+
+std::string ServiceMeterText(data::Tables& t, const std::string& link) {
+  if (link.empty()) return {};
+  const auto kind = ReferenceName(t.countsMemTable, "pr_nach", link, "pr_count");
+  const auto kind_name = kind ? ReferenceName(t.pribuchMemTable, "id", *kind, "prib") : std::nullopt;
+  return kind_name ? link + " " + *kind_name : std::string();
+}
+
+void ShowService(program::Program& p) {
+  program::TForm1& f = p.form;
+  data::Tables& t = p.tables;
+  MemTable& services = t.kart_uMemTable;
+  std::string norm, link;
+  {
+    auto hold = services.Hold();
+    norm = RowText(services, "kod_ud");
+    link = RowText(services, "prib");
+    f.Edit39.SetText(RowText(services, "data_n"));
+    f.Edit40.SetText(RowText(services, "data_k"));
+    f.Edit41.SetText(RowText(services, "koif"));
+  }
+  f.Edit34.SetText(norm.empty() ? std::string() : ReferenceName(t.udobMemTable, "kod", norm, "name").value_or(""));
+  f.Edit38.SetText(ServiceMeterText(t, link));
+}
+
+void EditService(program::Program& p) {
+  p.form.Image81.Hide();
+  tv::form::FocusSelected(p.form.Edit34);
+  p.g.focKart = "31";
+}
+
+void SaveService(program::Program& p) {
+  if (!OpenMonthWrite(p)) return;
+  program::TForm1& f = p.form;
+  data::Tables& t = p.tables;
+  MemTable& services = t.kart_uMemTable;
+  {
+    auto hold = services.Hold();
+    if (!services.Active() || services.IsEmpty()) return;
+  }
+  if (f.Edit41.Text().empty()) f.Edit41.SetText("0");
+  f.Edit41.SetText(Replaced(f.Edit41.Text(), ',', '.'));
+  f.Edit39.SetText(FieldDate(f.Edit39.Text()).value_or(TodayText()));
+  f.Edit40.SetText(FieldDate(f.Edit40.Text()).value_or(""));
+  const std::string account = RowText(t.KartMemTable, "id");
+  const std::string kart_u = billing::SelectedMonth(t).Table("kart_u");
+  bool last = false;
+  std::string key;
+  {
+    auto hold = services.Hold();
+    last = services.RecNo() == services.RecordCount();
+    key = services.FieldByName("i").AsString();
+  }
+  const std::optional<Norm> norm = NormNamed(t, f.Edit34.Text());
+  ServiceValues v{RowText(services, "kod_ud"), RowText(services, "pr_nach"), f.Edit39.Text(), f.Edit40.Text(),
+                  f.Edit41.Text(), MeterHead(f.Edit38.Text())};
+  if (norm) {
+    v.kod = norm->kod;
+    v.kind = norm->kind;
+  }
+
+  if (last && !key.empty()) {
+    // The last stored row: saved only when it names a norm and something changed; the panel closes.
+    const bool save = norm && !SameAsStored(services, v);
+    const auto tokens = TokensWith(p, save ? &v : nullptr);
+    if (!tokens) return;
+    const std::string change = ChangeText(f);
+    WriteTurn(p, [&] {
+      if (save) {
+        p.runner.ExecSQL({"update " + kart_u + " set kod_ud=?, pr_nach=?, data_N=?, data_k=?, koif=?, prib=? "
+                          "where I=? and ID=?",
+                          {v.kod, v.kind, v.start, v.end, Replaced(v.koif, '.', ','), v.head, key, account}});
+        Chronicle(p, account, "", change);
+      }
+      WriteTokens(p, *tokens, account);
+    });
+    if (save) {
+      Remember(services, v);
+      ClearServiceGrid(f);
+      nach(p);
+    }
+    Close(p);
+    PlaceTariffCaption(f);
+    return;
+  }
+
+  if (v.kod.empty()) {
+    p.Refuse(kNoNorm);
+    tv::form::FocusSelected(f.Edit34);
+    return;
+  }
+  const auto tokens = TokensWith(p, &v);
+  if (!tokens) return;
+  if (!key.empty()) {
+    const std::string change = ChangeText(f);
+    WriteTurn(p, [&] {
+      p.runner.ExecSQL({"update " + kart_u + " set kod_ud=?, pr_nach=?, data_N=?, data_k=?, koif=?, prib=? "
+                        "where I=? and ID=?",
+                        {v.kod, v.kind, v.start, v.end, Replaced(v.koif, '.', ','), v.head, key, account}});
+      Chronicle(p, account, "", change);
+      WriteTokens(p, *tokens, account);
+    });
+    Remember(services, v);
+    nach(p);
+  } else {
+    const std::string moment = os::FormatDateTime(kKeyFormat, os::Now());
+    WriteTurn(p, [&] {
+      key = FreeKey(p, kart_u, "I", moment);
+      p.runner.ExecSQL({"insert into " + kart_u + " (ID, kod_ud, pr_nach, data_n, data_k, koif, prib, i) values "
+                        "(?, ?, ?, ?, ?, ?, ?, ?)",
+                        {account, v.kod, v.kind, v.start, v.end, v.koif, v.head, key}});
+      WriteTokens(p, *tokens, account);
+    });
+    Remember(services, v);
+    {
+      auto hold = services.Hold();
+      services.Edit();
+      services.FieldByName("i").Set(key);
+      services.Post();
+    }
+    ClearServiceGrid(f);
+    Headers(f.StringGrid6);
+    nach(p);
+    SizeServiceGrids(p);
+  }
+  int row = 0;
+  {
+    auto hold = services.Hold();
+    if (services.RecNo() < services.RecordCount()) services.Next();
+    row = services.RecNo();
+  }
+  f.StringGrid6.SetRow(row);
+  ShowService(p);
+  tv::form::FocusSelected(f.Edit41);
+  PlaceTariffCaption(f);
+}
+
+void AddService(program::Program& p) {
+  if (!OpenMonthWrite(p)) return;
+  program::TForm1& f = p.form;
+  MemTable& services = p.tables.kart_uMemTable;
+  {
+    auto hold = services.Hold();
+    services.Append();
+    services.FieldByName("ID").Set(RowText(p.tables.KartMemTable, "id"));
+    services.Post();
+  }
+  f.Edit34.Clear();
+  f.Edit38.Clear();
+  f.Edit39.SetText(TodayText());
+  f.Edit40.Clear();
+  f.Edit41.SetText("1");
+  f.Image83.Hide();
+  tv::form::FocusSelected(f.Edit34);
+  p.g.focKart = "31";
+}
+
+void DeleteService(program::Program& p) {
+  program::TForm1& f = p.form;
+  data::Tables& t = p.tables;
+  MemTable& services = t.kart_uMemTable;
+  std::string key, kind, norm;
+  {
+    auto hold = services.Hold();
+    if (!services.Active() || services.IsEmpty()) {
+      PlaceTariffCaption(f);
+      return;
+    }
+    key = services.FieldByName("i").AsString();
+    kind = services.FieldByName("pr_nach").AsString();
+    norm = services.FieldByName("kod_ud").AsString();
+  }
+  if (!OpenMonthWrite(p)) return;
+  // Allowed with no positive opening balance of the kind, or while another service keeps the kind.
+  int same_kind = 0;
+  for (const std::string& k : ColumnTexts(services, "pr_nach")) same_kind += k == kind ? 1 : 0;
+  double balance = 0;
+  {
+    const std::vector<std::string> kinds = ColumnTexts(t.saldoMemTable, "pr_nach");
+    const std::vector<std::string> sums = ColumnTexts(t.saldoMemTable, "summa");
+    for (size_t r = 0; r < kinds.size() && r < sums.size(); ++r)
+      if (kinds[r] == kind) balance = ParseDecimal(sums[r]).value_or(0);
+  }
+  if (balance > 0 && same_kind < 2) {
+    p.Refuse(kPositiveBalance);
+    nach(p);
+    PlaceTariffCaption(f);
+    return;
+  }
+  const auto tokens = TokensWith(p, nullptr);
+  if (!tokens) return;
+  const std::string account = RowText(t.KartMemTable, "id");
+  const auto name = norm.empty() ? std::nullopt : ReferenceName(t.udobMemTable, "kod", norm, "name");
+  // A row never saved has nothing in the database but its place in the token string.
+  WriteTurn(p, [&] {
+    if (!key.empty()) {
+      p.runner.ExecSQL({"DELETE FROM " + billing::SelectedMonth(t).Table("kart_u") + " WHERE I = ? and ID = ?",
+                        {key, account}});
+      if (name) Chronicle(p, account, "", "Удаление услуги " + *name);
+    }
+    WriteTokens(p, *tokens, account);
+  });
+  bool left = false;
+  {
+    auto hold = services.Hold();
+    services.Delete();
+    left = !services.IsEmpty();
+  }
+  if (left) {
+    ShowService(p);
+    SizeServiceGrids(p);
+    f.Image85.Hide();
+    tv::form::FocusSelected(f.Edit41);
+    p.g.focKart = "31";
+  } else {
+    f.StringGrid3.SetHeight(0);
+    Close(p);
+    f.Label35.SetText("ТАРИФ/НОРМА НЕ НАЙДЕНЫ");
+  }
+  nach(p);
+  PlaceTariffCaption(f);
+}
+
+void AttachServiceFields(program::Program& p) {
+  program::TForm1& f = p.form;
+  for (Edit* e : {&f.Edit39, &f.Edit40, &f.Edit41}) e->SetFilterChar(kDigits);
+  auto leave = [&p] { Leave(p); };
+  auto norm = [&p] {
+    if (p.form.Edit34.Text().empty())
+      OpenNormList(p);
+    else
+      tv::form::FocusSelected(p.form.Edit38);
+  };
+  AttachFieldKeys(f.Edit34, {.down = norm, .right = leave, .left = leave, .enter = norm});
+  AttachFieldKeys(f.Edit38, {.down = [&f] { tv::form::FocusSelected(f.Edit39); },
+                             .enter = [&p] {
+                               if (p.form.Edit38.Text().empty())
+                                 OpenMeterList(p);
+                               else
+                                 tv::form::FocusSelected(p.form.Edit39);
+                             }});
+  auto start = [&f] { CheckDateField(f.Edit39, TodayText, [&f] { tv::form::FocusSelected(f.Edit40); }); };
+  AttachFieldKeys(f.Edit39, {.down = start, .right = leave, .left = leave, .enter = start});
+  // An empty end date is allowed; an invalid one is emptied.
+  auto end = [&f] {
+    if (f.Edit40.Text().empty()) {
+      tv::form::FocusSelected(f.Edit41);
+      return;
+    }
+    CheckDateField(f.Edit40, [] { return std::string(); }, [&f] { tv::form::FocusSelected(f.Edit41); });
+  };
+  AttachFieldKeys(f.Edit40, {.down = end, .right = leave, .left = leave, .enter = end});
+  auto save = [&p] { SaveService(p); };
+  AttachFieldKeys(f.Edit41, {.down = save, .right = leave, .left = leave, .enter = save});
+  for (Edit* e : {&f.Edit34, &f.Edit38}) EraseWholeField(*e);
+}
+
+}  // namespace tv::cards

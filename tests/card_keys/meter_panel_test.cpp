@@ -67,6 +67,15 @@ TEST_F(MeterPanel, AReadingThatIsNoNumberStaysOnTheMeterAndWritesNothing) {
   EXPECT_EQ(Sql("select VM_POKK from counts0325 where IND_COU = 'm1'"), std::vector<std::string>{"112"});
 }
 
+TEST_F(MeterPanel, AMeterGoneFromTheAccountMeanwhileIsRefused) {
+  Open("101");
+  Sql("update counts0325 set ID = '9' where IND_COU = 'm1'");
+  EXPECT_EQ(Run("key Enter\ntype 120\nkey Enter\nmessages\n"),
+            "1Прибор учета не найден у лицевого счета: показания не сохранены.\n");
+  EXPECT_EQ(Sql("select VM_POKK from counts0325 where IND_COU = 'm1'"), std::vector<std::string>{"112"});
+  EXPECT_EQ(Sql("select count(*) from NEW_TABLE where DEI starting with 'Изменено'"), std::vector<std::string>{"0"});
+}
+
 TEST_F(MeterPanel, TheMeterDataIsSavedWithTheReferenceIdsAndLogged) {
   Sql("insert into pribuch (ID, prib) values (2, 'ГВС')");
   program.tables.pribuchMemTable.Close();

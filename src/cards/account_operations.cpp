@@ -52,6 +52,22 @@ double OpeningBalance(program::TForm1& f) {
   return *n;
 }
 
+// The list loses the deleted account's row: its rows follow the accounts' rows one for one, and Enter on a
+// row opens the account of the same position. The row after it becomes current.
+void RelistWithout(program::Program& p) {
+  MemTable& accounts = p.tables.KartMemTable;
+  auto hold = accounts.Hold();
+  accounts.Delete();
+  const int current = accounts.RecNo();
+  const SearchTotals totals = FindAccounts(accounts, accounts.Filter());
+  p.form.Labgrid.SetText(SearchSummary(totals));
+  ListAccounts(p.form, accounts, totals);
+  if (current > 0) {
+    accounts.SetRecNo(current);
+    p.form.Grid1.SetRow(current - 1);
+  }
+}
+
 }  // namespace
 
 void DeleteAccount(program::Program& p) {
@@ -79,10 +95,7 @@ void DeleteAccount(program::Program& p) {
     p.Refuse(kHasPayments);
     return;
   }
-  {
-    auto hold = t.KartMemTable.Hold();
-    t.KartMemTable.Delete();
-  }
+  RelistWithout(p);
   p.g.focus.Update([](std::string& focus) { focus = focus.substr(0, 2) + "1"; });
   f.ImKart.Hide();
   p.g.focKart.Update([](std::string& k) { k = k.substr(0, 1); });
@@ -135,18 +148,15 @@ void DuplicateAccount(program::Program& p) {
          {keys.id, keys.kod, n_du, adr, np, npi, kod_ul, uli, opened, raute, raion, kont, kEmptyHistory, uf, uadres}});
     Chronicle(p, keys.id, "", "Регистрация абонента лицевой счет " + keys.kod);
   });
+  // The list shows every account of the month now, in address order, with their totals.
+  SearchTotals totals;
   {
     auto hold = accounts.Hold();
     accounts.SetFiltered(false);
     accounts.Close();
     auto rows = p.db.PassTable.Open({"SELECT * FROM " + month.Table("kart"), {}});
     accounts.LoadFrom(*rows);
-  }
-  // The list shows every account of the month now, with no totals.
-  SearchTotals totals;
-  {
-    auto hold = accounts.Hold();
-    totals.found = accounts.RecordCount();
+    totals = FindAccounts(accounts, "");
   }
   f.Labgrid.SetText(SearchSummary(totals));
   ListAccounts(f, accounts, totals);

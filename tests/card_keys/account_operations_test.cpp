@@ -50,6 +50,10 @@ TEST_F(AccountOperations, DeletingAnAccountWithAZeroBalanceRemovesItsRowsOfTheMo
   EXPECT_EQ(Sql("select OPER, DEI from NEW_TABLE where DEI starting with 'Удаление'"),
             std::vector<std::string>{"Смирнова\tУдаление карточки абонента лицевой счет 101"});
   EXPECT_FALSE(program.tables.KartMemTable.Locate("KOD", {Value("101")}));
+  // The list lost its row too: Enter on the list's row opens the account shown there.
+  EXPECT_EQ(Run("show Grid1 RowCount\nshow Grid1 Cells[0,0]\nshow Labgrid Text\nkey Enter\nshow L1 Text\n"),
+            "Grid1.RowCount=1\nGrid1.Cells[0,0]=102\nLabgrid.Text=Найдено лицевых счетов 1. Количество проживающих 2. "
+            "Общая сумма долга 0,00.\nL1.Text=ЛИЦЕВОЙ СЧЕТ № 102\n");
 }
 
 TEST_F(AccountOperations, AnOpeningBalanceOrAPaymentKeepsTheAccount) {
@@ -93,8 +97,8 @@ TEST_F(AccountOperations, ADuplicateTakesANumberAndIdNoMonthHasUsed) {
   EXPECT_EQ(Run("key Enter\nget focKart\nfocused\nshow L1 Text\nshow Edit44\nshow Edit35\nshow Label34 Text\n"
                 "show Labgrid Text\n"),
             "focKart=51\nEdit35\nL1.Text=ЛИЦЕВОЙ СЧЕТ № 4\nEdit44.Text=Лесной ул.Садовая\nEdit35.Text=\n"
-            "Label34.Text=ПРИБОРЫ УЧЕТА НЕ НАЙДЕНЫ\nLabgrid.Text=Найдено лицевых счетов 3. Количество проживающих 0. "
-            "Общая сумма долга 0,00.\n");
+            "Label34.Text=ПРИБОРЫ УЧЕТА НЕ НАЙДЕНЫ\nLabgrid.Text=Найдено лицевых счетов 3. Количество проживающих 5. "
+            "Общая сумма долга 786,00.\n");
   const std::chrono::year_month_day today = os::Today();
   EXPECT_EQ(Sql("select ID, NP, NPI, KOD_UL, ULI, RAUTE, RAION, KONT, UF, GRAF, DATA_N, K_CHEL, SALDO, UDOB from "
                 "kart0325 where KOD = '4'"),

@@ -131,7 +131,7 @@ void Remember(MemTable& services, const ServiceValues& v) {
 // The token string the account has with the current row holding v (or without it).
 std::optional<std::string> TokensWith(program::Program& p, const ServiceValues* v) {
   MemTable& services = p.tables.kart_uMemTable;
-  std::vector<ServiceRow> rows = AccountServiceRows(p.tables);
+  std::vector<billing::ServiceRow> rows = AccountServiceRows(p.tables);
   int current = 0;
   {
     auto hold = services.Hold();
@@ -139,12 +139,12 @@ std::optional<std::string> TokensWith(program::Program& p, const ServiceValues* 
   }
   if (current >= 1 && current <= static_cast<int>(rows.size())) {
     if (v)
-      rows[current - 1] = {v->kind, v->kod};
+      rows[current - 1] = {.pr_nach = v->kind, .kod_ud = v->kod};
     else
       rows.erase(rows.begin() + (current - 1));
   }
-  std::string tokens = ServiceTokens(rows);
-  if (tokens.size() > kServiceTokensWidth) {
+  std::string tokens = billing::ServiceTokens(rows);
+  if (tokens.size() > billing::kServiceTokensWidth) {
     p.Refuse(TooManyServicesText());
     return std::nullopt;
   }

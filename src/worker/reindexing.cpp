@@ -6,18 +6,6 @@
 
 namespace tv::worker {
 
-std::string ServiceTokens(const std::vector<billing::ServiceRow>& services) {
-  std::string tokens;
-  const auto add = [&tokens](const std::string& token) {
-    if (tokens.find(token) == std::string::npos) tokens += token;
-  };
-  for (const billing::ServiceRow& s : services) {
-    add("t" + s.pr_nach + "r");
-    add("u" + s.kod_ud + "d");
-  }
-  return tokens;
-}
-
 ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, sql::BatchWriter& batch) {
   ReindexFigures figures;
   MemTable& kart = month.KartMemTable;

@@ -6,15 +6,14 @@
 
 #include "billing/account_rows.h"
 #include "billing/month_bounds.h"
+#include "billing/service_tokens.h"
 #include "data/period_code.h"
 #include "data/tables.h"
 #include "platform/sql/batch_writer.h"
 
 namespace tv::worker {
 
-// The token string of a list of services in their order: "t" + charge kind + "r", then "u" + norm code
-// + "d", each added unless the string already holds it.
-std::string ServiceTokens(const std::vector<billing::ServiceRow>& services);
+using billing::ServiceTokens;
 
 struct ReindexFigures {
   int accounts = 0;

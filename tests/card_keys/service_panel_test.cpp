@@ -5,17 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "card_fixture.h"
-#include "cards/service_tokens.h"
 #include "platform/os/workstation_format.h"
 
 namespace tv::cards::test {
 namespace {
-
-TEST(ServiceTokens, EachKindAndNormOnceInRowOrder) {
-  EXPECT_EQ(ServiceTokens({{"1", "5"}, {"2", "5"}, {"1", "7"}}), "t1ru5dt2ru7d");
-  EXPECT_EQ(ServiceTokens({{"1", "1"}, {"11", "11"}}), "t1ru1dt11ru11d");  // kind 1 is no part of kind 11
-  EXPECT_EQ(ServiceTokens({}), "");
-}
 
 class ServicePanel : public CardFixture {
  protected:

@@ -21,6 +21,8 @@ TEST(ServiceTokens, EachTokenOnceInTheServicesOrder) {
       {{{"1", "1"}}, "t1ru1d"},
       {{{"1", "1"}, {"1", "3"}, {"2", "2"}}, "t1ru1du3dt2ru2d"},
       {{{"2", "12"}, {"2", "12"}, {"1", "2"}}, "t2ru12dt1ru2d"},
+      {{{"1", "5"}, {"2", "5"}, {"1", "7"}}, "t1ru5dt2ru7d"},
+      {{{"1", "1"}, {"11", "11"}}, "t1ru1dt11ru11d"},
   };
   for (const Case& c : cases) EXPECT_EQ(ServiceTokens(c.services), c.tokens);
 }

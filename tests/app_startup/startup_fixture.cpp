@@ -7,6 +7,7 @@
 #include "platform/sql/create_database.h"
 #include "platform/sql/file_names.h"
 #include "support/fresh_database.h"
+#include "support/driver_script.h"
 
 namespace tv::app::test {
 using namespace tv::program;
@@ -52,11 +53,7 @@ void StartupTest::Start(std::unique_ptr<speech::Voice> voice) {
 }
 
 std::string StartupTest::Run(const std::string& script) {
-  out.str({});
-  std::istringstream in(script);
-  std::ostringstream err;
-  int rc = driver->RunScript(in, "test", err);
-  return rc == 0 ? out.str() : "FAILED: " + err.str();
+  return tv::test::RunDriverScript(*driver, out, script);
 }
 
 }  // namespace tv::app::test

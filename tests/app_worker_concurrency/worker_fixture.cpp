@@ -1,6 +1,7 @@
 #include "worker_fixture.h"
 
 #include "platform/speech/recording_voice.h"
+#include "support/driver_script.h"
 
 namespace tv::app::test {
 using namespace tv::program;
@@ -34,11 +35,7 @@ WorkerTest::WorkerTest(WorkerTimings timings) : program(dir.Path(), std::make_un
 WorkerTest::~WorkerTest() { driver.Finish(); }
 
 std::string WorkerTest::Run(const std::string& script) {
-  out.str({});
-  std::istringstream in(script);
-  std::ostringstream err;
-  int rc = driver.RunScript(in, "test", err);
-  return rc == 0 ? out.str() : "FAILED: " + err.str();
+  return tv::test::RunDriverScript(driver, out, script);
 }
 
 std::string WorkerTest::Show(const std::string& control, const std::string& prop) {

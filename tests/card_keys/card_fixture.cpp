@@ -10,6 +10,7 @@
 #include "platform/sql/query.h"
 #include "setup/program_folder.h"
 #include "worker/month_tables.h"
+#include "support/driver_script.h"
 
 namespace tv::cards::test {
 namespace {
@@ -128,11 +129,7 @@ CardFixture::CardFixture() : program(dir.Path(), std::make_unique<speech::Record
 CardFixture::~CardFixture() { driver.Finish(); }
 
 std::string CardFixture::Run(const std::string& script) {
-  out.str({});
-  std::istringstream in(script);
-  std::ostringstream err;
-  if (driver.RunScript(in, "test", err) != 0) return "FAILED: " + err.str();
-  return out.str();
+  return tv::test::RunDriverScript(driver, out, script);
 }
 
 void CardFixture::Open(const std::string& kod) {

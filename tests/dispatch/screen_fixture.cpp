@@ -10,6 +10,7 @@
 #include "platform/sql/query.h"
 #include "setup/program_folder.h"
 #include "worker/month_tables.h"
+#include "support/driver_script.h"
 
 namespace tv::dispatch::test {
 namespace {
@@ -85,11 +86,7 @@ ScreenFixture::ScreenFixture(std::chrono::milliseconds worker_poll)
 ScreenFixture::~ScreenFixture() { driver.Finish(); }
 
 std::string ScreenFixture::Run(const std::string& script) {
-  out.str({});
-  std::istringstream in(script);
-  std::ostringstream err;
-  if (driver.RunScript(in, "test", err) != 0) return "FAILED: " + err.str();
-  return out.str();
+  return tv::test::RunDriverScript(driver, out, script);
 }
 
 void ScreenFixture::BackToMainMenu() {

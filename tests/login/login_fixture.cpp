@@ -15,6 +15,7 @@
 #include "setup/program_folder.h"
 #include "support/fresh_database.h"
 #include "worker/month_tables.h"
+#include "support/driver_script.h"
 
 namespace tv::login::test {
 namespace {
@@ -79,11 +80,7 @@ Workstation::Workstation(const std::filesystem::path& folder)
 Workstation::~Workstation() { driver.Finish(); }
 
 std::string Workstation::Run(const std::string& script) {
-  out.str({});
-  std::istringstream in(script);
-  std::ostringstream err;
-  if (driver.RunScript(in, "test", err) != 0) return "FAILED: " + err.str();
-  return out.str();
+  return tv::test::RunDriverScript(driver, out, script);
 }
 
 std::string Workstation::LogIn(const std::string& password) {

@@ -7,6 +7,7 @@
 #include "platform/sql/query.h"
 #include "setup/program_folder.h"
 #include "worker/month_tables.h"
+#include "support/driver_script.h"
 
 namespace tv::panels::test {
 namespace {
@@ -79,11 +80,7 @@ DrivenProgram::DrivenProgram(const std::function<void(const std::filesystem::pat
 DrivenProgram::~DrivenProgram() { driver.Finish(); }
 
 std::string DrivenProgram::Run(const std::string& script) {
-  out.str({});
-  std::istringstream in(script);
-  std::ostringstream err;
-  if (driver.RunScript(in, "test", err) != 0) return "FAILED: " + err.str();
-  return out.str();
+  return tv::test::RunDriverScript(driver, out, script);
 }
 
 PanelFixture::PanelFixture() : DrivenProgram(CopyThreeMonths) {

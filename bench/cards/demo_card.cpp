@@ -32,6 +32,7 @@ DemoCard::DemoCard(const std::string& scratch_name) {
   Load(p, t.PERIODMemTable, "SELECT * FROM period order by ID");
   t.PERIODMemTable.Last();
   Load(p, t.KartMemTable, "SELECT * FROM Kart" + demo.suffix);
+  Load(p, t.udobMemTable, "SELECT * FROM udob" + demo.suffix);  // the month's norms, as a card leaves them
   for (auto [table, name] : {std::pair{&t.KontMemTable, "kont"}, {&t.RaionMemTable, "Raion"},
                              {&t.routeMemTable, "route"}, {&t.pribuchMemTable, "pribuch"},
                              {&t.vid_nachisMemTable, "vid_nachis"}, {&t.korrMemTable, "korr"}})

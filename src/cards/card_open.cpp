@@ -4,6 +4,7 @@
 
 #include "billing/charge_run.h"
 #include "billing/month_bounds.h"
+#include "cards/card_hints.h"
 #include "cards/card_reload.h"
 #include "cards/card_trend.h"
 #include "cards/card_view.h"
@@ -68,6 +69,7 @@ bool OpenCard(program::Program& p) {
   nach(p);
   SGrid(p);
   p.g.focKart = "0";
+  SpeakCardHints(p);
   return true;
 }
 

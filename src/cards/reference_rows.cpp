@@ -16,12 +16,13 @@ std::vector<ReferenceRow> ReferenceRows(const MemTable& table, std::string_view 
       if (text::EqualNoCase(copy.Fields(c).FieldName(), name)) return c;
     return -1;
   };
-  const int key = column(key_field), name = column("name"), punkt = column("punkt"), norm = column("norm");
+  const int key = column(key_field), name = column("name"), punkt = column("punkt"), norm = column("norm"),
+            tip = column("tip");
   auto cell = [&copy](int rec, int col) { return col < 0 ? Value::Null() : copy.At(rec, col); };
   std::vector<ReferenceRow> rows;
   for (int rec = 1; rec <= copy.RecordCount(); ++rec)
     rows.push_back({cell(rec, key).AsText(), cell(rec, name).AsText(), cell(rec, punkt).AsText(),
-                    cell(rec, norm).AsNumber().value_or(0)});
+                    cell(rec, norm).AsNumber().value_or(0), cell(rec, tip).AsText()});
   return rows;
 }
 

@@ -16,6 +16,7 @@ struct ReferenceRow {
   std::string name;
   std::string punkt;  // streets: the settlement's id
   double norm = 0;    // norms: the monthly quantity
+  std::string tip;    // norms: "1" per resident, "0" not
 };
 
 // key_field: "id" or "kod". Columns the table lacks read as empty (0 for the norm).

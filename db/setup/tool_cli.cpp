@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 
+#include "setup/calendar.h"
 #include "setup/demo_company.h"
 #include "setup/program_folder.h"
 
@@ -15,10 +16,12 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  tarvelon-db create DIR [--accounts N] [--seed S]\n"
+    "  tarvelon-db create DIR [--accounts N] [--seed S] [--today DD.MM.YYYY]\n"
     "      Makes DIR a program folder: DATA.FDB and MES.FDB with the fixed tables and the open month of\n"
     "      today's date, conn.txt, tarvelon.ini and a demo company of N accounts (default 300; 50000 for\n"
-    "      the big demo) made from the seed S (default 1). The operator's password is 1234.\n"
+    "      the big demo) made from the seed S (default 1). The operator's password is 1234. --today\n"
+    "      makes the company as of that day instead of the workstation's date: the same options then\n"
+    "      give the same rows on any day.\n"
     "  tarvelon-db schema DIR\n"
     "      The same program folder with empty tables.\n"
     "An existing DATA.FDB or MES.FDB is never overwritten.\n";
@@ -60,7 +63,7 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::string& 
   }
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (c.name == "create" && (a == "--accounts" || a == "--seed")) {
+    if (c.name == "create" && (a == "--accounts" || a == "--seed" || a == "--today")) {
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return std::nullopt;
@@ -73,6 +76,13 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::string& 
           return std::nullopt;
         }
         c.demo.accounts = static_cast<int>(*n);
+      } else if (a == "--today") {
+        auto day = ParseDayText(v);
+        if (!day) {
+          error = "--today takes a date DD.MM.YYYY, not \"" + v + "\"";
+          return std::nullopt;
+        }
+        c.demo.today = *day;
       } else {
         auto s = ParseCount(v, ~0ULL);
         if (!s) {

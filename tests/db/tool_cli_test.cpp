@@ -30,6 +30,8 @@ TEST(ToolCli, UsageErrorsExitWithTwoAndTheUsageText) {
       {"create", d, "--accounts", "-5"},
       {"create", d, "--accounts", "200001"},
       {"create", d, "--seed", "1x"},
+      {"create", d, "--today", "31.02.2026"},
+      {"create", d, "--today"},
       {"create", d, "--bogus"},
       {"schema", d, "--accounts", "5"},
       {"schema", d, d + "2"},

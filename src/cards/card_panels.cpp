@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "billing/charge_run.h"
+#include "cards/chronology_reader.h"
 #include "cards/meter_grids.h"
 #include "cards/meter_panel.h"
 #include "cards/reference_name.h"
@@ -132,32 +133,17 @@ void OpenServicePanel(program::Program& p) {
 
 void OpenChronologyPanel(program::Program& p) {
   program::TForm1& f = p.form;
-  data::Tables& t = p.tables;
-  MemTable& hron = t.hronMemTable;
-  const std::string id = Text(t.KartMemTable, "id");
-  {
-    auto hold = hron.Hold();
-    hron.Close();
-    auto cursor = p.db.PassTable.Open({"SELECT * FROM NEW_TABLE where Id=?", {Value(id)}});
-    hron.LoadFrom(*cursor);
-  }
+  MemTable& hron = p.tables.hronMemTable;
+  ReloadChronology(p);
   std::vector<std::string> lines;
   {
     auto hold = hron.Hold();
     for (hron.First(); !hron.Eof(); hron.Next()) {
       lines.push_back(Text(hron, "oper"));
-      const std::string dat = Text(hron, "dat");
-      const auto day = os::ParseShortDate(dat.substr(0, dat.find(' ')));
-      if (!day) throw std::runtime_error("Хронология: \"" + dat + "\" не является датой");
-      std::string line = os::FormatShortDate(*day);
-      for (const char* part : {"dei", "znach", "tx"}) {
-        const Field field = hron.FieldByName(part);
-        if (!field.IsNull()) line += " " + field.AsString();
-      }
-      lines.push_back(std::move(line));
+      lines.push_back(ChronologyDay(Text(hron, "dat")) + ChronologyDetail(hron));
     }
   }
-  if (lines.empty()) lines.emplace_back("Нет данных");
+  if (lines.empty()) lines.emplace_back(kNoChronology);
   f.Memo8.SetLines(std::move(lines));
   p.g.focKart = "41";
   f.Imhron.Show();

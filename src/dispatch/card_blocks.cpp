@@ -34,7 +34,9 @@ void AddClosing(Dispatcher& d, program::Program& p) {
                      [&p] {
                        const std::string k = p.g.focKart;
                        return CardKeys(p) &&
-                              (k == "11" || k == "21" || k == "31" || k == "41" || k == "51" || k.rfind("61", 0) == 0);
+                              (k == "11" || k == "21" || k == "31" || k == "41" || k == "51" ||
+                               // the print panel and its menu; its own panels close alone
+                               (k.rfind("61", 0) == 0 && k.size() <= 3));
                      },
                      [&p](KeyPress&) {
                        program::TForm1& f = p.form;
@@ -184,25 +186,6 @@ void AddPrintMenu(Dispatcher& d, program::Program& p) {
                           const std::string k = p.g.focKart;
                           MoveCommand(p, k, PrintColumnTarget(k, key));
                         }});
-  // From the period fields into the menu: Enter or Down below "по" to the first item, Up above "c" to the
-  // last one.
-  p.form.Edit57.OnKeyDown = [&p](tv::form::Control&, int& key, char32_t&, unsigned) {
-    if (p.g.focKart != "61" || (key != vk::Enter && key != vk::Down)) return;
-    MoveCommand(p, "61", "610");
-    p.form.Edit2.SetFocus();
-    key = 0;
-  };
-  p.form.Edit58.OnKeyDown = [&p](tv::form::Control&, int& key, char32_t&, unsigned) {
-    if (p.g.focKart != "61") return;
-    if (key == vk::Up) {
-      MoveCommand(p, "61", "619");
-      p.form.Edit2.SetFocus();
-      key = 0;
-    } else if (key == vk::Enter || key == vk::Down) {
-      tv::form::FocusSelected(p.form.Edit57);
-      key = 0;
-    }
-  };
 }
 
 void AddPanels(Dispatcher& d, program::Program& p) {

@@ -38,6 +38,7 @@ Dispatcher& Install(program::Program& program) {
   AddChronologyNote(d, program);
   AddAccountMarks(d, program);
   AddCardOperations(d, program);
+  AddCardDocuments(d, program);
   AddDocumentColumns(d, program, m);
   AddReferenceBooks(d, program);
   AddUsersList(d, program);

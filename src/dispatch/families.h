@@ -49,6 +49,8 @@ void AddChronologyNote(Dispatcher& d, program::Program& p);
 void AddAccountMarks(Dispatcher& d, program::Program& p);
 // Enter on the commands of the card's meter, service and account panels, and those panels' fields.
 void AddCardOperations(Dispatcher& d, program::Program& p);
+// The card's print items that make a document at once, and the charges detail handed to the worker.
+void AddCardDocuments(Dispatcher& d, program::Program& p);
 // Edit2KeyDown: Left to the period field, Right and Left between the individuals' two columns.
 void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // The settings menu's reference books (list, grid, buttons, entry panel's Esc) and users list.

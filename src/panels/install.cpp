@@ -1,8 +1,10 @@
 #include "panels/install.h"
 
+#include "panels/court_panels.h"
 #include "panels/document_fields.h"
 #include "panels/document_pick_lists.h"
 #include "panels/filter_hooks.h"
+#include "panels/print_periods.h"
 #include "panels/registers_dialog.h"
 
 namespace tv::panels {
@@ -12,6 +14,8 @@ void Install(program::Program& program, dispatch::Dispatcher& keys, cards::PickL
   AddDocumentPickTargets(program, lists);
   AttachDocumentFields(program, lists);
   AttachRegistersDialog(program, keys);
+  AttachCourtPanels(program, keys);
+  AttachPrintPeriods(program);
 }
 
 }  // namespace tv::panels

@@ -101,9 +101,12 @@ void Load(program::Program& p, MemTable& table, const std::string& statement) {
 
 }  // namespace
 
-CardFixture::CardFixture() : program(dir.Path(), std::make_unique<speech::RecordingVoice>()) {
+CardFixture::CardFixture() : CardFixture(Attach{}) {}
+
+CardFixture::CardFixture(const Attach& attach) : program(dir.Path(), std::make_unique<speech::RecordingVoice>()) {
   CopyProgramFolder(dir.Path());
-  dispatch::Install(program);
+  dispatch::Dispatcher& keys = dispatch::Install(program);
+  if (attach) attach(program, keys);
   InstallCardViews(program);
   AttachCardPickLists(program);
   AttachAccountPanel(program);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,9 @@ namespace tv::cards::test {
 class CardFixture : public ::testing::Test {
  protected:
   CardFixture();
+  // Handlers of other subsystems attached with the dispatcher's before the driver starts.
+  using Attach = std::function<void(program::Program&, dispatch::Dispatcher&)>;
+  explicit CardFixture(const Attach& attach);
   ~CardFixture() override;
 
   // Runs driver script lines and returns what they printed; on a failing line, "FAILED: " + the error.

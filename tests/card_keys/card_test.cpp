@@ -10,6 +10,7 @@
 #include "cards/card_trend.h"
 #include "card_fixture.h"
 #include "data/period_code.h"
+#include "panels/print_periods.h"
 
 namespace tv::cards::test {
 namespace {
@@ -35,7 +36,11 @@ TEST(ConsumptionTrend, HalfOfEveryRise) {
   }
 }
 
-class Card : public CardFixture {};
+// The print panel's month fields belong to the panels, which lead from them into the print menu.
+class Card : public CardFixture {
+ protected:
+  Card() : CardFixture([](program::Program& p, dispatch::Dispatcher&) { panels::AttachPrintPeriods(p); }) {}
+};
 
 TEST_F(Card, OpensOnTheOpenMonthWithTheAccountsRows) {
   program.loader.nachi = 1;

@@ -44,6 +44,7 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
                                              "card: Enter on КВИТАНЦИЯ prints the receipt of the payment",
                                              "card: F7 opens the chronology note",
                                              "card: F10 marks the account В суде.",
+                                             "card: Enter on 618 makes the chronology",
                                              "card: the chart takes the account's history",
                                              "settings: Enter opens the settings menu",
                                              "books: Enter opens the list of books",

@@ -153,6 +153,32 @@ TEST(Filter, CyrillicWithoutRegardToCase) {
   EXPECT_EQ(testing::Walk(t, "id"), (std::vector<std::string>{"3"}));
 }
 
+// Constants without letters ("", dates, punctuation) are compared with the cells as stored; the answers
+// must stay those of the folded comparison, nulls reading as empty text.
+TEST(Filter, ConstantsWithoutLettersOnACaseInsensitiveTable) {
+  const std::vector<Column> cols{{"id", FieldType::Integer}, {"name", FieldType::Text}};
+  const std::vector<std::vector<Value>> rows{
+      {1, "Иванов И.И."}, {2, ""}, {3, "ООО \"Ромашка\""}, {4, "12.2026"}, {5, Value()}, {6, "İ.x"}};
+  MemTable t("KartMemTable");
+  t.SetFilterOptions({.caseInsensitive = true, .noPartialCompare = false});
+  testing::Load(t, cols, rows);
+  t.SetFiltered(true);
+
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases{
+      {"name=''", {"2", "5"}},
+      {"name<>''", {"1", "3", "4", "6"}},
+      {"name LIKE '%.%'", {"1", "4", "6"}},
+      {"name NOT LIKE '%12.2026%'", {"1", "2", "3", "5", "6"}},
+      {"name='12.*'", {"4"}},
+      {"name LIKE '_.%'", {}},  // "İ" folds to two characters, so "_" keeps the folded text
+  };
+  for (const auto& [filter, ids] : cases) {
+    t.SetFilter(filter);
+    EXPECT_EQ(testing::Walk(t, "id"), ids) << filter;
+    EXPECT_EQ(t.CountWhere({filter}), std::vector<int>{static_cast<int>(ids.size())}) << filter;
+  }
+}
+
 TEST(Filter, PaymentsOfADayAndKind) {
   const auto T = FieldType::Text;
   MemTable t("plattMemTable");

@@ -71,7 +71,7 @@ void LoadOpenMonth(program::Program& p) {
 }  // namespace
 
 void sprav(program::Program& p, std::stop_token stop, const AccountLoaderSetup& setup,
-           const std::atomic<bool>& books_failed, program::LoadingMark loading) {
+           const std::atomic<bool>& books_failed, const StartSummary& summary, program::LoadingMark loading) {
   try {
     LoadOpenMonth(p);
   } catch (const std::exception& e) {
@@ -79,27 +79,27 @@ void sprav(program::Program& p, std::stop_token stop, const AccountLoaderSetup& 
     return;
   }
 
-  while (!(p.g.sprav2off == "off")) {
-    if (books_failed || !tv::form::SleepFor(stop, setup.books_poll)) return;
-  }
-
-  const data::PeriodCode month = data::SelectOpenPeriod(p.tables.PERIODMemTable);
-  const std::string charges = ChargesSummary(p.db.PassTable, p.tables.vid_nachisMemTable, month);
-  p.loop.Post([&p, charges] { p.form.vizar.SetText(charges); });
-
-  p.g.PlotGrid1P = "11";
-  p.loop.Post([&p] { p.form.stop.Hide(); });
-  p.g.focus = "1";
-
-  const std::string payments = PaymentsSummary(p.db.PassTable, month);
-  if (!payments.empty()) p.loop.Post([&p, payments] { p.form.vizar.SetText(p.form.vizar.Text() + payments); });
-
+  // The open-tasks count needs only the accounts and the month's bounds: it runs while the books are
+  // still coming in.
   if (stop.stop_requested()) return;  // the program is closing: no new thread
   program::LoadingMark counting(p);
   p.threads.Start("Tarvo", [&p, counting](std::stop_token) mutable {
     notify::Tarvo(p);
     counting.Done();
   });
+  while (!(p.g.sprav2off == "off")) {
+    if (books_failed || !tv::form::SleepFor(stop, setup.books_poll)) return;
+  }
+
+  p.loop.Post([&p, charges = summary.charges] { p.form.vizar.SetText(charges); });
+
+  p.g.PlotGrid1P = "11";
+  p.loop.Post([&p] { p.form.stop.Hide(); });
+  p.g.focus = "1";
+
+  if (!summary.payments.empty())
+    p.loop.Post([&p, payments = summary.payments] { p.form.vizar.SetText(p.form.vizar.Text() + payments); });
+
   loading.Done();
 
   RunClock(p, stop, setup.clock);

@@ -1,10 +1,10 @@
 #pragma once
 // The account loader sprav: a thread started by the login. It reads the open month's accounts into
 // KartMemTable (inserting the test account into a month without any), sets the month's bounds dn, dk,
-// dd, waits for the reference-book loader, writes the charges part of the start summary, marks the main
-// screen loaded (PlotGrid1P "11", so the supplier chart draws), hides the wait picture and switches the
-// main menu on (focus "1"), writes the payments part, starts the open-tasks counter and then runs the
-// clock for the rest of the program.
+// dd, starts the open-tasks counter, waits for the reference-book loader, writes the charges part of the
+// start summary that loader read, marks the main screen loaded (PlotGrid1P "11", so the supplier chart
+// draws), hides the wait picture and switches the main menu on (focus "1"), writes the payments part and
+// then runs the clock for the rest of the program.
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +13,7 @@
 #include "program/loading_mark.h"
 #include "program/program.h"
 #include "app/login/clock.h"
+#include "app/login/start_summary.h"
 
 namespace tv::login {
 
@@ -29,9 +30,9 @@ struct AccountLoaderSetup {
   ClockSetup clock;
 };
 
-// books_failed: set by the reference-book loader when it gave up. loading: ended when the main menu is on
-// and the open-tasks counter has been started.
+// books_failed: set by the reference-book loader when it gave up. summary: read by the reference-book
+// loader, complete once it has set sprav2off. loading: ended when the main menu is on.
 void sprav(program::Program& p, std::stop_token stop, const AccountLoaderSetup& setup,
-           const std::atomic<bool>& books_failed, program::LoadingMark loading);
+           const std::atomic<bool>& books_failed, const StartSummary& summary, program::LoadingMark loading);
 
 }  // namespace tv::login

@@ -77,12 +77,13 @@ std::int64_t Greet(program::Program& p, const data::PeriodCode& month, std::int6
 
 void StartThreads(program::Program& p, const LoginSetup& setup) {
   auto books_failed = std::make_shared<std::atomic<bool>>(false);
+  auto summary = std::make_shared<StartSummary>();
   program::LoadingMark accounts(p), books(p), feed(p);
-  p.threads.Start("sprav", [&p, setup, books_failed, accounts](std::stop_token stop) {
-    sprav(p, stop, setup.accounts, *books_failed, accounts);
+  p.threads.Start("sprav", [&p, setup, books_failed, summary, accounts](std::stop_token stop) {
+    sprav(p, stop, setup.accounts, *books_failed, *summary, accounts);
   });
-  p.threads.Start("sprav2", [&p, books_failed, books](std::stop_token) mutable {
-    if (!sprav2(p)) *books_failed = true;
+  p.threads.Start("sprav2", [&p, books_failed, summary, books](std::stop_token) mutable {
+    if (!sprav2(p, summary.get())) *books_failed = true;
     books.Done();
   });
   p.threads.Start("SMSS", [&p, setup, feed](std::stop_token stop) { notify::SMSS(p, stop, feed, setup.feed_poll); });

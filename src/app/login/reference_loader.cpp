@@ -19,7 +19,7 @@ void Load(program::Program& p, MemTable& table, const std::string& source) {
 
 }  // namespace
 
-bool sprav2(program::Program& p) {
+bool sprav2(program::Program& p, StartSummary* summary) {
   data::Tables& t = p.tables;
   const std::vector<std::pair<const char*, MemTable*>> books = {
       {"Korr", &t.korrMemTable},   {"model_pribor", &t.model_priborMemTable}, {"vid_nachis", &t.vid_nachisMemTable},
@@ -40,6 +40,7 @@ bool sprav2(program::Program& p) {
     Load(p, t.tarifMemTable, source);
     source = month.Table("udob");
     Load(p, t.udobMemTable, source);
+    if (summary != nullptr) *summary = ReadStartSummary(p.db.PassTable2, t.vid_nachisMemTable, month);
     p.db.DataConnection2.Close();
   } catch (const std::exception& e) {
     p.db.DataConnection2.Close();

@@ -71,4 +71,8 @@ std::string PaymentsSummary(sql::Query& query, const data::PeriodCode& month) {
   return text;
 }
 
+StartSummary ReadStartSummary(sql::Query& query, MemTable& kinds, const data::PeriodCode& month) {
+  return {ChargesSummary(query, kinds, month), PaymentsSummary(query, month)};
+}
+
 }  // namespace tv::login

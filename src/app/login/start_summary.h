@@ -19,4 +19,11 @@ std::string ChargesSummary(sql::Query& query, MemTable& kinds, const data::Perio
 // the rest when its sum is empty or cannot be read.
 std::string PaymentsSummary(sql::Query& query, const data::PeriodCode& month);
 
+// Both parts, read together by the reference-book loader once the charge kinds are in, while the account
+// loader is still reading the accounts; the account loader shows them when the books are in.
+struct StartSummary {
+  std::string charges, payments;
+};
+StartSummary ReadStartSummary(sql::Query& query, MemTable& kinds, const data::PeriodCode& month);
+
 }  // namespace tv::login

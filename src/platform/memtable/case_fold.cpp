@@ -15,4 +15,11 @@ std::string FoldCase(std::string_view utf8) {
   return out;
 }
 
+bool HasNoLetters(std::string_view utf8) {
+  return std::all_of(utf8.begin(), utf8.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x80 && !((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z'));
+  });
+}
+
 }  // namespace tv::memtable

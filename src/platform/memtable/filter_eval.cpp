@@ -188,6 +188,11 @@ class Binder {
       node->b.text.pop_back();
       node->prefix = true;
     }
+    // Open-tasks counts and searches for empty fields compare whole columns with "" or digits: read
+    // the cells as stored rather than fold every distinct text of the column first.
+    if (node->fold && node->a.col >= 0 && node->b.col < 0 && (op == CompareOp::Equal || op == CompareOp::NotEqual) &&
+        HasNoLetters(node->b.text))
+      node->fold = false;
     return node;
   }
 
@@ -195,7 +200,9 @@ class Binder {
     if (n.b.kind == FilterOperand::Kind::Field) Fail(n.b, "образец LIKE должен быть текстом в кавычках");
     const std::string pattern = options_.caseInsensitive ? FoldCase(n.b.text) : n.b.text;
     Side a = TextSide(n.a);
-    return std::make_unique<LikeNode>(std::move(a), pattern, options_.caseInsensitive, n.negated);
+    // "_" counts characters, and folding may change their number: only "%" patterns skip the folding.
+    const bool fold = options_.caseInsensitive && !(HasNoLetters(pattern) && pattern.find('_') == std::string::npos);
+    return std::make_unique<LikeNode>(std::move(a), pattern, fold, n.negated);
   }
 
   const FilterExpr& expr_;

@@ -32,10 +32,7 @@ std::string Money(const Value& v) { return os::FormatFloat("0.00", v.AsNumber().
 
 }  // namespace
 
-void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& totals) {
-  tv::form::StringGrid& grid = f.Grid1;
-  grid.ClearCells();
-  grid.SetRowCount(totals.found);
+std::vector<int> GridFields(const tv::form::StringGrid& grid, MemTable& accounts) {
   std::vector<int> columns;
   for (const auto& column : grid.Columns()) {
     int index = -1;
@@ -43,6 +40,14 @@ void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& to
       if (text::EqualNoCase(accounts.Fields(c).FieldName(), column.name)) index = c;
     columns.push_back(index);
   }
+  return columns;
+}
+
+void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& totals) {
+  tv::form::StringGrid& grid = f.Grid1;
+  grid.ClearCells();
+  grid.SetRowCount(totals.found);
+  const std::vector<int> columns = GridFields(grid, accounts);
   const int saldo = grid.ColumnIndex("SALDO");
   for (int row = 0; row < totals.found; ++row) {
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {

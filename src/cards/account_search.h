@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/tables.h"
 #include "program/program.h"
@@ -45,6 +46,9 @@ SearchTotals FindAccounts(MemTable& accounts, const std::string& filter);
 // The rows found into the list Grid1 (number, owner, address, balance, mark), the list as high as its
 // rows within the chart box.
 void ListAccounts(program::TForm1& form, MemTable& accounts, const SearchTotals& totals);
+// For each column of an account grid, the index of the table's field it shows (named alike, any case);
+// -1 for a column the table lacks.
+std::vector<int> GridFields(const tv::form::StringGrid& grid, MemTable& accounts);
 // "Найдено лицевых счетов 3. Количество проживающих 7. Общая сумма долга 1234,50."; "Не найдено!".
 std::string SearchSummary(const SearchTotals& totals);
 

@@ -17,14 +17,14 @@ std::string Text(MemTable& t, const char* name) { return t.FieldByName(name).AsS
 
 double GridHeight(int rows) { return (rows + 1) * kRowHeight + rows + 3; }
 
+}  // namespace
+
 void FilterToAccount(MemTable& table, const std::string& id) {
   auto hold = table.Hold();
   table.SetFiltered(false);
   table.SetFilter(billing::AccountFilter(id));
   table.SetFiltered(true);
 }
-
-}  // namespace
 
 void ShowHeaderLabels(program::Program& p) {
   program::TForm1& f = p.form;

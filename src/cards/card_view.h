@@ -6,6 +6,9 @@
 
 namespace tv::cards {
 
+// The table shows the account's rows only: filter off, "id=" + the quoted id, filter on.
+void FilterToAccount(MemTable& table, const std::string& id);
+
 // L1 to L6: number, owner, address, residents and controller, budget and area, phone.
 void ShowHeaderLabels(program::Program& p);
 // gf := the account's GRAF (twelve zeros when Null); the chart's fill red when consumption falls, light

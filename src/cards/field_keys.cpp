@@ -14,6 +14,7 @@ void AttachFieldKeys(tv::form::Control& field, FieldKeys keys) {
       case vk::Right: act = &keys.right; break;
       case vk::Left: act = &keys.left; break;
       case vk::Enter: act = &keys.enter; break;
+      case vk::Esc: act = &keys.esc; break;
       default: return;
     }
     if (!*act) return;

@@ -13,7 +13,7 @@ namespace tv::cards {
 using FieldAction = std::function<void()>;
 
 struct FieldKeys {
-  FieldAction down, up, right, left, enter;
+  FieldAction down, up, right, left, enter, esc;
 };
 
 void AttachFieldKeys(tv::form::Control& field, FieldKeys keys);

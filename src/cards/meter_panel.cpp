@@ -4,10 +4,9 @@
 #include <stdexcept>
 
 #include "billing/charge_run.h"
-#include "cards/card_write.h"
 #include "cards/field_keys.h"
 #include "cards/meter_grids.h"
-#include "cards/nach.h"
+#include "cards/meter_save.h"
 #include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "platform/form/keys.h"
@@ -23,8 +22,6 @@ using tv::form::Edit;
 constexpr const char* kDigits = "1234567890,.";
 constexpr double kListHeight = 400;
 constexpr auto kVerificationTerm = std::chrono::days{2190};
-constexpr const char* kLowerReading = "Текущие показания прибора учета не могут быть меньше предыдущих";
-constexpr const char* kMeterGone = "Прибор учета не найден у лицевого счета: показания не сохранены.";
 
 std::string VerificationDefault() {
   return os::FormatShortDate(std::chrono::sys_days{os::Today()} + kVerificationTerm);
@@ -112,39 +109,11 @@ void Store(program::Program& p) {
     place = RefId(t.mestoMemTable, "name", f.Edit28, meters, "mesto");
     note = ChangeNote(meters, f);
   }
-  const std::string counts = billing::SelectedMonth(t).Table("counts");
-  bool found = false;
-  WriteTurn(p, [&] {
-    const ResultSet rows =
-        p.db.PassTable.Select({"select count(*) from " + counts + " where IND_COU = ? and ID = ?", {key, account}});
-    found = rows.rows.at(0).at(0).AsNumber().value_or(0) > 0;
-    if (!found) return;
-    p.runner.ExecSQL({"update " + counts + " set vm_pokk=?, vm_pokn=?, pr_count=?, nom_cou=?, mesto=?, vm_dn=?, "
-                      "vm_dk=?, VM_NOMER=?, vm_plomba=?, vm_am_plom=?, data_pokk=? where IND_COU=? and ID=?",
-                      {current, previous, kind, model, place, f.Edit29.Text(), f.Edit30.Text(), f.Edit26.Text(),
-                       f.Edit33.Text(), f.Edit27.Text(), ReadingDate(p), key, account}});
-    if (!note.empty()) Chronicle(p, account, "", "Изменено: " + note);
-  });
-  if (!found) {
-    p.Refuse(kMeterGone);
-    return;
-  }
-  {
-    auto hold = meters.Hold();
-    meters.Edit();
-    meters.FieldByName("vm_plomba").Set(f.Edit33.Text());
-    meters.FieldByName("pr_count").Set(kind);
-    meters.FieldByName("nom_cou").Set(model);
-    meters.FieldByName("mesto").Set(place);
-    meters.FieldByName("vm_am_plom").Set(f.Edit27.Text());
-    meters.FieldByName("vm_dn").Set(f.Edit29.Text());
-    meters.FieldByName("vm_dk").Set(f.Edit30.Text());
-    meters.FieldByName("vm_pokn").Set(Replaced(previous, '.', ','));
-    meters.FieldByName("VM_NOMER").Set(f.Edit26.Text());
-    meters.FieldByName("vm_pokk").Set(Replaced(current, '.', ','));
-    meters.Post();
-  }
-  nach(p);
+  const std::vector<MeterField> fields = {
+      {"vm_pokk", current}, {"vm_pokn", previous}, {"pr_count", kind}, {"nom_cou", model}, {"mesto", place},
+      {"vm_dn", f.Edit29.Text()}, {"vm_dk", f.Edit30.Text()}, {"VM_NOMER", f.Edit26.Text()},
+      {"vm_plomba", f.Edit33.Text()}, {"vm_am_plom", f.Edit27.Text()}, {"data_pokk", ReadingDate(p)}};
+  if (!SaveMeterChange(p, {account, key, fields, note.empty() ? "" : "Изменено: " + note})) p.Refuse(kMeterGone);
 }
 
 }  // namespace

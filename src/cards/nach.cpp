@@ -3,6 +3,7 @@
 #include "billing/charge_run.h"
 #include "billing/statement_sink.h"
 #include "cards/balance_block.h"
+#include "cards/card_write.h"
 
 namespace tv::cards {
 
@@ -13,12 +14,14 @@ using billing::MonthBounds;
 
 bool DisplayRun(const program::Globals& g) { return !(g.focus == "f54" || g.focus == "f56"); }
 
-void nach(program::Program& p) {
+namespace {
+
+void Run(program::Program& p, const billing::StatementSink& sink) {
   const bool display = DisplayRun(p.g);
   const MonthBounds bounds{p.g.dn.load(), p.g.dk.load(), p.g.dd.load()};
   const ChargeBooks books = display ? ChargeBooks::ReadWithNames(p.tables) : ChargeBooks::Read(p.tables);
   const AccountCharges charges =
-      billing::RecomputeAccount(p.tables, billing::TransactionalSink(p.runner, p.db.DataConnection), bounds, display, &books);
+      billing::RecomputeAccount(p.tables, sink, bounds, display, &books);
   const ChargeOutcome& o = charges.outcome;
 
   p.g.kopkart = o.kopkart;
@@ -46,6 +49,19 @@ void nach(program::Program& p) {
     notes.push_back("1" + text);
   }
   p.PostNotes(notes);
+}
+
+}  // namespace
+
+void nach(program::Program& p) { Run(p, billing::TransactionalSink(p.runner, p.db.DataConnection)); }
+
+void nach(program::Program& p, const std::function<void()>& first) {
+  Run(p, [&p, &first](const std::vector<sql::Statement>& statements) {
+    WriteTurn(p, [&] {
+      first();
+      for (const sql::Statement& s : statements) p.runner.ExecSQL(s);
+    });
+  });
 }
 
 }  // namespace tv::cards

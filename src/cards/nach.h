@@ -6,11 +6,18 @@
 // because its norm or tariff is missing) reach the operator in turn and stay in Memo1
 // (Program::PostNotes). Errors reach the caller.
 
+#include <functional>
+
 #include "program/program.h"
 
 namespace tv::cards {
 
 void nach(program::Program& p);
+
+// nach after a change the charges follow from (a meter's reading): `first` writes the change, and its
+// statements and the run's are one transaction, taken together or not at all. `first` may run more than
+// once (cards/card_write.h), so it writes to the database only.
+void nach(program::Program& p, const std::function<void()>& first);
 
 // The run draws nothing and deletes no row while the worker re-indexes or closes the month.
 bool DisplayRun(const program::Globals& g);

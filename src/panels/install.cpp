@@ -5,6 +5,7 @@
 #include "panels/document_pick_lists.h"
 #include "panels/filter_hooks.h"
 #include "panels/print_periods.h"
+#include "panels/readings_screen.h"
 #include "panels/registers_dialog.h"
 
 namespace tv::panels {
@@ -16,6 +17,7 @@ void Install(program::Program& program, dispatch::Dispatcher& keys, cards::PickL
   AttachRegistersDialog(program, keys);
   AttachCourtPanels(program, keys);
   AttachPrintPeriods(program);
+  AttachReadingsScreen(program, keys);
 }
 
 }  // namespace tv::panels

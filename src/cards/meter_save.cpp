@@ -1,0 +1,64 @@
+#include "cards/meter_save.h"
+
+#include "billing/charge_run.h"
+#include "cards/card_write.h"
+#include "cards/nach.h"
+#include "cards/panel_fields.h"
+#include "platform/text/text.h"
+
+namespace tv::cards {
+
+namespace {
+
+// Thrown out of the transaction to take it back when the meter has left the account.
+struct MeterGone {};
+
+bool IsReading(const std::string& column) { return text::EqualNoCase(column, "vm_pokn") || text::EqualNoCase(column, "vm_pokk"); }
+
+void PutTexts(MemTable& meters, const std::vector<MeterField>& fields, const std::vector<std::string>& texts) {
+  auto hold = meters.Hold();
+  meters.Edit();
+  for (size_t i = 0; i < fields.size(); ++i) meters.FieldByName(fields[i].column).Set(texts[i]);
+  meters.Post();
+}
+
+}  // namespace
+
+bool SaveMeterChange(program::Program& p, const MeterChange& change) {
+  MemTable& meters = p.tables.countsMemTable;
+  const std::string counts = billing::SelectedMonth(p.tables).Table("counts");
+  std::vector<std::string> before, after;
+  std::string assignments;
+  std::vector<Value> values;
+  {
+    auto hold = meters.Hold();
+    for (const MeterField& f : change.fields) {
+      before.push_back(meters.FieldByName(f.column).AsString());
+      after.push_back(IsReading(f.column) ? Replaced(f.value, '.', ',') : f.value);
+      assignments += (assignments.empty() ? "" : ", ") + f.column + "=?";
+      values.emplace_back(f.value);
+    }
+  }
+  values.emplace_back(change.key);
+  values.emplace_back(change.account);
+
+  PutTexts(meters, change.fields, after);
+  try {
+    nach(p, [&] {
+      const ResultSet rows = p.db.PassTable.Select(
+          {"select count(*) from " + counts + " where IND_COU = ? and ID = ?", {Value(change.key), Value(change.account)}});
+      if (rows.rows.at(0).at(0).AsNumber().value_or(0) == 0) throw MeterGone{};
+      p.runner.ExecSQL({"update " + counts + " set " + assignments + " where IND_COU=? and ID=?", values});
+      if (!change.chronology.empty()) Chronicle(p, change.account, "", change.chronology);
+    });
+  } catch (const MeterGone&) {
+    PutTexts(meters, change.fields, before);
+    return false;
+  } catch (...) {
+    PutTexts(meters, change.fields, before);
+    throw;
+  }
+  return true;
+}
+
+}  // namespace tv::cards

@@ -1,0 +1,36 @@
+#pragma once
+// A meter's change saved with the account's new charges as one transaction: the meter's row of the selected
+// month, its chronology row and the charge run's statements are kept or lost together. The charges follow
+// from the row as the change leaves it, so the meter row under countsMemTable's cursor takes the new texts
+// before the run and gets its old ones back when the write fails. The card's meter panel and the bulk
+// readings screen both save a meter through here. Event thread.
+//
+// The caller has KartMemTable on the account and countsMemTable (filtered to the account) on the meter.
+
+#include <string>
+#include <vector>
+
+#include "program/program.h"
+
+namespace tv::cards {
+
+inline constexpr const char* kLowerReading = "Текущие показания прибора учета не могут быть меньше предыдущих";
+inline constexpr const char* kMeterGone = "Прибор учета не найден у лицевого счета: показания не сохранены.";
+
+struct MeterField {
+  std::string column;
+  std::string value;  // as the database keeps it: readings with a point (memory keeps them with a comma)
+};
+
+struct MeterChange {
+  std::string account;  // ID of kart
+  std::string key;      // IND_COU of the meter
+  std::vector<MeterField> fields;
+  std::string chronology;  // the chronology row's action; no row when empty
+};
+
+// False when the meter is no longer the account's in the database: nothing is written and the row keeps its
+// texts. Errors reach the caller with nothing written and the row as it was.
+bool SaveMeterChange(program::Program& p, const MeterChange& change);
+
+}  // namespace tv::cards

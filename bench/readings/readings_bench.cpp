@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "billing/month_bounds.h"
 #include "cards/bulk_readings.h"
 #include "cards/install_card_views.h"
 #include "demo_database.h"
@@ -54,6 +55,11 @@ class Screen {
     Load(*p, t.udobMemTable, "SELECT * FROM udob" + demo.suffix);
     p->g.focus = "f217";
     p->g.polzovatel = "Смирнова";
+    const billing::MonthBounds bounds = billing::MonthBounds::Of(data::PeriodCode::Require("k" + demo.suffix));
+    p->g.dn = bounds.dn;
+    p->g.dk = bounds.dk;
+    p->g.dd = bounds.dd;
+    p->g.myDate = bounds.dn + 14;
   }
   ~Screen() {
     p->Close();
@@ -61,16 +67,17 @@ class Screen {
     fs::remove_all(dir_);
   }
 
-  // The settlement whose individuals number closest to 10 000, typed into the panel's settlement field.
-  int ChooseSettlement() {
+  // A selection of about 10 000 individuals: the residents' count whose accounts number closest to it,
+  // typed into the panel's field. Returns how many that is.
+  int ChooseSelection() {
     MemTable& accounts = p->tables.KartMemTable;
     std::map<std::string, int> counts;
     for (accounts.First(); !accounts.Eof(); accounts.Next())
-      if (accounts.FieldByName("UF").AsString().starts_with("Ф")) ++counts[accounts.FieldByName("NPI").AsString()];
+      if (accounts.FieldByName("UF").AsString().starts_with("Ф")) ++counts[accounts.FieldByName("K_CHEL").AsString()];
     std::string best;
-    for (const auto& [name, n] : counts)
-      if (best.empty() || std::abs(n - 10000) < std::abs(counts[best] - 10000)) best = name;
-    p->form.Edit69.SetText(best);
+    for (const auto& [residents, n] : counts)
+      if (best.empty() || std::abs(n - 10000) < std::abs(counts[best] - 10000)) best = residents;
+    p->form.Edit145.SetText(best);
     return counts[best];
   }
 
@@ -83,7 +90,7 @@ class Screen {
 void BM_ReadingsSelection(benchmark::State& state) {
   Screen screen;
   program::Program& p = *screen.p;
-  screen.ChooseSettlement();
+  screen.ChooseSelection();
   for (auto _ : state) {
     p.g.focus = "f217";
     jobs::BulkReadingsSelection(p);
@@ -92,10 +99,28 @@ void BM_ReadingsSelection(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadingsSelection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The part of the job after the month is read: the selection made on the accounts and the grid filled.
+void BM_ReadingsList(benchmark::State& state) {
+  Screen screen;
+  program::Program& p = *screen.p;
+  screen.ChooseSelection();
+  jobs::BulkReadingsSelection(p);
+  const std::string selection = panels::IndividualFilter(p.tables, {.residents = p.form.Edit145.Text()});
+  MemTable& accounts = p.tables.KartMemTable;
+  for (auto _ : state) {
+    accounts.SetFiltered(false);
+    accounts.SetFilter(selection);
+    accounts.SetFiltered(true);
+    cards::ShowReadingsAccounts(p);
+    state.counters["selected"] = p.form.Grid2.RowCount();
+  }
+}
+BENCHMARK(BM_ReadingsList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_PostReading(benchmark::State& state) {
   Screen screen;
   program::Program& p = *screen.p;
-  screen.ChooseSettlement();
+  screen.ChooseSelection();
   jobs::BulkReadingsSelection(p);
   MemTable& accounts = p.tables.KartMemTable;
   program::TForm1& f = p.form;

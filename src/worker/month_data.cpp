@@ -45,16 +45,22 @@ data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t) {
 }
 
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
-  for (const char* base : kMonthBases) LoadMonthTable(q, month, t, base);
+  LoadMonthTables(q, month, t, kMonthBases);
 }
 
-void ShowMonth(data::Tables& from, data::Tables& screen) {
+void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases) {
+  for (const char* base : bases) LoadMonthTable(q, month, t, base);
+}
+
+void ShowMonth(data::Tables& from, data::Tables& screen) { ShowMonth(from, screen, kMonthBases); }
+
+void ShowMonth(data::Tables& from, data::Tables& screen, std::span<const char* const> bases) {
   {
     auto hold = screen.PERIODMemTable.Hold();
     screen.PERIODMemTable.CopyFrom(from.PERIODMemTable);
     screen.PERIODMemTable.Last();
   }
-  for (const char* base : kMonthBases) {
+  for (const char* base : bases) {
     MemTable& table = MonthTable(screen, base);
     auto hold = table.Hold();
     table.SetFiltered(false);

@@ -4,6 +4,8 @@
 // to an older month. A whole-month job computes on this copy and shows the result on the screen only
 // after its writes are committed.
 
+#include <span>
+
 #include "billing/statement_sink.h"
 #include "data/period_code.h"
 #include "data/tables.h"
@@ -21,12 +23,15 @@ data::PeriodCode LoadPeriods(sql::Query& q, data::Tables& t);
 // Reads the period list and, of the open month, the accounts and the meters: what the lists need that
 // read no charges or payments. Returns the open month.
 data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t);
-// Reads the eight tables of the month.
+// Reads the eight tables of the month, or those of `bases` only.
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
+void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases);
 
 // Puts the copy on the screen: the period list on its last row and the eight month tables, as a reload
 // of the open month leaves them. Each table is held while it is replaced.
 void ShowMonth(data::Tables& from, data::Tables& screen);
+// The same with the month tables of `bases` only; the screen's others stay as they are.
+void ShowMonth(data::Tables& from, data::Tables& screen, std::span<const char* const> bases);
 
 // The sink of a whole-month pass that writes through one batch: each account's statements a unit, the
 // commit left to the job.

@@ -84,6 +84,7 @@ class BulkReadings : public DrivenProgram {
     t.PERIODMemTable.Last();
     Load(t.KartMemTable, "SELECT * FROM kart0325");
     Load(t.pribuchMemTable, "SELECT * FROM pribuch");
+    Load(t.udobMemTable, "SELECT * FROM udob0325");  // the norms of the open month, as the login reads them
     program.form.pass.Hide();
     program.form.fon.SetOpacity(1);
     program.g.polzovatel = "Смирнова";

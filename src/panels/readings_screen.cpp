@@ -48,6 +48,8 @@ void AttachReadingsScreen(program::Program& p, dispatch::Dispatcher& d) {
   using dispatch::FormKeySlot;
   using dispatch::KeyPress;
   auto on_screen = [&p] { return p.g.focus == kScreen; };
+  // While the meter box is open the accounts stay where they are: its readings belong to the account shown.
+  auto on_grid = [&p] { return p.g.focus == kScreen && !p.form.Image227.Visible(); };
   struct Move {
     const char* name;
     int key;
@@ -56,7 +58,7 @@ void AttachReadingsScreen(program::Program& p, dispatch::Dispatcher& d) {
   for (const Move& m : {Move{"Down", vk::Down, 1}, Move{"Up", vk::Up, -1}, Move{"Page Down", vk::PageDown, kPage},
                         Move{"Page Up", vk::PageUp, -kPage}}) {
     d.form_blocks.Add(FormKeySlot::BulkReadings, {std::string("readings: ") + m.name + " moves through the accounts", m.key,
-                                                 on_screen, [&p, step = m.step](KeyPress&) { cards::MoveReadingsAccount(p, step); }});
+                                                 on_grid, [&p, step = m.step](KeyPress&) { cards::MoveReadingsAccount(p, step); }});
   }
   d.form_blocks.Add(FormKeySlot::BulkReadings, {"readings: Enter opens the account's meters", vk::Enter, on_screen,
                                                [&p](KeyPress&) { cards::OpenReadingsMeters(p); }});

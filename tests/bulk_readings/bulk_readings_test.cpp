@@ -157,7 +157,9 @@ TEST_F(BulkReadings, ReadingsAreStoredMeterAfterMeterWithTheirChronologyAndCharg
 
 TEST_F(BulkReadings, AnEqualReadingIsPassedOverAndEscClosesTheBox) {
   ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
-  EXPECT_EQ(Run("key Down\nkey Enter\ntype 100\nkey Enter\nmessages\nshow StringGrid9 Row\nkey Esc\nshow Image227\nget focus\n"),
+  // While the box is open the account keys leave the account where it is.
+  EXPECT_EQ(Run("key Down\nkey Enter\nkey PageDown\nkey Up\nshow Grid2\nshow Image227\n"), "Grid2.Row=1\nImage227.Visible=True\n");
+  EXPECT_EQ(Run("type 100\nkey Enter\nmessages\nshow StringGrid9 Row\nkey Esc\nshow Image227\nget focus\n"),
             "StringGrid9.Row=2\nImage227.Visible=False\nfocus=2171\n");
   EXPECT_EQ(Sql("select VM_POKK from counts0325 where ID = '1' order by IND_COU"), (std::vector<std::string>{"112", "60"}));
   EXPECT_EQ(Sql("select count(*) from NEW_TABLE"), std::vector<std::string>{"0"});

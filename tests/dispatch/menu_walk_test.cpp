@@ -44,7 +44,8 @@ TEST_F(MenuWalk, EscFromTheIndividualsPeriodFieldLeavesTheOpenMonthAlone) {
 TEST_F(MenuWalk, EscOnTheReadingsGridIsNotTheMenus) {
   program.g.focus = "2171";
   program.form.Imdokf.Show();
-  EXPECT_EQ(Run("key Esc\nget focus\nshow Imdokf\n"), "focus=2171\nImdokf.Visible=True\n");
+  // The readings screen's own Esc goes back to its menu item; the panel stays open.
+  EXPECT_EQ(Run("key Esc\nget focus\nshow Imdokf\n"), "focus=217\nImdokf.Visible=True\n");
 }
 
 TEST_F(MenuWalk, TheMenusAreInertWhileAJobRuns) {

@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 
@@ -147,44 +148,106 @@ void EmptyCharges(DemoCopy& copy, const std::string& charges) {
   copy.db.PassTable.Select({"SELECT COUNT(*) FROM " + charges, {}});
 }
 
+// The demo month as a closing leaves it in memory: the charge table empty.
+void MonthAfterClosing(data::Tables& t, int accounts) {
+  CopyMonth(t, accounts);
+  t.nachMemTable.EmptyDataSet();
+}
+
+// Our own share of the pass after a closing: the same pass with its statements dropped, at the same
+// sizes as the comparison with the bare client below, to show how it grows with the accounts.
+void BM_PassAfterClosingWithoutWrites(benchmark::State& state) {
+  const int accounts = static_cast<int>(state.range(0));
+  data::Tables t;
+  long done = 0, statements = 0;
+  const billing::StatementSink count = [&](const std::vector<sql::Statement>& s) {
+    statements += static_cast<long>(s.size());
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    MonthAfterClosing(t, accounts);
+    state.ResumeTiming();
+    done += billing::RecomputeAllAccounts(t, count, Bounds(accounts));
+  }
+  Report(state, done, statements);
+}
+BENCHMARK(BM_PassAfterClosingWithoutWrites)
+    ->ArgName("accounts")
+    ->Arg(5000)
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+
+// Wall and CPU time of one side (the embedded engine works in this process, so its CPU time counts too).
+struct Stopwatch {
+  using Clock = std::chrono::steady_clock;
+  static double Cpu() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  }
+  Clock::time_point wall = Clock::now();
+  double cpu = Cpu();
+  void AddTo(double& wall_s, double& cpu_s) const {
+    wall_s += std::chrono::duration<double>(Clock::now() - wall).count();
+    cpu_s += Cpu() - cpu;
+  }
+};
+
 // The pass after a closing written in one transaction through the batch writer, against the bare client
-// replaying the statements that pass wrote, in one transaction on a fresh copy of the same database.
+// replaying the statements that pass writes, in one transaction on a fresh copy of the same database.
+// The statements are taken from the same pass run once before without writes (it computes the same
+// statements from the same month), so that keeping them costs neither side's clock.
 void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
   const int accounts = static_cast<int>(state.range(0));
   const std::string charges = "nach" + Demo(accounts).suffix;
-  using Clock = std::chrono::steady_clock;
-  double pass_s = 0, raw_s = 0;
+  double pass_s = 0, raw_s = 0, pass_cpu = 0, raw_cpu = 0;
   size_t statements = 0;
   for (auto _ : state) {
     std::vector<sql::Statement> written;
     {
+      data::Tables t;
+      MonthAfterClosing(t, accounts);
+      billing::RecomputeAllAccounts(
+          t, [&](const std::vector<sql::Statement>& s) { written.insert(written.end(), s.begin(), s.end()); },
+          Bounds(accounts));
+    }
+    size_t passed = 0;
+    {
       DemoCopy copy("billing-batch", accounts);
       EmptyCharges(copy, charges);
+      // Attached anew as the bare client is below: the attachment that emptied the table would otherwise
+      // leave the engine's background collection of the deleted rows running into the pass.
       data::Tables t;
-      CopyMonth(t, accounts);
-      t.nachMemTable.EmptyDataSet();
+      MonthAfterClosing(t, accounts);
       data::StatementRunner runner(copy.db, t.PERIODMemTable);
       sql::BatchWriter batch(copy.db.DataConnection, sql::BatchWriter::Once());
       const billing::StatementSink write = billing::BatchedSink(runner, batch);
       const billing::StatementSink sink = [&](const std::vector<sql::Statement>& s) {
-        written.insert(written.end(), s.begin(), s.end());
+        passed += s.size();
         write(s);
       };
-      const auto t0 = Clock::now();
+      const Stopwatch clock;
       billing::RecomputeAllAccounts(t, sink, Bounds(accounts));
       batch.Commit();
-      pass_s += std::chrono::duration<double>(Clock::now() - t0).count();
+      clock.AddTo(pass_s, pass_cpu);
+    }
+    if (passed != written.size()) {
+      state.SkipWithError("the pass wrote other statements than it computed without writes");
+      return;
     }
     {
       DemoCopy copy("billing-raw", accounts);
       EmptyCharges(copy, charges);
       copy.db.CloseAll();
       RawClient raw((copy.dir / dbsetup::kMainDatabaseFile).string());
-      const auto t0 = Clock::now();
+      const Stopwatch clock;
       raw.Begin();
       for (const sql::Statement& s : written) raw.Run(s);
       raw.Commit();
-      raw_s += std::chrono::duration<double>(Clock::now() - t0).count();
+      clock.AddTo(raw_s, raw_cpu);
     }
     statements += written.size();
   }
@@ -192,6 +255,9 @@ void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
   state.counters["pass_ms"] = pass_s / n * 1000;
   state.counters["raw_ms"] = raw_s / n * 1000;
   state.counters["pass_vs_raw"] = pass_s / raw_s;
+  state.counters["pass_cpu_ms"] = pass_cpu / n * 1000;
+  state.counters["raw_cpu_ms"] = raw_cpu / n * 1000;
+  state.counters["pass_vs_raw_cpu"] = pass_cpu / raw_cpu;
   state.counters["statements"] = static_cast<double>(statements) / n;
 }
 BENCHMARK(BM_PassAfterClosingInOneTransactionVersusRaw)

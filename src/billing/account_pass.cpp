@@ -1,5 +1,9 @@
 #include "billing/account_pass.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <string_view>
 #include <unordered_map>
 
 #include "billing/charge_books.h"
@@ -11,81 +15,190 @@ namespace tv::billing {
 
 namespace {
 
-// Every account's rows, found by id. Rows of one account usually follow each other in table order, so
-// the last account found is tried first.
-class Groups {
+// Where each id's account stands: slots in the order of KartMemTable, one per distinct id, the first
+// account of an id owning it. A table's rows of one account usually follow each other, and often the
+// accounts' order too, so the last slot found and the one after it are tried before the id is looked up.
+class Slots {
  public:
-  explicit Groups(size_t accounts) {
-    index_.reserve(accounts * 2);
-    rows_.reserve(accounts);
+  static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+
+  explicit Slots(const std::vector<std::string>& ids) : of_account_(ids.size()) {
+    by_id_.reserve(ids.size());
+    for (size_t a = 0; a < ids.size(); ++a) {
+      auto [it, added] = by_id_.try_emplace(ids[a], static_cast<std::uint32_t>(owners_.size()));
+      if (added) owners_.push_back(a);
+      of_account_[a] = it->second;
+    }
+    id_of_slot_.resize(owners_.size());
+    for (const auto& [id, slot] : by_id_) id_of_slot_[slot] = &id;
   }
-  AccountRows& For(const std::string& id) {
-    if (last_ < rows_.size() && last_id_ == id) return rows_[last_];
-    auto [it, added] = index_.try_emplace(id, rows_.size());
-    if (added) rows_.emplace_back();
-    last_ = it->second;
-    last_id_ = id;
-    return rows_[last_];
-  }
-  // The account's rows, taken out; none when it has no rows in these tables.
-  AccountRows Take(const std::string& id) {
-    auto it = index_.find(id);
-    return it == index_.end() ? AccountRows() : std::move(rows_[it->second]);
+  size_t Count() const { return owners_.size(); }
+  // The slot of the account at this place in KartMemTable (0-based), and whether it owns the slot.
+  std::uint32_t OfAccount(size_t account) const { return of_account_[account]; }
+  bool Owns(size_t account) const { return owners_[of_account_[account]] == account; }
+
+  // kNone for an id no account has.
+  std::uint32_t Find(std::string_view id) {
+    if (last_ != kNone && *id_of_slot_[last_] == id) return last_;
+    const std::uint32_t next = last_ + 1;  // slot 0 before any was found
+    if (next < id_of_slot_.size() && *id_of_slot_[next] == id) return last_ = next;
+    auto it = by_id_.find(id);
+    if (it == by_id_.end()) return kNone;
+    return last_ = it->second;
   }
 
  private:
-  std::unordered_map<std::string, size_t> index_;
-  std::vector<AccountRows> rows_;
-  size_t last_ = ~size_t{0};
-  std::string last_id_;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> by_id_;
+  std::vector<const std::string*> id_of_slot_;
+  std::vector<size_t> owners_;             // slot -> its account
+  std::vector<std::uint32_t> of_account_;  // account -> its slot
+  std::uint32_t last_ = kNone;
 };
 
-// Each visible row of the table, with the account id in field 0 of the reader.
-template <class F>
-void Group(MemTable& table, std::initializer_list<std::string_view> names, Groups& groups, F add) {
-  RowReader r(table, names);
-  for (int rec = 1; rec <= r.Count(); ++rec) add(groups.For(r.Text(rec, 0)), r, rec);
-}
+// One table's records grouped by account slot, in table order within a slot. Its number fields are read
+// for every record at once, so that a number that cannot be read stops the pass before anything is
+// written; the texts are read when the account's turn comes, into rows that keep their room.
+class Grouped {
+ public:
+  Grouped(MemTable& table, std::initializer_list<std::string_view> names, std::initializer_list<int> numbers,
+          Slots& slots)
+      : reader_(table, names), width_(numbers.size()) {
+    const int count = reader_.Count();
+    std::vector<std::uint32_t> slot_of(static_cast<size_t>(count));
+    std::vector<double> read(static_cast<size_t>(count) * width_);
+    start_.assign(slots.Count() + 1, 0);
+    for (int rec = 1; rec <= count; ++rec) {
+      const size_t at = static_cast<size_t>(rec - 1);
+      slot_of[at] = slots.Find(reader_.Text(rec, 0));
+      size_t n = at * width_;
+      for (int field : numbers) read[n++] = reader_.Number(rec, field);
+      if (slot_of[at] != Slots::kNone) ++start_[slot_of[at] + 1];  // rows of no account of the month stay out
+    }
+    for (size_t s = 1; s < start_.size(); ++s) start_[s] += start_[s - 1];
+    recs_.resize(start_.back());
+    numbers_.resize(recs_.size() * width_);
+    std::vector<std::uint32_t> next(start_.begin(), start_.end() - 1);
+    for (size_t at = 0; at < slot_of.size(); ++at) {
+      if (slot_of[at] == Slots::kNone) continue;
+      const std::uint32_t i = next[slot_of[at]]++;
+      recs_[i] = static_cast<int>(at + 1);
+      std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(at * width_), width_,
+                  numbers_.begin() + static_cast<std::ptrdiff_t>(i * width_));
+    }
+  }
 
-Groups ReadGroups(data::Tables& t) {
-  Groups g(static_cast<size_t>(t.KartMemTable.RecordCount()));
-  Group(t.kart_uMemTable, {"id", "pr_nach", "kod_ud", "prib", "data_n", "data_k", "koif"}, g,
-        [](AccountRows& a, const RowReader& r, int rec) {
-          a.services.push_back({r.Text(rec, 1), r.Text(rec, 2), r.Text(rec, 3), r.Text(rec, 4), r.Text(rec, 5),
-                                r.Text(rec, 6)});
-        });
-  Group(t.countsMemTable, {"id", "pr_nach", "ind_cou", "vm_dn", "vm_dk", "vm_pokn", "vm_pokk"}, g,
-        [](AccountRows& a, const RowReader& r, int rec) {
-          a.meters.push_back({r.Text(rec, 1), r.Text(rec, 2), r.Text(rec, 3), r.Text(rec, 4), r.Text(rec, 5),
-                              r.Text(rec, 6)});
-        });
-  Group(t.saldoMemTable, {"id", "pr_nach", "id_tarif", "summa"}, g, [](AccountRows& a, const RowReader& r, int rec) {
-    a.balances.push_back({r.Text(rec, 1), r.Text(rec, 2), r.Number(rec, 3), rec});
-  });
-  Group(t.nachMemTable, {"id", "pr_nach", "kol", "summa"}, g, [](AccountRows& a, const RowReader& r, int rec) {
-    a.charges.push_back({r.Text(rec, 1), r.Number(rec, 2), r.Number(rec, 3), rec});
-  });
-  Group(t.PlatMemTable, {"id", "summa"}, g,
-        [](AccountRows& a, const RowReader& r, int rec) { a.payments.push_back({r.Number(rec, 1), {}, {}, {}}); });
-  return g;
-}
+  // The slot's rows into `into`: fill(reader, rec, numbers, row) sets every field of a row.
+  template <class Row, class Fill>
+  void Take(std::uint32_t slot, std::vector<Row>& into, Fill fill) const {
+    into.resize(start_[slot + 1] - start_[slot]);
+    for (std::uint32_t i = start_[slot], k = 0; i < start_[slot + 1]; ++i, ++k)
+      fill(reader_, recs_[i], numbers_.data() + i * width_, into[k]);
+  }
 
-// Rows handed to LoadFrom: the table's own rows in table order, then the new ones.
+ private:
+  RowReader reader_;
+  size_t width_;  // number fields per record
+  std::vector<std::uint32_t> start_;
+  std::vector<int> recs_;
+  std::vector<double> numbers_;
+};
+
+// Where every account's rows lie in the five tables, found before anything is written back.
+struct MonthRows {
+  MonthRows(data::Tables& t, Slots& slots)
+      : services(t.kart_uMemTable, {"id", "pr_nach", "kod_ud", "prib", "data_n", "data_k", "koif"}, {}, slots),
+        meters(t.countsMemTable, {"id", "pr_nach", "ind_cou", "vm_dn", "vm_dk", "vm_pokn", "vm_pokk"}, {}, slots),
+        balances(t.saldoMemTable, {"id", "pr_nach", "id_tarif", "summa"}, {3}, slots),
+        charges(t.nachMemTable, {"id", "pr_nach", "kol", "summa"}, {2, 3}, slots),
+        payments(t.PlatMemTable, {"id", "summa"}, {1}, slots) {}
+
+  // The account's rows into `rows`, whose vectors and texts keep their room from one account to the next.
+  void Take(std::uint32_t slot, AccountRows& rows) const {
+    services.Take(slot, rows.services, [](const RowReader& r, int rec, const double*, ServiceRow& s) {
+      s.pr_nach = r.Text(rec, 1);
+      s.kod_ud = r.Text(rec, 2);
+      s.prib = r.Text(rec, 3);
+      s.data_n = r.Text(rec, 4);
+      s.data_k = r.Text(rec, 5);
+      s.koif = r.Text(rec, 6);
+    });
+    meters.Take(slot, rows.meters, [](const RowReader& r, int rec, const double*, MeterRow& m) {
+      m.pr_nach = r.Text(rec, 1);
+      m.ind_cou = r.Text(rec, 2);
+      m.vm_dn = r.Text(rec, 3);
+      m.vm_dk = r.Text(rec, 4);
+      m.vm_pokn = r.Text(rec, 5);
+      m.vm_pokk = r.Text(rec, 6);
+    });
+    balances.Take(slot, rows.balances, [](const RowReader& r, int rec, const double* n, BalanceRow& b) {
+      b.pr_nach = r.Text(rec, 1);
+      b.id_tarif = r.Text(rec, 2);
+      b.summa = n[0];
+      b.rec = rec;
+    });
+    charges.Take(slot, rows.charges, [](const RowReader& r, int rec, const double* n, ChargeRow& c) {
+      c.pr_nach = r.Text(rec, 1);
+      c.kol = n[0];
+      c.summa = n[1];
+      c.rec = rec;
+    });
+    payments.Take(slot, rows.payments, [](const RowReader&, int, const double* n, PaymentRow& p) {
+      p = PaymentRow{n[0], {}, {}, {}};
+    });
+  }
+  // A second account of an id has no rows of its own: they went to the first.
+  static void Clear(AccountRows& rows) {
+    rows.services.clear();
+    rows.meters.clear();
+    rows.balances.clear();
+    rows.charges.clear();
+    rows.payments.clear();
+  }
+
+  Grouped services, meters, balances, charges, payments;
+};
+
+// Rows handed to LoadFrom: the table's own rows in table order, then the new ones, each new row viewed
+// where it lies.
 class AppendedRows : public RowSource {
  public:
-  AppendedRows(std::vector<Column> columns, std::vector<std::vector<Value>> rows)
-      : columns_(std::move(columns)), rows_(std::move(rows)) {}
+  AppendedRows(const MemTable& table, const std::vector<Column>& columns, const std::deque<Value>& added)
+      : table_(table), columns_(columns), added_(added), own_(table.RecordCount()) {}
   const std::vector<Column>& Columns() const override { return columns_; }
   bool Next(std::vector<Value>& row) override {
-    if (next_ == rows_.size()) return false;
-    row = std::move(rows_[next_++]);
+    std::vector<ValueView> views;
+    if (!NextViews(views)) return false;
+    row.clear();
+    for (const ValueView& v : views) row.push_back(v.ToValue());
+    return true;
+  }
+  bool NextViews(std::vector<ValueView>& row) override {
+    const size_t width = columns_.size();
+    row.resize(width);
+    if (rec_ < own_) {
+      ++rec_;
+      own_row_.resize(width);
+      for (size_t c = 0; c < width; ++c) row[c] = own_row_[c] = table_.At(rec_, static_cast<int>(c));
+      return true;
+    }
+    if (width == 0 || next_ >= added_.size()) return false;
+    for (size_t c = 0; c < width; ++c) row[c] = added_[next_ + c];
+    next_ += width;
     return true;
   }
 
  private:
-  std::vector<Column> columns_;
-  std::vector<std::vector<Value>> rows_;
+  const MemTable& table_;
+  const std::vector<Column>& columns_;
+  const std::deque<Value>& added_;
+  const int own_;
+  int rec_ = 0;
   size_t next_ = 0;
+  std::vector<Value> own_row_;
 };
 
 // Rows added to a table during the pass. The table is rebuilt once with them at its end, which is where
@@ -99,29 +212,40 @@ class PendingRows {
       if (text::EqualNoCase(columns_[c].name, name)) return static_cast<int>(c);
     throw MemTableError("Таблица " + table_.Name() + ": нет поля " + std::string(name));
   }
-  std::vector<Value>& Add() { return rows_.emplace_back(columns_.size()); }
+
+  // A new row, every cell null.
+  class Row {
+   public:
+    Value& operator[](int col) { return cells_[start_ + static_cast<size_t>(col)]; }
+
+   private:
+    friend class PendingRows;
+    Row(std::deque<Value>& cells, size_t start) : cells_(cells), start_(start) {}
+    std::deque<Value>& cells_;
+    size_t start_;
+  };
+  Row Add() {
+    const size_t start = cells_.size();
+    cells_.resize(start + columns_.size());
+    return Row(cells_, start);
+  }
 
   void Flush() {
-    if (rows_.empty()) return;
+    if (cells_.empty()) return;
     const bool indexed = table_.IndexesActive();
     table_.SetIndexesActive(false);  // table order
-    std::vector<std::vector<Value>> all;
-    all.reserve(static_cast<size_t>(table_.RecordCount()) + rows_.size());
-    for (int rec = 1; rec <= table_.RecordCount(); ++rec) {
-      std::vector<Value>& row = all.emplace_back(columns_.size());
-      for (size_t c = 0; c < columns_.size(); ++c) row[c] = table_.At(rec, static_cast<int>(c));
-    }
-    for (auto& row : rows_) all.push_back(std::move(row));
-    rows_.clear();
-    AppendedRows source(columns_, std::move(all));
+    AppendedRows source(table_, columns_, cells_);
     table_.LoadFrom(source);
+    cells_.clear();
     table_.SetIndexesActive(indexed);
   }
 
  private:
   MemTable& table_;
   std::vector<Column> columns_;
-  std::vector<std::vector<Value>> rows_;
+  // The new rows one after the other, in small blocks: a month's worth of new rows never asks for
+  // one large stretch of fresh memory at once.
+  std::deque<Value> cells_;
 };
 
 void FilterTo(MemTable& table, const std::string& filter) {
@@ -144,7 +268,14 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
     holds.push_back(table->Hold());
     table->SetFiltered(false);
   }
-  Groups groups = ReadGroups(t);
+  MemTable& kart = t.KartMemTable;
+  RowReader k(kart, {"id", "kod", "k_chel", "vm_pri", "sood", "saldo"});
+  const int accounts = k.Count();
+  std::vector<std::string> ids;
+  ids.reserve(static_cast<size_t>(accounts));
+  for (int rec = 1; rec <= accounts; ++rec) ids.push_back(k.Text(rec, 0));
+  Slots slots(ids);
+  const MonthRows month(t, slots);
 
   PendingRows new_balances(t.saldoMemTable), new_charges(t.nachMemTable);
   const int b_id = new_balances.ColumnOf("id"), b_kol = new_balances.ColumnOf("kol"),
@@ -153,13 +284,14 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
   const int c_id = new_charges.ColumnOf("id"), c_kol = new_charges.ColumnOf("kol"), c_summa = new_charges.ColumnOf("summa"),
             c_kind = new_charges.ColumnOf("pr_nach");
 
-  MemTable& kart = t.KartMemTable;
-  RowReader k(kart, {"id", "kod", "k_chel", "vm_pri", "sood", "saldo"});
-  const int accounts = k.Count();
-  std::string last_id;
+  AccountRows rows;  // one account at a time; its vectors keep their room
   for (int rec = 1; rec <= accounts; ++rec) {
-    std::string id = k.Text(rec, 0);
-    AccountRows rows = groups.Take(id);
+    const size_t at = static_cast<size_t>(rec - 1);
+    const std::string& id = ids[at];
+    if (slots.Owns(at))
+      month.Take(slots.OfAccount(at), rows);
+    else
+      MonthRows::Clear(rows);
     rows.id = id;
     rows.kod = k.Text(rec, 1);
     rows.k_chel = k.Text(rec, 2);
@@ -173,7 +305,7 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
     sink(o.statements);
 
     for (const BalanceRow& b : o.added_balances) {
-      std::vector<Value>& row = new_balances.Add();
+      PendingRows::Row row = new_balances.Add();
       row[b_id] = id;
       row[b_kol] = 0.0;
       row[b_summa] = 0.0;
@@ -182,7 +314,7 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
     }
     for (const ChargeWrite& w : o.charge_writes) {
       if (w.rec == 0) {
-        std::vector<Value>& row = new_charges.Add();
+        PendingRows::Row row = new_charges.Add();
         row[c_id] = id;
         row[c_kol] = w.kol;
         row[c_summa] = w.summa;
@@ -204,13 +336,12 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
       kart.Post();
     }
     if (hooks.after) hooks.after(account, o);
-    last_id = std::move(id);
   }
 
   new_balances.Flush();
   new_charges.Flush();
   if (accounts > 0) {
-    const std::string filter = AccountFilter(last_id);
+    const std::string filter = AccountFilter(ids.back());
     for (MemTable* table : accounts_tables) FilterTo(*table, filter);
     kart.Last();
   }

@@ -24,6 +24,7 @@ void MemTable::Edit() {
   }
   edit_row_ = view_[cur_];
   edit_buf_.clear();
+  edit_buf_.reserve(static_cast<size_t>(data_.ColumnCount()));
   for (int c = 0; c < data_.ColumnCount(); ++c) edit_buf_.push_back(data_.Cell(edit_row_, c).ToValue());
   state_ = State::Edit;
 }
@@ -64,6 +65,15 @@ void MemTable::Post() {
   state_ = State::Browse;
   std::vector<Value> values = std::move(edit_buf_);
   edit_buf_.clear();
+  struct GiveBack {  // the buffer's room serves the next edit, which would otherwise allocate it anew
+    std::vector<Value>& values;
+    std::vector<Value>& buffer;
+    ~GiveBack() {
+      if (buffer.capacity() != 0) return;
+      values.clear();
+      buffer.swap(values);
+    }
+  } give_back{values, edit_buf_};
   const std::vector<ValueView> cells(values.begin(), values.end());
   if (state == State::Edit) {
     bool same = true, key_same = true;

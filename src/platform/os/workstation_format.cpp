@@ -173,11 +173,12 @@ int WindowedYear(int two_digit_year, int current_year) {
   return year;
 }
 
-std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text) {
-  return ParseShortDate(text, static_cast<int>(Today().year()));
-}
+namespace {
 
-std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text, int current_year) {
+// current_year() is asked only for a year written with one or two digits: reading the clock costs more
+// than the rest of the parse.
+template <class CurrentYear>
+std::optional<std::chrono::year_month_day> ParseShortDateIn(std::string_view text, CurrentYear current_year) {
   text = text::Trim(text);
   std::string_view parts[3];
   for (int k = 0; k < 3; ++k) {
@@ -196,13 +197,23 @@ std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text,
   std::optional<int> year = Digits(parts[2], 4, 4);
   if (!year) {
     year = Digits(parts[2], 1, 2);
-    if (year) year = WindowedYear(*year, current_year);
+    if (year) year = WindowedYear(*year, current_year());
   }
   if (!day || !month || !year || *year < 1) return std::nullopt;
   const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
                                          std::chrono::day(static_cast<unsigned>(*day))};
   if (!date.ok()) return std::nullopt;
   return date;
+}
+
+}  // namespace
+
+std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text) {
+  return ParseShortDateIn(text, [] { return static_cast<int>(Today().year()); });
+}
+
+std::optional<std::chrono::year_month_day> ParseShortDate(std::string_view text, int current_year) {
+  return ParseShortDateIn(text, [current_year] { return current_year; });
 }
 
 std::string FormatFloat(std::string_view pattern, double value, char separator) {

@@ -5,6 +5,7 @@
 
 #include "billing_fixture.h"
 #include "worker/jobs/job_list.h"
+#include "platform/text/text.h"
 #include "worker/reindexing.h"
 
 namespace tv::worker {
@@ -90,6 +91,25 @@ TEST_F(ReindexingFailure, AnAccountThatCannotBeComputedWritesNothingAtAll) {
   EXPECT_EQ(f.DbKartField("801", "UDOB"), "");
   EXPECT_TRUE(f.DbRows("nach", "801").empty());
   EXPECT_EQ(f.P().tables.KartMemTable.RecordCount(), 1);  // the screen keeps what it had
+}
+
+class ReindexingUnreadable : public Reindexing {
+ protected:
+  ReindexingUnreadable() : Reindexing("k0925") {}
+};
+
+// The month's tables are read side by side on attachments of their own: one that cannot be read ends the
+// job before anything is written, with the database's reason.
+TEST_F(ReindexingUnreadable, AMonthTableThatCannotBeReadWritesNothing) {
+  f.Put({.id = "901", .services = {{"2", "2"}}});
+  f.P().db.PassTable.Execute({"drop table " + f.Table("plat"), {}});
+
+  jobs::Reindexing(f.P());
+  const std::string mes = f.P().g.mes.Get();
+  EXPECT_EQ(mes.rfind("1Индексация не выполнена, базы остались прежними: ", 0), 0u) << mes;
+  EXPECT_NE(text::ToUpper(mes).find(text::ToUpper(f.Table("plat"))), std::string::npos) << mes;
+  EXPECT_EQ(f.DbKartField("901", "UDOB"), "");
+  EXPECT_TRUE(f.DbRows("nach", "901").empty());
 }
 
 }  // namespace

@@ -74,6 +74,17 @@ void Connection::Configure(const std::string& database, Credentials credentials)
   credentials_ = std::move(credentials);
 }
 
+void Connection::ConfigureLike(const Connection& other) {
+  std::string database;
+  Credentials credentials;
+  {
+    std::lock_guard lock(other.mutex_);
+    database = other.database_;
+    credentials = other.credentials_;
+  }
+  Configure(database, std::move(credentials));
+}
+
 void Connection::Open() {
   std::lock_guard lock(mutex_);
   if (session_) return;

@@ -53,6 +53,8 @@ class Connection {
 
   // Where Open attaches; changing it closes an open attachment.
   void Configure(const std::string& database, Credentials credentials);
+  // Attaches where `other` attaches, with its login: a second attachment for reads side by side.
+  void ConfigureLike(const Connection& other);
   const std::string& Database() const { return database_; }
 
   void Open();  // no-op when already open

@@ -10,6 +10,7 @@
 #include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/batch_writer.h"
+#include "platform/sql/db_error.h"
 #include "worker/month_data.h"
 #include "worker/month_tables.h"
 
@@ -222,6 +223,20 @@ std::string Upper(std::string name) {
 
 ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_open, data::Tables& month,
                           const StepHook& after_step) {
+  // One closing at a time: the last period row locked without waiting, on an attachment of its own that
+  // holds it until this closing has ended either way. A second workstation is refused here at once,
+  // before it makes or drops anything; once this one has committed, it is refused below by the month.
+  sql::Connection lock_connection("MonthClosingLock");
+  lock_connection.ConfigureLike(db.DataConnection);
+  sql::Query lock_query("MonthClosingLock", lock_connection);
+  sql::Transaction lock(lock_connection, sql::Transaction::Wait::No);
+  try {
+    lock_query.Select({"select id from period where id = (select max(id) from period) with lock", {}});
+  } catch (const sql::DbError& e) {
+    if (e.Failure() != sql::DbFailure::Conflict) throw;
+    throw std::runtime_error("Месяц " + held_open.Text() + " сейчас закрывается на другом рабочем месте");
+  }
+
   sql::Query& q = db.PassTable;
   data::Tables periods;
   const data::PeriodCode closed = LoadPeriods(q, periods);

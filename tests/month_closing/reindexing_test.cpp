@@ -95,7 +95,7 @@ TEST_F(ReindexingFailure, AnAccountThatCannotBeComputedWritesNothingAtAll) {
 
 class ReindexingUnreadable : public Reindexing {
  protected:
-  ReindexingUnreadable() : Reindexing("k0925") {}
+  ReindexingUnreadable() : Reindexing("k0525") {}
 };
 
 // The month's tables are read side by side on attachments of their own: one that cannot be read ends the

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "platform/sql/db_error.h"
 #include "platform/sql/query.h"
 #include "support/fresh_database.h"
@@ -95,6 +98,31 @@ TEST_F(QueryTest, TransactionIsAllOrNothing) {
     tr.Commit();
   }
   EXPECT_EQ(q.Select({"select count(*) from t", {}}).rows[0][0].Integer(), 2);
+}
+
+// A transaction that does not wait is refused at once on a row another attachment has locked, and takes
+// the row once that attachment has let it go; a second attachment made like the first reads the same data.
+TEST_F(QueryTest, ATransactionWithoutWaitingIsRefusedOnALockedRow) {
+  q.Execute({"insert into t (id) values (?)", {1}});
+  Connection holder{"Holder"}, other{"Other"};
+  holder.ConfigureLike(conn);
+  other.ConfigureLike(conn);
+  Query held("Holder", holder), asking("Other", other);
+  auto lock = [](Query& query) { query.Select({"select id from t where id = 1 with lock", {}}); };
+  {
+    Transaction holding(holder);
+    lock(held);
+    auto refused = std::async(std::launch::async, [&] {
+      Transaction asked(other, Transaction::Wait::No);
+      lock(asking);
+    });
+    // A waiting transaction would stay here until the holder ends: the hang is the failure.
+    ASSERT_EQ(refused.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_THROW(refused.get(), DbError);
+  }
+  Transaction asked(other, Transaction::Wait::No);
+  EXPECT_NO_THROW(lock(asking));
+  asked.Commit();
 }
 
 TEST_F(QueryTest, StepByStepForm) {

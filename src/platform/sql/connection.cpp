@@ -189,12 +189,13 @@ bool Connection::ReconnectForRetry(const std::exception& e, std::uint64_t genera
   return true;
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection), lock_(connection.Mutex()) {
+Transaction::Transaction(Connection& connection, Wait wait) : connection_(connection), lock_(connection.Mutex()) {
   if (connection_.transaction_depth_ == 0) {
     const std::uint64_t before = connection_.session_ ? connection_.generation_ : 0;
     for (int attempt = 0;; ++attempt) {
       try {
         connection_.Session().commit();  // close any implicit transaction left by an earlier read
+        if (wait == Wait::No) BeginWithoutWaiting(connection_.Session());
         connection_.Session().begin();
         break;
       } catch (const std::exception& e) {

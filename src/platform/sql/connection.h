@@ -112,7 +112,9 @@ class Connection {
 // after the link was lost within the unit throws: its statements are gone with the attachment.
 class Transaction {
  public:
-  explicit Transaction(Connection& connection);
+  // No: a row that another transaction holds is refused at once (a lock conflict) instead of waited for.
+  enum class Wait { Yes, No };
+  explicit Transaction(Connection& connection, Wait wait = Wait::Yes);
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -3,6 +3,8 @@
 #include <soci/firebird/soci-firebird.h>
 #include <soci/soci.h>
 
+#include "platform/sql/prepared_statement.h"
+
 namespace tv::sql {
 
 namespace {
@@ -33,6 +35,17 @@ isc_db_handle* AttachmentOf(soci::session& session) { return &Backend(session).d
 isc_tr_handle* TransactionOf(soci::session& session) {
   session.begin();  // starts one only when none is open
   return &(Backend(session).*SessionTransaction());
+}
+
+void BeginWithoutWaiting(soci::session& session) {
+  isc_tr_handle& transaction = Backend(session).*SessionTransaction();
+  ISC_STATUS_ARRAY status;
+  // The library may begin an empty transaction of its own right after a commit: it is ended first.
+  if (transaction != 0 && isc_commit_transaction(status, &transaction)) ThrowStatus(status);
+  // The library's own transactions are read-write snapshots that wait; this one differs in waiting only.
+  static const char kParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
+  if (isc_start_transaction(status, &transaction, 1, AttachmentOf(session), sizeof kParameters, kParameters))
+    ThrowStatus(status);
 }
 
 }  // namespace tv::sql

@@ -14,5 +14,8 @@ namespace tv::sql {
 isc_db_handle* AttachmentOf(soci::session& session);
 // The session's transaction, begun when none is open.
 isc_tr_handle* TransactionOf(soci::session& session);
+// Begins the session's transaction as one that does not wait for a row another transaction holds: its
+// statement fails at once with the engine's lock conflict instead. Call it with no work open on the session.
+void BeginWithoutWaiting(soci::session& session);
 
 }  // namespace tv::sql

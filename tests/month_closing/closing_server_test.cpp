@@ -1,0 +1,98 @@
+// Two workstations on one pair of databases through a Firebird server close the same month. While the
+// first is in the middle of its closing the second is refused at once and makes nothing; once the first
+// has committed, the second is refused by the month. A payment the second workstation posts into the
+// closed month, during the closing or after it, is refused, so the new balances miss none.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "billing_fixture.h"
+#include "data/period_code.h"
+#include "program/program.h"
+#include "setup/program_folder.h"
+#include "support/firebird_server.h"
+#include "support/temp_dir.h"
+#include "worker/month_closing.h"
+#include "worker/month_data.h"
+
+namespace tv::worker {
+namespace {
+
+using billing::test::BillingFixture;
+
+class Workstation {
+ public:
+  Workstation(const std::string& main_db, const std::string& messages_db, const sql::Credentials& login)
+      : program_(folder_.Path(), nullptr) {
+    program_.db.Configure(main_db, messages_db, login);
+  }
+  ~Workstation() { program_.db.CloseAll(); }
+  data::Connections& Db() { return program_.db; }
+  long long Count(const std::string& statement) {
+    return program_.db.PassTable.Select({statement, {}}).rows.at(0).at(0).Integer();
+  }
+  void PostPayment(const std::string& table) {
+    program_.db.PassTable.Execute(
+        {"insert into " + table + " (ID, SUMMA, PR_SUB, PS_TXT, RAB_M) values (?, ?, ?, ?, ?)",
+         {"961", 50.0, "о", "", "Петрова"}});
+  }
+
+ private:
+  test::TempDir folder_;
+  program::Program program_;
+};
+
+TEST(MonthClosingThroughAServer, OneClosingAtATimeAndNoPaymentIntoTheClosedMonth) {
+  test::FirebirdServer server("closing-2");
+  {
+    BillingFixture made("k0226");
+    made.Put({.id = "961", .services = {{"2", "2"}}, .saldo_rows = {{"2", 0, 10}}, .payments = {{30, "о"}}});
+    made.P().db.CloseAll();
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      std::filesystem::copy_file(made.P().Folder() / file, server.Dir().Path() / file);
+  }
+  const sql::Credentials login{"SYSDBA", server.Password()};
+  Workstation first(server.DatabaseString(dbsetup::kMainDatabaseFile),
+                    server.DatabaseString(dbsetup::kMessageDatabaseFile), login);
+  Workstation second(server.DatabaseString(dbsetup::kMainDatabaseFile),
+                     server.DatabaseString(dbsetup::kMessageDatabaseFile), login);
+  const data::PeriodCode february = data::PeriodCode::Require("k0226");
+  const long long charts = first.Count("select count(*) from graf");
+
+  data::Tables closed_by_first;
+  int refusals_during = 0;
+  CloseMonth(first.Db(), february, closed_by_first, [&](std::string_view step) {
+    if (step != "history") return;
+    data::Tables month;
+    try {
+      CloseMonth(second.Db(), february, month);
+    } catch (const std::runtime_error& e) {
+      ++refusals_during;
+      EXPECT_NE(std::string(e.what()).find("сейчас закрывается на другом рабочем месте"), std::string::npos)
+          << e.what();
+    }
+    EXPECT_THROW(second.PostPayment("PLAT0226"), std::exception);
+  });
+  EXPECT_EQ(refusals_during, 1);
+
+  data::Tables month;
+  try {
+    CloseMonth(second.Db(), february, month);
+    ADD_FAILURE() << "the second workstation closed the month again";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("уже закрыт на другом рабочем месте"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(second.PostPayment("PLAT0226"), std::exception);
+
+  EXPECT_EQ(second.Count("select count(*) from period where per='k0326'"), 1);
+  EXPECT_EQ(second.Count("select count(*) from period where per='k0426'"), 0);
+  EXPECT_EQ(second.Count("select count(*) from graf"), charts + 1);
+  EXPECT_EQ(second.Count("select count(*) from plat0226"), 1);
+  EXPECT_EQ(second.Count("select count(*) from saldo0326 where ID='961'"), 1);
+}
+
+}  // namespace
+}  // namespace tv::worker

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <string_view>
 #include <unordered_map>
 
@@ -162,12 +161,43 @@ struct MonthRows {
   Grouped services, meters, balances, charges, payments;
 };
 
-// Rows handed to LoadFrom: the table's own rows in table order, then the new ones, each new row viewed
-// where it lies.
-class AppendedRows : public RowSource {
+// A balance or charge row the pass adds: the fields it sets, the others stay null.
+struct AddedRow {
+  std::uint32_t account = 0;  // the account's place in KartMemTable, whose id the row takes
+  std::string kind, tarif;
+  double kol = 0, summa = 0;
+};
+
+// Rows added to a table during the pass. The table is rebuilt once with them at its end, which is where
+// appending them one by one would put them, without moving every later row at each append.
+class PendingRows : public RowSource {
  public:
-  AppendedRows(const MemTable& table, const std::vector<Column>& columns, const std::deque<Value>& added)
-      : table_(table), columns_(columns), added_(added), own_(table.RecordCount()) {}
+  // tarif: whether the rows set id_tarif (balance rows do, charge rows leave it null).
+  PendingRows(MemTable& table, const std::vector<std::string>& ids, bool tarif)
+      : table_(table), ids_(ids), columns_(table.Columns()) {
+    id_ = ColumnOf("id");
+    kol_ = ColumnOf("kol");
+    summa_ = ColumnOf("summa");
+    kind_ = ColumnOf("pr_nach");
+    tarif_ = tarif ? ColumnOf("id_tarif") : -1;
+    added_.reserve(ids.size());  // room that is never written costs nothing
+  }
+
+  void Add(AddedRow row) { added_.push_back(std::move(row)); }
+
+  void Flush() {
+    if (added_.empty()) return;
+    const bool indexed = table_.IndexesActive();
+    table_.SetIndexesActive(false);  // table order
+    own_ = table_.RecordCount();
+    rec_ = 0;
+    next_ = 0;
+    table_.LoadFrom(*this);
+    added_.clear();
+    table_.SetIndexesActive(indexed);
+  }
+
+  // The rows LoadFrom takes: the table's own rows in table order, then the added ones.
   const std::vector<Column>& Columns() const override { return columns_; }
   bool Next(std::vector<Value>& row) override {
     std::vector<ValueView> views;
@@ -178,74 +208,40 @@ class AppendedRows : public RowSource {
   }
   bool NextViews(std::vector<ValueView>& row) override {
     const size_t width = columns_.size();
-    row.resize(width);
     if (rec_ < own_) {
       ++rec_;
       own_row_.resize(width);
+      row.resize(width);
       for (size_t c = 0; c < width; ++c) row[c] = own_row_[c] = table_.At(rec_, static_cast<int>(c));
       return true;
     }
-    if (width == 0 || next_ >= added_.size()) return false;
-    for (size_t c = 0; c < width; ++c) row[c] = added_[next_ + c];
-    next_ += width;
+    if (next_ == added_.size()) return false;
+    const AddedRow& a = added_[next_++];
+    row.assign(width, ValueView());
+    row[static_cast<size_t>(id_)] = ValueView::OfText(ids_[a.account]);
+    row[static_cast<size_t>(kol_)] = ValueView::OfFloat(a.kol);
+    row[static_cast<size_t>(summa_)] = ValueView::OfFloat(a.summa);
+    row[static_cast<size_t>(kind_)] = ValueView::OfText(a.kind);
+    if (tarif_ >= 0) row[static_cast<size_t>(tarif_)] = ValueView::OfText(a.tarif);
     return true;
   }
 
  private:
-  const MemTable& table_;
-  const std::vector<Column>& columns_;
-  const std::deque<Value>& added_;
-  const int own_;
-  int rec_ = 0;
-  size_t next_ = 0;
-  std::vector<Value> own_row_;
-};
-
-// Rows added to a table during the pass. The table is rebuilt once with them at its end, which is where
-// appending them one by one would put them, without moving every later row at each append.
-class PendingRows {
- public:
-  explicit PendingRows(MemTable& table) : table_(table), columns_(table.Columns()) {}
-
   int ColumnOf(std::string_view name) const {
     for (size_t c = 0; c < columns_.size(); ++c)
       if (text::EqualNoCase(columns_[c].name, name)) return static_cast<int>(c);
     throw MemTableError("Таблица " + table_.Name() + ": нет поля " + std::string(name));
   }
 
-  // A new row, every cell null.
-  class Row {
-   public:
-    Value& operator[](int col) { return cells_[start_ + static_cast<size_t>(col)]; }
-
-   private:
-    friend class PendingRows;
-    Row(std::deque<Value>& cells, size_t start) : cells_(cells), start_(start) {}
-    std::deque<Value>& cells_;
-    size_t start_;
-  };
-  Row Add() {
-    const size_t start = cells_.size();
-    cells_.resize(start + columns_.size());
-    return Row(cells_, start);
-  }
-
-  void Flush() {
-    if (cells_.empty()) return;
-    const bool indexed = table_.IndexesActive();
-    table_.SetIndexesActive(false);  // table order
-    AppendedRows source(table_, columns_, cells_);
-    table_.LoadFrom(source);
-    cells_.clear();
-    table_.SetIndexesActive(indexed);
-  }
-
- private:
   MemTable& table_;
+  const std::vector<std::string>& ids_;
   std::vector<Column> columns_;
-  // The new rows one after the other, in small blocks: a month's worth of new rows never asks for
-  // one large stretch of fresh memory at once.
-  std::deque<Value> cells_;
+  int id_ = 0, kol_ = 0, summa_ = 0, kind_ = 0, tarif_ = -1;
+  std::vector<AddedRow> added_;
+  // Where LoadFrom's reading stands.
+  int own_ = 0, rec_ = 0;
+  size_t next_ = 0;
+  std::vector<Value> own_row_;
 };
 
 void FilterTo(MemTable& table, const std::string& filter) {
@@ -277,12 +273,7 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
   Slots slots(ids);
   const MonthRows month(t, slots);
 
-  PendingRows new_balances(t.saldoMemTable), new_charges(t.nachMemTable);
-  const int b_id = new_balances.ColumnOf("id"), b_kol = new_balances.ColumnOf("kol"),
-            b_summa = new_balances.ColumnOf("summa"), b_kind = new_balances.ColumnOf("pr_nach"),
-            b_tarif = new_balances.ColumnOf("id_tarif");
-  const int c_id = new_charges.ColumnOf("id"), c_kol = new_charges.ColumnOf("kol"), c_summa = new_charges.ColumnOf("summa"),
-            c_kind = new_charges.ColumnOf("pr_nach");
+  PendingRows new_balances(t.saldoMemTable, ids, true), new_charges(t.nachMemTable, ids, false);
 
   AccountRows rows;  // one account at a time; its vectors keep their room
   for (int rec = 1; rec <= accounts; ++rec) {
@@ -304,21 +295,11 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
     ChargeOutcome o = ComputeCharges(rows, books, run);
     sink(o.statements);
 
-    for (const BalanceRow& b : o.added_balances) {
-      PendingRows::Row row = new_balances.Add();
-      row[b_id] = id;
-      row[b_kol] = 0.0;
-      row[b_summa] = 0.0;
-      row[b_kind] = b.pr_nach;
-      row[b_tarif] = b.id_tarif;
-    }
+    const auto account_at = static_cast<std::uint32_t>(at);
+    for (const BalanceRow& b : o.added_balances) new_balances.Add({account_at, b.pr_nach, b.id_tarif, 0, 0});
     for (const ChargeWrite& w : o.charge_writes) {
       if (w.rec == 0) {
-        PendingRows::Row row = new_charges.Add();
-        row[c_id] = id;
-        row[c_kol] = w.kol;
-        row[c_summa] = w.summa;
-        row[c_kind] = w.pr_nach;
+        new_charges.Add({account_at, w.pr_nach, {}, w.kol, w.summa});
         continue;
       }
       t.nachMemTable.SetRecNo(w.rec);

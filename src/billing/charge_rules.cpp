@@ -32,6 +32,10 @@ int Limit(int days, int dd) { return std::clamp(days, 0, dd); }
 // before or equal to it.
 template <class Row>
 void InsertByKind(std::vector<Row>& rows, Row row) {
+  if (rows.empty()) {  // nothing to order by: the collation key would be made for no comparison
+    rows.push_back(std::move(row));
+    return;
+  }
   const std::string key = memtable::CollationKey(row.pr_nach);
   auto at = std::find_if(rows.begin(), rows.end(),
                          [&](const Row& r) { return memtable::CollationKey(r.pr_nach) > key; });
@@ -141,8 +145,9 @@ class Computation {
     const double sum = k.normkub * price.tarif + k.raz * price.tarif;
     auto charge = std::find_if(a_.charges.begin(), a_.charges.end(), [&](const ChargeRow& c) { return c.pr_nach == kind; });
     if (charge != a_.charges.end()) {
-      // Only a change of the sum in kopecks is written; a new quantity alone is not.
-      if (Sql2(charge->summa) != Sql2(sum)) {
+      // Only a change of the sum in kopecks is written; a new quantity alone is not. Equal sums need no
+      // formatting to tell.
+      if (charge->summa != sum && Sql2(charge->summa) != Sql2(sum)) {
         Exec("UPDATE " + Table("nach") + " SET kol=?, summa=? WHERE Id=? and pr_nach=?",
              {Sql3(kol), Sql2(sum), a_.id, kind});
         charge->kol = kol;
@@ -218,12 +223,12 @@ class Computation {
     for (const ChargeRow& c : a_.charges) k += c.summa;
     for (const PaymentRow& p : a_.payments) k -= p.summa;
     out_.kopkart = k;
-    if (os::FormatQuantity(a_.saldo) != os::FormatQuantity(k)) {
+    if (a_.saldo != k && os::FormatQuantity(a_.saldo) != os::FormatQuantity(k)) {
       a_.saldo = k;
       out_.saldo = k;
       Exec("UPDATE " + Table("kart") + " SET saldo=? WHERE Id=?", {Sql3(k), a_.id});
     }
-    if (Kopecks(a_.saldo) < kMarkThreshold && !a_.sood.empty()) {
+    if (!a_.sood.empty() && Kopecks(a_.saldo) < kMarkThreshold) {
       Exec("UPDATE " + Table("kart") + " SET sood=? WHERE Id=?", {"", a_.id});
       a_.sood.clear();
       out_.clear_sood = true;

@@ -13,25 +13,26 @@ DecimalDigits RoundDecimal(double value, int decimals) {
     d.fraction.assign(static_cast<size_t>(decimals), '0');
     return d;
   }
-  // d.dddddddddddddde±X: fifteen significant digits and the power of ten of the first.
-  char buf[40];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-  const std::string_view sci(buf, static_cast<size_t>(res.ptr - buf));
-  const size_t e = sci.find('e');
-  std::string mantissa;
-  for (char ch : sci.substr(0, e))
-    if (ch != '.') mantissa += ch;
+  // d.dddddddddddddde±X: fifteen significant digits and the power of ten of the first. Every amount the
+  // program shows or writes comes through here, so the digits stay in buffers of their own.
+  char sci[40];
+  const char* const end = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14).ptr;
+  const char* const e = std::find(static_cast<const char*>(sci), end, 'e');
+  char mantissa[16];
+  long size = 0;
+  for (const char* c = sci; c != e; ++c)
+    if (*c != '.') mantissa[size++] = *c;
   int exponent = 0;
-  std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exponent);
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
 
   // The digits kept: those before the point and `decimals` after it.
   long point = exponent + 1;
   const long keep = point + decimals;
   std::string digits;
-  if (keep >= 0 && keep < static_cast<long>(mantissa.size())) {
-    digits = mantissa.substr(0, static_cast<size_t>(keep));
-    if (mantissa[static_cast<size_t>(keep)] >= '5') {
-      long k = static_cast<long>(digits.size()) - 1;
+  if (keep >= 0 && keep < size) {
+    digits.assign(mantissa, static_cast<size_t>(keep));
+    if (mantissa[keep] >= '5') {
+      long k = keep - 1;
       for (; k >= 0 && digits[static_cast<size_t>(k)] == '9'; --k) digits[static_cast<size_t>(k)] = '0';
       if (k >= 0) {
         ++digits[static_cast<size_t>(k)];
@@ -41,22 +42,24 @@ DecimalDigits RoundDecimal(double value, int decimals) {
       }
     }
   } else if (keep >= 0) {
-    digits = mantissa + std::string(static_cast<size_t>(keep) - mantissa.size(), '0');
+    digits.assign(mantissa, static_cast<size_t>(size));
+    digits.append(static_cast<size_t>(keep - size), '0');
   }
   // Left-pad so that the digits hold the whole part (at least one digit) and the fraction.
   const long total = std::max(point, 1L) + decimals;
   if (static_cast<long>(digits.size()) < total) digits.insert(0, static_cast<size_t>(total) - digits.size(), '0');
-  d.fraction = digits.substr(digits.size() - static_cast<size_t>(decimals));
-  d.integer = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
-  const size_t first = d.integer.find_first_not_of('0');
-  d.integer = first == std::string::npos ? std::string() : d.integer.substr(first);
+  const size_t whole = digits.size() - static_cast<size_t>(decimals);
+  d.fraction.assign(digits, whole, static_cast<size_t>(decimals));
+  const size_t first = digits.find_first_not_of('0');
+  if (first < whole) d.integer.assign(digits, first, whole - first);
   return d;
 }
 
 double Round(double value, int decimals) {
   if (!std::isfinite(value)) return value;
   const DecimalDigits d = RoundDecimal(value, decimals);
-  std::string text = (d.integer.empty() ? "0" : d.integer) + (d.fraction.empty() ? "" : "." + d.fraction);
+  std::string text = d.integer.empty() ? std::string("0") : d.integer;
+  if (!d.fraction.empty()) text.append(".").append(d.fraction);
   double rounded = 0;
   std::from_chars(text.data(), text.data() + text.size(), rounded);
   return value < 0 && !d.Zero() ? -rounded : rounded;

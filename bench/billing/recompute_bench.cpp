@@ -279,7 +279,7 @@ void Reindex(benchmark::State& state, bool after_closing) {
   for (auto _ : state) {
     data::Tables t;
     const data::PeriodCode code = worker::LoadPeriods(copy.db.PassTable, t);
-    worker::ReadMonthTablesSideBySide(copy.db.DataConnection, code, t);
+    worker::LoadMonthTables(copy.db.PassTable, code, t);
     sql::BatchWriter batch(copy.db.DataConnection, sql::BatchWriter::Once());
     const worker::ReindexFigures f = worker::ReindexMonth(t, code, batch);
     batch.Commit();

@@ -1,9 +1,6 @@
 #include "worker/month_data.h"
 
-#include <exception>
 #include <stdexcept>
-#include <thread>
-#include <vector>
 
 #include "platform/text/text.h"
 
@@ -53,28 +50,6 @@ void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables&
 
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases) {
   for (const char* base : bases) LoadMonthTable(q, month, t, base);
-}
-
-void ReadMonthTablesSideBySide(const sql::Connection& like, const data::PeriodCode& month, data::Tables& t,
-                               std::span<const char* const> bases) {
-  std::vector<std::exception_ptr> failures(bases.size());
-  {
-    std::vector<std::jthread> readers;
-    for (size_t i = 0; i < bases.size(); ++i) {
-      readers.emplace_back([&, i] {
-        try {
-          sql::Connection connection("MonthReader");
-          connection.ConfigureLike(like);
-          sql::Query q("MonthReader", connection);
-          LoadMonthTable(q, month, t, bases[i]);
-        } catch (...) {
-          failures[i] = std::current_exception();
-        }
-      });
-    }
-  }
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
 }
 
 void ShowMonth(data::Tables& from, data::Tables& screen) { ShowMonth(from, screen, kMonthBases); }

@@ -26,12 +26,6 @@ data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t);
 // Reads the eight tables of the month, or those of `bases` only.
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases);
-// The same, each table read on an attachment of its own made like `like`'s, all side by side: for the jobs
-// that read a whole month before they write anything. Each read commits on its own, as the reads above do
-// outside a transaction; a job that needs the month in its transaction reads it through LoadMonthTables.
-// Throws the first failure once every reader has ended.
-void ReadMonthTablesSideBySide(const sql::Connection& like, const data::PeriodCode& month, data::Tables& t,
-                               std::span<const char* const> bases = kMonthBases);
 
 // Puts the copy on the screen: the period list on its last row and the eight month tables, as a reload
 // of the open month leaves them. Each table is held while it is replaced.

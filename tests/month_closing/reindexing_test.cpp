@@ -98,8 +98,7 @@ class ReindexingUnreadable : public Reindexing {
   ReindexingUnreadable() : Reindexing("k0525") {}
 };
 
-// The month's tables are read side by side on attachments of their own: one that cannot be read ends the
-// job before anything is written, with the database's reason.
+// A month table that cannot be read ends the job before anything is written, with the database's reason.
 TEST_F(ReindexingUnreadable, AMonthTableThatCannotBeReadWritesNothing) {
   f.Put({.id = "901", .services = {{"2", "2"}}});
   f.P().db.PassTable.Execute({"drop table " + f.Table("plat"), {}});

@@ -24,7 +24,7 @@ void BulkReadingsSelection(program::Program& p) {
   const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
   std::vector<const char*> bases = {"tarif", "kart_u", "saldo", "nach", "Plat", "counts"};
   if (!(panel.month == open)) bases.insert(bases.end(), {"Kart", "udob"});
-  worker::ReadMonthTablesSideBySide(p.db.DataConnection, open, month, bases);
+  worker::LoadMonthTables(p.db.PassTable, open, month, bases);
   worker::ShowMonth(month, p.tables, bases);
   data::Tables& t = p.tables;
   for (auto [from, twin] : {std::pair{&month.kart_uMemTable, &t.kart_utMemTable}, {&month.saldoMemTable, &t.saldotMemTable},

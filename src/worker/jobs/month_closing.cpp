@@ -87,7 +87,7 @@ void Reindexing(program::Program& p) {
   std::optional<worker::ReindexFigures> figures;
   try {
     const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
-    worker::ReadMonthTablesSideBySide(p.db.DataConnection, code, month);
+    worker::LoadMonthTables(p.db.PassTable, code, month);
     ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
     sql::BatchWriter batch(p.db.DataConnection, sql::BatchWriter::Once());
     figures = worker::ReindexMonth(month, code, batch);

@@ -1,6 +1,5 @@
 #include "worker/month_closing.h"
 
-#include <cctype>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -11,6 +10,7 @@
 #include "platform/os/workstation_format.h"
 #include "platform/sql/batch_writer.h"
 #include "platform/sql/db_error.h"
+#include "platform/text/text.h"
 #include "worker/month_data.h"
 #include "worker/month_tables.h"
 
@@ -214,11 +214,6 @@ bool TableExists(sql::Query& q, const std::string& name) {
   return Exists(q, "select count(*) from rdb$relations where rdb$relation_name=?", name);
 }
 
-std::string Upper(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
-
 }  // namespace
 
 ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_open, data::Tables& month,
@@ -248,8 +243,8 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
   // closes the month, any other is refused here or, at the same moment, by the engine at its first
   // CREATE. Tables without a period row are also what a closing cut off by a crash leaves behind.
   for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
-    if (TableExists(s.message_database ? db.smstab : q, Upper(opened.Table(s.table))))
-      throw std::runtime_error("Таблица " + Upper(opened.Table(s.table)) + " нового месяца уже есть: месяц " +
+    if (TableExists(s.message_database ? db.smstab : q, text::ToUpper(opened.Table(s.table))))
+      throw std::runtime_error("Таблица " + text::ToUpper(opened.Table(s.table)) + " нового месяца уже есть: месяц " +
                                closed.Text() + " закрывается на другом рабочем месте или его закрытие прервалось");
   }
 
@@ -263,7 +258,7 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
       undo_main.push_back(std::string("DROP EXCEPTION ") + kClosedException);
     }
     for (const char* base : kMonthBases) {
-      const std::string table = Upper(closed.Table(base)), trigger = "TV_CLOSED_" + table;
+      const std::string table = text::ToUpper(closed.Table(base)), trigger = "TV_CLOSED_" + table;
       if (Exists(q, "select count(*) from rdb$triggers where rdb$trigger_name=?", trigger)) continue;
       q.Execute({"CREATE TRIGGER " + trigger + " FOR " + table +
                      " ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0 AS BEGIN IF (RDB$GET_CONTEXT("

@@ -1,0 +1,117 @@
+// The bank's exchanges over the 50 000-account demo month. The registers: from the job's start (the
+// month's accounts, charges, balances and meters and the identity table read) to the four files' bytes,
+// beside the month read alone as the baseline. The payment file: a 10 000-line file read, checked,
+// posted, its accounts recomputed and committed, on a copy of the demo's database made before each round
+// off the clock (the demo itself stays as it is), beside the month read alone.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cards/payment_posting.h"
+#include "data/connections.h"
+#include "data/loaded_files.h"
+#include "demo_database.h"
+#include "platform/text/text.h"
+#include "worker/bank_file.h"
+#include "worker/bank_registers.h"
+#include "worker/month_data.h"
+
+namespace tv::bench {
+namespace {
+
+constexpr const char* kRegisterBases[] = {"Kart", "saldo", "nach", "counts"};
+constexpr int kBankLines = 10000;
+
+// What the registers read: the open month's accounts, balances, charges and meters and the identity table.
+data::PeriodCode ReadRegisterMonth(sql::Query& q, data::Tables& month) {
+  const data::PeriodCode open = worker::LoadPeriods(q, month);
+  worker::LoadMonthTables(q, open, month, kRegisterBases);
+  auto cursor = q.Open({"SELECT * FROM Fias", {}});
+  month.FiasMemTable.LoadFrom(*cursor);
+  return open;
+}
+
+void BM_RegistersMonthRead(benchmark::State& state) {
+  DemoDatabase& demo = BigDemo();
+  for (auto _ : state) {
+    data::Tables month;
+    ReadRegisterMonth(demo.query, month);
+    benchmark::DoNotOptimize(month.KartMemTable.RecordCount());
+  }
+}
+BENCHMARK(BM_RegistersMonthRead)->Unit(benchmark::kMillisecond);
+
+void BM_Registers(benchmark::State& state) {
+  DemoDatabase& demo = BigDemo();
+  for (auto _ : state) {
+    data::Tables month;
+    const data::PeriodCode open = ReadRegisterMonth(demo.query, month);
+    const worker::BankRegisterSet set = worker::BuildBankRegisters(month, open, month.FiasMemTable, {});
+    state.counters["payment_lines"] = static_cast<double>(set.payments.LineCount());
+    state.counters["meter_lines"] = static_cast<double>(set.meters.LineCount());
+  }
+}
+BENCHMARK(BM_Registers)->Unit(benchmark::kMillisecond);
+
+// The bank's file for every fifth account of the demo, 10 000 lines in Windows-1251.
+std::string BankFileBytes(DemoDatabase& demo) {
+  const ResultSet rows = demo.query.Select({"select first " + std::to_string(kBankLines) + " kod from kart" +
+                                               demo.suffix + " order by id",
+                                           {}});
+  std::string text;
+  for (const auto& row : rows.rows)
+    text += "05-12-2026;;;;;" + row[0].AsText() + std::string(28, ';') + "123,45;\r\n";
+  return text::ToCp1251(text);
+}
+
+void BM_BankMonthRead(benchmark::State& state) {
+  DemoDatabase& demo = BigDemo();
+  for (auto _ : state) {
+    data::Tables month;
+    const data::PeriodCode open = worker::LoadPeriods(demo.query, month);
+    worker::LoadMonthTables(demo.query, open, month);
+    benchmark::DoNotOptimize(month.KartMemTable.RecordCount());
+  }
+}
+BENCHMARK(BM_BankMonthRead)->Unit(benchmark::kMillisecond);
+
+void BM_BankPaymentFile(benchmark::State& state) {
+  DemoDatabase& demo = BigDemo();
+  const std::string bytes = BankFileBytes(demo);
+  const std::filesystem::path folder = ScratchFolder("bank_payment_file");
+  const std::filesystem::path copy = folder / "DATA.FDB";
+  data::Connections db;
+  for (auto _ : state) {
+    state.PauseTiming();
+    db.CloseAll();
+    std::filesystem::copy_file(demo.file, copy, std::filesystem::copy_options::overwrite_existing);
+    db.Configure(copy.string(), copy.string(), {});
+    state.ResumeTiming();
+
+    data::EnsureLoadedFilesTable(db.PassTable);
+    data::Tables month;
+    const data::PeriodCode open = worker::LoadPeriods(db.PassTable, month);
+    worker::LoadMonthTables(db.PassTable, open, month);
+    const worker::BankFileCheck check =
+        worker::CheckBankFile(worker::BankFileLines(bytes), worker::AccountsByNumber(month.KartMemTable));
+    std::vector<cards::Payment> payments;
+    for (const worker::BankPayment& b : check.payments)
+      payments.push_back({b.account_id, {}, b.index, b.amount, b.date, "в", "Загрузка Сбербанк", "bench", {}, {},
+                          "Оплата Сбербанк " + b.amount_text});
+    const cards::PostedPayments posted = cards::PostPayments(db, open, month, payments, [&] {
+      db.PassTable.Execute(data::LoadedFileInsert({data::FileDigest(bytes), "bank", "bench", "", "bench", 0}));
+    });
+    state.counters["posted"] = static_cast<double>(posted.numbers.size());
+    state.counters["recomputed"] = posted.accounts;
+  }
+  db.CloseAll();
+}
+BENCHMARK(BM_BankPaymentFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace tv::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,106 @@
+#include "cards/payment_posting.h"
+
+#include <unordered_map>
+
+#include "billing/account_groups.h"
+#include "billing/charge_books.h"
+#include "billing/charge_rules.h"
+#include "billing/month_bounds.h"
+#include "cards/chronology_row.h"
+#include "platform/os/workstation_format.h"
+#include "platform/sql/connection.h"
+#include "platform/text/text.h"
+
+namespace tv::cards {
+namespace {
+
+// The open month as the database holds it, with its row locked for this transaction.
+void HoldOpenMonth(sql::Connection& c, sql::Query& q, const data::PeriodCode& month) {
+  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
+  const std::string open = last.rows.empty() ? std::string() : std::string(text::Trim(last.rows[0][0].AsText()));
+  if (!text::EqualNoCase(open, month.Text()))
+    throw MonthNotOpen("Месяц " + month.Text() + " уже закрыт: оплаты в него не вносятся");
+  sql::Run(c, {"update period set per = per where per = ?", {Value(open)}});
+}
+
+long long PaymentRows(sql::Query& q, const data::PeriodCode& month) {
+  const ResultSet n = q.Select({"select count(*) from " + month.Table("PLAT"), {}});
+  return static_cast<long long>(n.rows.at(0).at(0).AsNumber().value_or(0));
+}
+
+// The charges of each paying account recomputed from the copy's rows and its new payments.
+void Recompute(sql::Connection& c, const data::PeriodCode& month, data::Tables& copy,
+               std::span<const Payment> payments, PostedPayments& out) {
+  MemTable* const tables[] = {&copy.KartMemTable, &copy.kart_uMemTable, &copy.countsMemTable,
+                              &copy.saldoMemTable, &copy.nachMemTable,  &copy.PlatMemTable};
+  std::vector<MemTable::Holder> holds;
+  for (MemTable* t : tables) {
+    holds.push_back(t->Hold());
+    t->SetFiltered(false);
+  }
+  const std::vector<std::string> ids = billing::AccountSlots::IdsOf(copy.KartMemTable);
+  billing::AccountSlots slots(ids);
+  // Each paying account once, in the order its first payment came, with all of its new payments.
+  std::vector<std::uint32_t> order;
+  std::unordered_map<std::uint32_t, std::vector<double>> paid;
+  for (const Payment& p : payments) {
+    const std::uint32_t slot = slots.Find(p.account_id);
+    if (slot == billing::AccountSlots::kNone) continue;
+    auto [it, first] = paid.try_emplace(slot);
+    if (first) order.push_back(slot);
+    it->second.push_back(p.amount);
+  }
+  if (order.empty()) return;
+
+  std::vector<int> rec_of_slot(slots.Count(), 0);
+  for (size_t a = 0; a < ids.size(); ++a)
+    if (slots.Owns(a)) rec_of_slot[slots.OfAccount(a)] = static_cast<int>(a) + 1;
+
+  const billing::MonthRows rows_of(copy, slots);
+  const billing::ChargeBooks books = billing::ChargeBooks::Read(copy);
+  const billing::ChargeRun run{month, billing::MonthBounds::Of(month), false};
+  const billing::AccountFields k(copy.KartMemTable);
+  billing::AccountRows rows;
+  for (std::uint32_t slot : order) {
+    const int rec = rec_of_slot[slot];
+    rows_of.Take(slot, rows);
+    for (double amount : paid[slot]) rows.payments.push_back({amount, {}, {}, {}});
+    k.Take(rec, rows);
+    const billing::ChargeOutcome o = billing::ComputeCharges(rows, books, run);
+    for (const sql::Statement& s : o.statements) sql::Run(c, s);
+    out.problems.insert(out.problems.end(), o.problems.begin(), o.problems.end());
+    ++out.accounts;
+  }
+}
+
+}  // namespace
+
+PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
+                            std::span<const Payment> payments, const std::function<void()>& before) {
+  sql::Connection& c = db.DataConnection;
+  sql::Query& q = db.PassTable;
+  PostedPayments out;
+  sql::Transaction t(c);
+  HoldOpenMonth(c, q, month);
+  if (before) before();
+  const long long existing = PaymentRows(q, month);
+  const std::string today = os::FormatShortDate(os::Today());
+  const std::string insert = "insert into " + month.Table("PLAT") +
+                             " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D) values (?, ?, ?, "
+                             "?, ?, ?, ?, ?, ?, ?)";
+  const std::string last_payment = "update " + month.Table("kart") + " set summa_op=?, data_op=? where Id=?";
+  for (const Payment& p : payments) {
+    const std::string number = p.number.empty() ? std::to_string(existing + 1 + p.sequence) : p.number;
+    sql::Run(c, {insert, {p.account_id, number, "0", p.amount, p.date, number, p.kind, p.remark, p.oper, today}});
+    sql::Run(c, {last_payment, {p.amount, p.date, p.account_id}});
+    if (!p.chronology_action.empty())
+      sql::Run(c, ChronologyInsert({p.account_id, p.chronology_tx, p.chronology_znach, p.oper, p.chronology_action,
+                                    os::Today()}));
+    out.numbers.push_back(number);
+  }
+  Recompute(c, month, copy, payments, out);
+  t.Commit();
+  return out;
+}
+
+}  // namespace tv::cards

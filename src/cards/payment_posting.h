@@ -1,0 +1,58 @@
+#pragma once
+// Payments posted into a month, one or many, the one way: for each payment its row of the month's
+// payments, the account's last payment and the chronology row; then the charges of every paying account
+// recomputed with the new payments, so its balance, the debtor lists and the notices see them at once. All
+// of it is one transaction: a statement refused takes everything back. The month is checked to be still
+// the open one, and its row of `period` is held until the commit, so that payment numbers chosen in the
+// database are never chosen twice by two workstations.
+//
+// The bulk loads (the bank's file, the cash centre's files) post through it; the card's own posting can
+// move onto it with its receipt number given in `number` and its counter moved in `before`.
+
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/connections.h"
+#include "data/period_code.h"
+#include "data/tables.h"
+
+namespace tv::cards {
+
+struct Payment {
+  std::string account_id;  // ID of kart
+  // ID_PLAT and NOM_DOC. Empty: the number of the month's payment rows in the database + 1 + sequence.
+  std::string number;
+  int sequence = 0;
+  double amount = 0;
+  std::string date;    // DAT, "dd.mm.yyyy"
+  std::string kind;    // PR_SUB, a code of korr
+  std::string remark;  // PS_TXT
+  std::string oper;    // RAB_M
+  // The chronology row (free text, value, action); none when the action is empty.
+  std::string chronology_tx, chronology_znach, chronology_action;
+};
+
+struct PostedPayments {
+  std::vector<std::string> numbers;  // each payment's number, in order
+  int accounts = 0;                  // accounts recomputed
+  // Kinds priced at 0 for a missing norm or tariff, one line each, for the operator.
+  std::vector<std::string> problems;
+};
+
+// Thrown before anything is written when the month is no longer the open one.
+class MonthNotOpen : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Posts `payments` into `month` on the main connection. copy: the job's copy of that month, all eight
+// tables as LoadMonthTables reads them, from which the paying accounts are recomputed (it is left as it
+// was read). before: runs first inside the transaction (a receipt counter). Throws what the database
+// throws, after the rollback.
+PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
+                            std::span<const Payment> payments, const std::function<void()>& before = {});
+
+}  // namespace tv::cards

@@ -1,0 +1,21 @@
+#include "program/file_choice.h"
+
+#include "platform/os/desktop_folder.h"
+#include "program/program.h"
+
+namespace tv::program {
+
+std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& choice) {
+  std::string start = p.g.dialogFolder;
+  if (start.empty()) start = os::DesktopFolder().string();
+  const tv::form::FileDialogRequest request{choice.save, choice.title,
+                                            choice.extension + "|*." + choice.extension, start, choice.file_name};
+  const std::optional<std::string> answer = p.loop.Invoke([&] { return p.form.AskFile(request); });
+  if (!answer || answer->empty()) return std::nullopt;
+  std::filesystem::path chosen(*answer);
+  if (!chosen.has_extension() && !choice.extension.empty()) chosen += "." + choice.extension;
+  if (chosen.has_parent_path()) p.g.dialogFolder = chosen.parent_path().string();
+  return chosen;
+}
+
+}  // namespace tv::program

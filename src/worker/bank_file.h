@@ -1,0 +1,41 @@
+#pragma once
+// The bank's payment file: lines of ";"-separated fields, read up to the first line that starts with "=".
+// Of each line, field 1 is the payment date (dd-mm-yyyy), field 6 the account number and field 34 the
+// amount with a decimal comma. The whole file is read and checked before anything is posted: a line whose
+// account is unknown is skipped and listed; a line of a known account whose date or amount cannot be read
+// stops the whole file, naming the line.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/memtable/memtable.h"
+
+namespace tv::worker {
+
+struct BankPayment {
+  int index = 0;  // the line's place in the file, from 0 (the payment's number follows it)
+  std::string account_id;
+  std::string date;         // dd.mm.yyyy
+  double amount = 0;
+  std::string amount_text;  // with a decimal point
+};
+
+struct BankFileCheck {
+  std::vector<BankPayment> payments;
+  std::vector<std::string> skipped;  // "Строка 3: лицевой счет 99999 не найден"
+  std::vector<std::string> errors;   // lines that stop the file
+};
+
+// The lines of the file as text: Windows-1251 unless it starts with the UTF-8 mark; CR LF or LF.
+std::vector<std::string> BankFileLines(std::string_view bytes);
+
+// The month's accounts by number, folded to lower case, as the file's lines are looked up.
+std::unordered_map<std::string, std::string> AccountsByNumber(MemTable& kart);
+
+// accounts: account number (folded to lower case) -> the account's ID; the first account of a number wins.
+BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
+                            const std::unordered_map<std::string, std::string>& accounts);
+
+}  // namespace tv::worker

@@ -1,0 +1,152 @@
+// Both jobs handed over to the worker on a small open month (March 2025), the file dialogs answered by the
+// driver: the registers' bytes against what the month's rows say, and the bank's file posted whole or not
+// at all, checked in the database.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cards/payment_posting.h"
+#include "panel_fixture.h"
+#include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
+
+namespace tv::panels::test {
+namespace {
+
+class BankJobs : public PanelFixture {
+ protected:
+  BankJobs() {
+    // 1001: water and sewerage, identity row, two meters (the first one numbered), a balance of 1234.5.
+    // 1002: sewerage only, no identity row, its first meter without a number (a later one has it).
+    // 1003: a water charge without a water balance row.
+    Sql("insert into KART0325 (ID, KOD, NAME, ADR, SALDO) values ('1', '1001', 'Иванов Иван', 'Лесная 1-1', 1234.5)");
+    Sql("insert into KART0325 (ID, KOD, NAME, ADR, SALDO) values ('2', '1002', 'Петров; Пётр', 'Лесная 2', -10)");
+    Sql("insert into KART0325 (ID, KOD, NAME, ADR, SALDO) values ('3', '1003', 'Сидоров', 'Мира 3', 0)");
+    Sql("insert into fias (ID, els, fias) values ('1001', '12АБ345678', 'f-1')");
+    Sql("insert into nach0325 (ID, PR_NACH, KOL, SUMMA) values ('1', '1', 5, 150.5)");
+    Sql("insert into nach0325 (ID, PR_NACH, KOL, SUMMA) values ('1', '2', 5, 99)");
+    Sql("insert into nach0325 (ID, PR_NACH, KOL, SUMMA) values ('2', '2', 1, 20)");
+    Sql("insert into nach0325 (ID, PR_NACH, KOL, SUMMA) values ('3', '1', 1, 30)");
+    Sql("insert into SALDO0325 (ID, PR_NACH, SUMMA) values ('1', '1', 1000)");
+    Sql("insert into SALDO0325 (ID, PR_NACH, SUMMA) values ('1', '2', 1234.5)");
+    Sql("insert into SALDO0325 (ID, PR_NACH, SUMMA) values ('2', '2', -30)");
+    Sql("insert into SALDO0325 (ID, PR_NACH, SUMMA) values ('3', '2', 0)");
+    Sql("insert into COUNTS0325 (ID, VM_NOMER, VM_DK, VM_POKK, DATA_POKK) values ('1', 'N-1', '01.01.2030', '130', "
+        "'25.03.2025')");
+    Sql("insert into COUNTS0325 (ID, VM_NOMER) values ('1', 'N-2')");
+    Sql("insert into COUNTS0325 (ID, VM_NOMER) values ('2', '')");
+    Sql("insert into COUNTS0325 (ID, VM_NOMER) values ('2', 'N-3')");
+    program.g.polzovatel = "Смирнова Е.В.";
+  }
+
+  std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
+  std::string One(const std::string& statement) { return Sql(statement).at(0); }
+
+  // Hands the job over with the dialogs' answers queued; returns the word it left in mes.
+  std::string Job(const std::string& code, const std::vector<std::string>& answers) {
+    for (const std::string& a : answers) driver.Answer(a);
+    program.jobs.HandOver(code);
+    driver.WaitIdle();
+    const auto said = driver.Messages();
+    return said.empty() ? std::string() : said.back();
+  }
+
+  std::string Bytes(const std::string& name) {
+    std::ifstream in(dir.Path() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteFile(const std::string& name, const std::vector<std::string>& lines) {
+    std::ofstream out(dir.Path() / name, std::ios::binary);
+    for (const std::string& line : lines) out << text::ToCp1251(line) << "\r\n";
+  }
+  static std::string BankLine(const std::string& date, const std::string& kod, const std::string& amount) {
+    return date + ";;;;;" + kod + std::string(28, ';') + amount + ";";
+  }
+  // The balance the account's rows give: opening balances plus charges minus payments, less the stored one.
+  std::string BalanceGap(const std::string& id) {
+    return One("select cast(k.saldo - ((select coalesce(sum(summa), 0) from SALDO0325 where id = k.id) + "
+               "(select coalesce(sum(summa), 0) from nach0325 where id = k.id) - "
+               "(select coalesce(sum(summa), 0) from plat0325 where id = k.id)) as numeric(18, 2)) from KART0325 k "
+               "where k.id = '" + id + "'");
+  }
+};
+
+TEST_F(BankJobs, FourRegistersOfTheOpenMonthEachThroughItsDialog) {
+  const std::string said = Job("45", {"pay.txt", "meters.txt", "", "stoki"});
+  EXPECT_EQ(said, "1Реестры за 0325: записано 3 из 4");
+  const std::string today = os::FormatDateTime("mmyy", os::Today());
+  EXPECT_EQ(Bytes("pay.txt"), text::ToCp1251("1001;12АБ345678;f-1;Иванов Иван;Лесная 1-1;0325;"
+                                             "Водоснабжение и водоотведение;02;1234,50\r\n"
+                                             "1002;;;Петров  Пётр;Лесная 2;0325;Водоснабжение и водоотведение;02;-10,00\r\n"
+                                             "1003;;;Сидоров;Мира 3;0325;Водоснабжение;01;0,00\r\n"));
+  EXPECT_EQ(Bytes("meters.txt"), text::ToCp1251("#Date_Begin:01.03.2025\r\n#Date_End:31.03.2025\r\n"
+                                                "1001;Иванов Иван;12АБ345678;f-1;Лесная 1-1;9;N-1;;01.01.2030;130;"
+                                                "25.03.2025;;\r\n"));
+  // The cancelled water register wrote nothing; a name typed without extension gets ".txt".
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "Pochta_voda.txt"));
+  EXPECT_EQ(Bytes("stoki.txt"), text::ToCp1251("1001;Иванов Иван;Лесная 1-1;" + today + ";99,00;1234,50\r\n" +
+                                               "1002;Петров  Пётр;Лесная 2;" + today + ";20,00;-30,00\r\n"));
+  EXPECT_EQ(Get("dialogFolder"), dir.Path().string());
+}
+
+TEST_F(BankJobs, TheBankFilePostedWholeOnceWithItsAccountsRecomputed) {
+  Sql("insert into plat0325 (ID, ID_PLAT, SUMMA) values ('3', '7', 5)");
+  WriteFile("bank.txt", {BankLine("05-03-2025", "1001", "100,5"), BankLine("06-03-2025", "9999", "1,00"),
+                         BankLine("07-03-2025", "1002", "20"), BankLine("08-03-2025", "1001", "1234,5"), "=итого",
+                         BankLine("09-03-2025", "1003", "3")});
+  EXPECT_EQ(Job("44", {"bank.txt"}), "1Внесено оплат: 3 на сумму 1355,00, пропущено строк: 1");
+  // Numbered from the month's one earlier payment and the line's place; the unknown line counts too.
+  EXPECT_EQ(Sql("select ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M from plat0325 where id <> '3' "
+                "order by ID_PLAT"),
+            (std::vector<std::string>{"1\t2\t0\t100.5\t05.03.2025\t2\tв\tЗагрузка Сбербанк\tСмирнова Е.В.",
+                                      "2\t4\t0\t20\t07.03.2025\t4\tв\tЗагрузка Сбербанк\tСмирнова Е.В.",
+                                      "1\t5\t0\t1234.5\t08.03.2025\t5\tв\tЗагрузка Сбербанк\tСмирнова Е.В."}));
+  EXPECT_EQ(Sql("select summa_op, data_op from KART0325 where id in ('1', '2') order by id"),
+            (std::vector<std::string>{"1234.5\t08.03.2025", "20\t07.03.2025"}));
+  EXPECT_EQ(Sql("select id, dei, oper from NEW_TABLE order by dei"),
+            (std::vector<std::string>{"1\tОплата Сбербанк 100.5\tСмирнова Е.В.",
+                                      "1\tОплата Сбербанк 1234.5\tСмирнова Е.В.",
+                                      "2\tОплата Сбербанк 20\tСмирнова Е.В."}));
+  EXPECT_EQ(BalanceGap("1"), "0");
+  EXPECT_EQ(BalanceGap("2"), "0");
+  EXPECT_EQ(program.tables.plattMemTable.RecordCount(), 4);
+  EXPECT_EQ(Show("Memo1", "Lines[" + std::to_string(std::stoi(Show("Memo1", "LineCount")) - 1) + "]"),
+            "Строка 2: лицевой счет 9999 не найден");
+
+  // The same bytes again, under another name: refused, nothing added.
+  std::filesystem::copy_file(dir.Path() / "bank.txt", dir.Path() / "again.txt");
+  EXPECT_TRUE(Job("44", {"again.txt"}).starts_with("1Файл уже загружен "));
+  EXPECT_EQ(One("select count(*) from plat0325"), "4");
+}
+
+TEST_F(BankJobs, ABadLinePostsNothingAndIsNamed) {
+  std::vector<std::string> lines(1000, BankLine("05-03-2025", "1001", "1,00"));
+  lines[499] = BankLine("05-03-2025", "1002", "");
+  WriteFile("bad.txt", lines);
+  EXPECT_EQ(Job("44", {"bad.txt"}), "1Файл не загружен, оплаты не внесены: Строка 500: сумма не указана");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  EXPECT_EQ(One("select count(*) from NEW_TABLE"), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+  // A cancelled dialog ends the job without a word.
+  EXPECT_EQ(Job("44", {""}), "");
+}
+
+TEST_F(BankJobs, AMonthNoLongerOpenTakesNoPayments) {
+  // A workstation that still holds February posts nothing into it once March is open.
+  data::Tables copy;
+  const cards::Payment payment{.account_id = "1", .number = {}, .sequence = 0, .amount = 10, .date = "05.02.2025",
+                               .kind = "в", .remark = {}, .oper = "x", .chronology_tx = {}, .chronology_znach = {},
+                               .chronology_action = "Оплата"};
+  EXPECT_THROW(cards::PostPayments(program.db, data::PeriodCode::Require("k0225"), copy, {&payment, 1}),
+               cards::MonthNotOpen);
+  EXPECT_EQ(One("select count(*) from plat0225"), "0");
+  EXPECT_EQ(One("select count(*) from NEW_TABLE"), "0");
+}
+
+}  // namespace
+}  // namespace tv::panels::test

@@ -50,6 +50,10 @@ void BM_Registers(benchmark::State& state) {
     data::Tables month;
     const data::PeriodCode open = ReadRegisterMonth(demo.query, month);
     const worker::BankRegisterSet set = worker::BuildBankRegisters(month, open, month.FiasMemTable, {});
+    size_t bytes = 0;
+    for (const text::RegisterLines* lines : {&set.payments, &set.meters, &set.water, &set.sewerage})
+      bytes += lines->Bytes().size();
+    state.counters["bytes"] = static_cast<double>(bytes);
     state.counters["payment_lines"] = static_cast<double>(set.payments.LineCount());
     state.counters["meter_lines"] = static_cast<double>(set.meters.LineCount());
   }

@@ -165,6 +165,17 @@ CREATE TABLE mesto (
   name VARCHAR(100)
 );
 
+-- Files of payments already loaded (the bank's payment file, the cash centre's files), one row each, kept by
+-- the SHA-256 digest of their bytes so that the same file is not posted twice; dat is "dd.mm.yyyy hh:mm:ss".
+CREATE TABLE loaded_files (
+  digest VARCHAR(64) NOT NULL PRIMARY KEY,
+  kind VARCHAR(20),
+  name VARCHAR(250),
+  dat VARCHAR(20),
+  oper VARCHAR(50),
+  rows_n INTEGER
+);
+
 -- The card reads an account's identity row and chronology by "where Id=" each time it opens; the
 -- chronology only grows.
 CREATE INDEX IX_FIAS_ID ON fias (ID);

@@ -1,6 +1,10 @@
 #include "app/driver.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -192,7 +196,53 @@ std::vector<std::string> Driver::Sql(std::string_view statement) { return RunSql
 
 std::vector<std::string> Driver::SqlMes(std::string_view statement) { return RunSql(program_.db.smstab, statement); }
 
-void Driver::Answer(std::string path) { dialogs_.Answer(std::move(path)); }
+std::string Driver::InFolder(std::string_view path) const {
+  const std::filesystem::path p(path);
+  return p.is_absolute() ? p.string() : (program_.Folder() / p).string();
+}
+
+void Driver::Answer(std::string path) { dialogs_.Answer(path.empty() ? path : InFolder(path)); }
+
+void Driver::SqlFile(std::string_view file, std::string_view statement) {
+  ResultSet rows = program_.db.PassTable.Select(tv::sql::Statement{std::string(statement), {}});
+  std::string bytes;
+  for (const auto& row : rows.rows) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) bytes += ';';
+      if (!row[i].IsNull()) bytes += text::ToCp1251(row[i].AsText());
+    }
+    bytes += "\r\n";
+  }
+  std::ofstream out(InFolder(file), std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out.flush()) throw DriverError("could not write " + std::string(file));
+}
+
+std::vector<std::string> Driver::Compare(std::string_view first, std::string_view second) {
+  auto read = [&](std::string_view name) {
+    std::ifstream in(InFolder(name), std::ios::binary);
+    if (!in) throw DriverError("cannot read " + std::string(name));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string a = read(first), b = read(second);
+  if (a == b) return {std::string(first) + " = " + std::string(second)};
+  // The first line that differs, CR and LF shown, so that a missing CR is seen.
+  auto line_of = [](const std::string& bytes, size_t n) {
+    size_t at = 0;
+    for (size_t i = 1; i < n && at != std::string::npos; ++i) {
+      at = bytes.find('\n', at);
+      if (at != std::string::npos) ++at;
+    }
+    if (at == std::string::npos || at >= bytes.size()) return std::string("(no line)");
+    const size_t end = bytes.find('\n', at);
+    return OneLine(text::FromCp1251(bytes.substr(at, end == std::string::npos ? end : end + 1 - at)));
+  };
+  size_t line = 1;
+  for (size_t i = 0; i < std::min(a.size(), b.size()) && a[i] == b[i]; ++i)
+    if (a[i] == '\n') ++line;
+  return {std::string(first) + ":" + std::to_string(line) + ": " + line_of(a, line),
+          std::string(second) + ":" + std::to_string(line) + ": " + line_of(b, line)};
+}
 
 void Driver::Screenshot(const std::string& png_path) {
   if (!screenshot_) throw DriverError("screenshots need the window, and this driver was built without it");
@@ -274,6 +324,14 @@ void Driver::Execute(std::string_view raw) {
     for (const auto& row : command == "sql" ? Sql(args) : SqlMes(args)) Print(row);
   } else if (command == "answer") {
     Answer(std::string(args));
+  } else if (command == "sqlfile") {
+    const size_t sep = args.find(' ');
+    need_args(sep != std::string_view::npos, "sqlfile FILE STATEMENT");
+    SqlFile(args.substr(0, sep), Trim(args.substr(sep + 1)));
+  } else if (command == "compare") {
+    const size_t sep = args.find(' ');
+    need_args(sep != std::string_view::npos, "compare FILE1 FILE2");
+    for (const auto& printed : Compare(args.substr(0, sep), Trim(args.substr(sep + 1)))) Print(printed);
   } else if (command == "screenshot") {
     need_args(!args.empty(), "screenshot FILE");
     Screenshot(std::string(args));

@@ -21,7 +21,14 @@
 //   focused              print the name of the focused control (an empty line when none)
 //   sql STATEMENT        run on the main database; print the rows tab-separated, NULL as \N
 //   sqlmes STATEMENT     the same on the message database
-//   answer PATH          the answer of the next file dialog (empty: cancel)
+//   answer PATH          the answer of the next file dialog (empty: cancel); a relative path names a file
+//                        of the program folder
+//   sqlfile FILE STATEMENT
+//                        write the rows of a query on the main database into FILE (of the program folder when
+//                        relative) as an exchange file is written: each row's columns joined by ";",
+//                        Windows-1251, CR LF after every line; prints nothing
+//   compare FILE1 FILE2  print "FILE1 = FILE2" when the files hold the same bytes, else the first line where
+//                        they differ ("FILE1:N: ..." and "FILE2:N: ...", read as Windows-1251)
 //   screenshot FILE      write a PNG of the screen (needs the window's painter)
 //
 // Empty lines, lines starting with "#" and the expected-output lines of scenario files (starting with ">")
@@ -82,6 +89,8 @@ class Driver {
   std::vector<std::string> Sql(std::string_view statement);
   std::vector<std::string> SqlMes(std::string_view statement);
   void Answer(std::string path);
+  void SqlFile(std::string_view file, std::string_view statement);
+  std::vector<std::string> Compare(std::string_view first, std::string_view second);
   void Screenshot(const std::string& png_path);
 
   void SetScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
@@ -92,6 +101,7 @@ class Driver {
  private:
   void Print(std::string_view text);
   void RequireRunning() const;
+  std::string InFolder(std::string_view path) const;
   std::vector<std::string> RunSql(tv::sql::Query& query, std::string_view statement);
 
   program::Program& program_;

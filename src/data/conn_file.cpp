@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/os/whole_file.h"
 #include "platform/text/text.h"
 
 namespace tv::data {
@@ -90,22 +91,9 @@ void ConnFile::Save(const std::filesystem::path& file) const {
     bytes += "\r\n";
   }
   // Written beside and renamed over, so a failed write never leaves a cut file behind.
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      throw ConnFileError("Не удалось записать файл настроек подключения: " + file.string());
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
+  try {
+    os::WriteWholeFile(file, bytes);
+  } catch (const os::WholeFileError&) {
     throw ConnFileError("Не удалось записать файл настроек подключения: " + file.string());
   }
 }

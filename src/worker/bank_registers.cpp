@@ -79,15 +79,17 @@ BankRegisterSet BuildBankRegisters(data::Tables& month, const data::PeriodCode& 
     const std::string kod = kart.Text(rec, 0), name = kart.Text(rec, 1), adr = kart.Text(rec, 2);
     const std::span<const int> nach = groups.Rows("nach", a), saldo = groups.Rows("saldo", a);
 
+    bool sewerage = false;  // a charge of kind 2 names the service
     for (auto [kind, lines] : {std::pair{"1", &out.water}, std::pair{"2", &out.sewerage}}) {
       const std::optional<double> charge = FirstOfKind(charges, nach, kind);
-      const std::optional<double> balance = FirstOfKind(balances, saldo, kind);
-      if (charge && balance) lines->AddFields({kod, name, adr, post_month, PostAmount(*charge), PostAmount(*balance)});
+      if (!charge) continue;
+      sewerage = sewerage || lines == &out.sewerage;
+      if (const std::optional<double> balance = FirstOfKind(balances, saldo, kind))
+        lines->AddFields({kod, name, adr, post_month, PostAmount(*charge), PostAmount(*balance)});
     }
 
     const auto found = identities.find(kod);
     const Identity& id = found == identities.end() ? none : found->second;
-    const bool sewerage = FirstOfKind(charges, nach, "2").has_value();
 
     const std::span<const int> counts = groups.Rows("counts", a);
     if (!counts.empty()) {

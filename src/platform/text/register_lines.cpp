@@ -12,10 +12,12 @@ std::string RegisterField(std::string_view utf8) {
 }
 
 void RegisterLines::AddText(std::string_view utf8) {
-  bytes_ += ToCp1251(utf8);
-  bytes_ += "\r\n";
+  utf8_ += utf8;
+  utf8_ += "\r\n";
   ++lines_;
 }
+
+std::string RegisterLines::Bytes() const { return ToCp1251(utf8_); }
 
 void RegisterLines::AddFields(std::initializer_list<std::string_view> fields, Last last) {
   std::string line;

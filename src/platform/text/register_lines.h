@@ -20,11 +20,11 @@ class RegisterLines {
   void AddFields(std::initializer_list<std::string_view> fields, Last last = Last::Bare);
 
   size_t LineCount() const { return lines_; }
-  // The file's bytes: Windows-1251, CR LF after every line.
-  const std::string& Bytes() const { return bytes_; }
+  // The file's bytes: Windows-1251, CR LF after every line (converted at once, not line by line).
+  std::string Bytes() const;
 
  private:
-  std::string bytes_;
+  std::string utf8_;
   size_t lines_ = 0;
 };
 

@@ -121,9 +121,11 @@ std::string Substr(std::string_view s, size_t start, size_t count) {
 }
 
 namespace {
-std::string Convert(std::string_view in, const char* from, const char* to) {
+// growth: the most bytes one input byte can become (a single-byte code page never grows from UTF-8; its
+// bytes become at most three of UTF-8), so the output buffer is never larger than it can need.
+std::string Convert(std::string_view in, const char* from, const char* to, size_t growth) {
   UErrorCode status = U_ZERO_ERROR;
-  std::string out(in.size() * 4 + 8, '\0');
+  std::string out(in.size() * growth + 8, '\0');
   int32_t n = ucnv_convert(to, from, out.data(), static_cast<int32_t>(out.size()), in.data(),
                            static_cast<int32_t>(in.size()), &status);
   if (U_FAILURE(status)) throw std::runtime_error("Ошибка перекодировки текста");
@@ -134,12 +136,12 @@ std::string Convert(std::string_view in, const char* from, const char* to) {
 
 std::string ToCp1251(std::string_view utf8) {
   // ICU substitutes unmappable characters with the code page's substitution byte (0x1A); "?" reads better.
-  std::string out = Convert(utf8, "UTF-8", "windows-1251");
+  std::string out = Convert(utf8, "UTF-8", "windows-1251", 1);
   for (char& c : out)
     if (c == '\x1A') c = '?';
   return out;
 }
 
-std::string FromCp1251(std::string_view bytes) { return Convert(bytes, "windows-1251", "UTF-8"); }
+std::string FromCp1251(std::string_view bytes) { return Convert(bytes, "windows-1251", "UTF-8", 3); }
 
 }  // namespace tv::text

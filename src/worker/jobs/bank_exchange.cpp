@@ -1,10 +1,175 @@
-// Bank and post-office registers and the bank's payment file.
+// Bank and post-office registers and the bank's payment file. Both work on the job's own copy of the open
+// month as the database holds it, whatever month the screen shows, and talk to the operator through the
+// file dialogs and one word at the end.
 
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cards/payment_posting.h"
+#include "data/db_settings.h"
+#include "data/loaded_files.h"
+#include "platform/os/ini_file.h"
+#include "platform/os/whole_file.h"
+#include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
+#include "program/file_choice.h"
+#include "worker/bank_file.h"
+#include "worker/bank_registers.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month_data.h"
 
 namespace tv::jobs {
+namespace {
 
-void BankRegisters(program::Program&) {}
-void BankPaymentFile(program::Program&) {}
+// The name under which the bank takes the supplier's payment register: a setting of the installation.
+constexpr const char* kPaymentRegisterKey = "bank.payment_register";
+constexpr const char* kDefaultPaymentRegister = "7700000000_001.txt";
+
+constexpr const char* kBankKind = "в";
+constexpr const char* kBankRemark = "Загрузка Сбербанк";
+constexpr const char* kBankAction = "Оплата Сбербанк ";
+constexpr const char* kBankFileKind = "bank";
+
+// Lines for the message board, after the word on the notice panel.
+void AddToBoard(program::Program& p, std::vector<std::string> lines) {
+  if (lines.empty()) return;
+  p.loop.Post([&f = p.form, lines = std::move(lines)] {
+    for (const std::string& line : lines) f.Memo1.AddLine(line);
+  });
+}
+
+std::string Requisite(MemTable& requisites, const char* field) {
+  auto hold = requisites.Hold();
+  if (requisites.IsEmpty() || requisites.FieldCount() == 0) return {};
+  requisites.First();
+  return requisites.FieldByName(field).AsString();
+}
+
+// Offers one register's save dialog and writes it whole when the operator confirms; a cancelled dialog
+// writes nothing. Returns the line for the board.
+std::optional<std::string> SaveRegister(program::Program& p, const char* title, const std::string& name,
+                                        const text::RegisterLines& lines) {
+  const std::optional<std::filesystem::path> file = program::ChooseFile(p, {true, title, "txt", name});
+  if (!file) return std::nullopt;
+  try {
+    os::WriteWholeFile(*file, lines.Bytes());
+  } catch (const os::WholeFileError& e) {
+    return std::string(title) + ": " + e.what();
+  }
+  return std::string(title) + ": " + file->string() + ", строк: " + std::to_string(lines.LineCount());
+}
+
+std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+void BankRegisters(program::Program& p) {
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
+  static constexpr const char* kBases[] = {"Kart", "saldo", "nach", "counts"};
+  worker::LoadMonthTables(p.db.PassTable, open, month, kBases);
+  {
+    auto cursor = p.db.PassTable.Open({"SELECT * FROM Fias", {}});
+    month.FiasMemTable.LoadFrom(*cursor);
+  }
+  const auto today = os::Today();
+  const worker::BankRegisterSet registers = worker::BuildBankRegisters(month, open, month.FiasMemTable, today);
+
+  const std::string payment_name =
+      os::IniFile::Load(p.Folder() / data::kIniFileName).Get(kPaymentRegisterKey, kDefaultPaymentRegister);
+  const std::string meter_name = worker::MeterRegisterName(Requisite(p.tables.lastMemTable, "inn"),
+                                                           Requisite(p.tables.lastMemTable, "RC"), today);
+  std::vector<std::string> written;
+  for (const auto& [title, name, lines] :
+       {std::tuple{"Реестр оплат для банка", payment_name, &registers.payments},
+        std::tuple{"Реестр счетчиков для банка", meter_name, &registers.meters},
+        std::tuple{"Реестр почты: водоснабжение", std::string(worker::kWaterRegisterName), &registers.water},
+        std::tuple{"Реестр почты: водоотведение", std::string(worker::kSewerageRegisterName), &registers.sewerage}}) {
+    if (auto line = SaveRegister(p, title, name, *lines)) written.push_back(std::move(*line));
+  }
+  p.g.mes = "1Реестры за " + open.Suffix() + ": записано " + std::to_string(written.size()) + " из 4";
+  AddToBoard(p, std::move(written));
+}
+
+void BankPaymentFile(program::Program& p) {
+  const std::optional<std::filesystem::path> file =
+      program::ChooseFile(p, {false, "Файл оплат банка", "txt", {}});
+  if (!file) return;
+  const std::optional<std::string> bytes = ReadWhole(*file);
+  if (!bytes) {
+    p.g.mes = "1Не удалось прочитать файл " + file->string();
+    return;
+  }
+  sql::Query& q = p.db.PassTable;
+  data::EnsureLoadedFilesTable(q);
+  const std::string digest = data::FileDigest(*bytes);
+  if (const auto earlier = data::FindLoadedFile(q, digest)) {
+    p.g.mes = "1" + data::AlreadyLoadedText(*earlier) + ". Оплаты не внесены.";
+    return;
+  }
+
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadPeriods(q, month);
+  worker::LoadMonthTables(q, open, month);
+  const worker::BankFileCheck check =
+      worker::CheckBankFile(worker::BankFileLines(*bytes), worker::AccountsByNumber(month.KartMemTable));
+  if (!check.errors.empty()) {
+    p.g.mes = "1Файл не загружен, оплаты не внесены: " + check.errors.front();
+    std::vector<std::string> lines{"Файл " + file->string() + " не загружен:"};
+    lines.insert(lines.end(), check.errors.begin(), check.errors.end());
+    AddToBoard(p, std::move(lines));
+    return;
+  }
+
+  const std::string oper = p.g.polzovatel;
+  std::vector<cards::Payment> payments;
+  double total = 0;
+  for (const worker::BankPayment& b : check.payments) {
+    payments.push_back({.account_id = b.account_id, .number = {}, .sequence = b.index, .amount = b.amount,
+                        .date = b.date, .kind = kBankKind, .remark = kBankRemark, .oper = oper,
+                        .chronology_tx = {}, .chronology_znach = {}, .chronology_action = kBankAction + b.amount_text});
+    total += b.amount;
+  }
+  const data::LoadedFile record{digest, kBankFileKind, file->filename().string(),
+                                os::FormatDateTime("dd.mm.yyyy hh:mm:ss", os::Now()), oper,
+                                static_cast<int>(payments.size())};
+  std::optional<cards::PostedPayments> posted;
+  try {
+    posted = cards::PostPayments(p.db, open, month, payments, [&] {
+      // Looked at again under the month's lock: another workstation may have loaded it meanwhile.
+      if (const auto earlier = data::FindLoadedFile(q, digest))
+        throw std::runtime_error(data::AlreadyLoadedText(*earlier));
+      q.Execute(data::LoadedFileInsert(record));
+    });
+  } catch (const std::exception& e) {
+    p.g.mes = std::string("1Файл не загружен, оплаты не внесены: ") + e.what();
+    return;
+  }
+
+  {
+    MemTable& twin = p.tables.plattMemTable;
+    auto cursor = q.Open({"SELECT * FROM " + open.Table("Plat"), {}});
+    auto hold = twin.Hold();
+    twin.LoadFrom(*cursor);
+  }
+  p.g.mes = "1Внесено оплат: " + std::to_string(payments.size()) + " на сумму " + os::FormatMoney(total) +
+            ", пропущено строк: " + std::to_string(check.skipped.size());
+  std::vector<std::string> lines;
+  if (!check.skipped.empty()) {
+    lines.push_back("Пропущены строки файла " + file->filename().string() + ":");
+    lines.insert(lines.end(), check.skipped.begin(), check.skipped.end());
+  }
+  lines.insert(lines.end(), posted->problems.begin(), posted->problems.end());
+  AddToBoard(p, std::move(lines));
+}
 
 }  // namespace tv::jobs

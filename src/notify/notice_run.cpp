@@ -164,22 +164,27 @@ class Run {
   // Sends a notice when the account's stamps in the database are still those of the copy; the stamp is
   // written only when the gateway took the message. text: the message for the account's balance as read
   // now; nothing when it is no longer to be sent.
+  // The re-read and the stamp are one transaction: one commit per notice.
   template <class Text>
   bool SendChecked(const Account& a, const std::string& stamps, Text text) {
-    const ResultSet now = query_.Select({"select DATA_O, SALDO from " + kart_ + " where Id=?", {a.id}});
-    if (now.rows.empty() || now.rows[0][0].AsText() != a.data_o) return false;
-    const std::optional<std::string> message = text(now.rows[0][1].AsNumber().value_or(0));
-    if (!message) return false;
-    const std::optional<std::string> number = RecipientDigits(a.n_tel);
-    try {
-      const SmsSettings s = ReadSmsSettings(p_.tables.smscentr);
-      if (!SmsAccepted(SendSms(setup_.gateway, s.log, s.pas, *number, *message, setup_.timeouts))) return false;
-      query_.Execute({"update " + kart_ + " set data_o=? where Id=?", {stamps, a.id}});
-      if (Sleep(setup_.pauses.stamp)) AskBalance();
-      return true;
-    } catch (const std::exception&) {
-      return false;
+    {
+      sql::Transaction unit(connection_);
+      const ResultSet now = query_.Select({"select DATA_O, SALDO from " + kart_ + " where Id=?", {a.id}});
+      if (now.rows.empty() || now.rows[0][0].AsText() != a.data_o) return false;
+      const std::optional<std::string> message = text(now.rows[0][1].AsNumber().value_or(0));
+      if (!message) return false;
+      const std::optional<std::string> number = RecipientDigits(a.n_tel);
+      try {
+        const SmsSettings s = ReadSmsSettings(p_.tables.smscentr);
+        if (!SmsAccepted(SendSms(setup_.gateway, s.log, s.pas, *number, *message, setup_.timeouts))) return false;
+        query_.Execute({"update " + kart_ + " set data_o=? where Id=?", {stamps, a.id}});
+        unit.Commit();
+      } catch (const std::exception&) {
+        return false;
+      }
     }
+    if (Sleep(setup_.pauses.stamp)) AskBalance();
+    return true;
   }
 
   // What every notice does before it is sent: the phone, the window, the recipient number and the stamp

@@ -1,6 +1,7 @@
 #include "notice_fixture.h"
 
 #include "billing/month_bounds.h"
+#include "empty_month.h"
 #include "data/period_code.h"
 #include "platform/speech/recording_voice.h"
 #include "setup/program_folder.h"
@@ -16,27 +17,10 @@ os::DateTime At(int year, unsigned month, unsigned day, int hour, int minute) {
   return chr::time_point_cast<chr::milliseconds>(d + chr::hours{hour} + chr::minutes{minute});
 }
 
-namespace {
-
-// The empty month is made once for the test program; each fixture works on a copy of it.
-const std::filesystem::path& EmptyMonth() {
-  static tv::test::TempDir dir;
-  static const std::filesystem::path folder = [] {
-    const auto made = dir.Path() / "k1025";
-    dbsetup::NewProgramFolder f(made);
-    f.CreateDatabases(data::PeriodCode::Require("k1025"));
-    f.Finish();
-    return made;
-  }();
-  return folder;
-}
-
-}  // namespace
-
 NoticeFixture::NoticeFixture() {
   const data::PeriodCode month = data::PeriodCode::Require("k1025");
   const auto folder = dir_.Path() / "station";
-  std::filesystem::copy(EmptyMonth(), folder, std::filesystem::copy_options::recursive);
+  tv::test::CopyEmptyMonth(folder);
   program_ = std::make_unique<program::Program>(folder, std::make_unique<speech::RecordingVoice>());
   P().db.Configure((folder / dbsetup::kMainDatabaseFile).string(), (folder / dbsetup::kMessageDatabaseFile).string(), {});
   const billing::MonthBounds b = billing::MonthBounds::Of(month);

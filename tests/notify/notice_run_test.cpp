@@ -7,6 +7,7 @@
 
 #include "notice_fixture.h"
 #include "notify/month_stamps.h"
+#include "notify/open_tasks.h"
 #include "platform/form/thread_set.h"
 
 namespace tv::notify::test {
@@ -210,6 +211,32 @@ TEST_F(NoticeRun, ShutdownWhileWaitingForTheWindowEndsTheRunAtOnce) {
   EXPECT_TRUE(result.stopped);
   EXPECT_TRUE(f.Sent().empty());
   EXPECT_EQ(f.DataO("1"), "");
+}
+
+TEST_F(NoticeRun, TheOpenTasksCounterStartsTheRunOnlyWithAGatewayLogin) {
+  f.AddAccounts({{"1", "9001111111", kAdr, 5000, "", ""}});
+  NoticeRunSetup setup;
+  setup.gateway = f.gateway.BaseUrl();
+  setup.now = [] { return At(2025, 10, 18, 10); };  // Saturday: the run waits until the program closes
+  auto count = [&](const std::string& log) {
+    f.SetSms(log, "1111");
+    f.Login();
+    {
+      auto cursor = f.P().db.PassTable.Open({"select * from " + f.Table("kart"), {}});
+      f.P().tables.KartMemTable.LoadFrom(*cursor);
+    }
+    Tarvo(f.P(), {}, setup);
+  };
+  count("");
+  f.P().loop.RunPending();
+  EXPECT_EQ(f.P().threads.Running(), 0);
+  EXPECT_EQ(f.BalanceQueries(), 0);
+  count("login");
+  for (int i = 0; i < 500 && f.BalanceQueries() == 0; ++i) std::this_thread::sleep_for(chr::milliseconds(10));
+  EXPECT_EQ(f.BalanceQueries(), 1);
+  EXPECT_EQ(f.P().threads.Running(), 1);
+  f.P().threads.StopAll();  // as closing the program does: the waiting run ends at once
+  EXPECT_TRUE(f.Sent().empty());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // balance question, the send, the re-read and the stamp each), and the same month with every debtor
 // stamped already, where nothing is sent. The baseline is the database's own share: the 5 000 re-reads and
 // stamp updates alone. The house codes' request over the same month where every account has its code
-// already: nothing to ask, against the raw read of the month's accounts and the identity rows.
+// already: nothing to ask, against the raw read of the accounts' address columns and the identity rows.
 
 #include <benchmark/benchmark.h>
 
@@ -102,7 +102,10 @@ void BM_HouseCodesRawReadBaseline(benchmark::State& state) {
   NoticeFixture& f = Month();
   WithEveryHouseCode(f);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(f.P().db.PassTable.Select({"select * from " + f.Table("kart"), {}}));
+    MemTable accounts;
+    auto cursor = f.P().db.PassTable.Open({"select KOD, NPI, ULI, DOM, KORP, KV from " + f.Table("kart"), {}});
+    accounts.LoadFrom(*cursor);
+    cursor.reset();
     benchmark::DoNotOptimize(f.P().db.PassTable.Select({"select ID, FIAS from fias", {}}));
   }
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "data/tables.h"
+#include "platform/memtable/memtable.h"
 #include "platform/net/url.h"
 #include "platform/text/text.h"
 #include "worker/month_data.h"
@@ -86,10 +87,14 @@ std::optional<std::string> HouseCodeIn(std::string_view reply, const Address& ho
 }
 
 HouseCodeResult RequestHouseCodes(sql::Query& q, const HouseCodeSetup& setup) {
-  static constexpr const char* kAccountsOnly[] = {"Kart"};
+  // Only the address columns of the open month's accounts: the job reads nothing else of them.
   data::Tables month;
   const data::PeriodCode open = LoadPeriods(q, month);
-  LoadMonthTables(q, open, month, kAccountsOnly);
+  MemTable t("kart");
+  {
+    auto cursor = q.Open({"select KOD, NPI, ULI, DOM, KORP, KV from " + open.Table("Kart"), {}});
+    t.LoadFrom(*cursor);
+  }
 
   std::unordered_map<std::string, FiasRow> fias;
   for (const auto& row : q.Select({"select ID, FIAS from fias", {}}).rows) {
@@ -105,7 +110,6 @@ HouseCodeResult RequestHouseCodes(sql::Query& q, const HouseCodeSetup& setup) {
   std::vector<Account> accounts;
   AddressIndex houses;
   {
-    MemTable& t = month.KartMemTable;
     auto hold = t.Hold();
     if (t.Active() && t.FieldCount() > 0) {
       Field kod = t.FieldByName("kod"), npi = t.FieldByName("npi"), uli = t.FieldByName("uli"),

@@ -27,6 +27,20 @@ std::string Element(const std::string& settlement, const std::string& street, co
          (with_guid ? R"("objectGuid":")" + guid + R"(",)" : "") + R"("name":")" + house + R"("}]})";
 }
 
+TEST(AddressIndex, HousesMeetFoldedWithTheirLetterAndBuilding) {
+  worker::AddressIndex index;
+  index.Add({"Сосновка", "Лесная", "12А", "", "1"}, 0);
+  index.Add({"сосновка", "Лесная ", "12 а", "", "2"}, 1);
+  index.Add({"Сосновка", "Лесная", "12", "", "1"}, 2);
+  index.Add({"Сосновка", "Лесная", "12", "2", "1"}, 3);
+  index.Add({"Сосновка", "Лёсная", "12А", "", "1."}, 4);
+  EXPECT_EQ(index.FirstOfEachHouse(), (std::vector<size_t>{0, 2, 3}));
+  EXPECT_EQ(index.House({"Сосновка", "Лесная", "12а", "", ""}), (std::vector<size_t>{0, 1, 4}));
+  EXPECT_EQ(index.House({"Сосновка", "Лесная", "12 корп. 2", "", ""}), (std::vector<size_t>{3}));
+  EXPECT_EQ(index.Flat({"Сосновка", "Лесная", "12А", "", "1"}), (std::vector<size_t>{0, 4}));
+  EXPECT_TRUE(index.House({"Сосновка", "Лесная", "13", "", ""}).empty());
+}
+
 TEST(HouseCodeIn, TheFirstElementThatNamesTheWholeHouse) {
   const Address a{"Сосновка", "Лесная", "12А", "", ""};
   const std::string both = "[" + Element("Сосновка", "Лесная", "12", "g12") + "," +

@@ -1,5 +1,6 @@
 #include "notify/open_tasks.h"
 
+#include "notify/sms_settings.h"
 #include "platform/os/date_serial.h"
 #include "platform/os/workstation_format.h"
 
@@ -11,7 +12,7 @@ std::array<std::string, 8> OpenTaskFilters(double dk) {
           "data_op NOT like '%" + month + "%'", "saldo>'3000'"};
 }
 
-void Tarvo(program::Program& p) {
+void Tarvo(program::Program& p, std::stop_token stop, const NoticeRunSetup& notices) {
   MemTable& copy = p.tables.kartdMemTable;
   double count = 0;
   int accounts = 0;
@@ -29,6 +30,9 @@ void Tarvo(program::Program& p) {
     if (over_half) p.form.LabZad.SetFontColor(tv::form::colors::LightCoral);
     p.form.LabZad.SetText(std::to_string(static_cast<long long>(count)));
   });
+  // The run may wait for its window for days: it is no part of the loading.
+  if (ReadSmsSettings(p.tables.smscentr).log.empty() || stop.stop_requested()) return;
+  p.threads.Start("smsvois", [&p, notices](std::stop_token run_stop) { smsvois(p, run_stop, notices); });
 }
 
 }  // namespace tv::notify

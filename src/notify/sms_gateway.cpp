@@ -44,11 +44,23 @@ std::optional<std::string> RecipientNumber(std::string_view n_tel) {
   return "7" + tv::text::Substr(n_tel, length - kPhoneDigits);
 }
 
-void SendSms(const std::string& gateway, const std::string& log, const std::string& pas, const std::string& number,
-             const std::string& text, tv::net::HttpTimeouts timeouts) {
+std::optional<std::string> RecipientDigits(std::string_view n_tel) {
+  std::string digits;
+  for (char c : n_tel)
+    if (c >= '0' && c <= '9') digits += c;
+  return RecipientNumber(digits);
+}
+
+std::string SendSms(const std::string& gateway, const std::string& log, const std::string& pas,
+                    const std::string& number, const std::string& text, tv::net::HttpTimeouts timeouts) {
   const std::string url = tv::net::BuildUrl(gateway + "/sys/send.php",
                                             {{"login", log}, {"psw", pas}, {"phones", number}, {"mes", text}});
-  tv::net::HttpClient(timeouts).Get(url);
+  return tv::net::HttpClient(timeouts).Get(url).body;
+}
+
+bool SmsAccepted(std::string_view reply) {
+  const std::string_view answer = tv::text::Trim(reply);
+  return !answer.empty() && tv::text::ToUpper(tv::text::Substr(answer, 0, 5)) != "ERROR";
 }
 
 }  // namespace tv::notify

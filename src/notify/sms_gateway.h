@@ -37,10 +37,16 @@ double AskBalanceAmount(const std::string& gateway, const std::string& log, cons
 // The number a message goes to: "7" and the last ten characters of the account's phone, as they stand;
 // nothing when the phone has fewer than ten.
 std::optional<std::string> RecipientNumber(std::string_view n_tel);
+// The same over the phone's digits alone, so that "+7 (900) 123-45-67" goes to 79001234567.
+std::optional<std::string> RecipientDigits(std::string_view n_tel);
 
-// Hands one message for one number (as RecipientNumber gives it) to the gateway. The answer's text is not
-// read: only a request that fails (no connection, a timeout, an error status) throws net::HttpError.
-void SendSms(const std::string& gateway, const std::string& log, const std::string& pas, const std::string& number,
+// Hands one message for one number (as RecipientNumber gives it) to the gateway and returns its answer.
+// A request that fails (no connection, a timeout, an error status) throws net::HttpError.
+std::string SendSms(const std::string& gateway, const std::string& log, const std::string& pas, const std::string& number,
              const std::string& text, tv::net::HttpTimeouts timeouts = kGatewayTimeouts);
+
+// Whether the gateway's answer to a send request took the message: an empty answer, or one that starts
+// with the gateway's "ERROR", did not.
+bool SmsAccepted(std::string_view reply);
 
 }  // namespace tv::notify

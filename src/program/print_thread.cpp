@@ -23,6 +23,10 @@ bool print::Busy() const {
 }
 
 void print::Execute(std::stop_token stop) {
+  {
+    std::lock_guard lock(queue_mutex_);
+    stop_ = stop;
+  }
   while (tv::form::SleepFor(stop, timings_.poll)) {
     if (!p_.g.focusPr.Empty()) StartJob();
     try {

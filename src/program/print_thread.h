@@ -60,6 +60,12 @@ class print {
   // had its notice time.
   void QueueMessage(std::string message);
 
+  // Asked to stop when the program closes: a job that waits (between requests to a service) waits on it.
+  std::stop_token StopToken() const {
+    std::lock_guard lock(queue_mutex_);
+    return stop_;
+  }
+
  private:
   using Clock = std::chrono::steady_clock;
   void StartJob();
@@ -75,8 +81,9 @@ class print {
   std::atomic<bool> in_job_{false};
   // Until the first message, every idle turn is past the deadline.
   Clock::time_point notice_deadline_ = Clock::time_point::min();
-  std::mutex queue_mutex_;
+  mutable std::mutex queue_mutex_;
   std::deque<std::string> queued_;
+  std::stop_token stop_;
 };
 
 }  // namespace tv::program

@@ -55,7 +55,7 @@ class OpenTasks : public LoginTest {
     p.tables.KartMemTable.LoadFrom(source);
     p.g.dk = os::ToSerial(std::chrono::year_month_day{std::chrono::year{2025}, std::chrono::March, std::chrono::day{31}}) +
              0.99999;
-    notify::Tarvo(p);
+    notify::Tarvo(p, {});
     station->driver.Settle();
     return Run("show LabZad\nshow LabZad FontColor\n");
   }

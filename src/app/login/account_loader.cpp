@@ -83,8 +83,8 @@ void sprav(program::Program& p, std::stop_token stop, const AccountLoaderSetup& 
   // still coming in.
   if (stop.stop_requested()) return;  // the program is closing: no new thread
   program::LoadingMark counting(p);
-  p.threads.Start("Tarvo", [&p, counting](std::stop_token) mutable {
-    notify::Tarvo(p);
+  p.threads.Start("Tarvo", [&p, counting, notices = setup.notices](std::stop_token counter_stop) mutable {
+    notify::Tarvo(p, counter_stop, notices);
     counting.Done();
   });
   while (!(p.g.sprav2off == "off")) {

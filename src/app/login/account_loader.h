@@ -10,6 +10,7 @@
 #include <chrono>
 #include <stop_token>
 
+#include "notify/notice_run.h"
 #include "program/loading_mark.h"
 #include "program/program.h"
 #include "app/login/clock.h"
@@ -28,6 +29,8 @@ struct AccountLoaderSetup {
   // How often it looks whether the reference books are in.
   std::chrono::milliseconds books_poll{100};
   ClockSetup clock;
+  // The SMS notice run that the open-tasks counter starts.
+  notify::NoticeRunSetup notices;
 };
 
 // books_failed: set by the reference-book loader when it gave up. summary: read by the reference-book

@@ -3,15 +3,11 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
+
+#include "platform/net/curl_init.h"
 
 namespace tv::net {
 namespace {
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t Collect(char* data, size_t size, size_t count, void* body) {
   static_cast<std::string*>(body)->append(data, size * count);
@@ -56,7 +52,7 @@ HttpError Failure(CURLcode code, const std::string& url, const char* details) {
 
 }  // namespace
 
-HttpClient::HttpClient(HttpTimeouts timeouts) : timeouts_(timeouts) { GlobalInit(); }
+HttpClient::HttpClient(HttpTimeouts timeouts) : timeouts_(timeouts) { InitCurl(); }
 
 HttpResponse HttpClient::Get(const std::string& url) const { return Perform(url, nullptr, {}); }
 

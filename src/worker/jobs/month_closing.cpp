@@ -10,6 +10,7 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/sql/batch_writer.h"
+#include "worker/job_status.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_closing.h"
 #include "worker/month_data.h"
@@ -24,11 +25,6 @@ constexpr const char* kReindexing = "Индексация ";
 constexpr const char* kClosing = "Закрытие месяца...";
 constexpr const char* kAuthor = "TARVELON";
 constexpr const char* kClosed = "Месяц закрыт!";
-
-void ShowStatus(program::Program& p, std::string text) {
-  program::TForm1& f = p.form;
-  p.loop.Post([&f, text = std::move(text)] { f.lstop.SetText(text); });
-}
 
 // The open month as this workstation knows it: the last row of its period list.
 data::PeriodCode HeldOpen(program::Program& p) {
@@ -54,7 +50,7 @@ void TellProblems(program::Program& p, const std::vector<std::string>& problems)
 }  // namespace
 
 void MonthClosing(program::Program& p) {
-  ShowStatus(p, kClosing);
+  worker::ShowStatus(p, kClosing);
   data::Tables month;
   std::optional<worker::ClosingFigures> closing;
   try {
@@ -82,13 +78,13 @@ void MonthClosing(program::Program& p) {
 }
 
 void Reindexing(program::Program& p) {
-  ShowStatus(p, kWait);
+  worker::ShowStatus(p, kWait);
   data::Tables month;
   std::optional<worker::ReindexFigures> figures;
   try {
     const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
     worker::LoadMonthTables(p.db.PassTable, code, month);
-    ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
+    worker::ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
     sql::BatchWriter batch(p.db.DataConnection, sql::BatchWriter::Once());
     figures = worker::ReindexMonth(month, code, batch);
     batch.Commit();

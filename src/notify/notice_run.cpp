@@ -1,0 +1,346 @@
+#include "notify/notice_run.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "data/period_code.h"
+#include "notify/court_notice.h"
+#include "notify/month_stamps.h"
+#include "notify/sms_settings.h"
+#include "platform/form/thread_set.h"
+#include "platform/os/date_serial.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "platform/text/text.h"
+#include "program/program.h"
+
+namespace tv::notify {
+namespace {
+
+namespace chr = std::chrono;
+
+constexpr const char* kAddressOrder = "npi;uli;domi;korp;kvi";
+constexpr unsigned kDebtFirstDay = 10, kDebtLastDay = 20;
+constexpr unsigned kVerificationFirstDay = 5, kVerificationLastDay = 9;
+constexpr unsigned kReadingsFirstDay = 9;
+constexpr int kFirstHour = 9, kLastHour = 11;
+constexpr int kReadingsAge = 3;  // months since the last reading
+
+struct Account {
+  std::string id, n_tel, adr, kont, data_o;
+  double saldo = 0;
+};
+
+struct Meter {
+  std::string id, vm_dn, vm_dk, data_pokk;
+};
+
+struct Controller {
+  std::string name, tel;
+};
+
+// Ids are found as the account table finds them: blanks around them and letter case do not count.
+std::string Key(std::string_view id) { return text::ToUpper(text::Trim(id)); }
+
+unsigned DayOf(os::DateTime when) {
+  return static_cast<unsigned>(chr::year_month_day{chr::floor<chr::days>(when)}.day());
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+// "mm.yyyy" of a month, as dates "dd.mm.yyyy" hold it.
+std::string MonthInDates(const data::PeriodCode& month) {
+  return month.Suffix().substr(0, 2) + "." + std::to_string(month.Year());
+}
+
+// A meter's date read as the run reads it ("," taken for "."); throws for a text that is no date.
+data::PeriodCode MonthOfDate(std::string text) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  const auto date = os::ParseShortDate(text);
+  if (!date) throw std::invalid_argument("не дата: " + text);
+  return data::PeriodCode::FromMonth(static_cast<int>(date->year()), static_cast<int>(unsigned(date->month())));
+}
+
+std::vector<Account> CopyAccounts(MemTable& accounts) {
+  MemTable copy("kartsMemTable");
+  copy.CopyFrom(accounts);
+  copy.SetIndexFieldNames(kAddressOrder);
+  std::vector<Account> out;
+  auto hold = copy.Hold();
+  if (!copy.Active() || copy.FieldCount() == 0) return out;
+  Field id = copy.FieldByName("id"), n_tel = copy.FieldByName("n_tel"), adr = copy.FieldByName("adr"),
+        saldo = copy.FieldByName("saldo"), kont = copy.FieldByName("kont"), data_o = copy.FieldByName("data_o");
+  out.reserve(static_cast<size_t>(copy.RecordCount()));
+  for (copy.First(); !copy.Eof(); copy.Next()) {
+    const std::optional<double> balance = saldo.AsValue().AsNumber();
+    out.push_back({id.AsString(), n_tel.AsString(), adr.AsString(), kont.AsString(), data_o.AsString(),
+                   balance.value_or(0)});
+  }
+  return out;
+}
+
+std::unordered_map<std::string, Controller> CopyControllers(MemTable& kont) {
+  std::unordered_map<std::string, Controller> out;
+  auto hold = kont.Hold();
+  if (!kont.Active() || kont.FieldCount() == 0) return out;
+  Field id = kont.FieldByName("id"), name = kont.FieldByName("name"), tel = kont.FieldByName("tel");
+  for (kont.First(); !kont.Eof(); kont.Next()) out.try_emplace(Key(id.AsString()), Controller{name.AsString(), tel.AsString()});
+  return out;
+}
+
+std::string FieldOfFirstRow(MemTable& table, std::string_view field) {
+  auto hold = table.Hold();
+  if (!table.Active() || table.IsEmpty() || table.FieldCount() == 0) return {};
+  table.First();
+  return table.FieldByName(field).AsString();
+}
+
+class Run {
+ public:
+  Run(program::Program& p, std::stop_token stop, const NoticeRunSetup& setup)
+      : p_(p), stop_(std::move(stop)), setup_(setup) {
+    if (setup_.gateway.empty()) setup_.gateway = GatewayAddress(p.Folder());
+    if (!setup_.now) setup_.now = [] { return os::Now(); };
+    if (!setup_.sleep) setup_.sleep = [](std::stop_token s, chr::milliseconds d) { return form::SleepFor(s, d); };
+    const auto first = os::SerialDate(p.g.dn);
+    month_ = data::PeriodCode::FromMonth(static_cast<int>(first.year()), static_cast<int>(unsigned(first.month())));
+    kart_ = month_.Table("kart");
+    connection_.ConfigureLike(p.db.DataConnection3);
+  }
+
+  NoticeRunResult Go() {
+    if (!AskBalance() || balance_ <= kLeastGatewayBalance) return result_;
+    accounts_ = CopyAccounts(p_.tables.kartdMemTable);
+    for (size_t i = 0; i < accounts_.size(); ++i) by_id_.try_emplace(Key(accounts_[i].id), i);
+    controllers_ = CopyControllers(p_.tables.KontMemTable);
+
+    if (!DebtSection() || !Sleep(setup_.pauses.sections)) return Stopped();
+    if (!AskBalance()) return result_;
+    if (!VerificationSection()) return Stopped();
+    if (!AskBalance()) return result_;
+    if (!ReadingsSection()) return Stopped();
+    return result_;
+  }
+
+ private:
+  NoticeRunResult Stopped() {
+    result_.stopped = true;
+    return result_;
+  }
+
+  bool Sleep(chr::milliseconds d) { return !stop_.stop_requested() && setup_.sleep(stop_, d); }
+
+  bool AskBalance() {
+    const SmsSettings s = ReadSmsSettings(p_.tables.smscentr);
+    try {
+      balance_ = AskBalanceAmount(setup_.gateway, s.log, s.pas, setup_.timeouts);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  bool Funded() const { return balance_ > kLeastGatewayBalance; }
+
+  // Waits until the sending window opens; false when stopped meanwhile.
+  bool WaitForWindow() {
+    while (!InSendingWindow(setup_.now()))
+      if (!Sleep(setup_.pauses.closed_window)) return false;
+    return !stop_.stop_requested();
+  }
+
+  const Account* AccountOf(const std::string& id) const {
+    auto it = by_id_.find(Key(id));
+    return it == by_id_.end() ? nullptr : &accounts_[it->second];
+  }
+
+  // The section's day range is tested once, when it starts.
+  bool DayIn(unsigned first, unsigned last) const {
+    const unsigned day = DayOf(setup_.now());
+    return day >= first && day <= last;
+  }
+
+  // Sends a notice when the account's stamps in the database are still those of the copy; the stamp is
+  // written only when the gateway took the message. text: the message for the account's balance as read
+  // now; nothing when it is no longer to be sent.
+  // The re-read and the stamp are one transaction: one commit per notice.
+  template <class Text>
+  bool SendChecked(const Account& a, const std::string& stamps, Text text) {
+    {
+      sql::Transaction unit(connection_);
+      const ResultSet now = query_.Select({"select DATA_O, SALDO from " + kart_ + " where Id=?", {a.id}});
+      if (now.rows.empty() || now.rows[0][0].AsText() != a.data_o) return false;
+      const std::optional<std::string> message = text(now.rows[0][1].AsNumber().value_or(0));
+      if (!message) return false;
+      const std::optional<std::string> number = RecipientDigits(a.n_tel);
+      try {
+        const SmsSettings s = ReadSmsSettings(p_.tables.smscentr);
+        if (!SmsAccepted(SendSms(setup_.gateway, s.log, s.pas, *number, *message, setup_.timeouts))) return false;
+        query_.Execute({"update " + kart_ + " set data_o=? where Id=?", {stamps, a.id}});
+        unit.Commit();
+      } catch (const std::exception&) {
+        return false;
+      }
+    }
+    if (Sleep(setup_.pauses.stamp)) AskBalance();
+    return true;
+  }
+
+  // What every notice does before it is sent: the phone, the window, the recipient number and the stamp
+  // of its kind. The new stamps, or nothing when the account gets no notice of this kind.
+  std::optional<std::string> Prepare(const Account& a, StampSlot slot, bool& stopped) {
+    if (a.n_tel.empty()) return std::nullopt;
+    if (!WaitForWindow()) {
+      stopped = true;
+      return std::nullopt;
+    }
+    if (!RecipientDigits(a.n_tel)) return std::nullopt;
+    return StampFor(a.data_o, slot, month_.Suffix(), month_.Previous().Suffix());
+  }
+
+  // Each section returns false when a stop request ended it.
+  bool DebtSection() {
+    const std::optional<double> threshold = ParseDecimal(text::Trim(FieldOfFirstRow(p_.tables.lastMemTable, "dolgsms")));
+    if (!threshold || !ReadSmsSettings(p_.tables.smscentr).On(SmsNotice::Debt)) return true;
+    if (!DayIn(kDebtFirstDay, kDebtLastDay)) return true;
+    for (const Account& a : accounts_) {
+      if (stop_.stop_requested()) return false;
+      if (a.saldo <= *threshold) continue;
+      try {
+        if (Funded()) {
+          bool stopped = false;
+          const std::optional<std::string> stamps = Prepare(a, StampSlot::Debt, stopped);
+          if (stopped) return false;
+          if (stamps && SendChecked(a, *stamps, [&](double saldo) -> std::optional<std::string> {
+                if (saldo <= *threshold) return std::nullopt;  // paid since the copy was taken
+                return kDebtNoticeText + os::FormatDateTime("dd.mm.yyyy", setup_.now()) + "г. по адресу: " + a.adr +
+                       " в размере " + os::FormatFloat("0.00", saldo) + ".";
+              }))
+            ++result_.debt;
+        }
+      } catch (const std::exception&) {
+        continue;  // the row is passed over without its pause
+      }
+      if (!Sleep(setup_.pauses.row)) return false;
+    }
+    return true;
+  }
+
+  void ReadMeters() {
+    const ResultSet rows = query_.Select({"select ID, VM_DN, VM_DK, DATA_POKK from " + month_.Table("counts"), {}});
+    meters_.clear();
+    for (const auto& r : rows.rows) meters_.push_back({r[0].AsText(), r[1].AsText(), r[2].AsText(), r[3].AsText()});
+    std::stable_sort(meters_.begin(), meters_.end(), [](const Meter& a, const Meter& b) { return a.id < b.id; });
+  }
+
+  bool VerificationSection() {
+    if (!Funded() || !ReadSmsSettings(p_.tables.smscentr).On(SmsNotice::Verification)) return true;
+    if (!DayIn(kVerificationFirstDay, kVerificationLastDay)) return true;
+    if (!LoadMeters()) return true;
+    const std::string due = MonthInDates(month_);
+    for (const Meter& m : meters_) {
+      if (stop_.stop_requested()) return false;
+      if (!Contains(m.vm_dk, due)) continue;
+      if (Funded()) {
+        const Account* a = AccountOf(m.id);
+        if (a) {
+          bool stopped = false;
+          const std::optional<std::string> stamps = Prepare(*a, StampSlot::Verification, stopped);
+          if (stopped) return false;
+          try {
+            if (stamps && SendChecked(*a, *stamps, [&](double) -> std::optional<std::string> {
+                  return kVerificationNoticeText + m.vm_dk + "г. по адресу: " + a->adr + ".";
+                }))
+              ++result_.verification;
+          } catch (const std::exception&) {
+            continue;
+          }
+        }
+      }
+      if (!Sleep(setup_.pauses.row)) return false;
+    }
+    return true;
+  }
+
+  bool ReadingsSection() {
+    if (!Funded() || !ReadSmsSettings(p_.tables.smscentr).On(SmsNotice::Readings)) return true;
+    if (DayOf(setup_.now()) < kReadingsFirstDay) return true;
+    if (!LoadMeters()) return true;
+    data::PeriodCode read_in = month_;
+    for (int i = 0; i < kReadingsAge; ++i) read_in = read_in.Previous();
+    const std::string last_read = MonthInDates(read_in);
+    for (const Meter& m : meters_) {
+      if (stop_.stop_requested()) return false;
+      if (!Contains(m.data_pokk, last_read)) continue;
+      try {
+        if (Funded() && ReadingsRequest(m)) ++result_.readings;
+      } catch (const StopRequested&) {
+        return false;
+      } catch (const std::exception&) {
+        continue;
+      }
+      if (!Sleep(setup_.pauses.row)) return false;
+    }
+    return true;
+  }
+
+  struct StopRequested {};
+
+  bool ReadingsRequest(const Meter& m) {
+    // A meter installed or due this month is not asked for.
+    if (MonthOfDate(m.vm_dn) == month_ || MonthOfDate(m.vm_dk) == month_) return false;
+    const Account* a = AccountOf(m.id);
+    if (!a) return false;
+    auto controller = controllers_.find(Key(a->kont));
+    if (controller == controllers_.end()) return false;
+    bool stopped = false;
+    const std::optional<std::string> stamps = Prepare(*a, StampSlot::Readings, stopped);
+    if (stopped) throw StopRequested{};
+    return stamps && SendChecked(*a, *stamps, [&](double) -> std::optional<std::string> {
+             return kReadingsRequestText + a->adr + ". " + controller->second.name + " " + controller->second.tel;
+           });
+  }
+
+  // The month's meters, read once for both meter sections; false when they cannot be read.
+  bool LoadMeters() {
+    if (meters_read_) return true;
+    try {
+      ReadMeters();
+    } catch (const std::exception&) {
+      return false;
+    }
+    meters_read_ = true;
+    return true;
+  }
+
+  program::Program& p_;
+  std::stop_token stop_;
+  NoticeRunSetup setup_;
+  data::PeriodCode month_ = data::PeriodCode::FromMonth(2000, 1);
+  std::string kart_;
+  sql::Connection connection_{"smsvois"};
+  sql::Query query_{"PassTable3", connection_};
+  double balance_ = 0;
+  std::vector<Account> accounts_;
+  std::unordered_map<std::string, size_t> by_id_;
+  std::unordered_map<std::string, Controller> controllers_;
+  std::vector<Meter> meters_;
+  bool meters_read_ = false;
+  NoticeRunResult result_;
+};
+
+}  // namespace
+
+bool InSendingWindow(os::DateTime when) {
+  const auto day = chr::floor<chr::days>(when);
+  const chr::weekday weekday{day};
+  const auto hour = chr::duration_cast<chr::hours>(when - day).count();
+  return hour >= kFirstHour && hour <= kLastHour && weekday != chr::Saturday && weekday != chr::Sunday;
+}
+
+NoticeRunResult smsvois(program::Program& p, std::stop_token stop, const NoticeRunSetup& setup) {
+  return Run(p, std::move(stop), setup).Go();
+}
+
+}  // namespace tv::notify

@@ -68,7 +68,7 @@ std::chrono::year_month_day Month(const std::string& text) {
 
 void CopyBook(MemTable& to, MemTable& from) {
   auto hold = from.Hold();
-  to.CopyFrom(from);
+  if (from.Active()) to.CopyFrom(from);
 }
 
 }  // namespace

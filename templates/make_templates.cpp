@@ -17,6 +17,11 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"с17.xlsx", tv::templates::WriteS17},
     {"sdol.xlsx", tv::templates::WriteSdol},
     {"otkl.xlsx", tv::templates::WriteOtkl},
+    {"k1.xlsx", tv::templates::WriteK1},
+    {"AKT.xlsx", tv::templates::WriteAkt},
+    {"co.xlsx", tv::templates::WriteCo},
+    {"cf.xlsx", tv::templates::WriteCf},
+    {"A0.xlsx", tv::templates::WriteA0},
 };
 
 }  // namespace

@@ -169,10 +169,7 @@ int WriteAmenities(Worksheet& s, data::Tables& t, int i) {
 // Ap is released on every way out, a failure included.
 template <class Fill>
 void Make(program::Program& p, const char* template_name, Fill fill) {
-  struct Release {
-    program::DocumentOutput& documents;
-    ~Release() { documents.CloseSpreadsheet(); }
-  } release{p.documents};
+  program::ReleaseDocument release{p.documents};
   fill(p.documents.OpenTemplate(template_name).ActiveSheet());
   p.documents.FinishDocument();
 }

@@ -7,6 +7,7 @@
 
 #include "data/name_declension.h"
 #include "dispatch/card_keys.h"
+#include "panels/act_set_print.h"
 #include "panels/court_defaults.h"
 #include "platform/form/keys.h"
 #include "platform/os/workstation_format.h"
@@ -179,10 +180,12 @@ void AttachFields(program::Program& p) {
   AttachSteps(p, f.Edit103, {{vk::Up, &f.Edit102, false}, {vk::Down, &f.Edit137, true}, {vk::Enter, &f.Edit137, true}});
   AttachHandOver(p, f.Edit137, f.Image302, kCourtItem, kCourtJob, &f.Edit103);
   AttachHandOver(p, f.Edit106, f.Image303, kPreCourtItem, kPreCourtJob, nullptr);
-  // The act set itself is printed from this field by its own panel; leaving it returns to the item.
+  // Enter prints the act and invoice set and closes the panel; a refused set keeps it open. Esc closes it.
   f.Edit60.OnKeyDown = [&p, &f](tv::form::Control&, int& key, char32_t& ch, unsigned) {
-    if (key != vk::Esc) return;
+    if (key != vk::Esc && key != vk::Enter) return;
+    const bool print = key == vk::Enter;
     tv::form::ConsumeKey(key, ch);
+    if (print && !PrintActSet(p)) return;
     Close(p, f.Image144, kActItem);
   };
 }

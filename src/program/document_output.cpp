@@ -48,6 +48,12 @@ void DocumentOutput::FinishDocument() {
   setup_.start_program(setup_.executable_folder / kPreviewProgram, {setup_.program_folder.string()});
 }
 
+void DocumentOutput::PrintCopies(int copies) {
+  std::lock_guard lock(mutex_);
+  if (!ap_) throw office::OfficeError("Нет открытого документа");
+  office::PrintOut(*ap_, office_, copies);
+}
+
 void DocumentOutput::CloseSpreadsheet() {
   std::lock_guard lock(mutex_);
   ap_.reset();

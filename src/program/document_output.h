@@ -45,6 +45,8 @@ class DocumentOutput {
   office::Workbook* Ap();
   // buf.xls, then preview or print as rejimprint says.
   void FinishDocument();
+  // The open document printed `copies` times without the work files (buf.xls stays the last saved one).
+  void PrintCopies(int copies);
   // Ap := unassigned. Safe to call when nothing is open.
   void CloseSpreadsheet();
   // Job 23: prints buf.xls whatever rejimprint holds; throws OfficeError when there is no buf.xls.
@@ -57,6 +59,13 @@ class DocumentOutput {
   office::OfficeServices office_;
   std::mutex mutex_;
   std::unique_ptr<office::Workbook> ap_;
+};
+
+// Releases the document in hand when it goes out of scope, after a failure too:
+//   program::ReleaseDocument release{p.documents};
+struct ReleaseDocument {
+  DocumentOutput& documents;
+  ~ReleaseDocument() { documents.CloseSpreadsheet(); }
 };
 
 }  // namespace tv::program

@@ -13,6 +13,7 @@
 #include "data/period_code.h"
 #include "program/program.h"
 #include "setup/program_folder.h"
+#include "shared_databases.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
 
@@ -23,23 +24,13 @@ constexpr int kPerWorkstation = 15;
 
 TEST(TwoWorkstations, SameUserPostingAtOnceNeverShareAReceiptNumber) {
   test::FirebirdServer server("kassa-2");
-  test::TempDir made;
-  {
-    dbsetup::NewProgramFolder folder(made.Path());
-    folder.CreateDatabases(data::PeriodCode::Require("k0325"));
-    folder.Finish();
-  }
-  for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
-    std::filesystem::copy_file(made.Path() / file, server.Dir().Path() / file);
-  const sql::Credentials login{"SYSDBA", server.Password()};
-  const std::string main_db = server.DatabaseString(dbsetup::kMainDatabaseFile);
-  const std::string messages_db = server.DatabaseString(dbsetup::kMessageDatabaseFile);
+  const test::SharedDatabases shared(server);
 
   std::vector<long long> numbers[2];
   auto workstation = [&](int n) {
     test::TempDir folder;
-    program::Program p(folder.Path(), nullptr);
-    p.db.Configure(main_db, messages_db, login);
+    auto workstation_program = shared.Workstation(folder.Path());
+    program::Program& p = *workstation_program;
     auto periods = p.db.PassTable.Open({"select * from period order by ID", {}});
     p.tables.PERIODMemTable.LoadFrom(*periods);
     periods.reset();
@@ -53,8 +44,8 @@ TEST(TwoWorkstations, SameUserPostingAtOnceNeverShareAReceiptNumber) {
     p.db.CloseAll();
   };
   {
-    program::Program setup(made.Path(), nullptr);
-    setup.db.Configure(main_db, messages_db, login);
+    auto setup_program = shared.Workstation(shared.made.Path());
+    program::Program& setup = *setup_program;
     setup.db.PassTable.Execute({"delete from pass where ID = 77", {}});
     setup.db.PassTable.Execute({"insert into pass (ID, name, numkvit) values (77, 'Петрова', '41')", {}});
     setup.db.CloseAll();
@@ -71,8 +62,8 @@ TEST(TwoWorkstations, SameUserPostingAtOnceNeverShareAReceiptNumber) {
     for (long long number : own) EXPECT_TRUE(taken.insert(number).second) << "number " << number << " twice";
   EXPECT_EQ(taken.size(), 2u * kPerWorkstation);
 
-  program::Program check(made.Path(), nullptr);
-  check.db.Configure(main_db, messages_db, login);
+  auto check_program = shared.Workstation(shared.made.Path());
+  program::Program& check = *check_program;
   EXPECT_EQ(check.db.PassTable.Select({"select count(*) from plat0325", {}}).rows[0][0].Integer(),
             2 * kPerWorkstation);
   EXPECT_EQ(check.db.PassTable.Select({"select count(distinct ID_PLAT) from plat0325", {}}).rows[0][0].Integer(),

@@ -48,17 +48,26 @@ void SaveAs(Workbook& book, const std::filesystem::path& file, FileFormat format
   converter.Convert(xlsx.Path(), file, format);
 }
 
-void PrintOut(Workbook& book, const OfficeServices& office) {
-  TempFile xlsx(".xlsx");
-  book.Save(xlsx.Path());
-  PrintOut(xlsx.Path(), office);
-}
+namespace {
 
-void PrintOut(const std::filesystem::path& file, const OfficeServices& office) {
+void PrintCopies(const std::filesystem::path& file, const std::string& title, const OfficeServices& office,
+                 int copies) {
   if (!std::filesystem::is_regular_file(file)) throw OfficeError("Файл для печати не найден: " + file.string());
   TempFile pdf(".pdf");
   office.converter.Convert(file, pdf.Path(), FileFormat::Pdf);
-  office.printer.PrintPdf(pdf.Path(), file.filename().string());
+  for (int i = 0; i < copies; ++i) office.printer.PrintPdf(pdf.Path(), title);
+}
+
+}  // namespace
+
+void PrintOut(Workbook& book, const OfficeServices& office, int copies) {
+  TempFile xlsx(".xlsx");
+  book.Save(xlsx.Path());
+  PrintCopies(xlsx.Path(), book.Path().filename().string(), office, copies);
+}
+
+void PrintOut(const std::filesystem::path& file, const OfficeServices& office) {
+  PrintCopies(file, file.filename().string(), office, 1);
 }
 
 }  // namespace tv::office

@@ -12,8 +12,9 @@ namespace tv::office {
 // SaveAs of the automation interface: .xlsx by the engine itself, other formats through the converter.
 void SaveAs(Workbook& book, const std::filesystem::path& file, FileFormat format, Converter& converter);
 
-// PrintOut: the workbook with its own page setup on the default printer.
-void PrintOut(Workbook& book, const OfficeServices& office);
+// PrintOut: the workbook with its own page setup on the default printer, `copies` times from one
+// conversion; nothing is left on disk.
+void PrintOut(Workbook& book, const OfficeServices& office, int copies = 1);
 // Prints a workbook file as it lies on disk (.xls or .xlsx).
 void PrintOut(const std::filesystem::path& file, const OfficeServices& office);
 

@@ -1,0 +1,75 @@
+#include "panels/act_set.h"
+
+#include <optional>
+
+#include "cards/reference_name.h"
+
+namespace tv::panels {
+
+namespace {
+
+using std::chrono::year_month_day;
+
+std::string MonthTitle(const data::PeriodCode& m) {
+  return os::FormatDateTime("mmmm yyyy", year_month_day{std::chrono::year(m.Year()),
+                                                       std::chrono::month(static_cast<unsigned>(m.Month())),
+                                                       std::chrono::day(1)});
+}
+
+std::string Field(MemTable& t, const char* name) { return t.FieldByName(name).AsString(); }
+
+// Service of the charge's kind, its norm, the norm's tariff: the price without tax, or none.
+std::optional<double> Tariff(data::AccountMonth& m, const std::string& kind) {
+  const auto norm = cards::ReferenceName(m.kart_u, "pr_nach", kind, "kod_ud");
+  if (!norm) return std::nullopt;
+  const auto tariff = cards::ReferenceName(m.udob, "kod", *norm, "id_tarf");
+  if (!tariff) return std::nullopt;
+  const auto price = cards::ReferenceName(m.tarif, "kod", *tariff, "tnds");
+  if (!price) return std::nullopt;
+  return ParseDecimal(*price);
+}
+
+double Reading(const data::PeriodCode& month, const std::string& text) {
+  const auto value = ParseDecimal(text);
+  if (!value)
+    throw ActRefusal("Показание \"" + text + "\" за " + MonthTitle(month) +
+                     " не является числом: акт и счет не напечатаны");
+  return *value;
+}
+
+}  // namespace
+
+year_month_day ActDocumentDate(const data::PeriodCode& selected, os::DateTime now) {
+  const std::chrono::year_month_day_last last{
+      std::chrono::year(selected.Year()),
+      std::chrono::month_day_last(std::chrono::month(static_cast<unsigned>(selected.Month())))};
+  const year_month_day today{std::chrono::floor<std::chrono::days>(now)};
+  // Later than the month's last moment: the month's last day; the same day or earlier: today.
+  return std::chrono::local_days(year_month_day(last)) < std::chrono::local_days(today) ? year_month_day(last) : today;
+}
+
+std::vector<ActMonth> ActMonths(const data::AccountMonths& months, MemTable& kinds, MemTable& meter_kinds) {
+  std::vector<ActMonth> set;
+  for (const auto& m : months) {
+    ActMonth month{m->month, {}, {}};
+    MemTable& nach = m->nach;
+    for (nach.First(); !nach.Eof(); nach.Next()) {
+      const std::string kind = Field(nach, "pr_nach");
+      const std::string name = cards::ReferenceName(kinds, "id", kind).value_or("");
+      const auto tnds = Tariff(*m, kind);
+      if (!tnds)
+        throw ActRefusal("Нет тарифа за " + MonthTitle(m->month) + " для вида начисления \"" +
+                         (name.empty() ? kind : name) + "\": акт и счет не напечатаны");
+      month.charges.push_back({name, nach.FieldByName("kol").AsFloat(), nach.FieldByName("summa").AsFloat(), *tnds});
+    }
+    MemTable& counts = m->counts;
+    for (counts.First(); !counts.Eof(); counts.Next())
+      month.meters.push_back({cards::ReferenceName(meter_kinds, "id", Field(counts, "pr_count"), "prib").value_or(""),
+                              Field(counts, "vm_dk"), Field(counts, "data_pokk"),
+                              Reading(m->month, Field(counts, "vm_pokn")), Reading(m->month, Field(counts, "vm_pokk"))});
+    set.push_back(std::move(month));
+  }
+  return set;
+}
+
+}  // namespace tv::panels

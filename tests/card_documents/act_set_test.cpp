@@ -1,0 +1,253 @@
+// The act and invoice set of legal entity 102 (February and March 2025 charged, a meter in March): the
+// writers' cells on the real templates, the set through the driver to a CUPS printer of the test's own,
+// its refusals, and the act number reserved before printing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "card_fixture.h"
+#include "data/text_helpers.h"
+#include "panels/act_number.h"
+#include "panels/act_set.h"
+#include "panels/court_panels.h"
+#include "panels/print_periods.h"
+#include "platform/office/workbook.h"
+#include "platform/text/text.h"
+#include "support/pdf_text.h"
+#include "support/private_cups.h"
+
+namespace tv::cards::test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::year_month_day;
+
+// From the card's menu: the print panel with February as the first month, then the act number's panel.
+constexpr const char* kToActNumber =
+    "key Down x5\nkey Enter\nkey Backspace\ntype 02.2025\nkey Enter\nkey Enter\nkey Right\nkey Enter\n";
+
+class ActSet : public CardFixture {
+ protected:
+  ActSet()
+      : CardFixture([](program::Program& p, dispatch::Dispatcher& keys) {
+          panels::AttachCourtPanels(p, keys);
+          panels::AttachPrintPeriods(p);
+        }) {
+    for (const char* name : {panels::kActTemplate, panels::kBillTemplate, panels::kInvoiceTemplate, panels::kMeterActTemplate})
+      fs::copy_file(fs::path(TARVELON_PROGRAM_DIR) / name, dir.Path() / name);
+    for (const char* s : {
+             "update last set pred = 'МУП Водоканал', inn = '5001', kpp = '5002', adresall = 'г. Лесной, ул. Мира, 1', "
+             "telur = '22-33-44', rc = '40702', bank = 'Банк Лесной', bik = '044', kcoun = '30101', dir = 'Директор', "
+             "fiodir = 'Сидоров С.С.', gbuh = 'Кузнецова К.К.', aktnum = '0042'",
+             "update kart0325 set unameall = 'ООО Ромашка', inn = '7701', kpp = '7702', uadres = 'г. Лесной, ул. "
+             "Лесная, 7', n_tel = '55-66', rc = '40817', bank = 'Банк Север', dog = 'Договор № 5' where id = '2'",
+             "delete from vid_nachis",
+             "insert into vid_nachis (ID, name) values (1, 'Холодное водоснабжение')",
+             "insert into vid_nachis (ID, name) values (2, 'Водоотведение')",
+             "insert into kart_u0225 (ID, KOD_UD, PR_NACH, KOIF) values ('2', '1', '1', '1')",
+             "insert into kart_u0325 (ID, KOD_UD, PR_NACH, KOIF) values ('2', '1', '1', '1')",
+             "insert into kart_u0325 (ID, KOD_UD, PR_NACH, KOIF) values ('2', '2', '2', '1')",
+             "insert into nach0225 (ID, KOL, SUMMA, PR_NACH) values ('2', 10, 480, '1')",
+             "insert into nach0325 (ID, KOL, SUMMA, PR_NACH) values ('2', 12, 576, '1')",
+             "insert into nach0325 (ID, KOL, SUMMA, PR_NACH) values ('2', 5, 153, '2')",
+             "insert into counts0325 (ID, PR_COUNT, VM_DN, VM_DK, VM_POKN, VM_POKK, DATA_POKK) values ('2', '1', '01.01.2024', "
+             "'01.01.2031', '10,5', '20.5', '25.03.2025')",
+         })
+      driver.Sql(s);
+    for (const char* m : {"0125", "0225", "0325"}) {
+      driver.Sql(std::string("update tarif") + m + " set tnds = 40 where kod = '1'");
+      driver.Sql(std::string("update tarif") + m + " set tnds = 25.5 where kod = '2'");
+    }
+    Reload(program.tables.vid_nachisMemTable, "vid_nachis");
+    Reload(program.tables.lastMemTable, "last");
+    Reload(program.tables.KartMemTable, "Kart0325");
+  }
+
+  void Reload(MemTable& table, const std::string& name) {
+    auto rows = program.db.PassTable.Open({"SELECT * FROM " + name, {}});
+    table.LoadFrom(*rows);
+  }
+  std::string Stored() { return driver.Sql("select aktnum from last").at(0); }
+
+  // The set of February and March as the panel makes it, numbered 12 and dated 31 March 2025.
+  panels::ActSet Set() {
+    const auto rows = data::ReadAccountMonths(program.db.PassTable, "2",
+                                              {data::PeriodCode::Require("k0225"), data::PeriodCode::Require("k0325")},
+                                              panels::kActParts);
+    panels::ActSet set;
+    set.months = panels::ActMonths(rows, program.tables.vid_nachisMemTable, program.tables.pribuchMemTable);
+    set.number = 12;
+    set.date = year_month_day{std::chrono::year(2025), std::chrono::March, std::chrono::day(31)};
+    set.supplier = {"МУП Водоканал", "5001", "5002", "г. Лесной", "22-33", "40702", "Банк", "044", "30101",
+                    "Директор", "Сидоров С.С.", "Кузнецова К.К."};
+    set.customer = {"Ромашка", "ООО Ромашка", "Ромашка", "7701", "7702", "", "ул. Лесная, 7", "", "", "", "Дог. 5"};
+    return set;
+  }
+
+  template <class Write>
+  office::Worksheet& Filled(const char* name, Write write) {
+    book_ = office::Workbook::Open(dir.Path() / name);
+    write(book_->ActiveSheet(), Set());
+    return book_->ActiveSheet();
+  }
+
+ private:
+  std::unique_ptr<office::Workbook> book_;
+};
+
+TEST_F(ActSet, ActListsBothMonthsNumberedOnWithTheirTotals) {
+  office::Worksheet& s = Filled(panels::kActTemplate, panels::WriteAct);
+  EXPECT_EQ(s.Cells(2, 2).Text(), "Акт № 12 от 31 марта 2025 г.");
+  EXPECT_EQ(s.Cells(4, 4).Text(), "МУП Водоканал, ИНН 5001, г. Лесной, тел.:22-33, p/c 40702, в банке Банк, БИК 044, к/с 30101");
+  EXPECT_EQ(s.Cells(10, 4).Text(), "Ромашка, ИНН 7701, ул. Лесная, 7");
+  EXPECT_EQ(s.Cells(15, 4).Text(), "Дог. 5");
+  EXPECT_EQ(s.Cells(18, 2).Text(), "Февраль 2025");
+  EXPECT_EQ(s.Cells(19, 2).Text(), "1");
+  EXPECT_EQ(s.Cells(19, 3).Text(), " Холодное водоснабжение");
+  EXPECT_EQ(s.Cells(19, 8).Text(), "10,000");
+  EXPECT_EQ(s.Cells(19, 9).Text(), "m3");
+  EXPECT_EQ(s.Cells(19, 10).Text(), "40,00");
+  EXPECT_EQ(s.Cells(19, 11).Text(), "400,00");
+  EXPECT_EQ(s.Cells(20, 2).Text(), "Март 2025");
+  EXPECT_EQ(s.Cells(22, 2).Text(), "3");
+  EXPECT_EQ(s.Cells(22, 3).Text(), " Водоотведение");
+  EXPECT_EQ(s.Cells(22, 11).Text(), "127,50");
+  // T = 400 + 480 + 127.50, S = 480 + 576 + 153.
+  EXPECT_EQ(s.Cells(23, 10).Text(), "Итого:");
+  EXPECT_EQ(s.Cells(23, 11).Text(), "1007,50");
+  EXPECT_EQ(s.Cells(24, 11).Text(), "201,50");
+  EXPECT_EQ(s.Cells(25, 2).Text(), "Всего оказано услуг 3, на сумму 1209,00 руб.");
+  const std::string words = data::SumNumToFull(1209);
+  EXPECT_EQ(s.Cells(26, 2).Text(), text::ToUpper(text::Substr(words, 0, 1)) + text::Substr(words, 1));
+  EXPECT_EQ(s.Cells(33, 2).Text(), "Директор МУП Водоканал");
+  EXPECT_EQ(s.Cells(33, 8).Text(), "Ромашка");
+  EXPECT_EQ(s.Cells(37, 2).Text(), "Сидоров С.С.");
+}
+
+TEST_F(ActSet, BillCarriesTheBankBlockAndTheTotalToPay) {
+  office::Worksheet& s = Filled(panels::kBillTemplate, panels::WriteBill);
+  EXPECT_EQ(s.Cells(2, 2).Text(), "Банк");
+  EXPECT_EQ(s.Cells(2, 9).Text(), "044");
+  EXPECT_EQ(s.Cells(5, 3).Text(), "5001");
+  EXPECT_EQ(s.Cells(5, 9).Text(), "40702");
+  EXPECT_EQ(s.Cells(10, 2).Text(), "Счет на оплату № 12 от 31 марта 2025 г.");
+  EXPECT_EQ(s.Cells(26, 2).Text(), "Февраль 2025");
+  EXPECT_EQ(s.Cells(33, 10).Text(), "Всего к оплате:");
+  EXPECT_EQ(s.Cells(33, 11).Text(), "1209,00");
+  EXPECT_EQ(s.Cells(40, 6).Text(), "Сидоров С.С.");
+  EXPECT_EQ(s.Cells(40, 11).Text(), "Кузнецова К.К.");
+}
+
+TEST_F(ActSet, InvoiceListsTheLastPeriodOnly) {
+  office::Worksheet& s = Filled(panels::kInvoiceTemplate, panels::WriteInvoice);
+  EXPECT_EQ(s.Cells(2, 6).Text(), "12");
+  EXPECT_EQ(s.Cells(4, 20).Text(), "Ромашка");
+  EXPECT_EQ(s.Cells(5, 20).Text(), "ул. Лесная, 7");
+  EXPECT_EQ(s.Cells(6, 20).Text(), "7701/7702");
+  EXPECT_EQ(s.Cells(10, 6).Text(), "№ п/п 1-2 №12 от 31.03.2025 г.");
+  EXPECT_EQ(s.Cells(21, 1).Text(), "1");
+  EXPECT_EQ(s.Cells(21, 11).Text(), "м3");
+  EXPECT_EQ(s.Cells(21, 14).Text(), "12,000");
+  EXPECT_EQ(s.Cells(21, 16).Text(), "480,00");
+  EXPECT_EQ(s.Cells(21, 19).Text(), "96,00");
+  EXPECT_EQ(s.Cells(21, 20).Text(), "576,00");
+  EXPECT_EQ(s.Cells(22, 1).Text(), "2");
+  EXPECT_EQ(s.Cells(23, 1).Text(), "Всего к оплате");
+  EXPECT_EQ(s.Cells(23, 16).Text(), "607,50");
+  EXPECT_EQ(s.Cells(23, 19).Text(), "121,50");
+  EXPECT_EQ(s.Cells(23, 20).Text(), "729,00");
+  EXPECT_EQ(s.Cells(26, 12).Text(), "Сидоров С.С.");
+}
+
+TEST_F(ActSet, MeterActListsTheReadingsOfBothSeparators) {
+  office::Worksheet& s = Filled(panels::kMeterActTemplate, panels::WriteMeterAct);
+  EXPECT_EQ(s.Cells(2, 2).Text(), "Акт снятия показаний № 12 от 31 марта 2025 г.");
+  EXPECT_EQ(s.Cells(10, 4).Text(), "Ромашка, ИНН 7701, ул. Лесная, 7, ");
+  EXPECT_EQ(s.Cells(18, 2).Text(), "Март 2025");
+  EXPECT_EQ(s.Cells(19, 3).Text(), "ХВС");
+  EXPECT_EQ(s.Cells(19, 5).Text(), "01.01.2031");
+  EXPECT_EQ(s.Cells(19, 6).Text(), "10,500");
+  EXPECT_EQ(s.Cells(19, 7).Text(), "20,500");
+  EXPECT_EQ(s.Cells(19, 8).Text(), "10,000");
+  EXPECT_EQ(s.Cells(19, 9).Text(), "25.03.2025");
+}
+
+TEST(ActDocumentDate, IsTodayWithinTheMonthAndItsLastDayAfterIt) {
+  const auto march = data::PeriodCode::Require("k0325");
+  auto at = [](int d, int m, int h) {
+    return std::chrono::local_days(year_month_day{std::chrono::year(2025), std::chrono::month(static_cast<unsigned>(m)),
+                                                  std::chrono::day(static_cast<unsigned>(d))}) +
+           std::chrono::hours(h);
+  };
+  auto text = [](year_month_day d) { return os::FormatShortDate(d); };
+  EXPECT_EQ(text(panels::ActDocumentDate(march, at(15, 3, 10))), "15.03.2025");
+  EXPECT_EQ(text(panels::ActDocumentDate(march, at(31, 3, 23))), "31.03.2025");
+  EXPECT_EQ(text(panels::ActDocumentDate(march, at(2, 4, 9))), "31.03.2025");
+}
+
+TEST_F(ActSet, TypedNumbersAreCheckedAndTheOfferedOneIsTakenFromTheDatabase) {
+  for (const char* bad : {"", "2147483647", "99999999999"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(panels::ParseActNumber(bad), panels::ActRefusal);
+  }
+  EXPECT_EQ(panels::ParseActNumber("2147483646"), 2147483646);
+  sql::Connection& c = program.db.DataConnection;
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "0012", "42"), 12);
+  EXPECT_EQ(Stored(), "13");
+  // The offered 42 left as it was: another workstation has moved on to 13 meanwhile.
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "42", "42"), 13);
+  EXPECT_EQ(Stored(), "14");
+}
+
+TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
+  tv::test::PrivateCups cups;
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  Open("102");
+  ASSERT_EQ(Run(kToActNumber), "");
+  EXPECT_EQ(Get("focKart"), "6151");
+  EXPECT_EQ(Show("Edit60"), "42");
+  ASSERT_EQ(Run("key Enter\nmessages\n"), "");
+  EXPECT_EQ(Get("focKart"), "615");
+  EXPECT_EQ(Show("Image144"), "False");
+  EXPECT_EQ(Stored(), "43");
+  EXPECT_FALSE(fs::exists(dir.Path() / "buf.xls"));
+  ASSERT_TRUE(cups.WaitForOutput(60)) << "nothing printed";
+  // The last document is the act of meter readings: the account has a meter in March.
+  const std::string text = tv::test::PdfText(cups.Output());
+  EXPECT_NE(text.find("Акт снятия показаний № 42"), std::string::npos) << text;
+  ASSERT_EQ(Run("key Enter\n"), "");
+  EXPECT_EQ(Show("Edit60"), "43");
+}
+
+TEST_F(ActSet, MissingTariffOrABusyDocumentRefusesAndKeepsTheNumber) {
+  driver.Sql("update tarif0325 set tnds = null where kod = '2'");
+  Open("102");
+  ASSERT_EQ(Run(kToActNumber), "");
+  std::string shown = Run("key Enter\nmessages\n");
+  EXPECT_NE(shown.find("Нет тарифа за Март 2025 для вида начисления \"Водоотведение\""), std::string::npos) << shown;
+  EXPECT_EQ(Get("focKart"), "6151");
+  EXPECT_EQ(Stored(), "0042");
+
+  driver.Sql("update tarif0325 set tnds = 25.5 where kod = '2'");
+  program.documents.OpenTemplate(panels::kActTemplate);
+  shown = Run("key Enter\nmessages\n");
+  program.documents.CloseSpreadsheet();
+  EXPECT_NE(shown.find("дождитесь"), std::string::npos) << shown;
+  EXPECT_EQ(Get("focKart"), "6151");
+  EXPECT_EQ(Stored(), "0042");
+}
+
+TEST_F(ActSet, APrinterFailureDoesNotGiveTheNumberAgain) {
+  tv::test::CupsServerScope nowhere("127.0.0.1:9");
+  Open("102");
+  ASSERT_EQ(Run(kToActNumber), "");
+  const std::string shown = Run("key Enter\nmessages\n");
+  EXPECT_NE(shown, "");
+  EXPECT_EQ(Stored(), "43");
+  EXPECT_EQ(Show("Edit60"), "43");
+  EXPECT_EQ(Get("focKart"), "6151");
+}
+
+}  // namespace
+}  // namespace tv::cards::test

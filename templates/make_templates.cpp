@@ -17,6 +17,7 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"с17.xlsx", tv::templates::WriteS17},
     {"sdol.xlsx", tv::templates::WriteSdol},
     {"otkl.xlsx", tv::templates::WriteOtkl},
+    {"zp.xlsx", tv::templates::WriteZp},
 };
 
 }  // namespace

@@ -1,9 +1,65 @@
-// Bulk reassignment of accounts.
+// Bulk reassignment of accounts. The panel resolved its values when it handed the job over; the job reads
+// the open month's accounts into a table of its own, selects them, writes the new values with the rebuilt
+// addresses in one transaction and only then shows the month's accounts anew, with the screen's filter
+// kept.
 
+#include <any>
+#include <functional>
+#include <string>
+
+#include "data/selected_month.h"
+#include "program/open_month_write.h"
+#include "worker/debtor_lists.h"
 #include "worker/jobs/job_list.h"
+#include "worker/reassignment.h"
 
 namespace tv::jobs {
+namespace {
 
-void BulkReassignment(program::Program&) {}
+constexpr const char* kWait = "Подождите..";
+
+void Post(program::Program& p, std::function<void(program::TForm1&)> change) {
+  program::TForm1& f = p.form;
+  p.loop.Post([&f, change = std::move(change)] { change(f); });
+}
+
+// The screen's accounts replaced by the month's as written, when the screen still shows that month; its
+// filter and index stay and apply to the new rows.
+void ShowAccounts(program::Program& p, const data::PeriodCode& month, MemTable& accounts) {
+  auto periods = p.tables.PERIODMemTable.Hold();
+  if (!(data::SelectedPeriod(p.tables.PERIODMemTable) == month)) return;
+  MemTable& screen = p.tables.KartMemTable;
+  auto hold = screen.Hold();
+  screen.CopyFrom(accounts);
+}
+
+}  // namespace
+
+void BulkReassignment(program::Program& p) {
+  const std::any parameters = p.jobs.TakeParameters(panels::kReassignmentJob);
+  const auto* order = std::any_cast<panels::Reassignment>(&parameters);
+  // A code handed over without the panel's values has nothing to assign.
+  if (order == nullptr) return;
+  Post(p, [](program::TForm1& f) { f.lstop.SetText(kWait); });
+
+  data::Tables month;
+  worker::ReassignOutcome done;
+  try {
+    done = worker::ReassignMonth(p.db.PassTable, *order, month, [&p](int selected) {
+      Post(p, [selected](program::TForm1& f) { f.Memo1.AddLine("Выбрано лицевых счетов: " + std::to_string(selected)); });
+    });
+  } catch (const std::exception& e) {
+    p.g.mes = std::string("1Значения не присвоены, лицевые счета остались прежними: ") + e.what();
+    return;
+  }
+  if (!done.month_open) {
+    p.g.mes = "1" + std::string(program::kOlderMonthLocked);
+  } else if (done.selected == 0) {
+    p.g.mes = worker::kNoAccountsFound;
+  } else {
+    ShowAccounts(p, data::PeriodCode::Require(order->month), month.KartMemTable);
+    p.g.mes = "1Присвоено значение лицевым счетам: " + std::to_string(done.updated);
+  }
+}
 
 }  // namespace tv::jobs

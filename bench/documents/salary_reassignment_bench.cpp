@@ -2,9 +2,10 @@
 //
 // The salary sheet from the job's start to the sheet saved, beside its baseline, the month's accounts,
 // charges, payments and meters read into the job's tables alone; once more with the .xls conversion by
-// LibreOffice. The reassignment from the hand-over to the accounts read again for the screen (period
-// list and accounts read, selection, one transaction, accounts read again) for 500 accounts and for every
-// account, on a copy of the demo's database, so that the demo stays as it was made.
+// LibreOffice. The reassignment from the hand-over to the screen's accounts refreshed (period list and
+// accounts read, selection, one transaction, the screen's 50 000 accounts given the new values) for the
+// 472 accounts of three streets and for every account, on a copy of the demo's database, so
+// that the demo stays as it was made.
 
 #include <benchmark/benchmark.h>
 
@@ -96,32 +97,32 @@ Copy& DemoCopy() {
   return *copy;
 }
 
-// The first `count` accounts of the month by id, as a selection.
-std::string FirstAccounts(int count) {
-  MemTable ids;
-  LoadDemoTable(BigDemo(), ids, "(select first " + std::to_string(count) + " ID from KART" + BigDemo().suffix +
-                                    " order by ID) d");
-  std::string filter;
-  for (ids.First(); !ids.Eof(); ids.Next())
-    filter += (filter.empty() ? "" : " or ") + std::string("id='") + ids.FieldByName("ID").AsString() + "'";
-  return filter;
-}
+// Three streets of Ключи: 472 accounts of the demo (seed 1), as the panel's current values select them.
+constexpr const char* kStreetsOfKlyuchi =
+    "npi LIKE 'КЛЮЧИ%' AND (uli LIKE 'СЕВЕРНАЯ%' or uli LIKE 'ЮЖНАЯ%' or uli LIKE 'ПОБЕДЫ%')";
 
 void Reassignment(benchmark::State& state, const std::string& selection) {
   Copy& copy = DemoCopy();
   panels::Reassignment order{Month().Text(), selection, {}};
+  data::Tables screen;
+  LoadDemoTable(BigDemo(), screen.KartMemTable, "KART" + BigDemo().suffix);
+  {
+    // The copy's attachment opened before the clock starts.
+    data::Tables periods;
+    worker::LoadPeriods(copy.query, periods);
+  }
   int round = 0;
   for (auto _ : state) {
     // A house number of its own each round, so that every round writes.
     order.values.dom = std::to_string(++round % 90 + 1);
-    data::Tables month;
-    const worker::ReassignOutcome done = worker::ReassignMonth(copy.query, order, month, {});
-    state.counters["updated"] = done.updated;
+    const worker::ReassignOutcome done = worker::ReassignMonth(copy.query, order, {});
+    worker::MirrorReassignment(screen.KartMemTable, order.values, done.written);
+    state.counters["updated"] = static_cast<double>(done.written.size());
   }
 }
 
-void BM_Reassign500(benchmark::State& state) { Reassignment(state, FirstAccounts(500)); }
-BENCHMARK(BM_Reassign500)->Unit(benchmark::kMillisecond);
+void BM_ReassignStreets(benchmark::State& state) { Reassignment(state, kStreetsOfKlyuchi); }
+BENCHMARK(BM_ReassignStreets)->Unit(benchmark::kMillisecond);
 
 void BM_ReassignAll(benchmark::State& state) { Reassignment(state, ""); }
 BENCHMARK(BM_ReassignAll)->Unit(benchmark::kMillisecond);

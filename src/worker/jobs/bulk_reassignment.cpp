@@ -1,7 +1,7 @@
 // Bulk reassignment of accounts. The panel resolved its values when it handed the job over; the job reads
 // the open month's accounts into a table of its own, selects them, writes the new values with the rebuilt
-// addresses in one transaction and only then shows the month's accounts anew, with the screen's filter
-// kept.
+// addresses in one transaction and only then gives the screen's accounts the same values, with the
+// screen's filter kept.
 
 #include <any>
 #include <functional>
@@ -23,14 +23,12 @@ void Post(program::Program& p, std::function<void(program::TForm1&)> change) {
   p.loop.Post([&f, change = std::move(change)] { change(f); });
 }
 
-// The screen's accounts replaced by the month's as written, when the screen still shows that month; its
-// filter and index stay and apply to the new rows.
-void ShowAccounts(program::Program& p, const data::PeriodCode& month, MemTable& accounts) {
+// Once the accounts are written, the screen's copy of the month takes the same values, when the screen
+// still shows that month.
+void ShowAccounts(program::Program& p, const panels::Reassignment& order, const worker::ReassignOutcome& done) {
   auto periods = p.tables.PERIODMemTable.Hold();
-  if (!(data::SelectedPeriod(p.tables.PERIODMemTable) == month)) return;
-  MemTable& screen = p.tables.KartMemTable;
-  auto hold = screen.Hold();
-  screen.CopyFrom(accounts);
+  if (!(data::SelectedPeriod(p.tables.PERIODMemTable) == data::PeriodCode::Require(order.month))) return;
+  worker::MirrorReassignment(p.tables.KartMemTable, order.values, done.written);
 }
 
 }  // namespace
@@ -42,10 +40,9 @@ void BulkReassignment(program::Program& p) {
   if (order == nullptr) return;
   Post(p, [](program::TForm1& f) { f.lstop.SetText(kWait); });
 
-  data::Tables month;
   worker::ReassignOutcome done;
   try {
-    done = worker::ReassignMonth(p.db.PassTable, *order, month, [&p](int selected) {
+    done = worker::ReassignMonth(p.db.PassTable, *order, [&p](int selected) {
       Post(p, [selected](program::TForm1& f) { f.Memo1.AddLine("Выбрано лицевых счетов: " + std::to_string(selected)); });
     });
   } catch (const std::exception& e) {
@@ -57,8 +54,8 @@ void BulkReassignment(program::Program& p) {
   } else if (done.selected == 0) {
     p.g.mes = worker::kNoAccountsFound;
   } else {
-    ShowAccounts(p, data::PeriodCode::Require(order->month), month.KartMemTable);
-    p.g.mes = "1Присвоено значение лицевым счетам: " + std::to_string(done.updated);
+    ShowAccounts(p, *order, done);
+    p.g.mes = "1Присвоено значение лицевым счетам: " + std::to_string(done.written.size());
   }
 }
 

@@ -206,3 +206,35 @@ TEST_F(SalarySheet, ThePeriodFieldChoosesAMonthThatExists) {
 
 }  // namespace
 }  // namespace tv::panels::test
+
+namespace tv::panels::test {
+namespace {
+
+// The reassignment on the same month: the screen's copy of the accounts takes the values written,
+// keeping its filter, and the message memo counted the selection first.
+TEST_F(SalarySheet, ReassignmentGivesTheScreensAccountsTheWrittenValuesAndKeepsTheirFilter) {
+  auto accounts = program.db.PassTable.Open({"select * from KART0325", {}});
+  program.tables.KartMemTable.LoadFrom(*accounts);
+  accounts.reset();
+  program.tables.KartMemTable.SetFilter("id='3'");
+  program.tables.KartMemTable.SetFiltered(true);
+  // The controller "Петр" selects accounts 1 to 3; the new house is 9.
+  EXPECT_EQ(Run("key Down x3\nkey Enter\nkey Enter\ntype Петр\nkey Right\nkey Down x4\ntype 9\nkey Enter\nkey Enter\n"
+                "wait idle\nmessages\n"),
+            "1Присвоено значение лицевым счетам: 3\n");
+  EXPECT_EQ(Sql("select id, dom, adr from KART0325 where dom = '9' order by id"),
+            (std::vector<std::string>{"1\t9\t д.9", "2\t9\t д.9", "3\t9\t д.9"}));
+  MemTable& screen = program.tables.KartMemTable;
+  auto hold = screen.Hold();
+  EXPECT_EQ(screen.Filter(), "id='3'");
+  EXPECT_TRUE(screen.Filtered());
+  ASSERT_EQ(screen.RecordCount(), 1);
+  EXPECT_EQ(screen.FieldByName("dom").AsString(), "9");
+  EXPECT_EQ(screen.FieldByName("adr").AsString(), " д.9");
+  const auto memo = program.loop.Invoke([this] { return program.form.Memo1.Lines(); });
+  ASSERT_FALSE(memo.empty());
+  EXPECT_EQ(memo.back(), "Выбрано лицевых счетов: 3");
+}
+
+}  // namespace
+}  // namespace tv::panels::test

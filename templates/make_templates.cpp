@@ -22,6 +22,7 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"co.xlsx", tv::templates::WriteCo},
     {"cf.xlsx", tv::templates::WriteCf},
     {"A0.xlsx", tv::templates::WriteA0},
+    {"zp.xlsx", tv::templates::WriteZp},
 };
 
 }  // namespace

@@ -14,5 +14,6 @@ void WriteAkt(const std::string& file);
 void WriteCo(const std::string& file);
 void WriteCf(const std::string& file);
 void WriteA0(const std::string& file);
+void WriteZp(const std::string& file);
 
 }  // namespace tv::templates

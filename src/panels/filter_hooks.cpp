@@ -138,15 +138,7 @@ void PaymentRow(Report& r, const HookRow& row) {
       if (summa > 0 && !OneOf(kind, kCorrections)) (r.kartfilter2.Contains(row.Text("id")) ? a.platop : a.platkor) += summa;
       break;
     case job::kSalary:
-      // A payment and its reversal cancel out in the sums and in the counts.
-      if (summa == 0) break;
-      if (kind == kControllerKind) {
-        a.platkor += summa;
-        a.platkol1 += summa > 0 ? 1 : -1;
-      } else if (OneOf(kind, kMoneyKinds)) {
-        a.platop += summa;
-        a.platkol2 += summa > 0 ? 1 : -1;
-      }
+      AddSalaryPayment(a, kind, summa);
       break;
     case job::kBalanceSheet:
       (summa < 0 || OneOf(kind, kCorrections) ? a.platkor : a.platop) += summa;
@@ -183,6 +175,18 @@ void BalanceTwinRow(Report& r, const HookRow& row) {
 }
 
 }  // namespace
+
+void AddSalaryPayment(Accumulators& a, std::string_view kind, double summa) {
+  // A payment and its reversal cancel out in the sums and in the counts.
+  if (summa == 0) return;
+  if (kind == kControllerKind) {
+    a.platkor += summa;
+    a.platkol1 += summa > 0 ? 1 : -1;
+  } else if (OneOf(kind, kMoneyKinds)) {
+    a.platop += summa;
+    a.platkol2 += summa > 0 ? 1 : -1;
+  }
+}
 
 void InstallFilterHooks(data::Tables& t) {
   // Each table's hook keeps the columns it reads; the table is held while its hook runs.

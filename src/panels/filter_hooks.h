@@ -12,6 +12,8 @@
 //   plattMemTable                  payments by group of payment kinds
 //   saldoMemTable, saldotMemTable  opening balances by sign
 
+#include <string_view>
+
 #include "data/tables.h"
 #include "panels/report.h"
 
@@ -19,5 +21,10 @@ namespace tv::panels {
 
 // Sets the hooks on the tables; each adds into Report::Active() of the thread that filters.
 void InstallFilterHooks(data::Tables& tables);
+
+// The salary case of the payments hook, for a pass that groups the payments itself: a payment of the
+// controllers' kind adds to platkor and platkol1, one of the money kinds to platop and platkol2 (a negative
+// one takes its count back); the service user's payments are the caller's to leave out.
+void AddSalaryPayment(Accumulators& a, std::string_view kind, double summa);
 
 }  // namespace tv::panels

@@ -6,6 +6,8 @@
 #include "panels/filter_hooks.h"
 #include "panels/print_periods.h"
 #include "panels/readings_screen.h"
+#include "panels/reassignment.h"
+#include "panels/salary.h"
 #include "panels/registers_dialog.h"
 
 namespace tv::panels {
@@ -18,6 +20,8 @@ void Install(program::Program& program, dispatch::Dispatcher& keys, cards::PickL
   AttachCourtPanels(program, keys);
   AttachPrintPeriods(program);
   AttachReadingsScreen(program, keys);
+  AttachReassignmentPanel(program, keys, lists);
+  AttachSalaryPanel(program, keys);
 }
 
 }  // namespace tv::panels

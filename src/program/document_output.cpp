@@ -54,6 +54,21 @@ void DocumentOutput::PrintCopies(int copies) {
   office::PrintOut(*ap_, office_, copies);
 }
 
+void DocumentOutput::SaveAs(const std::filesystem::path& file, office::FileFormat format) {
+  std::lock_guard lock(mutex_);
+  if (!ap_) throw office::OfficeError("Нет открытого документа");
+  std::filesystem::path partial = file;
+  partial += ".part";
+  try {
+    office::SaveAs(*ap_, partial, format, office_.converter);
+    std::filesystem::rename(partial, file);
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove(partial, ec);
+    throw;
+  }
+}
+
 void DocumentOutput::CloseSpreadsheet() {
   std::lock_guard lock(mutex_);
   ap_.reset();

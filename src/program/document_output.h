@@ -47,6 +47,9 @@ class DocumentOutput {
   void FinishDocument();
   // The open document printed `copies` times without the work files (buf.xls stays the last saved one).
   void PrintCopies(int copies);
+  // SaveAs of the open document to a file the operator chose: written under a temporary name beside it
+  // and renamed when complete, so that a failed save leaves any earlier file of that name as it was.
+  void SaveAs(const std::filesystem::path& file, office::FileFormat format);
   // Ap := unassigned. Safe to call when nothing is open.
   void CloseSpreadsheet();
   // Job 23: prints buf.xls whatever rejimprint holds; throws OfficeError when there is no buf.xls.

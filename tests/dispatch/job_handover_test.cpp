@@ -63,12 +63,16 @@ TEST_F(JobHandOver, EveryMenuItemHandsOverItsJob) {
 }
 
 TEST_F(JobHandOver, RunStepsOfTheReassignmentAndSalaryPanels) {
-  for (auto [item, job] : {std::pair{"412", "7"}, std::pair{"432", "9"}}) {
+  for (auto [item, job] : {std::pair{"432", "9"}}) {
     BackToMainMenu();
     program.g.focus = item;
     EXPECT_EQ(Run("key Enter\nget focusPr\n"), "focusPr=" + std::string(job) + "\n");
     EXPECT_EQ(seen_by_last_block, std::vector<int>{0});
   }
+  // The reassignment panel hands nothing over while it has no new value to assign.
+  BackToMainMenu();
+  program.g.focus = "412";
+  EXPECT_EQ(Run("key Enter\nget focusPr\n"), "focusPr=\n");
 }
 
 TEST_F(JobHandOver, ASecondItemWaitsForTheFirstJobInsteadOfReplacingIt) {

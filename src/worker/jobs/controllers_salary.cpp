@@ -1,9 +1,74 @@
-// Controllers' salary sheet.
+// Controllers' salary sheet. The panel read its rules and month when it handed the job over; the job asks
+// where to save the sheet, reads that month's accounts, charges, payments and meters into tables of its
+// own (the screen's keep their rows and filters), fills the template and saves it as .xls where the
+// operator chose. Nothing is printed and the work files stay as they were.
 
+#include <any>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "data/period_code.h"
+#include "panels/salary.h"
+#include "platform/form/file_dialog.h"
+#include "platform/os/workstation_format.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month_data.h"
+#include "worker/salary_sheet.h"
 
 namespace tv::jobs {
+namespace {
 
-void ControllersSalary(program::Program&) {}
+constexpr const char* kWait = "Подождите..";
+constexpr const char* kSheetTables[] = {"Kart", "nach", "Plat", "counts"};
+constexpr const char* kExtension = ".xls";
+
+std::string Desktop() {
+  const char* home = std::getenv("HOME");
+  return home ? (std::filesystem::path(home) / "Desktop").string() : std::string();
+}
+
+// Where the sheet goes: the save dialog, proposing the month's name in the desktop folder; nullopt when
+// the operator cancels. The path gets the extension when it was typed without one.
+std::optional<std::filesystem::path> SalarySheetPath(program::Program& p, const std::string& proposed) {
+  const tv::form::FileDialogRequest request{true, "Сохранить ведомость", "xls|*.xls", Desktop(), proposed + kExtension};
+  const std::optional<std::string> chosen = p.loop.Invoke([&p, &request] { return p.form.AskFile(request); });
+  if (!chosen || chosen->empty()) return std::nullopt;
+  std::filesystem::path path = *chosen;
+  if (path.extension() != kExtension) path += kExtension;
+  return path;
+}
+
+}  // namespace
+
+void ControllersSalary(program::Program& p) {
+  const std::any parameters = p.jobs.TakeParameters(panels::kSalaryJob);
+  const auto* order = std::any_cast<panels::SalaryOrder>(&parameters);
+  // A code handed over without the panel's rules has nothing to compute.
+  if (order == nullptr) return;
+  const data::PeriodCode month = data::PeriodCode::Require(order->month);
+  const std::string title = os::FormatDateTime(
+      "mmmm yyyy", std::chrono::year{month.Year()} / std::chrono::month{static_cast<unsigned>(month.Month())} /
+                       std::chrono::day{1});
+  const std::optional<std::filesystem::path> path = SalarySheetPath(p, title);
+  if (!path) return;
+
+  program::TForm1& f = p.form;
+  p.loop.Post([&f] { f.lstop.SetText(kWait); });
+  data::Tables tables;
+  worker::LoadMonthTables(p.db.PassTable, month, tables, kSheetTables);
+  MemTable controllers("controllers");
+  {
+    auto hold = p.tables.KontMemTable.Hold();
+    controllers.CopyFrom(p.tables.KontMemTable);
+  }
+  const auto rows = worker::SalaryFigures(controllers, tables.KartMemTable, tables.nachMemTable, tables.PlatMemTable,
+                                          tables.countsMemTable);
+  worker::FillSalarySheet(p.documents.OpenTemplate(worker::kSalaryTemplate).ActiveSheet(), rows, *order);
+  p.documents.SaveAs(*path, office::FileFormat::Xls);
+  p.documents.CloseSpreadsheet();
+  p.g.mes = "1Ведомость сохранена: " + path->string();
+}
 
 }  // namespace tv::jobs

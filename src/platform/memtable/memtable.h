@@ -178,6 +178,8 @@ class MemTable {
 
   // order: the rows in index order when already known.
   void Install(std::vector<Column> columns, memtable::RowStore rows, std::optional<std::vector<RowId>> order = {});
+  void InstallLaidOut(std::vector<Column> columns, memtable::RowStore rows, std::vector<RowId> order,
+                      std::vector<RowId> natural);
   bool SameIndexAs(const MemTable& other) const;
   std::vector<RowId> Ordered() const;
   Applied ApplyFilter(const std::vector<RowId>& ordered, const memtable::FilterExpr& expr, FilterOptions options);

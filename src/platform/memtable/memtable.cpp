@@ -41,8 +41,8 @@ struct LaidOut {
 // Filters, hooks, lists and grouped passes walk a table in index order and read a few cells of every row.
 // Rows kept in load order put each of those rows anywhere in the table's memory, a cache miss per row once
 // the table outgrows the cache; written again in index order, the walk reads memory front to back, at the
-// same cost per row for any number of rows. nullopt when there is no index to follow (or it does not fit
-// the columns: Install reports that) or the rows already lie in its order.
+// same cost per row for any number of rows. nullopt, with the rows given back in `unchanged`, when there is
+// no index to follow (or it does not fit the columns: Install reports that).
 std::optional<LaidOut> InIndexOrder(const std::vector<Column>& columns, memtable::RowStore rows,
                                     const std::string& index_names, const std::string& table,
                                     memtable::RowStore& unchanged) {

@@ -1,5 +1,7 @@
 #include "platform/memtable/memtable.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 #include <numeric>
@@ -92,6 +94,8 @@ void MemTable::LoadFrom(RowSource& source) {
   std::vector<RowId> order(laid->slots.size());
   std::iota(order.begin(), order.end(), RowId{0});
   InstallLaidOut(std::move(columns), std::move(laid->rows), std::move(order), std::move(laid->slots));
+  // The runs as fetched are gone; the allocator keeps their pages unless told to give them back.
+  malloc_trim(0);
 }
 
 // The rows come in index order already: slot i is the i-th row of the index, and `natural` keeps the

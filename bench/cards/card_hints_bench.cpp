@@ -1,6 +1,6 @@
-// The hints a card speaks once it is drawn, on the 50 000-account demo: the account's row in the copy of
-// the month's accounts, its street's accounts of its class, the suggestions, the meter and residents
-// advice. The accounts are taken in turn over the whole month.
+// The hints a card speaks once it is drawn, on the 50 000- and 200 000-account demos: the account's row in
+// the copy of the month's accounts, its street's accounts of its class, the suggestions, the meter and
+// residents advice. The accounts are taken in turn over the whole month.
 
 #include <benchmark/benchmark.h>
 
@@ -11,9 +11,8 @@ namespace tv::bench {
 namespace {
 
 void BM_CardHints(benchmark::State& state) {
-  DemoCard demo("card-hints");
+  DemoCard demo("card-hints", static_cast<int>(state.range(0)));
   program::Program& p = demo.P();
-  p.tables.kartdMemTable.CopyFrom(p.tables.KartMemTable);  // as the open-tasks counter takes it after login
   size_t hints = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -23,7 +22,7 @@ void BM_CardHints(benchmark::State& state) {
   }
   state.counters["hints"] = benchmark::Counter(static_cast<double>(hints), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_CardHints)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_CardHints)->Apply(OnBothDemos);
 
 }  // namespace
 }  // namespace tv::bench

@@ -1,6 +1,7 @@
-// Opening an account card on the 50 000-account demo, from the list's Enter to the card drawn: the card
-// reload of the account's rows, the header, grids and chart, and the charges computed and written for the
-// screen. The accounts are taken in turn over the whole month, on a copy of the demo's databases.
+// Opening an account card on the 50 000- and 200 000-account demos, from the list's Enter to the card drawn:
+// the card reload of the account's rows, the header, grids and chart, the charges computed and written for
+// the screen, and the hints it speaks from the copy of the month's accounts. The accounts are taken in
+// turn over the whole month, on a copy of the demo's databases.
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,7 @@ namespace tv::bench {
 namespace {
 
 void BM_OpenCard(benchmark::State& state) {
-  DemoCard demo("card-open");
+  DemoCard demo("card-open", static_cast<int>(state.range(0)));
   program::Program& p = demo.P();
   for (auto _ : state) {
     state.PauseTiming();
@@ -25,7 +26,7 @@ void BM_OpenCard(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenCard)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_OpenCard)->Apply(OnBothDemos);
 
 }  // namespace
 }  // namespace tv::bench

@@ -17,10 +17,10 @@ void Load(program::Program& p, MemTable& table, const std::string& statement) {
 
 }  // namespace
 
-DemoCard::DemoCard(const std::string& scratch_name) {
-  DemoDatabase& demo = BigDemo();
+DemoCard::DemoCard(const std::string& scratch_name, int accounts) {
+  DemoDatabase& demo = Demo(accounts);
   demo.connection.Close();  // the file is copied whole
-  const fs::path source = fs::path(TARVELON_BENCH_DATA) / ("demo" + std::to_string(kBigDemoAccounts));
+  const fs::path source = fs::path(TARVELON_BENCH_DATA) / ("demo" + std::to_string(accounts));
   dir_ = ScratchFolder(scratch_name);
   for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
     fs::copy_file(source / file, dir_ / file);
@@ -32,6 +32,7 @@ DemoCard::DemoCard(const std::string& scratch_name) {
   Load(p, t.PERIODMemTable, "SELECT * FROM period order by ID");
   t.PERIODMemTable.Last();
   Load(p, t.KartMemTable, "SELECT * FROM Kart" + demo.suffix);
+  t.kartdMemTable.CopyFrom(t.KartMemTable);  // the copy the login takes, the card's neighbours
   Load(p, t.udobMemTable, "SELECT * FROM udob" + demo.suffix);  // the month's norms, as a card leaves them
   for (auto [table, name] : {std::pair{&t.KontMemTable, "kont"}, {&t.RaionMemTable, "Raion"},
                              {&t.routeMemTable, "route"}, {&t.pribuchMemTable, "pribuch"},

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 
 #include "data/tables.h"
 #include "demo_database.h"
@@ -17,14 +18,15 @@
 namespace tv::bench {
 namespace {
 
-// The accounts and books as the login leaves them on the screen, read once.
-data::Tables& ScreenTables() {
-  static data::Tables* tables = [] {
-    auto* t = new data::Tables;
-    LoadLoginTables(BigDemo(), *t);
-    return t;
-  }();
-  return *tables;
+// The accounts and books as the login leaves them on the screen, read once for each size.
+data::Tables& ScreenTables(int accounts = kBigDemoAccounts) {
+  static std::map<int, data::Tables*> screens;
+  data::Tables*& t = screens[accounts];
+  if (!t) {
+    t = new data::Tables;
+    LoadLoginTables(Demo(accounts), *t);
+  }
+  return *t;
 }
 
 data::PeriodCode Month() { return data::PeriodCode::Require("k" + BigDemo().suffix); }
@@ -33,8 +35,8 @@ std::unique_ptr<office::Workbook> Template(const char* name) {
   return office::Workbook::Open(std::filesystem::path(TARVELON_PROGRAM_DIR) / name);
 }
 
-void DebtorList(benchmark::State& state, worker::DebtorKind kind) {
-  data::Tables& t = ScreenTables();
+void DebtorList(benchmark::State& state, worker::DebtorKind kind, int demo_accounts = kBigDemoAccounts) {
+  data::Tables& t = ScreenTables(demo_accounts);
   const auto work_file = ScratchFolder("debtor_lists") / "buf.xlsx";
   const bool individuals = kind == worker::DebtorKind::Individuals;
   for (auto _ : state) {
@@ -49,8 +51,15 @@ void DebtorList(benchmark::State& state, worker::DebtorKind kind) {
   }
 }
 
-void BM_IndividualDebtorList(benchmark::State& state) { DebtorList(state, worker::DebtorKind::Individuals); }
-BENCHMARK(BM_IndividualDebtorList)->Unit(benchmark::kMillisecond);
+void BM_IndividualDebtorList(benchmark::State& state) {
+  DebtorList(state, worker::DebtorKind::Individuals, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_IndividualDebtorList)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LegalDebtorList(benchmark::State& state) { DebtorList(state, worker::DebtorKind::LegalEntities); }
 BENCHMARK(BM_LegalDebtorList)->Unit(benchmark::kMillisecond);

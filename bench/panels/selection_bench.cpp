@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 #include "data/tables.h"
 #include "demo_database.h"
 #include "panels/filter_hooks.h"
@@ -13,25 +15,27 @@
 namespace tv::bench {
 namespace {
 
-// The month and the books as the login and the worker's loads leave them, read once.
-data::Tables& DemoMonth() {
-  static data::Tables* tables = [] {
-    DemoDatabase& d = BigDemo();
-    auto* t = new data::Tables;
+// The month and the books as the login and the worker's loads leave them, read once for each size.
+data::Tables& DemoMonth(int accounts = kBigDemoAccounts) {
+  static std::map<int, data::Tables*> months;
+  data::Tables*& t = months[accounts];
+  if (!t) {
+    DemoDatabase& d = Demo(accounts);
+    t = new data::Tables;
     LoadLoginTables(d, *t);
     LoadDemoTable(d, t->PERIODMemTable, "period order by id");
     t->PERIODMemTable.Last();
     LoadDemoTable(d, t->countstMemTable, "counts" + d.suffix);
     panels::InstallFilterHooks(*t);
-    return t;
-  }();
-  return *tables;
+  }
+  return *t;
 }
 
 data::PeriodCode Month() { return data::PeriodCode::Require("k" + BigDemo().suffix); }
 
-void Select(benchmark::State& state, const std::function<void(data::Tables&, panels::Report&, ScopedFilter&)>& select) {
-  data::Tables& t = DemoMonth();
+void Select(benchmark::State& state, const std::function<void(data::Tables&, panels::Report&, ScopedFilter&)>& select,
+            int demo_accounts = kBigDemoAccounts) {
+  data::Tables& t = DemoMonth(demo_accounts);
   size_t selected = 0;
   for (auto _ : state) {
     panels::Report report(panels::job::kBalanceSheet, Month());
@@ -45,9 +49,16 @@ void Select(benchmark::State& state, const std::function<void(data::Tables&, pan
 
 // Every individual: the largest selection, the hook running for nine accounts in ten.
 void BM_IndividualsAll(benchmark::State& state) {
-  Select(state, [](data::Tables& t, panels::Report& r, ScopedFilter& a) { panels::FilterFiz(t, {}, r, a); });
+  Select(
+      state, [](data::Tables& t, panels::Report& r, ScopedFilter& a) { panels::FilterFiz(t, {}, r, a); },
+      static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_IndividualsAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndividualsAll)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A controller's walk: settlement, area and controller looked up, metered accounts only.
 void BM_IndividualsFourFields(benchmark::State& state) {

@@ -1,8 +1,10 @@
-// The account search over the 50 000-account demo month: from "Найти" to the list with its count and
+// The account search over the 50 000- and 200 000-account demo months: from "Найти" to the list with its count and
 // totals (the filter built from the fields, the accounts filtered in address order and summed, the list
 // filled), and the pick lists' contained-text match over the largest reference book, per typed text.
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 #include "cards/account_search.h"
 #include "cards/name_lists.h"
@@ -14,18 +16,19 @@
 namespace tv::bench {
 namespace {
 
-// The month and the books as the login leaves them, read once.
-data::Tables& DemoMonth() {
-  static data::Tables* tables = [] {
-    auto* t = new data::Tables;
-    LoadLoginTables(BigDemo(), *t);
-    return t;
-  }();
-  return *tables;
+// The month and the books as the login leaves them, read once for each size.
+data::Tables& DemoMonth(int accounts = kBigDemoAccounts) {
+  static std::map<int, data::Tables*> months;
+  data::Tables*& t = months[accounts];
+  if (!t) {
+    t = new data::Tables;
+    LoadLoginTables(Demo(accounts), *t);
+  }
+  return *t;
 }
 
 void Search(benchmark::State& state, const cards::SearchFields& fields) {
-  data::Tables& t = DemoMonth();
+  data::Tables& t = DemoMonth(static_cast<int>(state.range(0)));
   tv::form::EventLoop loop;
   program::TForm1 form{loop};
   cards::SearchTotals totals;
@@ -41,11 +44,21 @@ void Search(benchmark::State& state, const cards::SearchFields& fields) {
 void BM_SearchFourFields(benchmark::State& state) {
   Search(state, {.settlement = "Сосн", .street = "Лес", .budget = "Насел", .balance_from = "100"});
 }
-BENCHMARK(BM_SearchFourFields)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFourFields)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Every account of the month listed.
 void BM_SearchNoField(benchmark::State& state) { Search(state, {}); }
-BENCHMARK(BM_SearchNoField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNoField)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One typed character more in a reference field: the names that contain the text, over the street book
 // (the largest), and the street list with its settlements.

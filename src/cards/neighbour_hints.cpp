@@ -6,6 +6,7 @@
 
 #include "cards/card_trend.h"
 #include "cards/filter_parts.h"
+#include "platform/memtable/case_fold.h"
 #include "platform/memtable/scoped_filter.h"
 #include "platform/text/text.h"
 
@@ -38,6 +39,32 @@ std::vector<std::string> TokenTexts(MemTable& table) {
   if (udob < 0) return texts;
   texts.reserve(static_cast<size_t>(table.RecordCount()));
   for (int rec = 1; rec <= table.RecordCount(); ++rec) texts.push_back(text::ToUpper(table.At(rec, udob).AsText()));
+  return texts;
+}
+
+// The same texts through the table's index of streets, where that index finds exactly the rows the street
+// filter would: a text street column, compared whole (no trailing "*" asking for a beginning) and folded as
+// the filter folds it; a row whose kvi is no number is no house, as "kvi=0" never holds for it. nullopt
+// where the filter has to decide.
+std::optional<std::vector<std::string>> IndexedTokenTexts(MemTable& table, std::string_view street, AccountClass cls) {
+  auto hold = table.Hold();
+  if (!table.Active()) return std::nullopt;
+  bool text_street = false, has_kvi = false, has_udob = false;
+  for (const Column& c : table.Columns()) {
+    if (text::EqualNoCase(c.name, "kod_ul")) text_street = c.type == FieldType::Text;
+    has_kvi = has_kvi || text::EqualNoCase(c.name, "kvi");
+    has_udob = has_udob || text::EqualNoCase(c.name, "udob");
+  }
+  const FilterOptions options = table.GetFilterOptions();
+  if (!text_street || !has_kvi || !has_udob || (street.ends_with('*') && !options.noPartialCompare))
+    return std::nullopt;
+  const bool fold = options.caseInsensitive && !memtable::HasNoLetters(street);
+  std::vector<std::string> texts;
+  for (const std::vector<Value>& row : table.RowsWhere("kod_ul", {Value(std::string(street))}, "kvi;udob", fold)) {
+    const std::optional<double> kvi = row[0].AsNumber();
+    if ((kvi && *kvi == 0) != (cls == AccountClass::House)) continue;
+    texts.push_back(text::ToUpper(row[1].AsText()));
+  }
   return texts;
 }
 
@@ -81,7 +108,9 @@ std::vector<std::string> NeighbourTokens(MemTable& neighbours, std::string_view 
   std::vector<std::string> tokens;
   if (text::Trim(street).empty()) return tokens;
   std::vector<std::string> texts;
-  {
+  if (auto indexed = selection.empty() ? IndexedTokenTexts(neighbours, street, cls) : std::nullopt) {
+    texts = std::move(*indexed);
+  } else {
     auto hold = neighbours.Hold();
     ScopedFilter filter(neighbours);
     filter.Apply(StreetFilter(selection, street, cls));

@@ -42,7 +42,9 @@ struct NeighbourBooks {
 // earlier row on a tie). Flats get no not-per-resident amenity.
 //
 // The neighbours are the rows of the table that the filter text `selection` accepts (every row when it is
-// empty), whatever filter the table has: it is filtered for the street meanwhile and given its own filter
+// empty), whatever filter the table has. Without a selection they come from the table's index of streets,
+// made on the first call after a load and kept as rows change, so a card pays for its street's accounts
+// only; with one the table is filtered for the street meanwhile (its hook runs) and given its own filter
 // back on every way out. An empty street has no neighbours. The result depends on the street and class
 // alone, so a caller walking many accounts keeps it while those stay the same.
 std::vector<std::string> NeighbourTokens(MemTable& neighbours, std::string_view selection, std::string_view street,

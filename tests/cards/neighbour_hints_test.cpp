@@ -118,6 +118,36 @@ TEST_F(NeighbourHints, NeighboursAreSeenPastAFilterThatComesBackOnEveryWayOut) {
   EXPECT_EQ(copy.RecordCount(), 2);
 }
 
+// The card asks without a selection and is answered from the copy's index of streets; a selection makes
+// the street filter decide. Both must find the same neighbours, whatever the letter case, a "*" or a kvi
+// that is no number.
+TEST_F(NeighbourHints, TheStreetIndexFindsWhatTheStreetFilterFinds) {
+  MemTable& copy = p.tables.kartdMemTable;
+  Load(copy, kAccountColumns,
+       {{1, "Лес", 0.0, "t1r", "", "", "3", "", "", "", ""},
+        {2, "ЛЕС", 0.0, "t2r", "", "", "3", "", "", "", ""},
+        {3, "Лес", Value(), "u3d", "", "", "3", "", "", "", ""},
+        {4, "Лес*", 0.0, "t3r", "", "", "3", "", "", "", ""},
+        {5, "12", 2.0, "u8d", "", "", "3", "", "", "", ""},
+        {6, "Лес", 3.0, "u2d", "", "", "3", "", "", "", ""},
+        {7, "Лес", "x", "u10d", "", "", "3", "", "", "", ""}});
+  const NeighbourBooks books = NeighbourBooks::Read(p.tables.vid_nachisMemTable, p.tables.udobMemTable);
+  for (const FilterOptions options : {FilterOptions{}, FilterOptions{.caseInsensitive = true},
+                                      FilterOptions{.caseInsensitive = true, .noPartialCompare = false},
+                                      FilterOptions{.noPartialCompare = false}})
+    for (const char* street : {"Лес", "лес", "Лес*", "Ле*", "12"})
+      for (const AccountClass cls : {AccountClass::House, AccountClass::Flat}) {
+        SCOPED_TRACE(std::string(street) + (options.caseInsensitive ? " folded" : "") +
+                     (options.noPartialCompare ? "" : " partial") + (cls == AccountClass::House ? " house" : " flat"));
+        copy.SetFilterOptions(options);
+        EXPECT_EQ(NeighbourTokens(copy, {}, street, cls, books), NeighbourTokens(copy, "ID>0", street, cls, books));
+      }
+  copy.SetFilterOptions({.caseInsensitive = true});
+  EXPECT_EQ(NeighbourTokens(copy, {}, "лес", AccountClass::House, books), (std::vector<std::string>{"t1r", "t2r"}));
+  // Flats: kvi 3, null and "x"; u3d (5) above u2d (3), and u10d only ties it.
+  EXPECT_EQ(NeighbourTokens(copy, {}, "Лес", AccountClass::Flat, books), std::vector<std::string>{"u3d"});
+}
+
 TEST(AccountAdvice, SuspectedConsumption) {
   struct Case {
     const char* vm_pri;

@@ -1,5 +1,5 @@
 // Locate: exact and case-insensitive keys, beginnings of texts, several fields, numbers given as text,
-// only the visible rows, and keys kept current through edits.
+// only the visible rows, and keys kept current through edits; the rows of the whole table found the same way.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +75,30 @@ TEST_F(Locating, KeysFollowEditsAndDeletes) {
   t.Post();
   EXPECT_TRUE(t.Locate("id", {"6"}));
   EXPECT_EQ(t.RecNo(), 5);
+}
+
+TEST_F(Locating, RowsWhereReadsTheWholeTableInTableOrderAndLeavesTheCursor) {
+  using Found = std::vector<std::vector<Value>>;
+  t.SetIndexFieldNames("saldo");
+  t.SetFilter("kvi<>0");
+  t.SetFiltered(true);
+  t.Last();
+  const int at = t.RecNo();
+  EXPECT_EQ(t.RowsWhere("npi", {"ВОДНЫЙ"}, "id;kvi"), (Found{{"1", 1.0}, {"2", 0.0}}));  // 2 is filtered out
+  EXPECT_EQ(t.RowsWhere("npi", {"Водный"}, "ID", true), (Found{{"1"}, {"2"}, {"4"}}));
+  EXPECT_EQ(t.RowsWhere("npi;kvi", {"ЛУГОВОЙ", 0}, "id"), (Found{{"5"}}));
+  EXPECT_TRUE(t.RowsWhere("npi", {"ВОДН"}, "id").empty());  // whole texts only
+  EXPECT_EQ(t.RecNo(), at);
+  EXPECT_THROW(t.RowsWhere("npi", {"ВОДНЫЙ"}, "id;nosuch"), MemTableError);
+
+  t.SetFiltered(false);
+  ASSERT_TRUE(t.Locate("id", {"2"}));
+  t.Edit();
+  t.FieldByName("npi").Set("МОРСКОЙ");
+  EXPECT_EQ(t.RowsWhere("npi", {"ВОДНЫЙ"}, "id").size(), 2u);  // the edit is not posted yet
+  t.Post();
+  EXPECT_EQ(t.RowsWhere("npi", {"ВОДНЫЙ"}, "id"), (Found{{"1"}}));
+  EXPECT_EQ(t.RowsWhere("npi", {"МОРСКОЙ"}, "id"), (Found{{"2"}}));
 }
 
 }  // namespace

@@ -34,28 +34,33 @@ void StringGrid::SetColumnHeader(int c, std::string text) { Assign(columns_.at(c
 void StringGrid::SetColumnVisible(int c, bool v) { Assign(columns_.at(c).visible, v); }
 
 const std::string& StringGrid::Cells(int col, int row) const {
-  auto it = cells_.find({col, row});
-  return it == cells_.end() ? kEmpty : it->second;
+  if (col < 0 || row < 0 || static_cast<size_t>(col) >= cells_.size()) return kEmpty;
+  const std::vector<std::string>& column = cells_[static_cast<size_t>(col)];
+  return static_cast<size_t>(row) < column.size() ? column[static_cast<size_t>(row)] : kEmpty;
 }
 
 void StringGrid::SetCell(int col, int row, std::string text) {
-  auto key = std::make_pair(col, row);
-  auto it = cells_.find(key);
+  if (col < 0 || row < 0) return;
+  const auto c = static_cast<size_t>(col), r = static_cast<size_t>(row);
   if (text.empty()) {
-    if (it == cells_.end()) return;
-    cells_.erase(it);
-  } else if (it == cells_.end()) {
-    cells_.emplace(key, std::move(text));
+    if (c >= cells_.size() || r >= cells_[c].size() || cells_[c][r].empty()) return;
+    cells_[c][r].clear();
+    --filled_;
   } else {
-    if (it->second == text) return;
-    it->second = std::move(text);
+    if (c >= cells_.size()) cells_.resize(c + 1);
+    if (r >= cells_[c].size()) cells_[c].resize(r + 1);
+    std::string& cell = cells_[c][r];
+    if (cell == text) return;
+    if (cell.empty()) ++filled_;
+    cell = std::move(text);
   }
   Changed();
 }
 
 void StringGrid::ClearCells() {
-  if (cells_.empty()) return;
+  if (filled_ == 0) return;
   cells_.clear();
+  filled_ = 0;
   Changed();
 }
 

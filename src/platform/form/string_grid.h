@@ -95,7 +95,10 @@ class StringGrid : public Control {
 
  private:
   std::vector<GridColumn> columns_;
-  std::map<std::pair<int, int>, std::string> cells_;  // (col, row) -> text; absent cells are empty
+  // [col][row]: a list of a month's accounts fills hundreds of thousands of cells, each a slot in its
+  // column instead of a node of a tree. Cells past a column's end are empty.
+  std::vector<std::vector<std::string>> cells_;
+  size_t filled_ = 0;  // cells that are not empty
   int row_count_ = 0;
   double row_height_ = 21;
   double default_column_width_ = 64;

@@ -1,5 +1,7 @@
 #include "platform/memtable/memtable.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 #include <numeric>
@@ -30,6 +32,50 @@ void MemTable::RequireMovable() {
 
 // ---- data ----
 
+namespace {
+
+// Loaded rows laid out in the order of the table's index: `slots` holds each row's new slot, in load order.
+struct LaidOut {
+  memtable::RowStore rows;
+  std::vector<memtable::RowId> slots;
+};
+
+// Filters, hooks, lists and grouped passes walk a table in index order and read a few cells of every row.
+// Rows kept in load order put each of those rows anywhere in the table's memory, a cache miss per row once
+// the table outgrows the cache; written again in index order, the walk reads memory front to back, at the
+// same cost per row for any number of rows. nullopt, with the rows given back in `unchanged`, when there is
+// no index to follow (or it does not fit the columns: Install reports that).
+std::optional<LaidOut> InIndexOrder(const std::vector<Column>& columns, memtable::RowStore rows,
+                                    const std::string& index_names, const std::string& table,
+                                    memtable::RowStore& unchanged) {
+  memtable::TableData data;
+  data.Reset(columns, memtable::RowStore(columns.size()));
+  std::vector<int> fields;
+  try {
+    fields = data.ColumnList(index_names, table);
+  } catch (const MemTableError&) {
+    fields.clear();
+  }
+  if (fields.empty() || rows.Size() < 2) {
+    unchanged = std::move(rows);
+    return std::nullopt;
+  }
+  data.Reset(columns, std::move(rows));
+  std::vector<memtable::RowId> order(data.Slots());
+  std::iota(order.begin(), order.end(), memtable::RowId{0});
+  memtable::SortByIndex(data, fields, order);
+  LaidOut out{memtable::RowStore(columns.size()), std::vector<memtable::RowId>(order.size())};
+  std::vector<ValueView> cells(columns.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t c = 0; c < cells.size(); ++c) cells[c] = data.Cell(order[i], static_cast<int>(c));
+    out.rows.Append(cells);
+    out.slots[order[i]] = static_cast<memtable::RowId>(i);
+  }
+  return out;
+}
+
+}  // namespace
+
 void MemTable::LoadFrom(RowSource& source) {
   // The rows are fetched before the table is locked: readers of the old rows are not kept waiting by
   // the database. Each fetched row is packed straight from the source's own buffer.
@@ -39,7 +85,32 @@ void MemTable::LoadFrom(RowSource& source) {
   while (source.NextViews(row)) rows.Append(row);
   Lock lock(mutex_);
   RequireNotFiltering();
-  Install(std::move(columns), std::move(rows));
+  std::optional<LaidOut> laid;
+  if (indexes_active_) laid = InIndexOrder(columns, std::move(rows), index_names_, name_, rows);
+  if (!laid) {
+    Install(std::move(columns), std::move(rows));
+    return;
+  }
+  std::vector<RowId> order(laid->slots.size());
+  std::iota(order.begin(), order.end(), RowId{0});
+  InstallLaidOut(std::move(columns), std::move(laid->rows), std::move(order), std::move(laid->slots));
+  // The runs as fetched are gone; the allocator keeps their pages unless told to give them back.
+  malloc_trim(0);
+}
+
+// The rows come in index order already: slot i is the i-th row of the index, and `natural` keeps the
+// table order (each row's slot, in load order).
+void MemTable::InstallLaidOut(std::vector<Column> columns, memtable::RowStore rows, std::vector<RowId> order,
+                              std::vector<RowId> natural) {
+  struct TableOrder {
+    MemTable& t;
+    std::vector<RowId>& natural;
+    ~TableOrder() {
+      t.natural_ = std::move(natural);
+      t.natural_pos_ok_ = false;
+    }
+  } table_order{*this, natural};
+  Install(std::move(columns), std::move(rows), std::move(order));
 }
 
 void MemTable::CopyFrom(const MemTable& other) {
@@ -48,14 +119,21 @@ void MemTable::CopyFrom(const MemTable& other) {
   RequireNotFiltering();
   // The copy shares the other table's stored rows; an edit on either side writes its own. When both
   // walk the same index, the other's order is taken over instead of sorting again.
-  std::optional<std::vector<RowId>> order;
+  // The copy's slots then follow that index too, so that its passes walk the shared rows in the order they
+  // were laid out.
   if (indexes_active_ && other.indexes_active_ && SameIndexAs(other)) {
-    other.EnsureNaturalPositions();
-    order.emplace();
-    order->reserve(other.ordered_.size());
-    for (RowId id : other.ordered_) order->push_back(other.natural_pos_[id]);
+    std::vector<RowId> place(other.data_.Slots());
+    for (size_t i = 0; i < other.ordered_.size(); ++i) place[other.ordered_[i]] = static_cast<RowId>(i);
+    std::vector<RowId> natural;
+    natural.reserve(other.natural_.size());
+    for (RowId id : other.natural_) natural.push_back(place[id]);
+    std::vector<RowId> order(other.ordered_.size());
+    std::iota(order.begin(), order.end(), RowId{0});
+    InstallLaidOut(other.data_.Columns(), memtable::RowStore::Shared(other.data_.Rows(), other.ordered_),
+                   std::move(order), std::move(natural));
+    return;
   }
-  Install(other.data_.Columns(), memtable::RowStore::Shared(other.data_.Rows(), other.natural_), std::move(order));
+  Install(other.data_.Columns(), memtable::RowStore::Shared(other.data_.Rows(), other.natural_));
 }
 
 bool MemTable::SameIndexAs(const MemTable& other) const {

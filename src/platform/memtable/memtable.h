@@ -124,6 +124,13 @@ class MemTable {
   // Moves to the first visible row whose fields (names separated by ";") hold the values; the cursor
   // stays where it is when none does.
   bool Locate(std::string_view fields, const std::vector<Value>& values, LocateOptions options = {});
+  // The values of `columns` (names separated by ";") in every row of the whole table, whatever its filter,
+  // whose fields hold the values as an exact Locate compares them, in table order. It goes through
+  // Locate's hash of keys, made once and kept current as rows change, so it costs the rows found, not the
+  // table; the cursor stays where it is, and a row being edited is read as stored. Throws MemTableError
+  // for a field the table lacks.
+  std::vector<std::vector<Value>> RowsWhere(std::string_view fields, const std::vector<Value>& values,
+                                            std::string_view columns, bool caseInsensitive = false);
 
   void SetIndexFieldNames(std::string names);
   std::string IndexFieldNames() const;
@@ -171,6 +178,8 @@ class MemTable {
 
   // order: the rows in index order when already known.
   void Install(std::vector<Column> columns, memtable::RowStore rows, std::optional<std::vector<RowId>> order = {});
+  void InstallLaidOut(std::vector<Column> columns, memtable::RowStore rows, std::vector<RowId> order,
+                      std::vector<RowId> natural);
   bool SameIndexAs(const MemTable& other) const;
   std::vector<RowId> Ordered() const;
   Applied ApplyFilter(const std::vector<RowId>& ordered, const memtable::FilterExpr& expr, FilterOptions options);

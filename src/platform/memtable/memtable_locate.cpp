@@ -50,4 +50,29 @@ bool MemTable::Locate(std::string_view fields, const std::vector<Value>& values,
   return true;
 }
 
+std::vector<std::vector<Value>> MemTable::RowsWhere(std::string_view fields, const std::vector<Value>& values,
+                                                    std::string_view columns, bool caseInsensitive) {
+  Lock lock(mutex_);
+  RequireActive();
+  const std::vector<int> cols = data_.ColumnList(fields, name_);
+  const std::vector<int> wanted = data_.ColumnList(columns, name_);
+  if (cols.empty() || cols.size() != values.size())
+    Fail("для поиска по полям \"" + std::string(fields) + "\" дано значений: " + std::to_string(values.size()));
+
+  memtable::LocateKeys& keys = KeysFor(cols, caseInsensitive);
+  const auto* found = keys.Find(memtable::LocateKeys::Joined(keys.SearchParts(data_, values, name_)));
+  std::vector<std::vector<Value>> rows;
+  if (!found) return rows;
+  EnsureNaturalPositions();
+  std::vector<RowId> ids = *found;
+  std::sort(ids.begin(), ids.end(), [this](RowId a, RowId b) { return natural_pos_[a] < natural_pos_[b]; });
+  rows.reserve(ids.size());
+  for (RowId id : ids) {
+    std::vector<Value>& row = rows.emplace_back();
+    row.reserve(wanted.size());
+    for (int col : wanted) row.push_back(data_.Cell(id, col).ToValue());
+  }
+  return rows;
+}
+
 }  // namespace tv

@@ -218,12 +218,25 @@ class Computation {
   }
 
   void CloseBalance() {
-    double k = 0;
-    for (const BalanceRow& b : a_.balances) k += b.summa;
-    for (const ChargeRow& c : a_.charges) k += c.summa;
+    double charged = 0;
+    for (const BalanceRow& b : a_.balances) charged += b.summa;
+    for (const ChargeRow& c : a_.charges) charged += c.summa;
+    double k = charged;
     for (const PaymentRow& p : a_.payments) k -= p.summa;
     out_.kopkart = k;
-    if (a_.saldo != k && os::FormatQuantity(a_.saldo) != os::FormatQuantity(k)) {
+    if (run_.display) {
+      // The card's payments may lack those another workstation has posted since the card was read: the
+      // stored balance takes the account's payments from the database, in the transaction that writes it,
+      // and an unchanged balance leaves the row alone.
+      const std::string stored = "ROUND(? - (SELECT COALESCE(SUM(SUMMA), 0) FROM " + Table("PLAT") + " WHERE ID=?), 3)";
+      const double base = os::Round(charged, 3);
+      Exec("UPDATE " + Table("kart") + " SET saldo=" + stored + " WHERE Id=? AND saldo IS DISTINCT FROM " + stored,
+           {base, a_.id, a_.id, base, a_.id});
+      if (a_.saldo != k) {
+        a_.saldo = k;
+        out_.saldo = k;
+      }
+    } else if (a_.saldo != k && os::FormatQuantity(a_.saldo) != os::FormatQuantity(k)) {
       a_.saldo = k;
       out_.saldo = k;
       Exec("UPDATE " + Table("kart") + " SET saldo=? WHERE Id=?", {Sql3(k), a_.id});

@@ -87,8 +87,7 @@ void DeleteAccount(program::Program& p) {
     if (payments) return;
     for (const char* table : {"kart", "nach", "counts", "kart_u", "plat", "saldo"})
       p.runner.ExecSQL({"DELETE FROM " + month.Table(table) + " WHERE id = ?", {id}});
-    // The identity row goes with the account; it is keyed by the account number.
-    p.runner.ExecSQL({"DELETE FROM fias WHERE id = ?", {kod}});
+    // The identity row stays: the older months' cards of the account still show it.
     Chronicle(p, id, "", "Удаление карточки абонента лицевой счет " + kod);
   });
   if (payments) {

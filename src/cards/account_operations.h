@@ -2,7 +2,7 @@
 // The account panel's commands. "ДУБЛИРОВАТЬ" makes a new account at the same place (settlement, street,
 // budget, area, controller, kind, legal address) under a number and id that no account of any month, no
 // identity row and no chronology has used, and shows its card on the owner field. "УДАЛИТЬ" deletes the
-// account's rows of the open month and its identity row, refused while the card's opening balance is not
+// account's rows of the open month (its identity row stays, as the older months' cards show it), refused while the card's opening balance is not
 // zero or the account has payments this month. Each is one transaction. Event thread.
 
 #include <string>

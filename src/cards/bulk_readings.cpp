@@ -14,6 +14,7 @@
 #include "cards/meter_save.h"
 #include "cards/panel_fields.h"
 #include "platform/os/date_serial.h"
+#include "platform/text/text.h"
 
 namespace tv::cards {
 
@@ -97,6 +98,11 @@ void PostReading(program::Program& p) {
   const double previous = ParseDecimal(Replaced(RowText(t.countsMemTable, "vm_pokn"), ',', '.')).value_or(0);
   if (*reading < previous) {
     p.Refuse(std::string(kLowerReading) + ".");
+    tv::form::FocusSelected(f.Edit79);
+    return;
+  }
+  if (const std::optional<double> maximum = MeterMaximum(p); maximum && *reading > *maximum) {
+    p.Refuse(std::string(kAboveMaximum) + " " + std::string(text::Trim(RowText(p.tables.countsMemTable, "VM_MAX"))) + ".");
     tv::form::FocusSelected(f.Edit79);
     return;
   }

@@ -11,6 +11,7 @@
 #include "cards/reference_name.h"
 #include "platform/form/keys.h"
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
 
 namespace tv::cards {
 
@@ -163,9 +164,13 @@ void SaveMeter(program::Program& p) {
     auto hold = meters.Hold();
     last = meters.RecNo() == meters.RecordCount();
   }
+  const std::optional<double> maximum = MeterMaximum(p);
   if (current < previous) {
     p.g.mes = std::string("1") + kLowerReading + ".";
     p.Speak(std::string(kLowerReading) + "!");
+  } else if (maximum && current > *maximum) {
+    p.g.mes = std::string("1") + kAboveMaximum + " " + std::string(text::Trim(RowText(p.tables.countsMemTable, "VM_MAX"))) + ".";
+    p.Speak(std::string(kAboveMaximum) + "!");
   } else {
     Store(p);
   }

@@ -8,6 +8,13 @@
 
 namespace tv::cards {
 
+std::optional<double> MeterMaximum(program::Program& p) {
+  std::string text = RowText(p.tables.countsMemTable, "VM_MAX");
+  for (char& c : text)
+    if (c == ',') c = '.';
+  return ParseDecimal(text::Trim(text));
+}
+
 namespace {
 
 // Thrown out of the transaction to take it back when the meter has left the account.

@@ -7,6 +7,7 @@
 //
 // The caller has KartMemTable on the account and countsMemTable (filtered to the account) on the meter.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace tv::cards {
 
 inline constexpr const char* kLowerReading = "Текущие показания прибора учета не могут быть меньше предыдущих";
+inline constexpr const char* kAboveMaximum = "Текущие показания прибора учета не могут быть больше его предельного значения";
 inline constexpr const char* kMeterGone = "Прибор учета не найден у лицевого счета: показания не сохранены.";
 
 struct MeterField {
@@ -28,6 +30,9 @@ struct MeterChange {
   std::vector<MeterField> fields;
   std::string chronology;  // the chronology row's action; no row when empty
 };
+
+// The largest reading the meter under countsMemTable's cursor can show (its VM_MAX), when it is set.
+std::optional<double> MeterMaximum(program::Program& p);
 
 // False when the meter is no longer the account's in the database: nothing is written and the row keeps its
 // texts. Errors reach the caller with nothing written and the row as it was.

@@ -1,9 +1,11 @@
 #include "cards/payment.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
+#include "billing/charge_run.h"
 #include "cards/chronology_row.h"
 #include "cards/nach.h"
 #include "data/selected_month.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr double kKindRowHeight = 21;
 constexpr int kConflictAttempts = 20;
+// 2^53 kopecks: every amount up to it is held to the kopeck by a double precision column.
+constexpr double kLargestAmount = 90071992547409.91;
 
 // The counter as a text column holds it: a missing or empty value counts as no receipt yet.
 long long CounterValue(const Value& v) {
@@ -62,15 +66,44 @@ std::string PaymentDate(program::Program& p) {
   return os::FormatShortDate(os::SerialDate(last > 0 && work > last ? last : work));
 }
 
-void AddToCardRows(program::Program& p, const PaymentEntry& e, const std::string& number, const std::string& today) {
+// The account's payments as the database holds them now, in place of the card's: another workstation's
+// payments since the card was read are then on the card too.
+void ReloadAccountPayments(program::Program& p, const data::PeriodCode& month, const std::string& id) {
+  MemTable fresh(p.tables.PlatMemTable.Name());
+  {
+    auto cursor = p.db.PassTable.Open({"SELECT * FROM " + month.Table("Plat") + " where Id=?", {Value(id)}});
+    fresh.LoadFrom(*cursor);
+  }
   MemTable& plat = p.tables.PlatMemTable;
   auto hold = plat.Hold();
-  plat.Append();
-  const std::pair<const char*, Value> values[] = {
-      {"ID", e.account_id}, {"ID_PLAT", number},  {"KOL", "0"},       {"SUMMA", e.amount},  {"DAT", e.date},
-      {"NOM_DOC", number},  {"PR_SUB", e.kind},   {"PS_TXT", e.remark}, {"RAB_M", e.oper}, {"RAB_D", today}};
-  for (const auto& [name, value] : values) plat.FieldByName(name).Set(value);
-  plat.Post();
+  plat.SetFiltered(false);
+  plat.SetFilter(billing::AccountFilter(id));
+  plat.SetFiltered(true);
+  while (!plat.IsEmpty()) {
+    plat.First();
+    plat.Delete();
+  }
+  plat.SetFiltered(false);
+  for (fresh.First(); !fresh.Eof(); fresh.Next()) {
+    plat.Append();
+    for (int col = 0; col < fresh.FieldCount(); ++col) {
+      Field from = fresh.Fields(col);
+      plat.FieldByName(from.FieldName()).Set(from.AsValue());
+    }
+    plat.Post();
+  }
+}
+
+// The charges and the balance after a committed payment, with the payments the database holds. A turn lost
+// to another workstation is taken again, as the meter saves do; what still fails is told, and the payment
+// stays posted.
+void RecomputeAfterPayment(program::Program& p, const data::PeriodCode& month, const std::string& id) {
+  try {
+    ReloadAccountPayments(p, month, id);
+    nach(p, [] {});
+  } catch (const std::exception& error) {
+    p.Refuse(kRecomputeFailed, error.what());
+  }
 }
 
 }  // namespace
@@ -84,6 +117,10 @@ std::optional<double> ParseAmount(std::string_view text) {
   double value = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  // Kopecks at most, and no more of them than the money columns (double precision) keep exactly.
+  const size_t point = s.find('.');
+  if (point != std::string::npos && s.size() - point - 1 > 2) return std::nullopt;
+  if (std::fabs(value) > kLargestAmount) return std::nullopt;
   return value;
 }
 
@@ -253,8 +290,7 @@ void PostFromPanel(program::Program& p) {
   const std::string receipt = ReceiptNumberText(number);
   p.g.numkvit = static_cast<int>(number);
   f.Edit20.SetText(receipt);
-  AddToCardRows(p, e, receipt, os::FormatShortDate(os::Today()));
-  nach(p);
+  RecomputeAfterPayment(p, data::SelectedPeriod(p.tables.PERIODMemTable), e.account_id);
 
   if (KindOffersReceipt(p.tables, e.kind)) {
     f.Image47.Show();

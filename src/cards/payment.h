@@ -17,11 +17,13 @@ inline constexpr const char* kNoServicesRefusal = "Необходимо указ
 inline constexpr const char* kUnknownKind = "Выберите вид оплаты из списка!";
 inline constexpr const char* kBadAmount = "Сумма оплаты указана неверно!";
 inline constexpr const char* kPostingFailed = "Оплата не проведена!";
+inline constexpr const char* kRecomputeFailed = "Оплата проведена, но баланс лицевого счёта не пересчитан: откройте карточку заново.";
 inline constexpr const char* kReceiptMark = "*";
 // The operator whose payments leave no chronology row: the bulk loads of payments post under this name.
 inline constexpr const char* kBulkOperator = "Vned";
 
-// "12,5" and "12.5" read as 12.5; a sign only in front; nothing for an empty text or any other.
+// "12,5" and "12.5" read as 12.5; a sign only in front; nothing for an empty text or any other, for more than
+// two decimals, or for an amount beyond what the money columns keep to the kopeck.
 std::optional<double> ParseAmount(std::string_view text);
 // The amount as it is stored in texts: a comma turned into a point.
 std::string AmountText(std::string_view typed);

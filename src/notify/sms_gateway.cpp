@@ -30,12 +30,17 @@ std::optional<double> ParseBalance(std::string_view reply) {
   return amount;
 }
 
-double AskBalanceAmount(const std::string& gateway, const std::string& log, const std::string& pas,
-                        tv::net::HttpTimeouts timeouts) {
+std::string AskReadableBalance(const std::string& gateway, const std::string& log, const std::string& pas,
+                               tv::net::HttpTimeouts timeouts) {
   const std::string reply = AskBalance(gateway, log, pas, timeouts);
-  if (const std::optional<double> amount = ParseBalance(reply)) return *amount;
+  if (ParseBalance(reply)) return reply;
   if (reply.empty()) throw BalanceUnreadable("шлюз СМС не сообщил баланс");
   throw BalanceUnreadable("шлюз СМС вместо баланса ответил: " + tv::text::Substr(reply, 0, kQuotedAnswer));
+}
+
+double AskBalanceAmount(const std::string& gateway, const std::string& log, const std::string& pas,
+                        tv::net::HttpTimeouts timeouts) {
+  return *ParseBalance(AskReadableBalance(gateway, log, pas, timeouts));
 }
 
 std::optional<std::string> RecipientNumber(std::string_view n_tel) {

@@ -30,7 +30,11 @@ std::string AskBalance(const std::string& gateway, const std::string& log, const
 // any other text.
 std::optional<double> ParseBalance(std::string_view reply);
 
-// AskBalance read as an amount; BalanceUnreadable (quoting the answer) when it is none.
+// AskBalance's answer as it stands once it reads as an amount; BalanceUnreadable (quoting the answer) when
+// it is none.
+std::string AskReadableBalance(const std::string& gateway, const std::string& log, const std::string& pas,
+                               tv::net::HttpTimeouts timeouts = kGatewayTimeouts);
+// AskReadableBalance read as an amount.
 double AskBalanceAmount(const std::string& gateway, const std::string& log, const std::string& pas,
                         tv::net::HttpTimeouts timeouts = kGatewayTimeouts);
 

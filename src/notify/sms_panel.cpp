@@ -92,7 +92,7 @@ void AskBalanceInBackground(program::Program& p, std::string log, std::string pa
     std::string balance;
     std::string failure;
     try {
-      balance = AskBalance(gateway, log, pas);
+      balance = AskReadableBalance(gateway, log, pas);
     } catch (const std::exception& e) {
       failure = e.what();
     }

@@ -163,6 +163,11 @@ std::optional<SavedRow> SaveBookRow(program::Program& p, const Book& book) {
     p.Refuse(*bad);
     return std::nullopt;
   }
+  // An entry without a name is one nobody can pick from a list.
+  if (const EntryValue* name = ValueOf(values, "name"); name && text::Trim(name->text).empty()) {
+    p.Refuse(kEmptyName);
+    return std::nullopt;
+  }
   const std::string table = BookTable(book, p.tables.PERIODMemTable);
   const std::string id = f.Edit104.Text();
   WholeBook rows(p.tables.*book.memtable);

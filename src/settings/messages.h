@@ -10,6 +10,8 @@ inline constexpr const char* kRowInUse = "Обнаружена карточка 
 inline constexpr const char* kEmptyPassword = "Пароль пользователя не может быть пустым!";
 inline constexpr const char* kNoRightToCreate = "У вас недостаточно прав для создания пользователя!";
 inline constexpr const char* kNoRightToDelete = "У вас недостаточно прав для удаления пользователя!";
+inline constexpr const char* kEmptyName = "Наименование не может быть пустым!";
+inline constexpr const char* kPasswordTaken = "Такой пароль уже есть у другого пользователя: задайте другой!";
 inline constexpr const char* kLastAdministrator = "Должен остаться хотя бы один пользователь с правами 1!";
 
 // A decimal field whose text is no number; label is the field's caption.

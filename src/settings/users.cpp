@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/password_hash.h"
+#include "data/password_lookup.h"
 #include "data/statement_runner.h"
 #include "platform/sql/connection.h"
 #include "settings/book_panel.h"
@@ -34,6 +35,16 @@ std::optional<std::string> StoredRights(sql::Query& q, const std::string& id) {
   const ResultSet row = q.Select({"select prava from pass where ID = ?", {id}});
   if (row.rows.empty()) return std::nullopt;
   return row.rows[0][0].AsText();
+}
+
+// Inside the caller's transaction: the login finds the user by the password alone, so a password must be
+// one user's only; the user with id (empty for a new one) may keep its own.
+void RequirePasswordOfItsOwn(sql::Query& q, const std::string& typed, const std::string& id) {
+  const ResultSet others = q.Select({"select pas from pass where ID is distinct from ?", {id.empty() ? Value::Null() : Value(id)}});
+  std::vector<std::optional<std::string>> stored;
+  for (const auto& row : others.rows)
+    stored.push_back(row[0].IsNull() ? std::nullopt : std::optional<std::string>(row[0].AsText()));
+  if (data::FirstMatchingPassword(typed, stored)) throw Refusal{kPasswordTaken};
 }
 
 bool IsUserId(const std::string& id) {
@@ -91,12 +102,16 @@ UserSave SaveUser(program::Program& p) {
       const std::optional<std::string> stored = IsUserId(id) ? StoredRights(q, id) : std::nullopt;
       if (stored && administrator) {
         if (*stored == kAdministrator && typed_rights != kAdministrator) RequireAnotherAdministrator(q, id);
+        RequirePasswordOfItsOwn(q, f.Edit109.Text(), id);
         q.Execute({"update pass set name=?,dolj=?,prava=?,pas=? where ID=?", {name, position, typed_rights, hash, id}});
       } else if (stored) {
         // The own row keeps the rights it has.
+        RequirePasswordOfItsOwn(q, f.Edit109.Text(), id);
         q.Execute({"update pass set name=?,dolj=?,pas=? where ID=?", {name, position, hash, id}});
       } else if (!administrator) {
         return UserSave::Dropped;
+      } else {
+        RequirePasswordOfItsOwn(q, f.Edit109.Text(), std::string());
       }
       t.Commit();
       if (stored) return UserSave::Saved;

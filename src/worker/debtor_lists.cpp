@@ -138,6 +138,8 @@ void FillDebtorList(office::Worksheet& sheet, MemTable& t, const DebtorListSetup
     if (Kopecks(summa_op.AsFloat()) != 0)
       paid = os::FormatFloat("0", summa_op.AsFloat()) + " pуб. \n" + data_op.AsString();
     sheet.Cells(r, 5) = os::FormatFloat("0.00", balance);
+    // The row takes the height of its tallest cell: names, account numbers and addresses on lines of their own.
+    sheet.Cells(r, 2).EntireRow().AutoFit();
     total += balance;
     ++n;
   }

@@ -1,6 +1,7 @@
 #include "worker/month_closing.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -9,6 +10,8 @@
 #include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/batch_writer.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/table_reservation.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "worker/month_data.h"
@@ -56,6 +59,20 @@ constexpr const char* kClosedException = "TV_MONTH_CLOSED";
 constexpr const char* kClosedMessage =
     "Месяц закрыт на другом рабочем месте: в нём редактирование запрещено. Войдите в программу заново";
 constexpr const char* kClosingContext = "TV_MONTH_CLOSING";
+constexpr const char* kWritersBusy =
+    "в таблицы месяца всё ещё пишут на другом рабочем месте. Повторите закрытие, когда запись закончится";
+
+// The closed month's eight tables as the engine names them.
+std::vector<std::string> ClosedTables(const data::PeriodCode& closed) {
+  std::vector<std::string> out;
+  for (const char* base : kMonthBases) out.push_back(text::ToUpper(closed.Table(base)));
+  return out;
+}
+
+// The trigger that keeps every writer but the closing out of one of the closed month's tables.
+std::string GuardTrigger(const data::PeriodCode& closed, const char* base) {
+  return "TV_CLOSED_" + text::ToUpper(closed.Table(base));
+}
 
 std::string Whole(double value) { return std::to_string(static_cast<long long>(os::Round(value, 0))); }
 
@@ -145,12 +162,25 @@ void AppendPeriod(data::Tables& from, data::Tables& to, int id, const data::Peri
 }
 
 ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& month, const data::PeriodCode& closed,
-                    const data::PeriodCode& opened, const StepHook& after_step) {
+                    const data::PeriodCode& opened, const StepHook& after_step, int writers_wait_seconds) {
   const auto step = [&after_step](std::string_view name) {
     if (after_step) after_step(name);
   };
   ClosingFigures f{closed, opened};
   sql::Query& q = db.PassTable;
+  // Every transaction that wrote the closed month's tables before the guard was in place (a payment added
+  // without touching its account's row, too) has ended before the month is read: a reservation of the
+  // tables is granted only then, and let go at once, since the guard keeps every later writer out.
+  try {
+    sql::Connection barrier_connection("MonthClosingBarrier");
+    barrier_connection.ConfigureLike(db.DataConnection);
+    sql::Transaction barrier(barrier_connection);
+    sql::ReserveTables(barrier_connection, ClosedTables(closed), writers_wait_seconds);
+    barrier.Commit();
+  } catch (const sql::DbError& e) {
+    if (e.Failure() != sql::DbFailure::Conflict) throw;
+    throw std::runtime_error(kWritersBusy);
+  }
   sql::Transaction transaction(db.DataConnection);
   // The mark that lets this transaction past the closed month's guard triggers.
   q.Select({std::string("select rdb$set_context('USER_TRANSACTION', '") + kClosingContext + "', '1') from rdb$database", {}});
@@ -214,23 +244,77 @@ bool TableExists(sql::Query& q, const std::string& name) {
   return Exists(q, "select count(*) from rdb$relations where rdb$relation_name=?", name);
 }
 
+// One closing at a time: the last period row locked without waiting, on an attachment of its own that
+// holds it until the closing has ended either way. The engine lets go of it with the attachment, so a
+// closing cut off by a crash holds nothing.
+class ClosingLock {
+ public:
+  explicit ClosingLock(data::Connections& db) : connection_("MonthClosingLock") {
+    connection_.ConfigureLike(db.DataConnection);
+  }
+  // False when a closing on another attachment holds it.
+  bool Take() {
+    query_.emplace("MonthClosingLock", connection_);
+    transaction_.emplace(connection_, sql::Transaction::Wait::No);
+    try {
+      query_->Select({"select id from period where id = (select max(id) from period) with lock", {}});
+    } catch (const sql::DbError& e) {
+      if (e.Failure() != sql::DbFailure::Conflict) throw;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  sql::Connection connection_;
+  std::optional<sql::Query> query_;
+  std::optional<sql::Transaction> transaction_;
+};
+
+// With the closing lock held: the guard of the open month and the next month's tables can only be what a
+// closing cut off before its commit left. They are dropped, the guard first, so that the month takes
+// payments again even if a table stays; the note for the operator, or nothing when there was none.
+std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) {
+  sql::Query& q = db.PassTable;
+  std::vector<std::pair<sql::Query*, std::string>> drops;
+  for (const char* base : kMonthBases) {
+    const std::string trigger = GuardTrigger(open, base);
+    if (Exists(q, "select count(*) from rdb$triggers where rdb$trigger_name=?", trigger))
+      drops.emplace_back(&q, "DROP TRIGGER " + trigger);
+  }
+  const data::PeriodCode next = open.Next();
+  for (const MonthTableStatement& s : MonthTableStatements(next, DogWidth::MonthClosing)) {
+    sql::Query& runner = s.message_database ? db.smstab : q;
+    const std::string table = text::ToUpper(next.Table(s.table));
+    if (TableExists(runner, table)) drops.emplace_back(&runner, "DROP TABLE " + table);
+  }
+  if (drops.empty()) return {};
+  for (const auto& [runner, statement] : drops) runner->Execute({statement, {}});
+  return "Закрытие месяца " + ChartMonth(open) +
+         " было прервано: его запрет записи и таблицы нового месяца убраны, месяц открыт для работы";
+}
+
 }  // namespace
 
+std::optional<std::string> ClearInterruptedClosing(data::Connections& db) {
+  ClosingLock lock(db);
+  if (!lock.Take()) return std::nullopt;
+  data::Tables periods;
+  const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
+  std::string told = ClearLeftovers(db, open);
+  if (told.empty()) return std::nullopt;
+  return told;
+}
+
 ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_open, data::Tables& month,
-                          const StepHook& after_step) {
-  // One closing at a time: the last period row locked without waiting, on an attachment of its own that
-  // holds it until this closing has ended either way. A second workstation is refused here at once,
-  // before it makes or drops anything; once this one has committed, it is refused below by the month.
-  sql::Connection lock_connection("MonthClosingLock");
-  lock_connection.ConfigureLike(db.DataConnection);
-  sql::Query lock_query("MonthClosingLock", lock_connection);
-  sql::Transaction lock(lock_connection, sql::Transaction::Wait::No);
-  try {
-    lock_query.Select({"select id from period where id = (select max(id) from period) with lock", {}});
-  } catch (const sql::DbError& e) {
-    if (e.Failure() != sql::DbFailure::Conflict) throw;
-    throw std::runtime_error("Месяц " + held_open.Text() + " сейчас закрывается на другом рабочем месте");
-  }
+                          const StepHook& after_step, int writers_wait_seconds) {
+  const auto step = [&after_step](std::string_view name) {
+    if (after_step) after_step(name);
+  };
+  // A second workstation is refused here at once, before it makes or drops anything; once this one has
+  // committed, it is refused below by the month.
+  ClosingLock lock(db);
+  if (!lock.Take()) throw std::runtime_error("Месяц " + held_open.Text() + " сейчас закрывается на другом рабочем месте");
 
   sql::Query& q = db.PassTable;
   data::Tables periods;
@@ -239,14 +323,8 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
   if (!(closed == held_open))
     throw std::runtime_error("Месяц " + held_open.Text() + " уже закрыт на другом рабочем месте, открыт " +
                              closed.Text() + ". Войдите в программу заново");
-  // The new month's tables are the mark of a closing under way: the first workstation to create them
-  // closes the month, any other is refused here or, at the same moment, by the engine at its first
-  // CREATE. Tables without a period row are also what a closing cut off by a crash leaves behind.
-  for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
-    if (TableExists(s.message_database ? db.smstab : q, text::ToUpper(opened.Table(s.table))))
-      throw std::runtime_error("Таблица " + text::ToUpper(opened.Table(s.table)) + " нового месяца уже есть: месяц " +
-                               closed.Text() + " закрывается на другом рабочем месте или его закрытие прервалось");
-  }
+  // Nobody else holds the lock: the guard or the new month's tables are what an interrupted closing left.
+  const std::string cleared = ClearLeftovers(db, closed);
 
   std::vector<std::string> undo_main, undo_message;  // DROP statements of what this run made, in order
   try {
@@ -258,8 +336,7 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
       undo_main.push_back(std::string("DROP EXCEPTION ") + kClosedException);
     }
     for (const char* base : kMonthBases) {
-      const std::string table = text::ToUpper(closed.Table(base)), trigger = "TV_CLOSED_" + table;
-      if (Exists(q, "select count(*) from rdb$triggers where rdb$trigger_name=?", trigger)) continue;
+      const std::string table = text::ToUpper(closed.Table(base)), trigger = GuardTrigger(closed, base);
       q.Execute({"CREATE TRIGGER " + trigger + " FOR " + table +
                      " ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0 AS BEGIN IF (RDB$GET_CONTEXT("
                      "'USER_TRANSACTION', '" + kClosingContext + "') IS NULL) THEN EXCEPTION " + kClosedException +
@@ -267,13 +344,17 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
                  {}});
       undo_main.insert(undo_main.begin(), "DROP TRIGGER " + trigger);
     }
+    step("guard");
     for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
       (s.message_database ? db.smstab : q).Execute({s.create, {}});
       (s.message_database ? undo_message : undo_main).insert(
           (s.message_database ? undo_message : undo_main).begin(), "DROP TABLE " + opened.Table(s.table));
     }
     for (const std::string& s : MonthIndexStatements(opened)) q.Execute({s, {}});
-    return Fill(db, periods, month, closed, opened, after_step);
+    step("tables");
+    ClosingFigures figures = Fill(db, periods, month, closed, opened, after_step, writers_wait_seconds);
+    figures.cleared = cleared;
+    return figures;
   } catch (...) {
     // The statements prepared on the new tables keep them in use: the attachment goes first.
     db.DataConnection.Close();
@@ -282,8 +363,8 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
         try {
           runner->Execute({statement, {}});
         } catch (...) {
-          // The original failure is what the operator must see; a table left behind is refused by
-          // name at the next run.
+          // The original failure is what the operator must see; what stays behind is cleared at the
+          // next login or closing.
         }
       }
     throw;

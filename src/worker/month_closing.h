@@ -7,6 +7,7 @@
 // the tables this run created, so the open month stays as it was and a second run starts clean.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +39,18 @@ struct ClosingFigures {
   int accounts = 0;
   // Told to the operator after the commit: kinds priced at 0 for a missing norm or tariff.
   std::vector<std::string> problems;
+  // Told to the operator: what an earlier, interrupted closing had left and this one cleared first.
+  std::string cleared;
 };
 
-// Where a test breaks the run: called with the name of each data step once it is done ("history",
-// "copies", "readings", "balances", "recompute", "chart").
+// Where a test breaks the run: called with the name of each step once it is done ("guard" once the closed
+// month refuses other writers, "tables" once the new month's tables are made, then the data steps
+// "history", "copies", "readings", "balances", "recompute", "chart").
 using StepHook = std::function<void(std::string_view step)>;
+
+// How long the closing waits for the transactions that are writing the closed month's tables when it
+// starts; past it the closing is refused and makes nothing.
+inline constexpr int kWritersWaitSeconds = 60;
 
 // Closes the open month of the databases. held_open: the month the workstation shows as open; when
 // another workstation has closed it meanwhile, or is closing it now, the run is refused (runtime_error
@@ -50,6 +58,12 @@ using StepHook = std::function<void(std::string_view step)>;
 // month leaves it (periods on the last row, the eight month tables). Throws on failure, after the
 // rollback and the cleanup.
 ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_open, data::Tables& month,
-                          const StepHook& after_step = {});
+                          const StepHook& after_step = {}, int writers_wait_seconds = kWritersWaitSeconds);
+
+// A closing cut off before its commit (the program killed, the power gone) leaves the open month's write
+// guard and the next month's empty tables behind. A closing under way holds its lock on a live attachment;
+// when nobody holds it, whatever a closing left is dropped and the operator's note returned. Nothing when
+// there is nothing to clear or a closing is running.
+std::optional<std::string> ClearInterruptedClosing(data::Connections& db);
 
 }  // namespace tv::worker

@@ -58,6 +58,28 @@ TEST_F(ExecutablesTest, ARussianFolderOpensUnderTheCLocaleAndEscLeavesSixLines) 
   EXPECT_EQ(conn, "\r\n" + db + "\r\n" + db + "\r\n0\r\n0\r\n0\r\n");
 }
 
+TEST_F(ExecutablesTest, AScriptThroughAPipeIsAnsweredLineByLineAndRestartsWhereItSaysSo) {
+  const std::filesystem::path folder = MakeFolder("pipe");
+  const std::filesystem::path fifo = dir.Path() / "script.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Child drive(TARVELON_DRIVE, {"--dir", folder.string(), fifo.string()}, kCLocale, dir.Path());
+  std::ofstream script(fifo);
+  script << "wait idle\nshow Label2\n" << std::flush;
+  // The answer comes while the pipe is still open.
+  std::string said;
+  for (auto until = std::chrono::steady_clock::now() + 60s;
+       said.find("Label2") == std::string::npos && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(20ms);
+    said = drive.Out();
+  }
+  EXPECT_EQ(said, "Label2.Text=TARVELON 11.17 FB 3.0\n");
+  // restart is carried out when it is reached: the lines after it see a program started anew.
+  script << "key Esc\nrestart\nwait idle\nfocused\n" << std::flush;
+  script.close();
+  ASSERT_EQ(drive.Wait(60s), 0) << drive.Err();
+  EXPECT_EQ(drive.Out(), "Label2.Text=TARVELON 11.17 FB 3.0\nEdit23\n");
+}
+
 TEST_F(ExecutablesTest, MovedDatabasesAreFoundAgainThroughTheConnectionPanel) {
   const std::filesystem::path folder = MakeFolder("program");
   const std::filesystem::path moved = dir.Path() / "новое место";

@@ -45,8 +45,9 @@ TEST_F(AccountOperations, DeletingAnAccountWithAZeroBalanceRemovesItsRowsOfTheMo
   EXPECT_EQ(Run("key Enter\nmessages\nget focus\nget focKart\nshow ImKart\nshow ImLS\n"),
             "2Карточка удалена.\nfocus=111\nfocKart=5\nImKart.Visible=False\nImLS.Visible=False\n");
   EXPECT_EQ(AccountRows("1"), "000000");
-  EXPECT_EQ(Sql("select count(*) from fias where ID = '101'"), std::vector<std::string>{"0"});
-  EXPECT_EQ(Sql("select count(*) from kart0225 where ID = '1'"), std::vector<std::string>{"1"});  // other months stay
+  // Other months stay, and with them the identity row their cards show.
+  EXPECT_EQ(Sql("select count(*) from fias where ID = '101'"), std::vector<std::string>{"1"});
+  EXPECT_EQ(Sql("select count(*) from kart0225 where ID = '1'"), std::vector<std::string>{"1"});
   EXPECT_EQ(Sql("select OPER, DEI from NEW_TABLE where DEI starting with 'Удаление'"),
             std::vector<std::string>{"Смирнова\tУдаление карточки абонента лицевой счет 101"});
   EXPECT_FALSE(program.tables.KartMemTable.Locate("KOD", {Value("101")}));

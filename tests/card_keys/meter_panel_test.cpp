@@ -60,6 +60,14 @@ TEST_F(MeterPanel, EnterWalksTheMetersSavingEachReadingAndRefusingALowerOne) {
             std::vector<std::string>{"2"});
 }
 
+TEST_F(MeterPanel, AReadingAboveTheMetersLargestIsRefused) {
+  Sql("update counts0325 set VM_MAX = '99999' where IND_COU = 'm1'");
+  Open("101");
+  EXPECT_EQ(Run("key Enter\ntype 99999999999\nkey Enter\nmessages\n"),
+            "1Текущие показания прибора учета не могут быть больше его предельного значения 99999.\n");
+  EXPECT_EQ(Sql("select VM_POKK from counts0325 where IND_COU = 'm1'"), std::vector<std::string>{"112"});
+}
+
 TEST_F(MeterPanel, AReadingThatIsNoNumberStaysOnTheMeterAndWritesNothing) {
   Open("101");
   EXPECT_EQ(Run("key Enter\ntype 1,2,3\nkey Enter\nfocused\nget focKart\n"), "Edit32\nfocKart=11\n");

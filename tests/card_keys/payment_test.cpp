@@ -57,8 +57,8 @@ class Payment : public CardFixture {
     return calls;
   }
   // Opens 101's payment panel and picks the kind in the grid's row given (0 the first).
-  void OpenPanel(int kind_row) {
-    Open("101");
+  void OpenPanel(int kind_row, bool open_card = true) {
+    if (open_card) Open("101");
     ASSERT_EQ(Run("key Down\nkey Enter\nget focKart\nfocused\n"), "focKart=21\nEdit18\n");
     program.form.Edit18.Clear();
     ASSERT_EQ(Run("key Enter\nshow StringGrid4 Visible\n"), "StringGrid4.Visible=True\n");
@@ -121,6 +121,35 @@ TEST_F(Payment, PostingWritesThePaymentTheAccountTheChronologyAndTheCounter) {
   // The next posting takes the next number.
   Run("key Enter\n");
   EXPECT_EQ(Show("Edit20"), "00000043");
+}
+
+TEST_F(Payment, ARecomputationThatFailsAfterTheCommitLeavesThePaymentPostedOnce) {
+  OpenPanel(0);
+  // The balance cannot be written, as when another workstation keeps the account's row past every turn.
+  Sql("create exception TEST_BUSY 'busy'");
+  Sql("create trigger TEST_SALDO for kart0325 before update as begin "
+      "if (new.saldo is distinct from old.saldo) then exception TEST_BUSY; end");
+  const std::string told = Post("12,5", "");
+  EXPECT_EQ(told.rfind("1" + std::string(kRecomputeFailed), 0), 0u) << told;
+  // Posted, and not offered again: Enter does not post it a second time.
+  EXPECT_EQ(Get("focKart"), "2");
+  EXPECT_EQ(Show("Image47"), "False");
+  EXPECT_EQ(Show("Image55"), "False");
+  EXPECT_EQ(Query("select count(*) from plat0325"), "1\n");
+  EXPECT_EQ(Query("select numkvit from pass where ID = 77"), "42\n");
+}
+
+TEST_F(Payment, TheStoredBalanceCountsThePaymentsOfOtherWorkstations) {
+  Open("101");
+  const double before = std::stod(Query("select saldo from kart0325 where ID = '1'"));
+  // Another workstation has posted for the account since this card was read.
+  Sql("insert into plat0325 (ID, ID_PLAT, KOL, SUMMA, DAT, PR_SUB, RAB_M) "
+      "values ('1', '00000007', '0', 100, '04.03.2025', '1', 'Иванова')");
+  OpenPanel(0, false);
+  Post("12,5", "");
+  EXPECT_NEAR(std::stod(Query("select saldo from kart0325 where ID = '1'")), before - 112.5, 0.001);
+  EXPECT_NEAR(program.g.kopkart.load(), before - 112.5, 0.001);
+  EXPECT_EQ(program.tables.PlatMemTable.RecordCount(), 2);
 }
 
 TEST_F(Payment, TheBulkOperatorPostsWithoutAChronologyRow) {

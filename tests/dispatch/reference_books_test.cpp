@@ -130,6 +130,13 @@ TEST_F(ReferenceBooks, ABadNumberIsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(Grid(1, 5), (Strings{"1|ХВС|45,380|54,460|1"}));
 }
 
+TEST_F(ReferenceBooks, AnEntryWithoutANameIsRefusedAndNothingIsWritten) {
+  OpenBook(0);  // budgets 1, 2, 4
+  EXPECT_EQ(Run("key Right\nkey Enter\nkey Enter\nshow Image327\n"), "Image327.Visible=True\n");
+  EXPECT_EQ(Messages(), "1Наименование не может быть пустым!\n");
+  EXPECT_EQ(Rows("select count(*) from Raion"), (Strings{"3"}));
+}
+
 TEST_F(ReferenceBooks, AnAmenityIsSavedFromEveryFieldButTheNormAndTakesItsTariffsChargeKind) {
   OpenBook(7);
   EXPECT_EQ(Run("key Enter\nshow CheckBox3\nshow Image327 Height\nshow Edit111 Visible\n"),

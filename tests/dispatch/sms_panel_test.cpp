@@ -75,6 +75,14 @@ TEST_F(SmsPanel, AGatewayThatAnswersAnErrorLeavesTheBalanceAndSaysSo) {
             "Label285.Text=Баланс: 0\nEdit129\n" + told + "\n");
 }
 
+TEST_F(SmsPanel, AnAnswerThatIsNoAmountLeavesTheBalanceAndSaysSo) {
+  gateway.SetHandler([](const tv::test::HttpRequest&) { return tv::test::HttpReply{200, "ERROR = 2 (auth)"}; });
+  SetSettings("login", "secret", "0000");
+  Open();
+  const std::string told = "1Баланс не получен: шлюз СМС вместо баланса ответил: ERROR = 2 (auth)";
+  EXPECT_EQ(Run("wait until mes=" + told + "\nshow Label285\n"), "Label285.Text=Баланс: 0\n");
+}
+
 TEST_F(SmsPanel, EachFieldSavesItsColumnAndTheSwitchesWalkDownToTheLink) {
   Open();
   EXPECT_EQ(Run("type a&b=c+д\nkey Enter\nfocused\n"), "Edit130\n");

@@ -67,6 +67,20 @@ TEST_F(UsersList, AnAdministratorAddsAUserWhoCanLogIn) {
   EXPECT_EQ(user->id, "4");
 }
 
+TEST_F(UsersList, APasswordAnotherUserHasIsRefusedAndNothingIsStored) {
+  OpenList();
+  // A new user with the administrator's password, in another letter case: the login would find the
+  // administrator by it.
+  EXPECT_EQ(Run("key Right\nkey Enter\ntype Сидорова\nkey Enter\ntype Кассир\nkey Enter\ntype 2\nkey Down\n"
+                "type 1234\nkey Enter\nshow Image327\nfocused\n"),
+            "Image327.Visible=True\nEdit109\n");
+  EXPECT_EQ(Messages(), "1Такой пароль уже есть у другого пользователя: задайте другой!\n");
+  EXPECT_EQ(Users().size(), 3u);
+  // Any other password is taken.
+  EXPECT_EQ(Run("type 5678\nkey Enter\nshow Image327\n"), "Image327.Visible=False\n");
+  EXPECT_EQ(Users().size(), 4u);
+}
+
 TEST_F(UsersList, AnEmptyPasswordIsRefusedAndThePanelStaysOpen) {
   OpenList();
   EXPECT_EQ(Run("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nshow Image327\nfocused\n"),

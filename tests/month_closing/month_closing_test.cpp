@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "billing_fixture.h"
+#include "platform/sql/connection.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_closing.h"
 
@@ -118,7 +119,8 @@ TEST_F(MonthClosingJob, ClosesDecemberIntoJanuary) {
 
 class MonthClosingFailure : public ::testing::Test {
  protected:
-  MonthClosingFailure() : f("k0925") {}
+  MonthClosingFailure() : MonthClosingFailure("k0925") {}
+  explicit MonthClosingFailure(const std::string& month) : f(month) {}
   // Every row of every table of both databases, and the tables themselves.
   std::vector<std::string> Dump() {
     std::vector<std::string> out;
@@ -164,6 +166,39 @@ TEST_F(MonthClosingFailure, AFailureInTheMiddleLeavesTheDatabasesAsTheyWereAndAS
             (std::vector<std::string>{"200|", "300|"}));
 }
 
+class MonthClosingWriter : public MonthClosingFailure {
+ protected:
+  MonthClosingWriter() : MonthClosingFailure("k0527") {}
+};
+
+TEST_F(MonthClosingWriter, AWriterOpenWhenTheClosingStartsIsWaitedForAndItsPaymentCarried) {
+  const data::PeriodCode may = data::PeriodCode::Require("k0527");
+  f.Put({.id = "951", .services = {{"2", "2"}}, .saldo_rows = {{"2", 1, 45}}});
+  const std::vector<std::string> before = Dump();
+  // Another workstation adds a payment row without touching the account's row, and has not committed.
+  sql::Connection writer("Writer");
+  writer.ConfigureLike(f.P().db.DataConnection);
+  sql::Query insert("Writer", writer);
+  {
+    sql::Transaction open(writer);
+    insert.Execute({"insert into PLAT0527 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"951", 20.0, "о", "Банк"}});
+    data::Tables month;
+    try {
+      CloseMonth(f.P().db, may, month, {}, 1);
+      ADD_FAILURE() << "the month was closed under an open writer";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("всё ещё пишут на другом рабочем месте"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Dump(), before);
+    open.Commit();
+  }
+  // Once it has committed, the closing carries its payment: 45 + 10 x 25.5 - 20.
+  data::Tables month;
+  CloseMonth(f.P().db, may, month, {}, 1);
+  EXPECT_EQ(Column(f.P().db.PassTable, "select SUMMA from SALDO0627 where ID='951'"), std::vector<std::string>{"280|"});
+  writer.Close();
+}
+
 class MonthClosingTwoWorkstations : public ::testing::Test {
  protected:
   // Two programs on one pair of databases, both showing October open.
@@ -173,18 +208,27 @@ class MonthClosingTwoWorkstations : public ::testing::Test {
 
 TEST_F(MonthClosingTwoWorkstations, TheSecondIsRefusedOnceTheFirstClosedOrWhileItCloses) {
   first.Put({.id = "971", .services = {{"2", "2"}}, .saldo_rows = {{"2", 0, 10}}, .payments = {{30, "о"}}});
-  const data::PeriodCode october = data::PeriodCode::Require("k1025");
   sql::Query& q = first.P().db.PassTable;
 
-  // A closing under way on the other workstation has made the new month's tables.
+  // A closing cut off on the other workstation has left the new month's table and the month's guard; nobody
+  // holds the closing's lock, so this closing clears them first and says so.
   q.Execute({"CREATE TABLE KART1125 (ID VARCHAR(11))", {}});
-  data::Tables month;
-  EXPECT_THROW(CloseMonth(second.P().db, october, month), std::runtime_error);
-  EXPECT_EQ(Column(q, "select count(*) from period where per='k1125'"), std::vector<std::string>{"0|"});
-  q.Execute({"DROP TABLE KART1125", {}});
+  q.Execute({"CREATE EXCEPTION TV_MONTH_CLOSED 'closed'", {}});
+  q.Execute({"CREATE TRIGGER TV_CLOSED_PLAT1025 FOR PLAT1025 BEFORE INSERT AS BEGIN EXCEPTION TV_MONTH_CLOSED; END", {}});
+  EXPECT_EQ(ClearInterruptedClosing(second.P().db),
+            "Закрытие месяца Октябрь 2025 было прервано: его запрет записи и таблицы нового месяца убраны, месяц "
+            "открыт для работы");
+  EXPECT_EQ(ClearInterruptedClosing(second.P().db), std::nullopt);
+  EXPECT_EQ(Column(q, "select count(*) from rdb$relations where rdb$relation_name='KART1125'"),
+            std::vector<std::string>{"0|"});
+  q.Execute({"insert into PLAT1025 (ID, SUMMA) values (?, ?)", {"972", 5.0}});
+  q.Execute({"CREATE TABLE KART1125 (ID VARCHAR(11))", {}});
 
-  jobs::MonthClosing(first.P());
-  ASSERT_EQ(first.P().g.mes.Get(), "");
+  {
+    data::Tables month;
+    const ClosingFigures closed = CloseMonth(first.P().db, data::PeriodCode::Require("k1025"), month);
+    EXPECT_NE(closed.cleared.find("было прервано"), std::string::npos) << closed.cleared;
+  }
   jobs::MonthClosing(second.P());
   EXPECT_NE(second.P().g.mes.Get().find("уже закрыт на другом рабочем месте"), std::string::npos)
       << second.P().g.mes.Get();

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "app/driver.h"
 #include "app/install_parts.h"
@@ -23,25 +22,13 @@ namespace {
 
 constexpr std::string_view kRestart = "restart";
 
-// The script cut at its "restart" lines. Each part keeps the lines before it as empty ones, so that a
-// failing line is reported under its number in the whole file.
-std::vector<std::string> Runs(std::istream& script) {
-  std::vector<std::string> runs(1);
-  std::string line, before;
-  while (std::getline(script, line)) {
-    if (tv::text::Trim(line) == kRestart) {
-      before += '\n';
-      runs.push_back(before);
-      continue;
-    }
-    runs.back() += line + '\n';
-    before += '\n';
-  }
-  return runs;
-}
+enum class RunEnd { Done, Restart, Failed, NotStarted };
 
-// One run of the program over one part of the script; the exit status as main's.
-int RunProgram(const tv::program::CommandLine& line, const std::string& part, const std::string& script_path) {
+// One run of the program over the script's lines from where the last run stopped, each line read and
+// carried out before the next is read (a script fed through a pipe is answered line by line), until the
+// script ends or reaches a "restart" line. number counts the lines of the whole script, for the errors.
+RunEnd RunProgram(const tv::program::CommandLine& line, std::istream& script, const std::string& script_path,
+                  int& number) {
   tv::program::Program program(line.folder, std::make_unique<tv::speech::RecordingVoice>());
   tv::app::InstallParts(program);
   tv::app::Driver driver(program, std::cout);
@@ -52,13 +39,29 @@ int RunProgram(const tv::program::CommandLine& line, const std::string& part, co
     driver.Start();
   } catch (const std::exception& e) {
     std::cerr << "tarvelon-drive: the program did not start in " << line.folder.string() << ": " << e.what() << '\n';
-    return 2;
+    return RunEnd::NotStarted;
   }
-  std::istringstream lines(part);
-  const int rc = driver.RunScript(lines, script_path, std::cerr);
+  RunEnd end = RunEnd::Done;
+  for (std::string text; end == RunEnd::Done && std::getline(script, text);) {
+    ++number;
+    if (tv::text::Trim(text) == kRestart) {
+      end = RunEnd::Restart;
+      break;
+    }
+    // One line as a script of its own, so that a failure reads as the driver words it, under this number.
+    std::istringstream one(text);
+    std::ostringstream failure;
+    if (driver.RunScript(one, script_path, failure) != 0) {
+      std::cout.flush();
+      const std::string told = failure.str();
+      std::cerr << script_path << ":" << number << told.substr(told.find(':', script_path.size() + 1));
+      end = RunEnd::Failed;
+    }
+    std::cout.flush();
+  }
   driver.Finish();
   std::cout.flush();
-  return rc;
+  return end;
 }
 
 }  // namespace
@@ -77,7 +80,13 @@ int main(int argc, char** argv) {
     std::cerr << "tarvelon-drive: cannot read the script " << script_path << '\n';
     return 2;
   }
-  for (const std::string& part : Runs(script))
-    if (const int rc = RunProgram(line, part, script_path); rc != 0) return rc;
-  return 0;
+  int number = 0;
+  for (;;) {
+    switch (RunProgram(line, script, script_path, number)) {
+      case RunEnd::Restart: continue;
+      case RunEnd::Done: return 0;
+      case RunEnd::Failed: return 1;
+      case RunEnd::NotStarted: return 2;
+    }
+  }
 }

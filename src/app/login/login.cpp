@@ -10,6 +10,7 @@
 #include "data/selected_month.h"
 #include "app/login/login_user.h"
 #include "app/login/reference_loader.h"
+#include "worker/month_closing.h"
 #include "platform/form/keys.h"
 
 namespace tv::login {
@@ -34,6 +35,16 @@ void SetUser(program::Program& p, const LoginUser& u) {
   p.g.pravapol = u.prava;
   p.g.polzovatelid = u.id;
   if (!u.service) p.g.numkvit = u.numkvit;
+}
+
+// A month closing cut off on any workstation leaves the open month refusing every write: cleared before
+// the month is read, and the operator told. A failure here is told too and stops no login.
+void ClearInterruptedClosing(program::Program& p) {
+  try {
+    if (const std::optional<std::string> told = worker::ClearInterruptedClosing(p.db)) p.PostNotes({"1" + *told});
+  } catch (const std::exception& e) {
+    p.PostNotes({std::string("1Не удалось проверить, не прервалось ли закрытие месяца: ") + e.what()});
+  }
 }
 
 void LoadPeriods(program::Program& p) {
@@ -110,6 +121,7 @@ void LogIn(program::Program& p, const LoginSetup& setup) {
   f.pass.SetOpacity(0);
   f.Edit1.Clear();  // the password stays in no control for the rest of the session
   SetUser(p, *user);
+  ClearInterruptedClosing(p);
   LoadPeriods(p);
   f.smslab.SetText("");
 

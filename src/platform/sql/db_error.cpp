@@ -18,7 +18,8 @@ DbFailure DbError::Failure() const {
     return DbFailure::NotADatabase;
   if (Has(isc_unique_key_violation) || Has(isc_no_dup)) return DbFailure::Duplicate;
   if (Has(isc_string_truncation)) return DbFailure::TooLong;
-  if (Has(isc_deadlock) || Has(isc_lock_conflict) || Has(isc_update_conflict)) return DbFailure::Conflict;
+  if (Has(isc_deadlock) || Has(isc_lock_conflict) || Has(isc_update_conflict) || Has(isc_lock_timeout))
+    return DbFailure::Conflict;
   if (Has(isc_no_priv)) return DbFailure::NoPrivilege;
   return DbFailure::Other;
 }

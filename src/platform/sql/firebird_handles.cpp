@@ -37,15 +37,36 @@ isc_tr_handle* TransactionOf(soci::session& session) {
   return &(Backend(session).*SessionTransaction());
 }
 
-void BeginWithoutWaiting(soci::session& session) {
+namespace {
+
+void Begin(soci::session& session, const std::string& parameters) {
   isc_tr_handle& transaction = Backend(session).*SessionTransaction();
   ISC_STATUS_ARRAY status;
   // The library may begin an empty transaction of its own right after a commit: it is ended first.
   if (transaction != 0 && isc_commit_transaction(status, &transaction)) ThrowStatus(status);
-  // The library's own transactions are read-write snapshots that wait; this one differs in waiting only.
-  static const char kParameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
-  if (isc_start_transaction(status, &transaction, 1, AttachmentOf(session), sizeof kParameters, kParameters))
+  if (isc_start_transaction(status, &transaction, 1, AttachmentOf(session), static_cast<short>(parameters.size()),
+                            parameters.data()))
     ThrowStatus(status);
+}
+
+}  // namespace
+
+void BeginWithoutWaiting(soci::session& session) {
+  // The library's own transactions are read-write snapshots that wait; this one differs in waiting only.
+  Begin(session, {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait});
+}
+
+void BeginReserving(soci::session& session, const std::vector<std::string>& tables, int timeout_seconds) {
+  std::string parameters = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+  // The time-out as a length and a little-endian number of four bytes.
+  parameters += {isc_tpb_lock_timeout, 4};
+  for (int shift = 0; shift < 32; shift += 8) parameters += static_cast<char>((timeout_seconds >> shift) & 0xff);
+  for (const std::string& table : tables) {
+    parameters += {isc_tpb_lock_write, static_cast<char>(table.size())};
+    parameters += table;
+    parameters += static_cast<char>(isc_tpb_protected);
+  }
+  Begin(session, parameters);
 }
 
 }  // namespace tv::sql

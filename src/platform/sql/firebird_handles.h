@@ -5,6 +5,9 @@
 
 #include <ibase.h>
 
+#include <string>
+#include <vector>
+
 namespace soci {
 class session;
 }
@@ -17,5 +20,10 @@ isc_tr_handle* TransactionOf(soci::session& session);
 // Begins the session's transaction as one that does not wait for a row another transaction holds: its
 // statement fails at once with the engine's lock conflict instead. Call it with no work open on the session.
 void BeginWithoutWaiting(soci::session& session);
+// Begins the session's transaction with the tables (names as the engine stores them) reserved for
+// protected write: its start waits, at most timeout_seconds, until every transaction that has written one
+// of them has ended, and until it ends no other transaction writes them. Past the time the start fails with
+// the engine's lock time-out. Call it with no work open on the session.
+void BeginReserving(soci::session& session, const std::vector<std::string>& tables, int timeout_seconds);
 
 }  // namespace tv::sql

@@ -70,9 +70,11 @@ void MonthClosing(program::Program& p) {
   p.runner.SExecSQL({"insert into " + opened.Table("stopi") + "(id, polz, text) VALUES (?, ?, ?)",
                      {"1", kAuthor, kClosed}});
   program::TForm1& f = p.form;
-  p.loop.Post([&f, when = os::FormatDateTime("dd.mm.yyyy hh:mm:ss", os::Now())] {
+  p.loop.Post([&f, when = os::FormatDateTime("dd.mm.yyyy hh:mm:ss", os::Now()), cleared = closing->cleared] {
     f.Edit2.Clear();
-    f.Memo1.SetLines({kAuthor, kClosed, when});
+    std::vector<std::string> lines = {kAuthor, kClosed, when};
+    if (!cleared.empty()) lines.push_back(cleared);
+    f.Memo1.SetLines(lines);
   });
   TellProblems(p, closing->problems);
 }

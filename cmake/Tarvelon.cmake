@@ -38,10 +38,18 @@ function(tarvelon_test name)
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} tv_testsupport tv_testisolation GTest::gtest GTest::gtest_main
                         GTest::gmock)
   tarvelon_test_build(test_${name})
+  # Programs that convert through LibreOffice share the test run's warm one (tests/CMakeLists.txt).
+  set(office)
+  tarvelon_link_closure(test_${name} links)
+  if(tv_office IN_LIST links)
+    set(office ${TARVELON_OFFICE_TEST_PROPERTIES})
+    add_dependencies(test_${name} office_listener)
+  endif()
   if(T_LABELS)
-    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}" ${office})
   else()
-    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 ${office})
   endif()
 endfunction()
 

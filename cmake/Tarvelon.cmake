@@ -6,7 +6,8 @@ if(TARVELON_WERROR)
   list(APPEND TARVELON_WARNINGS -Werror)
 endif()
 if(TARVELON_TSAN)
-  add_compile_options(-fsanitize=thread -g)
+  # Line tables are all the sanitizer's reports need, at a fraction of full debug information's cost.
+  add_compile_options(-fsanitize=thread -g1)
   add_link_options(-fsanitize=thread)
 endif()
 
@@ -36,10 +37,19 @@ function(tarvelon_test name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} tv_testsupport tv_testisolation GTest::gtest GTest::gtest_main
                         GTest::gmock)
+  tarvelon_test_build(test_${name})
+  # Programs that convert through LibreOffice share the test run's warm one (tests/CMakeLists.txt).
+  set(office)
+  tarvelon_link_closure(test_${name} links)
+  if(tv_office IN_LIST links)
+    set(office ${TARVELON_OFFICE_TEST_PROPERTIES})
+    add_dependencies(test_${name} office_listener)
+  endif()
   if(T_LABELS)
-    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}")
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES TIMEOUT 300 LABELS "${T_LABELS}" ${office})
   else()
-    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT 300 ${office})
   endif()
 endfunction()
 
@@ -52,6 +62,9 @@ function(tarvelon_bench name)
   target_compile_options(bench_${name} PRIVATE ${TARVELON_WARNINGS})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(bench_${name} PRIVATE ${B_DEPS} tv_testisolation benchmark::benchmark)
+  # No debug information: a benchmark is profiled by its figures, and its build is part of every test run.
+  target_compile_options(bench_${name} PRIVATE -g0)
+  tarvelon_link_fast(bench_${name})
 endfunction()
 
 # Adds every immediate subfolder of the calling folder that holds a CMakeLists.txt.
@@ -63,4 +76,49 @@ function(tarvelon_add_subfolders)
       add_subdirectory(${e})
     endif()
   endforeach()
+endfunction()
+
+# The libraries a target links, itself included, through every library's link interface (private links of
+# static libraries too).
+function(tarvelon_link_closure target out)
+  set(seen)
+  set(todo ${target})
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t MATCHES "^\\$<LINK_ONLY:(.*)>$")
+      set(t ${CMAKE_MATCH_1})
+    endif()
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(APPEND todo ${links})
+    endif()
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(links ${t} LINK_LIBRARIES)
+      if(links)
+        list(APPEND todo ${links})
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Test and benchmark programs link with lld where it is installed: with the libraries' debug information
+# it links them in about half the time of the default linker.
+find_program(TARVELON_LLD NAMES ld.lld)
+function(tarvelon_link_fast target)
+  if(TARVELON_LLD)
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
+  endif()
+endfunction()
+
+# Test programs carry line tables as their only debug information: enough for a backtrace and the
+# sanitizer's reports, at a fraction of the bytes to compile and link. They link with lld.
+function(tarvelon_test_build target)
+  target_compile_options(${target} PRIVATE -g1)
+  tarvelon_link_fast(${target})
 endfunction()

@@ -33,3 +33,43 @@ build() {
 
 # What an operator runs: the window's program, the database tool, the templates and the preview program.
 PROGRAM_TARGETS=(tarvelon tarvelon-db templates pr)
+
+# timed NAME COMMAND...: runs the command and notes its wall-clock time and the CPU time (user and system)
+# of the processes it ran; print_times lists every phase noted.
+PHASE_TIMES=()
+PHASE_CPU=
+timed() {
+  local name="$1"; shift
+  local start cpu_before cpu_after wall line
+  if [ -z "$PHASE_CPU" ]; then
+    PHASE_CPU=$(mktemp)
+    trap 'rm -f "$PHASE_CPU"' EXIT
+  fi
+  start=$(date +%s.%N)
+  children_cpu >"$PHASE_CPU"
+  cpu_before=$(cat "$PHASE_CPU")
+  "$@"
+  children_cpu >"$PHASE_CPU"
+  cpu_after=$(cat "$PHASE_CPU")
+  wall=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+  line=$(awk -v n="$name" -v w="$wall" -v b="$cpu_before" -v a="$cpu_after" -v load="$(cut -d' ' -f1-3 /proc/loadavg)" \
+    'BEGIN { split(b, x); split(a, y); u = y[1] - x[1]; s = y[2] - x[2];
+             printf "%-16s %7.1f s wall %8.1f s CPU (user %.1f, system %.1f), load %s", n, w, u + s, u, s, load }')
+  PHASE_TIMES+=("$line")
+  echo "== time: $line"
+}
+
+# The user and system seconds of this shell's finished children, from bash's own "times" (run in this
+# shell, not in a subshell, which would count its own children only).
+children_cpu() {
+  times >"$PHASE_CPU.times"
+  tail -n 1 "$PHASE_CPU.times" | awk '{ u = $1; s = $2; sub(/s$/, "", u); sub(/s$/, "", s);
+    split(u, p, "m"); split(s, q, "m"); printf "%.2f %.2f", p[1] * 60 + p[2], q[1] * 60 + q[2] }'
+  rm -f "$PHASE_CPU.times"
+}
+
+print_times() {
+  echo "== times of the phases:"
+  local line
+  for line in "${PHASE_TIMES[@]}"; do echo "   $line"; done
+}

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <unistd.h>
 
 #include "office_fixtures.h"
 #include "platform/office/office_error.h"
@@ -98,6 +102,66 @@ TEST(LibreOffice, ConversionFailuresAreReported) {
   // LibreOffice stays usable after a refusal.
   Office().Convert(source, dir.Path() / "out.xls", FileFormat::Xls);
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "out.xls"));
+}
+
+// The environment variable set for the test's duration and put back as it was.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Profile folders of LibreOffices started in this process (a LibreOffice attached to another has none).
+int OwnProfiles(const std::filesystem::path& temp) {
+  int n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(temp))
+    n += entry.path().filename().string().starts_with("tarvelon-office-") ? 1 : 0;
+  return n;
+}
+
+// A LibreOffice listening on a known pipe serves another process's conversions, which attach to it through
+// TARVELON_OFFICE_PIPE and leave it running when they end; with nothing on that pipe a LibreOffice of the
+// process's own converts instead.
+TEST(LibreOffice, AttachesToTheOneOnTheNamedPipeOrStartsItsOwn) {
+  test::TempDir dir, temp;
+  auto source = dir.Path() / "sample.xlsx";
+  test::WriteSampleWorkbook(source);
+  const std::string pipe = "tarvelon-test-host-" + std::to_string(getpid());
+  LibreOffice host;
+  host.ListenOn(pipe);
+  host.Start();
+
+  ScopedVariable tmpdir("TMPDIR", temp.Path().string());
+  {
+    ScopedVariable shared("TARVELON_OFFICE_PIPE", pipe);
+    LibreOffice guest;
+    guest.Convert(source, dir.Path() / "guest.xls", FileFormat::Xls);
+    EXPECT_EQ(OwnProfiles(temp.Path()), 0);
+    guest.Stop();
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "guest.xls"));
+  host.Convert(source, dir.Path() / "host.xls", FileFormat::Xls);
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "host.xls"));
+
+  ScopedVariable nobody("TARVELON_OFFICE_PIPE", pipe + "-nobody");
+  LibreOffice own;
+  own.Convert(source, dir.Path() / "own.xls", FileFormat::Xls);
+  EXPECT_EQ(OwnProfiles(temp.Path()), 1);
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "own.xls"));
 }
 
 }  // namespace

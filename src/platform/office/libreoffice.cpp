@@ -26,6 +26,8 @@ constexpr const char* kPython = "/usr/bin/python3";
 constexpr const char* kSofficeCandidates[] = {"/usr/lib/libreoffice/program/soffice", "/usr/bin/soffice"};
 constexpr int kStartTimeoutMs = 150000;
 constexpr int kConvertTimeoutMs = 300000;
+// The pipe of a LibreOffice already running that conversions attach to, when set.
+constexpr const char* kSharedPipeVariable = "TARVELON_OFFICE_PIPE";
 
 // Russian number and date conventions in what LibreOffice writes, and formulas computed on load.
 constexpr const char* kProfileSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -97,6 +99,38 @@ void LibreOffice::Stop() {
   StopLocked();
 }
 
+void LibreOffice::ListenOn(std::string pipe) {
+  std::lock_guard lock(mutex_);
+  pipe_ = std::move(pipe);
+}
+
+bool LibreOffice::LaunchBridge(const std::vector<std::string>& args, std::string& message) {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) throw OfficeError("Не удалось связаться с LibreOffice");
+  std::vector<std::string> argv{"-I", "-c", kLibreOfficeBridgeScript};
+  argv.insert(argv.end(), args.begin(), args.end());
+  try {
+    bridge_ = SpawnWithStdio(kPython, argv, pair[1]);
+  } catch (...) {
+    close(pair[0]);
+    close(pair[1]);
+    throw;
+  }
+  close(pair[1]);
+  socket_ = pair[0];
+  buffer_.clear();
+  std::string first;
+  try {
+    first = ReadLine(kStartTimeoutMs);
+  } catch (const OfficeError& e) {
+    first = e.what();
+  }
+  if (first == "ready") return true;
+  message = first.rfind("error\t", 0) == 0 ? first.substr(6) : first;
+  StopLocked();
+  return false;
+}
+
 void LibreOffice::StartLocked() {
   if (bridge_ > 0) return;
   std::filesystem::path soffice;
@@ -107,6 +141,11 @@ void LibreOffice::StartLocked() {
     }
   if (soffice.empty()) throw OfficeError("LibreOffice не установлен (нужен пакет libreoffice-calc-nogui)");
   if (access(kPython, X_OK) != 0) throw OfficeError("Не найден " + std::string(kPython) + " (нужен пакет python3-uno)");
+
+  std::string message;
+  if (const char* shared = std::getenv(kSharedPipeVariable); shared && *shared && pipe_.empty()) {
+    if (LaunchBridge({soffice.string(), "", shared, "attach"}, message)) return;
+  }
 
   std::string pattern = (std::filesystem::temp_directory_path() / "tarvelon-office-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw OfficeError("Не удалось создать папку профиля LibreOffice");
@@ -120,32 +159,18 @@ void LibreOffice::StartLocked() {
   std::filesystem::create_directories(profile_ / "user");
   std::ofstream(profile_ / "user" / "registrymodifications.xcu") << kProfileSettings;
 
-  int pair[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) throw OfficeError("Не удалось связаться с LibreOffice");
   static std::atomic<int> counter{0};
-  std::string pipe = "tarvelon-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+  std::string pipe = pipe_.empty() ? "tarvelon-" + std::to_string(getpid()) + "-" + std::to_string(++counter) : pipe_;
+  const std::filesystem::path profile = profile_;
+  bool ready = false;
   try {
-    bridge_ = SpawnWithStdio(kPython, {"-I", "-c", kLibreOfficeBridgeScript, soffice.string(), profile_.string(), pipe}, pair[1]);
+    ready = LaunchBridge({soffice.string(), profile.string(), pipe}, message);
   } catch (...) {
-    close(pair[0]);
-    close(pair[1]);
-    std::filesystem::remove_all(profile_, ec);
+    std::filesystem::remove_all(profile, ec);
+    profile_.clear();
     throw;
   }
-  close(pair[1]);
-  socket_ = pair[0];
-  buffer_.clear();
-  std::string first;
-  try {
-    first = ReadLine(kStartTimeoutMs);
-  } catch (const OfficeError& e) {
-    StopLocked();
-    throw OfficeError(std::string("LibreOffice не запустился: ") + e.what());
-  }
-  if (first != "ready") {
-    StopLocked();
-    throw OfficeError("LibreOffice не запустился: " + (first.rfind("error\t", 0) == 0 ? first.substr(6) : first));
-  }
+  if (!ready) throw OfficeError("LibreOffice не запустился: " + message);
   if (!seeded) KeepAsSeed(profile_);
 }
 

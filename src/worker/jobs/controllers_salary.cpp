@@ -4,14 +4,13 @@
 // operator chose. Nothing is printed and the work files stay as they were.
 
 #include <any>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "data/period_code.h"
 #include "panels/salary.h"
-#include "platform/form/file_dialog.h"
+#include "program/file_choice.h"
 #include "platform/os/workstation_format.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
@@ -24,20 +23,9 @@ constexpr const char* kWait = "Подождите..";
 constexpr const char* kSheetTables[] = {"Kart", "nach", "Plat", "counts"};
 constexpr const char* kExtension = ".xls";
 
-std::string Desktop() {
-  const char* home = std::getenv("HOME");
-  return home ? (std::filesystem::path(home) / "Desktop").string() : std::string();
-}
-
-// Where the sheet goes: the save dialog, proposing the month's name in the desktop folder; nullopt when
-// the operator cancels. The path gets the extension when it was typed without one.
+// Where the sheet goes: the save dialog, proposing the month's name; nullopt when the operator cancels.
 std::optional<std::filesystem::path> SalarySheetPath(program::Program& p, const std::string& proposed) {
-  const tv::form::FileDialogRequest request{true, "Сохранить ведомость", "xls|*.xls", Desktop(), proposed + kExtension};
-  const std::optional<std::string> chosen = p.loop.Invoke([&p, &request] { return p.form.AskFile(request); });
-  if (!chosen || chosen->empty()) return std::nullopt;
-  std::filesystem::path path = *chosen;
-  if (path.extension() != kExtension) path += kExtension;
-  return path;
+  return program::ChooseFile(p, {true, "Сохранить ведомость", "xls", proposed + kExtension});
 }
 
 }  // namespace

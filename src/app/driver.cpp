@@ -338,6 +338,7 @@ void Driver::Execute(std::string_view raw) {
   } else {
     throw DriverError("unknown command \"" + std::string(command) + "\"");
   }
+  if (step_check_ && (command == "key" || command == "type" || command == "wait")) step_check_();
 }
 
 int Driver::RunScript(std::istream& script, const std::string& name, std::ostream& err) {

@@ -94,6 +94,10 @@ class Driver {
   void Screenshot(const std::string& png_path);
 
   void SetScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
+  const ScreenshotFn& ScreenshotMaker() const { return screenshot_; }
+  // Runs after every step that moves the program on (key, type, wait); it throws DriverError to fail the
+  // line (the visibility check of app/visibility_check.h).
+  void SetStepCheck(std::function<void()> check) { step_check_ = std::move(check); }
 
   // Runs the queued closures, the due timers and the paint handlers once.
   void Settle();
@@ -108,6 +112,7 @@ class Driver {
   std::ostream& out_;
   ScriptedDialogs dialogs_;
   ScreenshotFn screenshot_;
+  std::function<void()> step_check_;
   size_t spoken_seen_ = 0;
 };
 

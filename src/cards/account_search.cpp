@@ -61,7 +61,8 @@ void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& to
   double height = kListRowHeight * totals.found + kListMargin + f.Labgrid.Height();
   if (height > f.graf.Height()) height = f.graf.Height() - 10;
   f.ImGrid.SetHeight(height);
-  f.ImGrid.SetPosition(5, 5);
+  // Over the search panel, 5 units in from the chart box's top-left corner.
+  f.ImGrid.SetPosition(f.graf.X() + 5, f.graf.Y() + 5);
 }
 
 namespace {

@@ -43,13 +43,14 @@ void FillKindGrid(program::Program& p) {
   MemTable& kinds = p.tables.korrMemTable;
   auto hold = kinds.Hold();
   tv::form::StringGrid& grid = f.StringGrid4;
-  grid.SetColumnWidth(0, 20);
+  // Wide enough for the longest kind's name ("Списание безнадежного долга") and a letter code.
+  grid.SetColumnWidth(0, 30);
   grid.SetColumnVisible(0, true);
-  grid.SetColumnWidth(1, 200);
+  grid.SetColumnWidth(1, 290);
   grid.SetColumnVisible(1, true);
   grid.SetColumnVisible(2, false);
   grid.Hide();
-  grid.SetWidth(220);
+  grid.SetWidth(322);
   grid.SetRowCount(kinds.RecordCount());
   int row = 0;
   for (kinds.First(); !kinds.Eof(); kinds.Next(), ++row) {
@@ -176,6 +177,9 @@ void OpenPaymentPanel(program::Program& p) {
   FillKindGrid(p);
   p.g.focKart = "21";
   f.Image47.Show();
+  // A kind kept from the last payment would let four Enters post the whole amount due unseen: the operator
+  // chooses the kind anew each time.
+  f.Edit18.Clear();
   f.Edit18.SetFocus();
   {
     auto hold = p.tables.PlatMemTable.Hold();

@@ -1,7 +1,9 @@
 #include "cards/pick_list.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/form/font_metrics.h"
 #include "platform/form/keys.h"
 #include "platform/text/text.h"
 
@@ -58,20 +60,25 @@ bool PickLists::Open(tv::form::ListBox& list, const tv::form::Edit& field, std::
   const int count = static_cast<int>(items.size());
   double height = kItemHeight * count;
   if (cap.limit > 0 && count > cap.limit) height = cap.height;
+  // As wide as its field, or wider where an item would otherwise be cut (norms with their long names).
+  double width = field.Width();
+  for (const std::string& item : items) {
+    width = std::max(width, tv::form::TextWidth(list, item) + 2 * tv::form::kTextMargin + kItemInset + 4);
+  }
   list.SetItems(std::move(items));
   list.SetFontColor(tv::form::colors::LightCyan);
   list.SetItemHeight(kItemHeight);
-  list.SetItemWidth(field.Width() - kItemInset);
+  list.SetItemWidth(width - kItemInset);
   if (panel) {
     // Directly under the field, in the coordinates of the panel's parent.
     const tv::form::Control* parent = panel->Parent();
     const double px = parent ? parent->AbsoluteX() : 0;
     const double py = parent ? parent->AbsoluteY() : 0;
     panel->SetPosition(field.AbsoluteX() - px, field.AbsoluteY() + field.Height() - py);
-    panel->SetSize(field.Width(), height);
+    panel->SetSize(width, height);
     panel->Show();
   }
-  list.SetSize(field.Width(), height);
+  list.SetSize(width, height);
   list.SetItemIndex(0);
   list.SetFocus();
   p_.g.listB = code;

@@ -25,11 +25,12 @@ void Open(program::Program& p) {
   auto& f = p.form;
   const std::string datak = os::FormatShortDate(RegistersDefaultDate(p, os::Today()));
   tv::form::StringGrid& kinds = f.StringGrid8;
-  kinds.SetColumnWidth(0, 20);
-  kinds.SetColumnWidth(1, 200);
+  // Wide enough for a letter code and the longest kind's name.
+  kinds.SetColumnWidth(0, 28);
+  kinds.SetColumnWidth(1, 246);
   kinds.SetColumnVisible(2, false);
   kinds.Hide();
-  kinds.SetWidth(220);
+  kinds.SetWidth(276);
   {
     // Before the books are loaded the list is empty.
     MemTable& korr = p.tables.korrMemTable;

@@ -6,6 +6,7 @@
 
 #include "platform/form/controls.h"
 #include "platform/form/form.h"
+#include "platform/form/stacking.h"
 #include "view/control_painters.h"
 
 namespace tv::view {
@@ -30,14 +31,15 @@ QTransform FormToTarget(const QSizeF& logical, const QSizeF& target) {
   return t;
 }
 
-void FormPainter::Paint(tv::form::Form& form, const QSizeF& logical, const QSizeF& target) {
+void FormPainter::Paint(tv::form::Form& form, const QSizeF& logical, const QSizeF& target, const QRectF& dirty) {
+  dirty_ = dirty;
   p_.save();
   p_.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
   PaintScreen(p_, QRectF(QPointF(0, 0), target), form.Root().FillColor());
   if (logical.width() > 0 && logical.height() > 0) {
     p_.setTransform(FormToTarget(logical, target), true);
     p_.setClipRect(QRectF(QPointF(0, 0), logical));
-    for (tv::form::Control* child : form.Root().Children()) PaintTree(*child, 1.0);
+    for (tv::form::Control* child : tv::form::PaintOrder(form.Root())) PaintTree(*child, 1.0);
   }
   p_.restore();
 }
@@ -46,12 +48,17 @@ void FormPainter::PaintTree(tv::form::Control& control, double opacity) {
   if (!control.Visible() || control.GetKind() == tv::form::Kind::FloatAnimation) return;
   const double own = opacity * control.Opacity() * (control.Enabled() ? 1.0 : kDisabledOpacity);
   if (own <= 0.002) return;  // invisible, and so are its children
+  const QRectF place(control.AbsoluteX(), control.AbsoluteY(), control.Width(), control.Height());
+  // Outside the place to repaint: nothing of its own to paint, and nothing of its children when it clips them.
+  const bool untouched = !dirty_.isEmpty() && !dirty_.intersects(place.adjusted(-16, -16, 16, 16));
+  if (untouched && control.ClipsChildren()) return;
   p_.save();
   p_.translate(control.X(), control.Y());
   p_.setOpacity(own);
-  PaintSelf(control);
-  for (tv::form::Control* child : control.Children()) PaintTree(*child, own);
-  if (control.GetKind() == tv::form::Kind::Image) {
+  if (!untouched) PaintSelf(control);
+  if (control.ClipsChildren()) p_.setClipRect(LocalRect(control), Qt::IntersectClip);
+  for (tv::form::Control* child : tv::form::PaintOrder(control)) PaintTree(*child, own);
+  if (!untouched && control.GetKind() == tv::form::Kind::Image) {
     p_.setOpacity(own);
     PaintTileCaption(p_, static_cast<const tv::form::Image&>(control));
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Paints a whole form: the screen, then every visible control, parents before children, each at its opacity
-// times its parents' (and dimmed while disabled).
+// Paints a whole form: the screen, then every visible control, parents before children and siblings in their
+// stacking order (platform/form/stacking.h), each at its opacity times its parents' (and dimmed while
+// disabled); a parent that clips its children shows them only inside its own rectangle.
 
 #include <QSizeF>
 #include <QTransform>
@@ -22,7 +23,8 @@ class FormPainter {
 
   // Paints the form's client area of `logical` size (the form's own size) scaled to fill `target`: the same
   // picture whatever the size of the window or the screenshot.
-  void Paint(tv::form::Form& form, const QSizeF& logical, const QSizeF& target);
+  // Only controls that reach into `dirty` (in the form's coordinates; empty: everything) are painted.
+  void Paint(tv::form::Form& form, const QSizeF& logical, const QSizeF& target, const QRectF& dirty = {});
 
  private:
   void PaintTree(tv::form::Control& control, double opacity);
@@ -30,6 +32,7 @@ class FormPainter {
 
   QPainter& p_;
   PaintState state_;
+  QRectF dirty_;
 };
 
 // The form's size as painted: its own, or the screen's while it has none.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <utility>
@@ -38,7 +39,7 @@ FormWidget::FormWidget(tv::form::Form& form, QWidget* parent) : QWidget(parent),
   caret_timer_.setInterval(kCaretBlinkMs);
   connect(&caret_timer_, &QTimer::timeout, this, [this] { BlinkCaret(); });
   caret_timer_.start();
-  form_.SetChangeListener([this] { ModelChanged(); });
+  form_.SetChangeListener([this](const tv::form::Control& control) { ModelChanged(control); });
   // F1 minimises the window; whatever the program itself does on minimising runs first.
   program_minimize_ = form_.OnMinimize;
   form_.OnMinimize = [this] {
@@ -48,7 +49,7 @@ FormWidget::FormWidget(tv::form::Form& form, QWidget* parent) : QWidget(parent),
 }
 
 FormWidget::~FormWidget() {
-  form_.SetChangeListener({});
+  form_.SetChangeListener(std::function<void(const tv::form::Control&)>());
   form_.OnMinimize = program_minimize_;
 }
 
@@ -56,9 +57,39 @@ void FormWidget::FollowForm() {
   if (form_.Closed() && isVisible()) close();
 }
 
-void FormWidget::ModelChanged() {
+QRectF FormWidget::Extent(const tv::form::Control& control) const {
+  QRectF r(control.AbsoluteX(), control.AbsoluteY(), control.Width(), control.Height());
+  if (!control.ClipsChildren()) {
+    for (const tv::form::Control* child : control.Children()) r = r.united(Extent(*child));
+  }
+  return r;
+}
+
+QRect FormWidget::OnWidget(const QRectF& form_rect) const {
+  // Panels cast a shadow a little beyond their edges.
+  constexpr double kShadow = 16;
+  return FormToTarget(LogicalSize(form_), QSizeF(size()))
+      .mapRect(form_rect.adjusted(-kShadow, -kShadow, kShadow, kShadow))
+      .toAlignedRect();
+}
+
+void FormWidget::RememberExtents(const tv::form::Control& control) {
+  extents_[&control] = Extent(control);
+  for (const tv::form::Control* child : control.Children()) RememberExtents(*child);
+}
+
+void FormWidget::ModelChanged(const tv::form::Control& control) {
   // Paint handlers run inside paintEvent and may touch the model; what they change is painted in that pass.
-  if (!painting_) update();
+  if (painting_) return;
+  if (control.Parent() == nullptr) {
+    extents_.clear();
+    update();
+    return;
+  }
+  const QRectF now = Extent(control);
+  const auto was = extents_.find(&control);
+  update(OnWidget(was != extents_.end() ? now.united(was->second) : now));
+  RememberExtents(control);
 }
 
 void FormWidget::BlinkCaret() {
@@ -78,12 +109,16 @@ void FormWidget::RestartCaret() {
   caret_timer_.start();
 }
 
-void FormWidget::paintEvent(QPaintEvent*) {
+void FormWidget::paintEvent(QPaintEvent* event) {
   painting_ = true;
   form_.RunPaintHandlers();
   painting_ = false;
+  if (extents_.empty()) RememberExtents(form_.Root());
   QPainter painter(this);
-  FormPainter(painter, PaintState{form_.Focused(), caret_on_}).Paint(form_, LogicalSize(form_), QSizeF(size()));
+  painter.setClipRegion(event->region());
+  const QSizeF logical = LogicalSize(form_);
+  const QRectF dirty = FormToTarget(logical, QSizeF(size())).inverted().mapRect(QRectF(event->rect()));
+  FormPainter(painter, PaintState{form_.Focused(), caret_on_}).Paint(form_, logical, QSizeF(size()), dirty);
 }
 
 void FormWidget::keyPressEvent(QKeyEvent* event) {

@@ -1,14 +1,18 @@
 #pragma once
 // The window's one widget: paints the form, hands key presses and releases to its routing, tells it when the
-// window becomes active or is closed, and repaints when the model reports a change (Qt merges the requests).
-// The pointer is hidden over it.
+// window becomes active or is closed, and repaints when the model reports a change: only the place of the
+// control that changed, where it is and where it was (Qt merges the requests). The pointer is hidden over it.
 
 #include <QTimer>
 #include <QWidget>
 
+#include <QRectF>
+
 #include <functional>
+#include <unordered_map>
 
 namespace tv::form {
+class Control;
 class Form;
 }  // namespace tv::form
 
@@ -34,7 +38,11 @@ class FormWidget : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
-  void ModelChanged();
+  void ModelChanged(const tv::form::Control& control);
+  // Where the control and its children lie on the form, and the widget's rectangle for a form rectangle.
+  QRectF Extent(const tv::form::Control& control) const;
+  QRect OnWidget(const QRectF& form_rect) const;
+  void RememberExtents(const tv::form::Control& control);
   void BlinkCaret();
   void RestartCaret();
 
@@ -43,6 +51,8 @@ class FormWidget : public QWidget {
   QTimer caret_timer_;
   bool caret_on_ = true;
   bool painting_ = false;
+  // The extent of every control as last painted or reported; a moved or hidden control's old place.
+  std::unordered_map<const tv::form::Control*, QRectF> extents_;
 };
 
 }  // namespace tv::view

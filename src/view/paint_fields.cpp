@@ -16,7 +16,7 @@
 namespace tv::view {
 namespace {
 
-constexpr int kFieldFontPx = 15;
+const int kFieldFontPx = tv::form::DefaultFontPx(tv::form::Kind::Edit);
 
 // The first n characters of a text.
 QString Prefix(const QString& text, int n) { return text.left(Utf16Offset(text, n)); }

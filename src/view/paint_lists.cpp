@@ -13,8 +13,8 @@
 namespace tv::view {
 namespace {
 
-constexpr int kGridFontPx = 14;
-constexpr int kListFontPx = 14;
+const int kGridFontPx = tv::form::DefaultFontPx(tv::form::Kind::StringGrid);
+const int kListFontPx = tv::form::DefaultFontPx(tv::form::Kind::ListBox);
 constexpr double kBarWidth = 4;
 
 // A thin thumb on the right edge telling where the shown rows lie among all of them.

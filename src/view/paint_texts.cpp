@@ -16,8 +16,8 @@
 namespace tv::view {
 namespace {
 
-constexpr int kLabelFontPx = 15;
-constexpr int kMemoFontPx = 14;
+const int kLabelFontPx = tv::form::DefaultFontPx(tv::form::Kind::Label);
+const int kMemoFontPx = tv::form::DefaultFontPx(tv::form::Kind::Memo);
 constexpr double kScrollBarWidth = 4;
 
 // One line as shown: a model line, or the part of it that word wrap put on one row.

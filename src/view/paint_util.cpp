@@ -26,11 +26,8 @@ int Utf16Offset(const QString& text, int n) {
 }
 
 QFont FontOf(const tv::form::Font& font, int default_px) {
-  const int px = font.size > 0 ? static_cast<int>(font.size + 0.5) : default_px;
-  const QString family = ToQString(font.family).toLower();
-  const bool serif = family.contains(QLatin1String("times")) || family.contains(QLatin1String("serif"));
-  return serif && !family.contains(QLatin1String("sans")) ? theme::Serif(px, font.bold)
-                                                          : theme::Sans(px, font.bold);
+  const int px = tv::form::FontPx(font, default_px);
+  return tv::form::IsSerif(font) ? theme::Serif(px, font.bold) : theme::Sans(px, font.bold);
 }
 
 QFont FontOf(const tv::form::Control& control, int default_px) { return FontOf(control.GetFont(), default_px); }

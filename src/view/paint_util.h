@@ -12,6 +12,7 @@
 #include "platform/form/color.h"
 #include "platform/form/control.h"
 #include "platform/form/design.h"
+#include "platform/form/font_metrics.h"
 
 class QPainter;
 
@@ -46,7 +47,7 @@ void PaintFieldFrame(QPainter& p, const QRectF& r, bool focused, tv::form::Color
 // Text in a rectangle, elided at the right end when it does not fit (never wrapped).
 void PaintLine(QPainter& p, const QRectF& r, const QString& text, Qt::Alignment align);
 
-// Horizontal inner margin of text in fields, lists and grid cells.
-inline constexpr double kTextMargin = 6;
+// Horizontal inner margin of text in fields, lists and grid cells (the form model measures with it too).
+using tv::form::kTextMargin;
 
 }  // namespace tv::view

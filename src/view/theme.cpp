@@ -7,6 +7,9 @@ QFont Face(const char* family, QFont::StyleHint hint, int pixel_size, bool bold)
   QFont font(QString::fromLatin1(family));
   font.setStyleHint(hint, QFont::PreferAntialias);
   font.setPixelSize(pixel_size > 0 ? pixel_size : 1);
+  // Unhinted advances grow with the size alone, so the form model's width table (font_metrics.h) measures
+  // what is painted, at every scale of the window.
+  font.setHintingPreference(QFont::PreferNoHinting);
   font.setBold(bold);
   return font;
 }

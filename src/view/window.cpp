@@ -1,8 +1,5 @@
 #include "view/window.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,11 +11,13 @@
 #include <memory>
 
 #include "platform/form/form.h"
+#include "platform/form/screen_size.h"
 #include "view/file_dialogs.h"
 #include "view/form_painter.h"
 #include "view/form_widget.h"
 #include "view/loop_driver.h"
 #include "view/paint_util.h"
+#include "view/terminate_signal.h"
 
 namespace tv::view {
 namespace {
@@ -36,19 +35,6 @@ bool EnsureGuiApplication() {
 
 }  // namespace
 
-namespace {
-
-QSize LogicalScreen(const QSize& physical) {
-  // The screens are laid out for at least 1600 x 900 units; a smaller screen (1366 x 768) shows the same
-  // layout scaled down, so that the menus and the key legend keep their room.
-  constexpr double kMinWidth = 1600, kMinHeight = 900;
-  if (physical.width() <= 0 || physical.height() <= 0) return physical;
-  const double grow = std::max({1.0, kMinWidth / physical.width(), kMinHeight / physical.height()});
-  return QSize(static_cast<int>(std::lround(physical.width() * grow)),
-               static_cast<int>(std::lround(physical.height() * grow)));
-}
-
-}  // namespace
 
 int RunWindow(tv::form::Form& form, int argc, char** argv) {
   int qt_argc = argc;
@@ -63,14 +49,15 @@ int RunWindow(tv::form::Form& form, int argc, char** argv) {
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, form.ScreenWidth(), form.ScreenHeight());
-  const QSize logical = LogicalScreen(area.size());
-  form.SetScreenSize(logical.width(), logical.height());
-  if (form.Width() <= 0 || form.Height() <= 0) form.SetSize(logical.width(), logical.height());
+  const tv::form::ScreenSize logical = tv::form::LayoutScreen(area.width(), area.height());
+  form.SetScreenSize(logical.width, logical.height);
+  if (form.Width() <= 0 || form.Height() <= 0) form.SetSize(logical.width, logical.height);
 
   FormWidget window(form);
   QtFileDialogs dialogs(window);
   form.SetFileDialogs(&dialogs);
   LoopDriver driver(form.Loop(), [&window] { window.FollowForm(); });
+  const std::unique_ptr<QObject> terminate = CloseOnTerminate(form, [&window] { window.FollowForm(); });
 
   // Full screen is a wish that a window manager grants; without one the window would keep its default
   // size in a corner. Placed over the whole screen first, it covers it either way.

@@ -12,10 +12,10 @@ class Form;
 namespace tv::view {
 
 // Creates the application on the calling thread (the thread of form.Loop()) unless one exists, sets the form's screen size (and
-// its size, when it has none) to the primary screen (a screen below 1600 x 900 is laid out at that size and shown
-// scaled down), shows the window full screen with the pointer hidden and
+// its size, when it has none) to the primary screen (laid out in the units of platform/form/screen_size.h and
+// shown scaled to fit), shows the window full screen with the pointer hidden and
 // calls form.Show(); then runs form.Loop() inside Qt's event loop until the form is closed (Esc on a start-up
-// field, or the window closed), and returns the process exit code. Tasks posted before the call run at once.
+// field, or the window closed, or SIGTERM), and returns the process exit code. Tasks posted before the call run at once.
 int RunWindow(tv::form::Form& form, int argc, char** argv);
 
 // Paints the form as the window would, scaled to width x height, and writes it as PNG. Works without a display:

@@ -10,6 +10,11 @@
 // A scenario never reaches the desktop: the drive runs with a stand-in xdg-open first on PATH, which
 // takes the web page it is given and opens nothing.
 //
+// Each scenario runs twice, on two copies of the program folder: laid out for a 1920 x 1080 screen and for
+// a 1366 x 768 one (the smallest the program serves), each time with the drive's visibility check after
+// every step. A step whose keyboard control, cursor or panel fields do not show whole fails the scenario;
+// its screenshot is written under visibility/ in the working folder.
+//
 //   scenario_runner --drive TARVELON_DRIVE --db-tool TARVELON_DB SCENARIO
 
 #include <stdlib.h>
@@ -76,7 +81,7 @@ std::string Quote(const std::string& s) {
 }
 
 std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p);
+  std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
@@ -99,6 +104,9 @@ class TempFolder {
   fs::path path_;
 };
 
+void Compare(const Scenario& s, const std::string& output, int status, const fs::path& drive_err,
+             const std::string& screen, std::ostringstream& report);
+
 int Run(const std::string& drive, const std::string& db_tool, const fs::path& scenario_file) {
   std::ifstream in(scenario_file);
   if (!in) {
@@ -111,7 +119,6 @@ int Run(const std::string& drive, const std::string& db_tool, const fs::path& sc
   const fs::path folder = temp.Path() / "program";
   const fs::path script = temp.Path() / scenario_file.filename();  // so that errors name the scenario
   const fs::path setup_log = temp.Path() / "setup.log";
-  const fs::path drive_err = temp.Path() / "drive.err";
   std::ofstream(script) << s.script;
   const fs::path bin = temp.Path() / "bin";
   fs::create_directory(bin);
@@ -125,42 +132,67 @@ int Run(const std::string& drive, const std::string& db_tool, const fs::path& sc
     return 1;
   }
 
-  const char* path = std::getenv("PATH");
-  std::string command = "PATH=" + Quote(bin.string() + ":" + (path ? path : "/usr/bin:/bin")) + " " + Quote(drive) + " --dir " + Quote(folder.string()) + " " + Quote(script.string()) + " 2>" +
-                        Quote(drive_err.string());
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    std::cerr << "cannot start " << drive << '\n';
-    return 2;
+  // The second screen works on a copy made before the first run changes anything.
+  const fs::path small_folder = temp.Path() / "program-small";
+  fs::copy(folder, small_folder, fs::copy_options::recursive);
+  if (fs::exists(small_folder / "conn.txt")) {
+    // conn.txt names the databases by their full paths: the copy opens its own.
+    std::string conn = ReadFile(small_folder / "conn.txt");
+    const std::string from = folder.string(), to = small_folder.string();
+    for (size_t at = conn.find(from); at != std::string::npos; at = conn.find(from, at + to.size())) {
+      conn.replace(at, from.size(), to);
+    }
+    std::ofstream(small_folder / "conn.txt", std::ios::binary | std::ios::trunc) << conn;
   }
-  std::string output;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
-  int status = pclose(pipe);
+  const fs::path shots = fs::current_path() / "visibility";
 
+  std::ostringstream report;
+  for (const auto& [screen, dir] : {std::pair<std::string, fs::path>{"1920x1080", folder}, {"1366x768", small_folder}}) {
+    const fs::path drive_err = temp.Path() / ("drive-" + screen + ".err");
+    const char* path = std::getenv("PATH");
+    std::string command = "PATH=" + Quote(bin.string() + ":" + (path ? path : "/usr/bin:/bin")) + " " + Quote(drive) +
+                          " --dir " + Quote(dir.string()) + " --screen " + screen + " --check-visibility " +
+                          Quote(shots.string()) + " " + Quote(script.string()) + " 2>" + Quote(drive_err.string());
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+      std::cerr << "cannot start " << drive << '\n';
+      return 2;
+    }
+    std::string output;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) output.append(buf, n);
+    const int status = pclose(pipe);
+    Compare(s, output, status, drive_err, "on a " + screen + " screen", report);
+  }
+
+  if (report.str().empty()) return 0;
+  std::cerr << "scenario " << scenario_file.string() << " failed:\n" << report.str();
+  return 1;
+}
+
+void Compare(const Scenario& s, const std::string& output, int status, const fs::path& drive_err,
+             const std::string& screen, std::ostringstream& report) {
   std::vector<std::string> got;
   std::istringstream lines(output);
   for (std::string line; std::getline(lines, line);) got.push_back(StripCr(line));
 
-  std::ostringstream report;
+  std::ostringstream one;
   const size_t common = std::min(got.size(), s.expected.size());
   for (size_t i = 0; i < common; ++i) {
     if (got[i] != s.expected[i].text) {
-      report << "  line " << s.expected[i].line << ": expected \"" << s.expected[i].text << "\"\n"
+      one << "  line " << s.expected[i].line << ": expected \"" << s.expected[i].text << "\"\n"
              << "  " << std::string(std::to_string(s.expected[i].line).size() + 5, ' ') << "   got \"" << got[i]
              << "\"\n";
     }
   }
   for (size_t i = common; i < s.expected.size(); ++i) {
-    report << "  line " << s.expected[i].line << ": expected \"" << s.expected[i].text << "\", nothing printed\n";
+    one << "  line " << s.expected[i].line << ": expected \"" << s.expected[i].text << "\", nothing printed\n";
   }
-  for (size_t i = common; i < got.size(); ++i) report << "  printed beyond the expected output: \"" << got[i] << "\"\n";
-  if (status != 0) report << "  tarvelon-drive failed:\n" << ReadFile(drive_err);
+  for (size_t i = common; i < got.size(); ++i) one << "  printed beyond the expected output: \"" << got[i] << "\"\n";
+  if (status != 0) one << "  tarvelon-drive failed:\n" << ReadFile(drive_err);
 
-  if (report.str().empty()) return 0;
-  std::cerr << "scenario " << scenario_file.string() << " failed:\n" << report.str();
-  return 1;
+  if (!one.str().empty()) report << " " << screen << ":\n" << one.str();
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ void Control::SetHeight(double v) { Assign(height_, std::max(0.0, v)); }
 void Control::SetFontColor(Color c) { Assign(font_color_, c); }
 void Control::SetFillColor(Color c) { Assign(fill_color_, c); }
 
+void Control::SetLayer(int layer) { Assign(layer_, layer); }
+void Control::SetClipChildren(bool v) { Assign(clip_children_, v); }
+
 void Control::SetPosition(double px, double py) {
   SetX(px);
   SetY(py);
@@ -161,6 +164,8 @@ void Control::ApplyDesign(const Design& d) {
   if (d.bold) font_.bold = *d.bold;
   if (d.font_color) font_color_ = *d.font_color;
   if (d.fill_color) fill_color_ = *d.fill_color;
+  if (d.layer) layer_ = *d.layer;
+  if (d.clip_children) clip_children_ = *d.clip_children;
   Changed();
 }
 
@@ -178,6 +183,8 @@ std::optional<std::string> Control::Property(std::string_view prop) const {
   if (prop == "FillColor") return ColorText(fill_color_);
   if (prop == "Parent") return parent_ != nullptr ? parent_->name_ : std::string();
   if (prop == "Kind") return std::string(KindName(kind_));
+  if (prop == "Layer") return std::to_string(layer_);
+  if (prop == "ClipChildren") return BoolText(clip_children_);
   return std::nullopt;
 }
 

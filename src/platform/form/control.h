@@ -70,6 +70,12 @@ class Control {
   Color FillColor() const { return fill_color_; }  // colors::None: the view's default for the kind
   void SetFillColor(Color c);
 
+  // Stacking among the siblings (stacking.h) and clipping of the children to this control's rectangle.
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
+  bool ClipsChildren() const { return clip_children_; }
+  void SetClipChildren(bool v);
+
   // Shown on screen: this control and every parent visible.
   bool Showing() const;
   // Position on the form (sum of the parents' positions) and opacity as painted (product of the parents').
@@ -131,6 +137,8 @@ class Control {
   Font font_;
   Color font_color_ = colors::None;
   Color fill_color_ = colors::None;
+  int layer_ = 0;
+  bool clip_children_ = false;
 };
 
 // Formats a number the way property texts show it: integers without a fraction, others with up to

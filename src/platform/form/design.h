@@ -57,6 +57,8 @@ struct Design {
   std::optional<bool> auto_start;
   std::optional<tv::form::Dock> dock;
   std::optional<tv::form::Margins> margins;
+  std::optional<int> layer;
+  std::optional<bool> clip_children;
 
   Design& At(double px, double py) { x = px; y = py; return *this; }
   Design& Size(double w, double h) { width = w; height = h; return *this; }
@@ -103,6 +105,11 @@ struct Design {
     return *this;
   }
   Design& AutoStart() { auto_start = true; return *this; }
+  // Stacking among the siblings: a higher layer is painted over a lower one, whatever the order of the
+  // lines; siblings of one layer are painted in the order they are declared.
+  Design& Layer(int n) { layer = n; return *this; }
+  // The control's own rectangle decides what of its children shows (a panel whose height hides rows).
+  Design& ClipChildren() { clip_children = true; return *this; }
   Design& DockTo(tv::form::Dock how, tv::form::Margins m = {}) {
     dock = how;
     margins = m;

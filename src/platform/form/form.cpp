@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/form/edit.h"
 #include "platform/form/float_animation.h"
 
 namespace tv::form {
@@ -58,6 +59,8 @@ void Form::SetFocus(Control* control) {
   if (control != nullptr && control->form_ != this) return;
   if (focused_ == control) return;
   focused_ = control;
+  // A field given the keyboard selects its text, so that typing replaces a prefilled value.
+  if (control != nullptr && control->GetKind() == Kind::Edit) static_cast<Edit*>(control)->SelectAll();
   Changed(control != nullptr ? *control : root_);
 }
 
@@ -121,11 +124,19 @@ void Form::Minimize() {
   });
 }
 
-void Form::SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+void Form::SetChangeListener(std::function<void()> listener) {
+  if (!listener) {
+    listener_ = nullptr;
+    return;
+  }
+  listener_ = [listener = std::move(listener)](const Control&) { listener(); };
+}
 
-void Form::Changed(const Control&) {
+void Form::SetChangeListener(std::function<void(const Control&)> listener) { listener_ = std::move(listener); }
+
+void Form::Changed(const Control& control) {
   ++revision_;
-  if (listener_) listener_();
+  if (listener_) listener_(control);
 }
 
 void Form::RunPaintHandlers() {

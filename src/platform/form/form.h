@@ -35,6 +35,7 @@ class Form {
 
   // The form's client area; top-level controls are its children. Its size is the form's size.
   Control& Root() { return root_; }
+  const Control& Root() const { return root_; }
   double Width() const { return root_.Width(); }
   double Height() const { return root_.Height(); }
   void SetSize(double w, double h) { root_.SetSize(w, h); }
@@ -52,7 +53,8 @@ class Form {
   // Places every docked control inside its parent's current size (parents first). Call after sizes change.
   void Realign();
 
-  // Keyboard focus: the form's active control (any control, also a label).
+  // Keyboard focus: the form's active control (any control, also a label). An edit that gets it selects its
+  // whole text.
   Control* Focused() const { return focused_; }
   Control* ActiveControl() const { return focused_; }
   void SetFocus(Control* control);
@@ -84,6 +86,9 @@ class Form {
   // repaint request) is called on the event thread after each change.
   std::uint64_t Revision() const { return revision_; }
   void SetChangeListener(std::function<void()> listener);
+  // The same, told which control changed (the form's root for the form itself), so that a view can repaint
+  // only its place.
+  void SetChangeListener(std::function<void(const Control&)> listener);
   void Changed(const Control& control);
 
   // Runs OnPaint of every showing control that has one, parents first (the view calls it before it
@@ -105,7 +110,7 @@ class Form {
   bool shown_ = false;
   bool closed_ = false;
   std::uint64_t revision_ = 0;
-  std::function<void()> listener_;
+  std::function<void(const Control&)> listener_;
   FileDialogs* dialogs_ = nullptr;
 };
 

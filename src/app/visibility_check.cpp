@@ -1,0 +1,32 @@
+#include "app/visibility_check.h"
+
+#include <memory>
+#include <system_error>
+
+#include "platform/form/control.h"
+#include "platform/form/visibility.h"
+
+namespace tv::app {
+
+void InstallVisibilityCheck(Driver& driver, program::Program& program, std::filesystem::path shots, std::string name) {
+  auto steps = std::make_shared<int>(0);
+  driver.SetStepCheck([&driver, &program, shots = std::move(shots), name = std::move(name), steps] {
+    ++*steps;
+    const std::vector<tv::form::VisibilityProblem> problems = tv::form::CheckVisibility(program.form);
+    if (problems.empty()) return;
+    std::string text = "not shown as it must be at " + std::to_string(program.form.ScreenWidth()) + "x" +
+                       std::to_string(program.form.ScreenHeight()) + " units:";
+    for (const auto& p : problems) text += "\n    " + p.control->Name() + ": " + p.what;
+    if (driver.ScreenshotMaker()) {
+      std::error_code ec;
+      std::filesystem::create_directories(shots, ec);
+      const std::filesystem::path png = shots / (name + "-step" + std::to_string(*steps) + ".png");
+      if (driver.ScreenshotMaker()(program.form, png.string(), program.form.ScreenWidth(), program.form.ScreenHeight())) {
+        text += "\n  screenshot: " + png.string();
+      }
+    }
+    throw DriverError(text);
+  });
+}
+
+}  // namespace tv::app

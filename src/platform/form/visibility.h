@@ -1,0 +1,23 @@
+#pragma once
+// What the operator works on must show: the control with the keyboard, the cursor (the highlight painted last) and
+// every field of the panel they lie in are painted whole (no later-painted control over them, not cut by a
+// clipping parent or the screen's edge) and none of their texts is cut. Runs on the form model alone, with
+// the widths of font_metrics.h, so the headless driver can check every step of a session.
+
+#include <string>
+#include <vector>
+
+namespace tv::form {
+
+class Control;
+class Form;
+
+struct VisibilityProblem {
+  const Control* control = nullptr;
+  std::string what;  // "covered by poisk", "cut by ImLS", "text \"...\" needs 210, has 188"
+};
+
+// Nothing while the wait picture covers the screen (the program is busy and takes no keys).
+std::vector<VisibilityProblem> CheckVisibility(Form& form);
+
+}  // namespace tv::form

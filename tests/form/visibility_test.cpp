@@ -1,0 +1,135 @@
+// Stacking, clipping and the visibility check: what the operator works on must show whole.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/form/controls.h"
+#include "platform/form/font_metrics.h"
+#include "platform/form/form.h"
+#include "platform/form/screen_size.h"
+#include "platform/form/stacking.h"
+#include "platform/form/visibility.h"
+
+namespace tv::form {
+namespace {
+
+std::vector<std::string> Problems(Form& form) {
+  std::vector<std::string> out;
+  for (const auto& p : CheckVisibility(form)) out.push_back(p.control->Name() + ": " + p.what);
+  return out;
+}
+
+// A search panel with one field, a found-list panel declared before it and a card, on a 1000 x 600 form.
+class VisibilityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.SetSize(1000, 600);
+    form.Adopt(list, form.Root(), Design().Role(ImageRole::Panel).At(10, 10).Size(500, 300).Layer(2));
+    form.Adopt(search, form.Root(), Design().Role(ImageRole::Panel).At(20, 20).Size(400, 100).Layer(1));
+    form.Adopt(field, search, Design().At(10, 40).Size(200, 24));
+    form.Adopt(extended, search, Design().Role(ImageRole::Picture).At(0, 100).Size(400, 60));
+    form.Adopt(extra, extended, Design().At(10, 10).Size(200, 24));
+    list.Hide();
+  }
+
+  EventLoop loop;
+  Form form{loop};
+  Image list{"ImGrid"};
+  Image search{"poisk"};
+  Edit field{"Edit3"};
+  Image extended{"ImageDOP"};
+  Edit extra{"Edit13"};
+};
+
+TEST_F(VisibilityTest, HigherLayersArePaintedLaterWhateverTheDeclaredOrder) {
+  std::vector<std::string> order;
+  for (const Control* c : PaintOrder(form.Root())) order.push_back(c->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"poisk", "ImGrid"}));
+  list.Show();
+  const auto painted = PaintedInOrder(form);
+  ASSERT_EQ(painted.size(), 5u);
+  EXPECT_EQ(painted.back()->Name(), "ImGrid");
+}
+
+TEST_F(VisibilityTest, TheFocusedFieldCoveredByAPanelOverItIsReported) {
+  field.SetFocus();
+  EXPECT_TRUE(Problems(form).empty());
+  list.Show();
+  EXPECT_EQ(Problems(form), (std::vector<std::string>{"Edit3: covered by ImGrid", "Edit13: covered by ImGrid"}));
+  list.SetOpacity(0);  // not painted at all
+  EXPECT_TRUE(Problems(form).empty());
+}
+
+TEST_F(VisibilityTest, AClippingParentHidesWhatLiesBeyondIt) {
+  extra.SetFocus();
+  EXPECT_TRUE(Problems(form).empty()) << "nothing clips yet: the extended part shows below the panel";
+  search.SetClipChildren(true);
+  EXPECT_EQ(ShownRect(extra).h, 0);
+  EXPECT_EQ(Problems(form), (std::vector<std::string>{"Edit13: cut by poisk"}));
+  search.SetHeight(160);  // the extended panel
+  EXPECT_TRUE(Problems(form).empty());
+}
+
+TEST_F(VisibilityTest, TheScreensEdgeCutsAndOtherFieldsOfThePanelAreCheckedToo) {
+  field.SetFocus();
+  search.SetClipChildren(true);
+  search.SetHeight(160);
+  search.SetY(480);  // the extended field now runs past the form's bottom
+  EXPECT_EQ(Problems(form), (std::vector<std::string>{"Edit13: cut by the screen's edge"}));
+}
+
+TEST_F(VisibilityTest, TextWiderThanItsBoxIsCut) {
+  field.SetFocus();
+  field.SetText("Касса (фискальный регистратор)");
+  const double needed = TextWidth(field, field.Text());
+  EXPECT_GT(needed, field.Width() - 2 * kTextMargin);
+  const auto problems = Problems(form);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(problems[0].starts_with("Edit3: text \"Касса (фискальный регистратор)\" needs ")) << problems[0];
+  field.SetWidth(needed + 2 * kTextMargin);
+  EXPECT_TRUE(Problems(form).empty());
+}
+
+TEST_F(VisibilityTest, TheWaitPictureSuspendsTheCheck) {
+  Image wait{"stop"};
+  form.Adopt(wait, form.Root(), Design().Role(ImageRole::Picture).Picture("wait").Size(1000, 600).Layer(9));
+  field.SetFocus();
+  EXPECT_TRUE(Problems(form).empty());
+}
+
+TEST(TextWidth, GrowsWithTheSizeAndTheBoldFace) {
+  const Font plain{"", 15, false}, bold{"", 15, true}, big{"", 30, false}, serif{"Times New Roman", 15, false};
+  const double w = TextWidth("Найти", plain, 15);
+  EXPECT_GT(w, 30);
+  EXPECT_NEAR(TextWidth("Найти", big, 15), 2 * w, 0.01);
+  EXPECT_GT(TextWidth("Найти", bold, 15), w);
+  EXPECT_LT(TextWidth("Найти", serif, 15), w);
+  EXPECT_EQ(TextWidth("", plain, 15), 0);
+}
+
+TEST(LayoutScreen, LowScreensGetTheFullHeightOfTheDesignScaledDown) {
+  EXPECT_EQ(LayoutScreen(1920, 1080).width, 1920);
+  EXPECT_EQ(LayoutScreen(1920, 1080).height, 1080);
+  const ScreenSize small = LayoutScreen(1366, 768);
+  EXPECT_EQ(small.height, 1080);
+  EXPECT_NEAR(small.width, 1921, 1);
+  EXPECT_EQ(LayoutScreen(2560, 1440).height, 1440);  // larger screens keep their own size
+}
+
+TEST(FocusSelection, AFieldGivenTheKeyboardSelectsItsText) {
+  EventLoop loop;
+  Form form{loop};
+  Edit amount{"Edit22"};
+  form.Adopt(amount, form.Root());
+  amount.SetText("1202,88");
+  amount.SetFocus();
+  EXPECT_EQ(amount.SelLength(), 7);
+  form.PressKey('1', U'1');
+  form.PressKey('5', U'5');
+  EXPECT_EQ(amount.Text(), "15");
+}
+
+}  // namespace
+}  // namespace tv::form

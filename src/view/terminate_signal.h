@@ -1,6 +1,8 @@
 #pragma once
-// SIGTERM (the desktop's logout, the system's shutdown) closes the program as Esc on the main menu does: the
-// signal handler only writes to a pipe, and the Qt thread, woken by it, closes the form and then the window.
+// SIGTERM (the desktop's logout, the system's shutdown) closes the program as Esc on the main menu does.
+// The signal is held blocked in every thread from the start of main (the database engine installs a
+// handler of its own that would otherwise take it), and the Qt thread reads it from a signalfd: a SIGTERM
+// that arrives before the window is up waits for it instead of being lost.
 
 #include <functional>
 #include <memory>
@@ -13,8 +15,12 @@ class Form;
 
 namespace tv::view {
 
-// Installs the handler for as long as the returned object lives; `after` runs once the form is closed (the
-// window follows it). Null when the pipe cannot be made (the signal then keeps its default action).
+// Blocks SIGTERM in the calling thread; called first in main, before any thread starts, so that every
+// thread inherits the block.
+void HoldTerminateSignal();
+
+// Reads SIGTERM for as long as the returned object lives: the form is closed, then `after` runs (the
+// window follows it). Null when the signalfd cannot be made.
 std::unique_ptr<QObject> CloseOnTerminate(tv::form::Form& form, std::function<void()> after);
 
 }  // namespace tv::view

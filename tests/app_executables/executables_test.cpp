@@ -3,6 +3,7 @@
 // copy of the window's program at a time.
 
 #include <grp.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -190,6 +191,24 @@ TEST_F(ExecutablesTest, ASecondWindowEndsSilentlyAndACrashedOneLeavesNoMark) {
   first.Kill();
   Child third(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
   EXPECT_TRUE(WaitForLock(third, lock)) << third.Err();
+}
+
+TEST_F(ExecutablesTest, SigtermClosesTheWindowAsEscOnTheMainMenuDoes) {
+  const std::filesystem::path folder = MakeFolder("program");
+  const std::filesystem::path runtime = dir.Path() / "run";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  const std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", runtime.string()},
+                                                  {"QT_QPA_PLATFORM", "offscreen"}};
+  const std::filesystem::path lock = runtime / ("TARVELON-" + std::to_string(getuid()) + ".lock");
+
+  Child window(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
+  ASSERT_TRUE(WaitForLock(window, lock)) << window.Err();
+  // Closing the form writes conn.txt again: its absence afterwards would mean the close never ran.
+  std::filesystem::remove(folder / "conn.txt");
+  ASSERT_EQ(kill(window.Pid(), SIGTERM), 0);
+  EXPECT_EQ(window.Wait(20s), std::optional<int>(0)) << window.Err();
+  EXPECT_TRUE(std::filesystem::exists(folder / "conn.txt"));
 }
 #endif
 

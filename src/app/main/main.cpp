@@ -9,10 +9,14 @@
 #include "platform/speech/system_voice.h"
 #include "platform/sql/file_names.h"
 #ifdef TARVELON_VIEW
+#include "view/terminate_signal.h"
 #include "view/window.h"
 #endif
 
 int main(int argc, char** argv) {
+#ifdef TARVELON_VIEW
+  tv::view::HoldTerminateSignal();
+#endif
   tv::sql::UseUtf8FileNames();
   tv::program::CommandLine line = tv::program::ParseCommandLine(argc, argv);
   if (!line.error.empty()) {

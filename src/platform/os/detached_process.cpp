@@ -1,6 +1,7 @@
 #include "platform/os/detached_process.h"
 
 #include <sys/wait.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,7 +18,10 @@ bool StartDetached(const std::filesystem::path& program, const std::vector<std::
   std::string path = program.string();
   if (access(path.c_str(), X_OK) != 0) return false;
   // Everything the children need is prepared before fork: between fork and exec only async-signal-safe
-  // calls are made.
+  // calls are made. The window holds SIGTERM blocked in all its threads; the program started gets every
+  // signal open again.
+  sigset_t none;
+  sigemptyset(&none);
   pid_t child = fork();
   if (child < 0) return false;
   if (child == 0) {
@@ -25,6 +29,7 @@ bool StartDetached(const std::filesystem::path& program, const std::vector<std::
     pid_t grandchild = fork();
     if (grandchild == 0) {
       close_range(3, ~0U, 0);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
       execv(path.c_str(), argv.data());
       _exit(127);
     }

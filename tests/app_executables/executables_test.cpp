@@ -30,6 +30,14 @@ std::string ReadBytes(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// What a window needs to start in a test: a program folder, a private runtime folder for its instance lock
+// (owner only, as the lock requires), an offscreen screen, and where that lock will be.
+struct WindowSetup {
+  std::filesystem::path folder;
+  std::map<std::string, std::string> env;
+  std::filesystem::path lock;
+};
+
 class ExecutablesTest : public ::testing::Test {
  protected:
   // A program folder made by the database tool.
@@ -46,6 +54,15 @@ class ExecutablesTest : public ::testing::Test {
     std::string out, err;
     const int rc = RunToEnd(TARVELON_DRIVE, {"--dir", folder.string(), file.string()}, kCLocale, dir.Path(), &out, &err);
     return rc == 0 ? out : "FAILED: " + std::to_string(rc) + " " + err;
+  }
+  // A program folder "program" and what a window started on it needs.
+  WindowSetup WindowSetupIn() {
+    const std::filesystem::path runtime = dir.Path() / "run";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    return {MakeFolder("program"),
+            {{"XDG_RUNTIME_DIR", runtime.string()}, {"QT_QPA_PLATFORM", "offscreen"}},
+            runtime / ("TARVELON-" + std::to_string(getuid()) + ".lock")};
   }
   tv::test::TempDir dir;
 };
@@ -172,13 +189,7 @@ bool WaitForLock(Child& child, const std::filesystem::path& file) {
 }
 
 TEST_F(ExecutablesTest, ASecondWindowEndsSilentlyAndACrashedOneLeavesNoMark) {
-  const std::filesystem::path folder = MakeFolder("program");
-  const std::filesystem::path runtime = dir.Path() / "run";
-  std::filesystem::create_directories(runtime);
-  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-  const std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", runtime.string()},
-                                                  {"QT_QPA_PLATFORM", "offscreen"}};
-  const std::filesystem::path lock = runtime / ("TARVELON-" + std::to_string(getuid()) + ".lock");
+  const auto [folder, env, lock] = WindowSetupIn();
 
   Child first(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
   ASSERT_TRUE(WaitForLock(first, lock)) << first.Err();
@@ -194,13 +205,7 @@ TEST_F(ExecutablesTest, ASecondWindowEndsSilentlyAndACrashedOneLeavesNoMark) {
 }
 
 TEST_F(ExecutablesTest, SigtermClosesTheWindowAsEscOnTheMainMenuDoes) {
-  const std::filesystem::path folder = MakeFolder("program");
-  const std::filesystem::path runtime = dir.Path() / "run";
-  std::filesystem::create_directories(runtime);
-  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-  const std::map<std::string, std::string> env = {{"XDG_RUNTIME_DIR", runtime.string()},
-                                                  {"QT_QPA_PLATFORM", "offscreen"}};
-  const std::filesystem::path lock = runtime / ("TARVELON-" + std::to_string(getuid()) + ".lock");
+  const auto [folder, env, lock] = WindowSetupIn();
 
   Child window(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
   ASSERT_TRUE(WaitForLock(window, lock)) << window.Err();

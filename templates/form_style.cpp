@@ -41,12 +41,17 @@ void SetColumns(lxw_worksheet* sheet, int first, int last, double width, lxw_for
   worksheet_set_column(sheet, static_cast<lxw_col_t>(first), static_cast<lxw_col_t>(last), width, format);
 }
 
-void WriteTableHead(Form& form, int row, int first, const std::vector<const char*>& captions) {
-  lxw_format* caption = FormFormat(form.book, 10, true);
+lxw_format* CaptionFormat(lxw_workbook* book) {
+  lxw_format* caption = FormFormat(book, 10, true);
   format_set_text_wrap(caption);
   format_set_align(caption, LXW_ALIGN_CENTER);
   format_set_align(caption, LXW_ALIGN_VERTICAL_CENTER);
   format_set_border(caption, LXW_BORDER_THIN);
+  return caption;
+}
+
+void WriteTableHead(Form& form, int row, int first, const std::vector<const char*>& captions) {
+  lxw_format* caption = CaptionFormat(form.book);
   lxw_format* number = FormFormat(form.book, 8);
   format_set_align(number, LXW_ALIGN_CENTER);
   format_set_border(number, LXW_BORDER_THIN);

@@ -27,6 +27,9 @@ struct Form {
   FormStyle style;
 };
 
+// A table head's caption: bold, wrapped, centred both ways, framed.
+lxw_format* CaptionFormat(lxw_workbook* book);
+
 // Gives the columns first..last (0-based) a width and the body format, so cells the program writes
 // later in them take the form's font.
 void SetColumns(lxw_worksheet* sheet, int first, int last, double width, lxw_format* format);

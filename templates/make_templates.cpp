@@ -23,6 +23,10 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"cf.xlsx", tv::templates::WriteCf},
     {"A0.xlsx", tv::templates::WriteA0},
     {"zp.xlsx", tv::templates::WriteZp},
+    {"sved.xlsx", tv::templates::WriteSved},
+    {"real.xlsx", tv::templates::WriteReal},
+    {"real2.xlsx", tv::templates::WriteReal2},
+    {"dbal.xlsx", tv::templates::WriteDbal},
 };
 
 }  // namespace

@@ -15,5 +15,9 @@ void WriteCo(const std::string& file);
 void WriteCf(const std::string& file);
 void WriteA0(const std::string& file);
 void WriteZp(const std::string& file);
+void WriteSved(const std::string& file);
+void WriteReal(const std::string& file);
+void WriteReal2(const std::string& file);
+void WriteDbal(const std::string& file);
 
 }  // namespace tv::templates

@@ -209,3 +209,9 @@ void InstallFilterHooks(data::Tables& t) {
 }
 
 }  // namespace tv::panels
+
+namespace tv::panels {
+
+bool IsCorrectionKind(std::string_view kind) { return OneOf(kind, kCorrections); }
+
+}  // namespace tv::panels

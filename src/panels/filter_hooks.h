@@ -28,3 +28,10 @@ void InstallFilterHooks(data::Tables& tables);
 void AddSalaryPayment(Accumulators& a, std::string_view kind, double summa);
 
 }  // namespace tv::panels
+
+namespace tv::panels {
+
+// A payment kind that corrects a balance without money changing hands (the documents' correction column).
+bool IsCorrectionKind(std::string_view kind);
+
+}  // namespace tv::panels

@@ -280,21 +280,34 @@ void ExpectHeading(office::Worksheet& sheet, const std::string& title, const std
   EXPECT_EQ(sheet.Cells(5, 2).Text(), caption);
 }
 
-TEST_F(SummarySheets, IndividualsBalanceSheetAgreesWithTheMonth) {
-  EXPECT_EQ(HandOver(kIndividualsPanel, "key Down x3\n"),
-            "1Кедровка: платежи Vned (10,00) не вычтены из начислений: начисления в сумме равны нулю\n");
-  MonthSql q(*this, "0325", kIndividualsSelection);
+// The individuals' balance sheet of month mm: opening balances from the previous month's accounts, or
+// the month's own balance rows when it is the first month (previous empty).
+std::vector<std::pair<std::string, Figures>> IndividualsBalance(SummarySheets& t, const std::string& mm,
+                                                                const std::string& previous) {
+  MonthSql q(t, mm, kIndividualsSelection);
   std::vector<std::pair<std::string, Figures>> lines;
   for (const Group& g : kSettlements) {
+    if (q.Accounts(g) == 0) continue;
     const double k1 = q.Charges(g, "kol", kNotKind2), k2 = q.Charges(g, "kol", kKind2);
     const double s1 = q.Charges(g, "summa", kNotKind2), s2 = q.Charges(g, "summa", kKind2);
     const Shares d = Share(q.Payments(g, kVned), k1, k2, s1, s2);
     const std::string own = std::string("p.rab_m <> 'Vned' and ");
     lines.push_back({g.name,
-                     {q.Balances(g, "> 0", "0225"), q.Balances(g, "<= 0", "0225"), k1 - d.k1, k2 - d.k2, s1 - d.s1,
-                      s2 - d.s2, q.Payments(g, own + kCorrection), q.Payments(g, own + "not " + kCorrection),
-                      q.Balances(g, "> 0", "0325"), q.Balances(g, "<= 0", "0325")}});
+                     {previous.empty() ? q.BalanceRows(g, "> 0") : q.Balances(g, "> 0", previous),
+                      previous.empty() ? q.BalanceRows(g, "<= 0") : q.Balances(g, "<= 0", previous), k1 - d.k1,
+                      k2 - d.k2, s1 - d.s1, s2 - d.s2, q.Payments(g, own + kCorrection),
+                      q.Payments(g, own + "not " + kCorrection), q.Balances(g, "> 0", mm), q.Balances(g, "<= 0", mm)}});
   }
+  return lines;
+}
+
+TEST_F(SummarySheets, IndividualsBalanceSheetAgreesWithTheMonth) {
+  // A card left the screen's accounts on one account: the sheet reads the month on its own.
+  program.tables.KartMemTable.SetFilter("id='7'");
+  program.tables.KartMemTable.SetFiltered(true);
+  EXPECT_EQ(HandOver(kIndividualsPanel, "key Down x3\n"),
+            "1Кедровка: платежи Vned (10,00) не вычтены из начислений: начисления в сумме равны нулю\n");
+  const auto lines = IndividualsBalance(*this, "0325", "0225");
   // The service user's 100 against 300 and 100: 225 and 75 left, 7.5 and 3.75 of the quantities.
   EXPECT_DOUBLE_EQ(lines[0].second[4], 225);
   EXPECT_DOUBLE_EQ(lines[0].second[3], 3.75);
@@ -304,6 +317,40 @@ TEST_F(SummarySheets, IndividualsBalanceSheetAgreesWithTheMonth) {
   // A payment of exactly 0 is an ordinary payment; Сосновка's 200 and 0 and nothing of the service user.
   EXPECT_EQ(sheet.Cells(7, 13).Text(), "200,00");
   EXPECT_EQ(sheet.Cells(7, 12).Text(), "-30,00");
+  EXPECT_EQ(program.tables.KartMemTable.Filter(), "id='7'");
+  EXPECT_TRUE(program.tables.KartMemTable.Filtered());
+  EXPECT_EQ(SelectedMonth(), "k0325");
+}
+
+TEST_F(SummarySheets, BalanceSheetOfAnOlderMonthIsThatMonthsOwn) {
+  // February: its own accounts and balances, November's accounts (none) for the opening balances.
+  EXPECT_EQ(Run(std::string(kIndividualsPanel) + "type 02.2025\nkey Right\nkey Down x3\nkey Enter\nwait idle\n"
+                "messages\n"),
+            "");
+  EXPECT_EQ(SelectedMonth(), "k0225");
+  const auto lines = IndividualsBalance(*this, "0225", "1124");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_DOUBLE_EQ(lines[0].second[8], 400);
+  ExpectSheet(WorkFile(), 7, lines, std::vector<int>(10, 2));
+}
+
+TEST_F(SummarySheets, BalanceSheetOfTheFirstMonthOpensWithItsBalanceRows) {
+  for (const char* statement :
+       {"insert into KART1124 (ID, UF, NP, SALDO) values ('1', 'Физ. Лицо', '1', 55)",
+        "insert into KART1124 (ID, UF, NP, SALDO) values ('3', 'Физ. Лицо', '2', -5)",
+        "insert into SALDO1124 (ID, SUMMA) values ('1', 70)", "insert into SALDO1124 (ID, SUMMA) values ('1', -20)",
+        "insert into SALDO1124 (ID, SUMMA) values ('3', 15)"})
+    Sql(statement);
+  EXPECT_EQ(Run(std::string(kIndividualsPanel) + "type 11.2024\nkey Right\nkey Down x3\nkey Enter\nwait idle\n"
+                "messages\n"),
+            "");
+  const auto lines = IndividualsBalance(*this, "1124", "");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_DOUBLE_EQ(lines[0].second[0], 70);
+  EXPECT_DOUBLE_EQ(lines[0].second[1], -20);
+  office::Worksheet& sheet = WorkFile();
+  ExpectHeading(sheet, "Итоговая ведомость за Ноябрь 2024", "", "Населенный пункт");
+  ExpectSheet(sheet, 7, lines, std::vector<int>(10, 2));
 }
 
 TEST_F(SummarySheets, LegalBalanceSheetListsEveryBudgetAndTheOthers) {
@@ -401,16 +448,19 @@ TEST_F(SummarySheets, MeterRealisationSplitsByAMeterValidAfterTheMonth) {
   ExpectSheet(sheet, 8, lines, std::vector<int>(9, 2));
 }
 
-TEST_F(SummarySheets, ImbalanceSplitsPaymentsByTheSewerageShare) {
-  EXPECT_EQ(HandOver(kIndividualsPanel, "key Down x9\n"),
-            "1Кедровка: платежи Vned (10,00) не вычтены из начислений: начисления в сумме равны нулю\n");
-  MonthSql q(*this, "0325", kIndividualsSelection);
+// Column 13 of the imbalance: the uncovered part of the charges in percent, 0 without charges.
+double Uncovered(const Figures& c) { return c[2] + c[3] == 0 ? 0 : 100 - (c[4] + c[5]) * 100 / (c[2] + c[3]); }
+
+std::vector<std::pair<std::string, Figures>> Imbalance(SummarySheets& t, const std::string& selection,
+                                                       const std::vector<Group>& groups) {
+  MonthSql q(t, "0325", selection);
   const std::string kind2_account = "exists (select 1 from NACH0325 n2 where n2.id = k.id and n2.pr_nach = '2')";
   const std::string money = "p.rab_m <> 'Vned' and p.summa > 0 and p.pr_sub not in ('б', 'и', 'к', 'п', 'ф')";
-  auto uncovered = [](const Figures& c) { return c[2] + c[3] == 0 ? 0 : 100 - (c[4] + c[5]) * 100 / (c[2] + c[3]); };
   std::vector<std::pair<std::string, Figures>> lines;
-  for (const Group& g : kSettlements) {
-    const Group kind2{g.name, g.accounts + " and " + kind2_account}, others{g.name, g.accounts + " and not " + kind2_account};
+  for (const Group& g : groups) {
+    if (q.Accounts(g) == 0) continue;
+    const Group kind2{g.name, g.accounts + " and " + kind2_account},
+        others{g.name, g.accounts + " and not " + kind2_account};
     const Figures charged = Shown({q.Charges(g, "kol", kNotKind2), q.Charges(g, "kol", kKind2),
                                    q.Charges(g, "summa", kNotKind2), q.Charges(g, "summa", kKind2)},
                                   {2, 2, 2, 2});
@@ -422,16 +472,43 @@ TEST_F(SummarySheets, ImbalanceSplitsPaymentsByTheSewerageShare) {
                        platop - platop / 100 * p + platkor, platop / 100 * p, 0, 0},
                       std::vector<int>(8, 2));
     c[6] = c[2] + c[3] - c[4] - c[5];
-    c[7] = uncovered(c);
+    c[7] = Uncovered(c);
     lines.push_back({g.name, c});
   }
+  return lines;
+}
+
+void ExpectImbalance(office::Worksheet& sheet, const std::vector<std::pair<std::string, Figures>>& lines) {
+  // The total's column 13 is computed from the total's columns, not summed.
+  ExpectSheet(sheet, 7, lines, std::vector<int>(8, 2),
+              [](Figures& total) { total[7] = Uncovered(Shown(total, std::vector<int>(8, 2))); });
+}
+
+TEST_F(SummarySheets, ImbalanceSplitsPaymentsByTheSewerageShare) {
+  EXPECT_EQ(HandOver(kIndividualsPanel, "key Down x9\n"),
+            "1Кедровка: платежи Vned (10,00) не вычтены из начислений: начисления в сумме равны нулю\n");
+  const auto lines = Imbalance(*this, kIndividualsSelection, kSettlements);
   // Ивановка paid what it was charged: nothing left uncovered.
   EXPECT_DOUBLE_EQ(lines[2].second[6], 0);
   EXPECT_DOUBLE_EQ(lines[2].second[7], 0);
   office::Worksheet& sheet = WorkFile();
   ExpectHeading(sheet, "Дисбалансовая ведомость за Март 2025", "", "Населенный пункт");
-  ExpectSheet(sheet, 7, lines, std::vector<int>(8, 2),
-              [&](Figures& total) { total[7] = uncovered(Shown(total, std::vector<int>(8, 2))); });
+  ExpectImbalance(sheet, lines);
+}
+
+TEST_F(SummarySheets, LegalImbalanceTakesTheLegalPanelsSettlement) {
+  ASSERT_EQ(Run(kLegalPanel), "");
+  program.loop.Invoke([this] {
+    program.form.Edit62.SetText("Бер");
+    program.form.Edit69.SetText("Сос");  // the individuals' field is not this sheet's
+  });
+  EXPECT_EQ(HandOver("", "key Down x7\n"), "");
+  const auto lines = Imbalance(*this, std::string(kLegalSelection) + " and k.np = '2'", kSettlements);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, "Берёзовка");
+  office::Worksheet& sheet = WorkFile();
+  ExpectHeading(sheet, "Дисбалансовая ведомость за Март 2025", "Фильтр:  Бер   ", "Населенный пункт");
+  ExpectImbalance(sheet, lines);
 }
 
 TEST_F(SummarySheets, ASelectionThatMatchesNothingOpensNoWorkbook) {

@@ -1,7 +1,5 @@
 #include "worker/summary_job.h"
 
-#include <vector>
-
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
 #include "platform/text/text.h"
@@ -13,22 +11,72 @@ namespace tv::worker {
 namespace {
 
 constexpr const char* kSummaryTables[] = {"Kart", "saldo", "nach", "Plat", "counts"};
+constexpr const char* kBudgetCaption = "Бюджет";
+constexpr const char* kSettlementCaption = "Населенный пункт";
+constexpr const char* kRealisationTitle = "Фактическая реализация за ";
+
+// Reads the accounts, balance rows, charges, payments and meters of the job's month and selects the
+// accounts; returns how many accounts the month has, selected or not, or nothing when none is selected.
+std::optional<int> LoadSelection(sql::Query& q, const SummaryJob& job, data::Tables& month) {
+  LoadMonthTables(q, job.month, month, kSummaryTables);
+  const int all = month.KartMemTable.RecordCount();
+  Select(month.KartMemTable, job.filter, "");
+  if (month.KartMemTable.RecordCount() == 0) return std::nullopt;
+  return all;
+}
+
+// The previous month's accounts, selected as the job selects, into `previous`; false when the job's month
+// is the first one.
+bool LoadPreviousSelection(sql::Query& q, const SummaryJob& job, data::Tables& previous) {
+  LoadPeriods(q, previous);
+  MemTable& periods = previous.PERIODMemTable;
+  Field per = periods.FieldByName("per");
+  std::string before;
+  for (periods.First(); !periods.Eof(); periods.Next()) {
+    const std::string code(text::Trim(per.AsString()));
+    if (text::EqualNoCase(code, job.month.Text())) break;
+    before = code;
+  }
+  if (before.empty() || periods.Eof()) return false;
+  const char* const kart[] = {"Kart"};
+  LoadMonthTables(q, data::PeriodCode::Require(before), previous, kart);
+  Select(previous.KartMemTable, job.filter, "");
+  return true;
+}
+
+GroupSheet Frame(const SummaryJob& job, const std::string& title, bool by_budget, int first_row = 7,
+                 int signature_last_column = 11) {
+  return {job.requisites,
+          title + MonthTitle(job.month.Year(), job.month.Month()),
+          job.filter_line,
+          by_budget ? kBudgetCaption : kSettlementCaption,
+          first_row,
+          signature_last_column};
+}
+
+SummaryDocument Balance(sql::Query& q, const SummaryJob& job, data::Tables& month, const SummaryMonth& figures) {
+  const bool legal = job.variant == SheetVariant::Legal;
+  SheetLines lines;
+  if (legal) {
+    lines = BalanceSheetLines(job.variant, figures, AccountGrouping(month.KartMemTable, "raion", job.budgets),
+                              std::nullopt);
+  } else {
+    // The opening balances are the previous month's closing ones; the first month has only its own rows.
+    data::Tables previous;
+    std::optional<std::vector<BalanceSplit>> opening;
+    if (LoadPreviousSelection(q, job, previous))
+      opening = BalancesByGroup(previous.KartMemTable, AccountGrouping(previous.KartMemTable, "np", job.settlements));
+    lines = BalanceSheetLines(job.variant, figures, AccountGrouping(month.KartMemTable, "np", job.settlements),
+                              opening);
+  }
+  return {"sved.xlsx", Frame(job, "Итоговая ведомость за ", legal), std::move(lines)};
+}
 
 }  // namespace
 
 std::chrono::year_month_day SummaryJob::MonthEnd() const {
   using namespace std::chrono;
   return year_month_day{year{month.Year()} / std::chrono::month{static_cast<unsigned>(month.Month())} / last};
-}
-
-GroupSheet SummaryJob::Frame(const std::string& title, const char* caption, int first_row,
-                             int signature_last_column) const {
-  return {requisites, title + MonthTitle(month.Year(), month.Month()), filter_line, caption, first_row,
-          signature_last_column};
-}
-
-SheetVariant VariantOf(program::Program& p, const char* legal_item) {
-  return p.g.focus == std::string("f") + legal_item ? SheetVariant::Legal : SheetVariant::Individuals;
 }
 
 SummaryJob ReadSummaryJob(program::Program& p, SheetVariant variant) {
@@ -54,37 +102,51 @@ SummaryJob ReadSummaryJob(program::Program& p, SheetVariant variant) {
           ReadRequisites(p.tables.lastMemTable)};
 }
 
-std::optional<int> LoadSelection(program::Program& p, const SummaryJob& job, data::Tables& month) {
-  LoadMonthTables(p.db.PassTable, job.month, month, kSummaryTables);
-  const int all = month.KartMemTable.RecordCount();
-  Select(month.KartMemTable, job.filter, "");
-  if (month.KartMemTable.RecordCount() > 0) return all;
-  p.g.mes = kNoAccountsFound;
-  return std::nullopt;
-}
-
-bool LoadPreviousSelection(program::Program& p, const SummaryJob& job, data::Tables& previous) {
-  LoadPeriods(p.db.PassTable, previous);
-  MemTable& periods = previous.PERIODMemTable;
-  Field per = periods.FieldByName("per");
-  std::string before;
-  for (periods.First(); !periods.Eof(); periods.Next()) {
-    const std::string code(text::Trim(per.AsString()));
-    if (text::EqualNoCase(code, job.month.Text())) break;
-    before = code;
+std::optional<SummaryDocument> MakeSummary(sql::Query& q, const SummaryJob& job, SummaryKind kind) {
+  data::Tables month;
+  const std::optional<int> month_accounts = LoadSelection(q, job, month);
+  if (!month_accounts) return std::nullopt;
+  const SummaryMonth figures(month, job.MonthEnd());
+  const bool legal = job.variant == SheetVariant::Legal;
+  SummaryDocument document;
+  switch (kind) {
+    case SummaryKind::Balance:
+      document = Balance(q, job, month, figures);
+      break;
+    case SummaryKind::Realisation: {
+      const AccountGrouping groups(month.KartMemTable, legal ? "raion" : "np", legal ? job.budgets : job.settlements);
+      document = {"real.xlsx", Frame(job, kRealisationTitle, legal),
+                  RealisationLines(job.variant, figures, groups, *month_accounts)};
+      break;
+    }
+    case SummaryKind::MeterRealisation:
+      document = {"real2.xlsx", Frame(job, kRealisationTitle, false, 8, 14),
+                  MeterRealisationLines(figures, AccountGrouping(month.KartMemTable, "np", job.settlements))};
+      break;
+    case SummaryKind::Imbalance:
+      document = {"dbal.xlsx", Frame(job, "Дисбалансовая ведомость за ", false),
+                  ImbalanceLines(figures, AccountGrouping(month.KartMemTable, "np", job.settlements))};
+      break;
   }
-  if (before.empty() || periods.Eof()) return false;
-  const char* const kart[] = {"Kart"};
-  LoadMonthTables(p.db.PassTable, data::PeriodCode::Require(before), previous, kart);
-  Select(previous.KartMemTable, job.filter, "");
-  return true;
+  std::vector<std::string>& notes = document.lines.notes;
+  notes.insert(notes.begin(), figures.Notes().begin(), figures.Notes().end());
+  return document;
 }
 
-void WriteSummary(program::Program& p, const char* template_name, const GroupSheet& frame, SheetLines lines) {
-  MakeDocument(p, template_name,
-               [&](office::Worksheet& sheet) { FillGroupSheet(sheet, frame, lines.lines, lines.total); });
-  for (std::string& note : lines.notes) note.insert(0, "1");
-  if (!lines.notes.empty()) p.PostNotes(lines.notes);
+void RunSummary(program::Program& p, SummaryKind kind, const char* legal_item) {
+  const SheetVariant variant =
+      p.g.focus == std::string("f") + legal_item ? SheetVariant::Legal : SheetVariant::Individuals;
+  std::optional<SummaryDocument> document = MakeSummary(p.db.PassTable, ReadSummaryJob(p, variant), kind);
+  if (!document) {
+    p.g.mes = kNoAccountsFound;
+    return;
+  }
+  MakeDocument(p, document->template_name, [&](office::Worksheet& sheet) {
+    FillGroupSheet(sheet, document->frame, document->lines.lines, document->lines.total);
+  });
+  std::vector<std::string>& notes = document->lines.notes;
+  for (std::string& note : notes) note.insert(0, "1");
+  if (!notes.empty()) p.PostNotes(notes);
 }
 
 }  // namespace tv::worker

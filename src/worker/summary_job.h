@@ -2,12 +2,14 @@
 // What the month's summary sheets share as jobs: the panel of their variant read once at the start (its
 // selection, the heading's filter line, the budgets or settlements it lists), the selected month read into
 // tables of the job's own with the selection applied (the screen's tables keep their rows and filters),
-// and the sheet written through the frame and the output step, with its notes for the operator.
+// the sheet's lines from one grouped pass, and the sheet written through the frame and the output step,
+// with its notes for the operator.
 //
-//   const worker::SummaryJob job = worker::ReadSummaryJob(p, variant);
-//   data::Tables month;
-//   if (!worker::LoadSelection(p, job, month)) return;  // nothing selected: told
-//   worker::WriteSummary(p, "real.xlsx", job.Frame("Фактическая реализация за ", "Бюджет"), lines);
+//   worker::RunSummary(p, worker::SummaryKind::Realisation, program::menu::kLegalRealisation);
+//
+// The steps apart, as a bench takes them without a program:
+//   const auto document = worker::MakeSummary(query, job, worker::SummaryKind::Imbalance);
+//   if (document) worker::FillGroupSheet(sheet, document->frame, document->lines.lines, document->lines.total);
 
 #include <chrono>
 #include <optional>
@@ -17,19 +19,14 @@
 #include "cards/reference_rows.h"
 #include "data/period_code.h"
 #include "data/tables.h"
+#include "platform/sql/query.h"
 #include "program/program.h"
 #include "worker/group_sheet.h"
 #include "worker/summary_sheets.h"
 
 namespace tv::worker {
 
-inline constexpr const char* kBalanceSheetTemplate = "sved.xlsx";
-inline constexpr const char* kRealisationTemplate = "real.xlsx";
-inline constexpr const char* kMeterRealisationTemplate = "real2.xlsx";
-inline constexpr const char* kImbalanceTemplate = "dbal.xlsx";
-inline constexpr const char* kRealisationTitle = "Фактическая реализация за ";
-inline constexpr const char* kBudgetCaption = "Бюджет";
-inline constexpr const char* kSettlementCaption = "Населенный пункт";
+enum class SummaryKind { Balance, Realisation, MeterRealisation, Imbalance };
 
 struct SummaryJob {
   SheetVariant variant;
@@ -42,25 +39,22 @@ struct SummaryJob {
 
   // The month's last day, which a meter's due date must pass.
   std::chrono::year_month_day MonthEnd() const;
-  GroupSheet Frame(const std::string& title, const char* caption, int first_row = 7,
-                   int signature_last_column = 11) const;
 };
 
-// The variant from the menu item the job runs under: the legal entities' items or the individuals'.
-SheetVariant VariantOf(program::Program& p, const char* legal_item);
+struct SummaryDocument {
+  const char* template_name = nullptr;
+  GroupSheet frame;
+  SheetLines lines;
+};
 
+// Reads the panel of the variant, the books it lists and the requisites, once.
 SummaryJob ReadSummaryJob(program::Program& p, SheetVariant variant);
 
-// Reads the accounts, balance rows, charges, payments and meters of the job's month into `month` and
-// selects the accounts; returns how many accounts the month has, selected or not. Nothing, with the
-// operator told, when no account is selected.
-std::optional<int> LoadSelection(program::Program& p, const SummaryJob& job, data::Tables& month);
+// The sheet of the job's month and selection, read through q; nothing when no account is selected.
+std::optional<SummaryDocument> MakeSummary(sql::Query& q, const SummaryJob& job, SummaryKind kind);
 
-// The previous month's accounts, selected as the job selects, into `previous`; false when the job's month
-// is the first one.
-bool LoadPreviousSelection(program::Program& p, const SummaryJob& job, data::Tables& previous);
-
-// Fills the template through the frame, ends with the output step and hands the notes to the operator.
-void WriteSummary(program::Program& p, const char* template_name, const GroupSheet& frame, SheetLines lines);
+// The whole job: the variant from the menu item it runs under (the legal entities' item or the
+// individuals'), the sheet made, filled and put out; an empty selection is told instead.
+void RunSummary(program::Program& p, SummaryKind kind, const char* legal_item);
 
 }  // namespace tv::worker

@@ -1,7 +1,7 @@
 // The month's summary sheets over the 50 000-account demo month, each variant from the job's start to the
 // work file saved, the conversion by LibreOffice left out: the month's accounts, balance rows, charges,
 // payments and meters read into the job's own tables, the selection, the grouped pass, the template
-// filled and saved as .xlsx. The baseline is the raw read of the same five tables.
+// filled and saved as .xlsx. The baseline is the five tables read whole, as the month loader reads them.
 
 #include <benchmark/benchmark.h>
 

@@ -10,15 +10,36 @@
 namespace tv::worker {
 namespace {
 
-constexpr const char* kSummaryTables[] = {"Kart", "saldo", "nach", "Plat", "counts"};
+// The columns the sheets read and those the selections of both panels filter on.
+constexpr const char* kAccountColumns = "ID, KOD, SALDO, NP, RAION, UF, UDOB, KOD_UL, NPI, ULI, RAUTE, KONT, DOM, K_CHEL, VM_PRI";
+struct MonthTableColumns {
+  const char* base;
+  const char* columns;
+};
+constexpr MonthTableColumns kSaldo{"saldo", "ID, SUMMA"}, kNach{"nach", "ID, PR_NACH, KOL, SUMMA"},
+    kPlat{"Plat", "ID, SUMMA, PR_SUB, RAB_M"}, kCounts{"counts", "ID, VM_DK"};
 constexpr const char* kBudgetCaption = "Бюджет";
 constexpr const char* kSettlementCaption = "Населенный пункт";
 constexpr const char* kRealisationTitle = "Фактическая реализация за ";
 
-// Reads the accounts, balance rows, charges, payments and meters of the job's month and selects the
-// accounts; returns how many accounts the month has, selected or not, or nothing when none is selected.
-std::optional<int> LoadSelection(sql::Query& q, const SummaryJob& job, data::Tables& month) {
-  LoadMonthTables(q, job.month, month, kSummaryTables);
+// Reads the columns of a month table that the sheets use, in table order; a table the sheet does not need
+// gets its columns and no rows.
+void ReadColumns(sql::Query& q, const data::PeriodCode& month, MemTable& table, const std::string& base,
+                 const char* columns, bool rows = true) {
+  table.SetFiltered(false);
+  table.SetIndexFieldNames("");
+  auto cursor = q.Open({std::string("select ") + columns + " from " + month.Table(base) + (rows ? "" : " where 1 = 0"), {}});
+  table.LoadFrom(*cursor);
+}
+
+// Reads the accounts and the month tables the sheet needs and selects the accounts; returns how many
+// accounts the month has, selected or not, or nothing when none is selected.
+std::optional<int> LoadSelection(sql::Query& q, const SummaryJob& job, SummaryKind kind, data::Tables& month) {
+  ReadColumns(q, job.month, month.KartMemTable, "Kart", kAccountColumns);
+  ReadColumns(q, job.month, month.saldoMemTable, kSaldo.base, kSaldo.columns, kind == SummaryKind::Balance);
+  ReadColumns(q, job.month, month.nachMemTable, kNach.base, kNach.columns);
+  ReadColumns(q, job.month, month.PlatMemTable, kPlat.base, kPlat.columns);
+  ReadColumns(q, job.month, month.countsMemTable, kCounts.base, kCounts.columns, kind == SummaryKind::MeterRealisation);
   const int all = month.KartMemTable.RecordCount();
   Select(month.KartMemTable, job.filter, "");
   if (month.KartMemTable.RecordCount() == 0) return std::nullopt;
@@ -38,8 +59,7 @@ bool LoadPreviousSelection(sql::Query& q, const SummaryJob& job, data::Tables& p
     before = code;
   }
   if (before.empty() || periods.Eof()) return false;
-  const char* const kart[] = {"Kart"};
-  LoadMonthTables(q, data::PeriodCode::Require(before), previous, kart);
+  ReadColumns(q, data::PeriodCode::Require(before), previous.KartMemTable, "Kart", kAccountColumns);
   Select(previous.KartMemTable, job.filter, "");
   return true;
 }
@@ -104,7 +124,7 @@ SummaryJob ReadSummaryJob(program::Program& p, SheetVariant variant) {
 
 std::optional<SummaryDocument> MakeSummary(sql::Query& q, const SummaryJob& job, SummaryKind kind) {
   data::Tables month;
-  const std::optional<int> month_accounts = LoadSelection(q, job, month);
+  const std::optional<int> month_accounts = LoadSelection(q, job, kind, month);
   if (!month_accounts) return std::nullopt;
   const SummaryMonth figures(month, job.MonthEnd());
   const bool legal = job.variant == SheetVariant::Legal;

@@ -83,7 +83,9 @@ struct Meter {
   const char* due;
 };
 // Due on the month's last day: not valid in the month; due the day after: valid.
-const Meter kMeters[] = {{"1", "31.03.2025"}, {"2", "01.04.2025"}, {"3", "01.04.2025"}, {"5", "15.02.2025"}};
+// A due date that no calendar has is told and the meter left out.
+const Meter kMeters[] = {{"1", "31.03.2025"}, {"2", "01.04.2025"}, {"3", "01.04.2025"}, {"5", "15.02.2025"},
+                         {"6", "нет даты"}};
 
 const std::vector<std::pair<const char*, double>> kBalanceRows = {{"1", 400}, {"2", -10}, {"11", 1000},
                                                                   {"11", -200}, {"12", 0}, {"14", 75}};
@@ -421,12 +423,18 @@ TEST_F(SummarySheets, LegalRealisationCountsAccountsWithoutConsumption) {
 }
 
 TEST_F(SummarySheets, MeterRealisationSplitsByAMeterValidAfterTheMonth) {
+  // The first note on the notice panel, every one on the message board.
   EXPECT_EQ(HandOver(kIndividualsPanel, "key Down x8\n"),
-            "1Кедровка: платежи Vned (10,00) не вычтены из начислений: начисления в сумме равны нулю\n");
+            "1Лицевой счет 106: срок поверки прибора \"нет даты\" не читается, прибор не учтен\n");
+  EXPECT_EQ(program.loop.Invoke([this] { return program.form.Memo1.Lines(); }),
+            (std::vector<std::string>{
+                "Лицевой счет 106: срок поверки прибора \"нет даты\" не читается, прибор не учтен",
+                "Кедровка: платежи Vned (10,00) не вычтены из начислений: начисления в сумме равны нулю"}));
   MonthSql q(*this, "0325", kIndividualsSelection);
   const std::string metered =
-      "exists (select 1 from COUNTS0325 c where c.id = k.id and cast(substring(c.vm_dk from 7 for 4) || '-' || "
-      "substring(c.vm_dk from 4 for 2) || '-' || substring(c.vm_dk from 1 for 2) as date) > date '2025-03-31')";
+      "exists (select 1 from COUNTS0325 c where c.id = k.id and case when c.vm_dk similar to "
+      "'[0-9]{2}.[0-9]{2}.[0-9]{4}' then cast(substring(c.vm_dk from 7 for 4) || '-' || substring(c.vm_dk from 4 for 2) "
+      "|| '-' || substring(c.vm_dk from 1 for 2) as date) end > date '2025-03-31')";
   std::vector<std::pair<std::string, Figures>> lines;
   for (const Group& g : kSettlements) {
     const Group with{g.name, g.accounts + " and " + metered}, without{g.name, g.accounts + " and not " + metered};

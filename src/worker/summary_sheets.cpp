@@ -49,7 +49,7 @@ class LineTable {
   SheetLines out_;
 };
 
-// A group's accounts summed; for the groups that show only when they have selected accounts.
+// Each group's accounts summed.
 std::vector<AccountMonth> SumByGroup(const SummaryMonth& month, const AccountGrouping& groups) {
   std::vector<AccountMonth> sums(groups.Count());
   const auto& accounts = month.Accounts();

@@ -41,7 +41,8 @@ const Account kAccounts[] = {
     {"1", "Физ. Лицо", "1", "", 500, 400},   {"2", "Физ. Лицо", "1", "", -50, -10},
     {"3", "Физ. Лицо", "2", "", 60, 0},      {"4", "Физ. Лицо", "2", "", 0, 30},
     {"5", "Физ. Лицо", "3", "", 0, 50},      {"6", "Физ. Лицо", "9", "", 10, 0},
-    {"7", "Физ. Лицо", "5", "", 0, 0},       {"11", "Юр. Лицо", "1", "2", 0, 0},
+    {"7", "Физ. Лицо", "5", "", 0, 0},       {"8", "Физ. Лицо", "6", "", -40, 0},
+    {"11", "Юр. Лицо", "1", "2", 0, 0},
     {"12", "Юр. Лицо", "2", "2", 0, 0},      {"13", "Юр. Лицо", "2", "99", 0, 0},
     {"14", "Юр. Лицо", "2", "5", 0, 0},
 };
@@ -74,7 +75,7 @@ struct Payment {
 const Payment kPayments[] = {
     {"1", 100, "о", "Vned"}, {"1", 200, "о", "Иванова"}, {"2", 0, "о", "Иванова"}, {"2", -30, "к", "Иванова"},
     {"3", 120, "в", "Иванова"}, {"4", 90, "о", "Иванова"}, {"4", 15, "к", "Иванова"}, {"5", 50, "о", "Иванова"},
-    {"7", 10, "о", "Vned"}, {"11", 250, "о", "Иванова"}, {"11", -20, "о", "Иванова"}, {"11", 30, "к", "Иванова"},
+    {"7", 10, "о", "Vned"}, {"8", 40, "о", "Иванова"}, {"11", 250, "о", "Иванова"}, {"11", -20, "о", "Иванова"}, {"11", 30, "к", "Иванова"},
     {"11", 10, "о", "Vned"},
 };
 
@@ -113,7 +114,8 @@ class SummarySheets : public PanelFixture {
     for (const auto& [id, summa] : kBalanceRows)
       Sql("insert into SALDO0325 (ID, SUMMA, PR_NACH) values (" + Quote(id) + ", " + Number(summa) + ", '1')");
     tv::testing::Load(program.tables.NPMemTable, {{"ID", F}, {"NAME", T}},
-                      {{1.0, "Сосновка"}, {2.0, "Берёзовка"}, {3.0, "Ивановка"}, {4.0, "Пустошь"}, {5.0, "Кедровка"}});
+                      {{1.0, "Сосновка"}, {2.0, "Берёзовка"}, {3.0, "Ивановка"}, {4.0, "Пустошь"}, {5.0, "Кедровка"},
+                       {6.0, "Дубки"}});
     tv::testing::Load(program.tables.lastMemTable,
                       {{"PRED", T}, {"DIR", T}, {"FIODIR", T}, {"GBUH", T}, {"FABO", T}},
                       {{"МУП Водоканал", "Директор", "Орлов О.О.", "Белова Б.Б.", "Зуева З.З."}});
@@ -167,7 +169,8 @@ const std::vector<Group> kSettlements = {{"Сосновка", "k.np = '1'"},
                                          {"Берёзовка", "k.np = '2'"},
                                          {"Ивановка", "k.np = '3'"},
                                          {"Кедровка", "k.np = '5'"},
-                                         {"Прочие", "k.np not in ('1', '2', '3', '4', '5')"}};
+                                         {"Дубки", "k.np = '6'"},
+                                         {"Прочие", "k.np not in ('1', '2', '3', '4', '5', '6')"}};
 
 std::vector<Group> Budgets() {
   std::vector<Group> budgets;
@@ -331,7 +334,7 @@ TEST_F(SummarySheets, BalanceSheetOfAnOlderMonthIsThatMonthsOwn) {
             "");
   EXPECT_EQ(SelectedMonth(), "k0225");
   const auto lines = IndividualsBalance(*this, "0225", "1124");
-  ASSERT_EQ(lines.size(), 5u);
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_DOUBLE_EQ(lines[0].second[8], 400);
   ExpectSheet(WorkFile(), 7, lines, std::vector<int>(10, 2));
 }
@@ -496,9 +499,13 @@ TEST_F(SummarySheets, ImbalanceSplitsPaymentsByTheSewerageShare) {
   EXPECT_EQ(HandOver(kIndividualsPanel, "key Down x9\n"),
             "1Кедровка: платежи Vned (10,00) не вычтены из начислений: начисления в сумме равны нулю\n");
   const auto lines = Imbalance(*this, kIndividualsSelection, kSettlements);
-  // Ивановка paid what it was charged: nothing left uncovered.
+  // Ивановка paid what it was charged: nothing left uncovered. Дубки paid and was charged nothing: its
+  // payment is over the charges, and no share of nothing is taken.
   EXPECT_DOUBLE_EQ(lines[2].second[6], 0);
   EXPECT_DOUBLE_EQ(lines[2].second[7], 0);
+  ASSERT_EQ(lines[4].first, "Дубки");
+  EXPECT_DOUBLE_EQ(lines[4].second[6], -40);
+  EXPECT_DOUBLE_EQ(lines[4].second[7], 0);
   office::Worksheet& sheet = WorkFile();
   ExpectHeading(sheet, "Дисбалансовая ведомость за Март 2025", "", "Населенный пункт");
   ExpectImbalance(sheet, lines);

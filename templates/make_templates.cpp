@@ -23,6 +23,7 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"cf.xlsx", tv::templates::WriteCf},
     {"A0.xlsx", tv::templates::WriteA0},
     {"zp.xlsx", tv::templates::WriteZp},
+    {"odan.xlsx", tv::templates::WriteOdan},
 };
 
 }  // namespace

@@ -15,5 +15,6 @@ void WriteCo(const std::string& file);
 void WriteCf(const std::string& file);
 void WriteA0(const std::string& file);
 void WriteZp(const std::string& file);
+void WriteOdan(const std::string& file);
 
 }  // namespace tv::templates

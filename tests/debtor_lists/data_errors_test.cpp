@@ -170,5 +170,18 @@ TEST_F(ErrorLists, NothingFoundInTheSelectedMonthIsToldAndNothingPrinted) {
   EXPECT_EQ(program.documents.Ap(), nullptr);
 }
 
+// An .xls sheet holds 65 536 rows: two of the template's, a title per block, a row per line.
+TEST(ErrorListLimit, AListLongerThanASheetIsRefusedWithItsLength) {
+  auto blocks = [](size_t first, size_t second) {
+    return std::vector<worker::ErrorBlock>{{" a.", false, std::vector<worker::Finding>(first)},
+                                           {" b.", true, std::vector<worker::Finding>(second)}};
+  };
+  EXPECT_EQ(worker::TooLongForSheet(blocks(65'000, 532)), std::nullopt);
+  EXPECT_EQ(worker::TooLongForSheet(blocks(65'533, 0)), std::nullopt) << "an empty block takes no title row";
+  const auto refused = worker::TooLongForSheet(blocks(65'000, 533));
+  ASSERT_TRUE(refused);
+  EXPECT_NE(refused->find("65533 строк"), std::string::npos) << *refused;
+}
+
 }  // namespace
 }  // namespace tv::panels::test

@@ -1,8 +1,7 @@
 #include "worker/data_errors.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -53,27 +52,30 @@ ErrorBlock EmptyField(const Rows& rows, std::string Rows::Account::*field, std::
 
 // Members of groups that hold more than one distinct owner: each (value, owner) once, the groups in the
 // order their first member came, the members in table order. key: the value compared (empty: no value);
-// owner: whose the row is.
+// owner: whose the row is. Groups are small (a value is rarely held more than a few times), so owners are
+// told apart by a scan of the group.
 template <class Row, class Key, class Owner>
 std::vector<std::pair<std::string, const Row*>> SharedValues(const std::vector<Row>& rows, Key key, Owner owner) {
-  std::map<std::string, std::vector<const Row*>> groups;
-  std::vector<std::string> order;
+  std::unordered_map<std::string, std::vector<const Row*>> groups;
+  groups.reserve(rows.size());
+  std::vector<const std::string*> order;
   for (const Row& r : rows) {
-    const std::string value = key(r);
+    std::string value = key(r);
     if (value.empty()) continue;
-    auto [it, first] = groups.try_emplace(value);
-    if (first) order.push_back(value);
+    auto [it, first] = groups.try_emplace(std::move(value));
+    if (first) order.push_back(&it->first);
     it->second.push_back(&r);
   }
   std::vector<std::pair<std::string, const Row*>> out;
-  for (const std::string& value : order) {
-    const std::vector<const Row*>& members = groups[value];
-    std::set<std::string> owners;
-    for (const Row* r : members) owners.insert(owner(*r));
-    if (owners.size() < 2) continue;
-    std::set<std::string> listed;
+  for (const std::string* value : order) {
+    const std::vector<const Row*>& members = groups.find(*value)->second;
+    if (members.size() < 2) continue;
+    std::vector<const Row*> listed;
     for (const Row* r : members)
-      if (listed.insert(owner(*r)).second) out.emplace_back(value, r);
+      if (std::none_of(listed.begin(), listed.end(), [&](const Row* l) { return owner(*l) == owner(*r); }))
+        listed.push_back(r);
+    if (listed.size() < 2) continue;
+    for (const Row* r : listed) out.emplace_back(*value, r);
   }
   return out;
 }
@@ -114,9 +116,9 @@ std::vector<Rows::Account> ReadAccounts(sql::Query& q, const data::PeriodCode& m
   return out;
 }
 
-std::vector<Rows::Money> ReadMoney(sql::Query& q, const std::string& statement) {
+std::vector<Rows::Money> ReadMoney(sql::Query& q, const std::string& statement, std::vector<Value> params = {}) {
   std::vector<Rows::Money> out;
-  for (const auto& r : q.Select({statement, {}}).rows)
+  for (const auto& r : q.Select({statement, std::move(params)}).rows)
     out.push_back({Trimmed(r[0]), Trimmed(r[1]), Trimmed(r[2]), r[3].AsNumber().value_or(0)});
   return out;
 }
@@ -139,7 +141,9 @@ MonthErrorRows ReadErrorRows(sql::Query& q, const data::PeriodCode& month, Error
       rows.payments = ReadMoney(q, "select ID, NOM_DOC, PR_SUB, SUMMA from " + month.Table("plat"));
       break;
     case ErrorList::Charges:
-      rows.charges = ReadMoney(q, "select ID, '', '', SUMMA from " + month.Table("nach"));
+      // The database narrows the rows down; the kopecks decide.
+      rows.charges = ReadMoney(q, "select ID, '', '', SUMMA from " + month.Table("nach") + " where SUMMA > ?",
+                               {kChargeLimit});
       break;
   }
   return rows;
@@ -163,13 +167,16 @@ std::vector<ErrorBlock> DataErrorBlocks(const MonthErrorRows& rows) {
 ErrorBlock RepeatedPayments(const MonthErrorRows& rows) {
   const AccountIndex by_id(rows.accounts, &Rows::Account::id);
   // The document numbers under which each account paid each amount.
-  std::map<std::pair<std::string, long long>, std::multiset<std::string>> documents;
-  for (const Rows::Money& m : rows.payments) documents[{m.id, Kopecks(m.summa)}].insert(m.nom_doc);
+  auto key = [](const Rows::Money& m) { return m.id + '\x1f' + std::to_string(Kopecks(m.summa)); };
+  std::unordered_map<std::string, std::vector<const std::string*>> documents;
+  documents.reserve(rows.payments.size());
+  for (const Rows::Money& m : rows.payments) documents[key(m)].push_back(&m.nom_doc);
   ErrorBlock block{" одинаковых сумм оплат.", true, {}};
   for (const Rows::Money& m : rows.payments) {
     if (!ListedKind(m.pr_sub)) continue;
-    const std::multiset<std::string>& same_amount = documents[{m.id, Kopecks(m.summa)}];
-    if (same_amount.size() == same_amount.count(m.nom_doc)) continue;  // no other document
+    const std::vector<const std::string*>& same_amount = documents[key(m)];
+    if (std::all_of(same_amount.begin(), same_amount.end(), [&](const std::string* doc) { return *doc == m.nom_doc; }))
+      continue;  // no other document
     if (const Rows::Account* a = by_id.Find(m.id))
       block.lines.push_back(LineOf(*a, "Сумма " + os::FormatFloat("0.00", m.summa)));
   }

@@ -27,6 +27,7 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"real.xlsx", tv::templates::WriteReal},
     {"real2.xlsx", tv::templates::WriteReal2},
     {"dbal.xlsx", tv::templates::WriteDbal},
+    {"odan.xlsx", tv::templates::WriteOdan},
 };
 
 }  // namespace

@@ -19,5 +19,6 @@ void WriteSved(const std::string& file);
 void WriteReal(const std::string& file);
 void WriteReal2(const std::string& file);
 void WriteDbal(const std::string& file);
+void WriteOdan(const std::string& file);
 
 }  // namespace tv::templates

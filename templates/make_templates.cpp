@@ -23,6 +23,9 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"cf.xlsx", tv::templates::WriteCf},
     {"A0.xlsx", tv::templates::WriteA0},
     {"zp.xlsx", tv::templates::WriteZp},
+    {"rs.xlsx", tv::templates::WriteRs},
+    {"ro.xlsx", tv::templates::WriteRo},
+    {"62.xlsx", tv::templates::WriteLedger62},
 };
 
 }  // namespace

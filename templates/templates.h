@@ -15,5 +15,8 @@ void WriteCo(const std::string& file);
 void WriteCf(const std::string& file);
 void WriteA0(const std::string& file);
 void WriteZp(const std::string& file);
+void WriteRs(const std::string& file);
+void WriteRo(const std::string& file);
+void WriteLedger62(const std::string& file);
 
 }  // namespace tv::templates

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "billing/row_reader.h"
+#include "panels/selection_filter.h"
 #include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "worker/month_data.h"
 #include "worker/month_groups.h"
 
 namespace tv::worker {
@@ -58,6 +60,14 @@ void WriteTotals(office::Worksheet& sheet, int t, const Totals& totals) {
 }
 
 }  // namespace
+
+void LoadLedgerMonth(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
+  const MonthColumns tables[] = {{"Kart", std::string("ID, UNAME, UNAMEALL, NAME, ") + panels::kLegalSelectionColumns},
+                                 {"saldo", "ID, SUMMA"},
+                                 {"nach", "ID, PR_NACH, SUMMA"},
+                                 {"Plat", "ID, SUMMA"}};
+  LoadMonthColumns(q, month, t, tables);
+}
 
 void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup& setup) {
   namespace chr = std::chrono;

@@ -6,8 +6,10 @@
 #include "billing/month_bounds.h"
 #include "billing/row_reader.h"
 #include "data/service_user.h"
+#include "panels/selection_filter.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "worker/month_data.h"
 
 namespace tv::worker {
 namespace {
@@ -52,6 +54,12 @@ std::string PaymentNote(const std::string& kod, double summa, const std::string&
 }
 
 }  // namespace
+
+void LoadRegisterMonth(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
+  const MonthColumns tables[] = {{"Kart", std::string("ID, KOD, NAME, ADR, ") + panels::kIndividualSelectionColumns},
+                                 {"Plat", "ID, DAT, SUMMA, PR_SUB, RAB_M"}};
+  LoadMonthColumns(q, month, t, tables);
+}
 
 std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& accounts, MemTable& payments,
                                           const KindRegisterSetup& setup) {

@@ -13,13 +13,18 @@
 #include <vector>
 
 #include "data/period_code.h"
+#include "data/tables.h"
 #include "platform/memtable/memtable.h"
 #include "platform/office/worksheet.h"
+#include "platform/sql/query.h"
 
 namespace tv::worker {
 
 inline constexpr const char* kKindRegisterTemplate = "rs.xlsx";
 inline constexpr const char* kPaymentRegisterTemplate = "ro.xlsx";
+
+// The month's accounts and payments: the columns the registers and the individuals' selection read.
+void LoadRegisterMonth(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 
 struct KindRegisterSetup {
   std::string kind_name, kind_code;  // the kind as the operator named it and its code

@@ -9,21 +9,15 @@
 #include "worker/document_job.h"
 #include "worker/jobs/job_list.h"
 #include "worker/ledger_6201.h"
-#include "worker/month_data.h"
 #include "worker/supplier_name.h"
 
 namespace tv::jobs {
-namespace {
-
-constexpr const char* kLedgerTables[] = {"Kart", "saldo", "nach", "Plat"};
-
-}  // namespace
 
 void Ledger6201(program::Program& p) {
   const auto panel = panels::ReadLegalPanel(p);
   const worker::LedgerSetup setup{worker::SupplierName(p.tables.lastMemTable), panel.month};
   data::Tables month;
-  worker::LoadMonthTables(p.db.PassTable, panel.month, month, kLedgerTables);
+  worker::LoadLedgerMonth(p.db.PassTable, panel.month, month);
   // The legal entities in the table's own order.
   worker::Select(month.KartMemTable, panels::LegalFilter(p.tables, panel.fields), "");
   worker::MakeDocument(p, worker::kLedgerTemplate,

@@ -17,7 +17,6 @@
 #include "worker/debtor_lists.h"
 #include "worker/document_job.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
 #include "worker/payment_registers.h"
 
 namespace tv::jobs {
@@ -25,12 +24,10 @@ namespace {
 
 namespace chr = std::chrono;
 
-constexpr const char* kRegisterTables[] = {"Kart", "Plat"};
-
 // The selected month's accounts filtered to the panel's selection, and its payments.
 void LoadSelection(program::Program& p, const panels::PanelAtStart<panels::IndividualFields>& panel,
                    data::Tables& month) {
-  worker::LoadMonthTables(p.db.PassTable, panel.month, month, kRegisterTables);
+  worker::LoadRegisterMonth(p.db.PassTable, panel.month, month);
   worker::Select(month.KartMemTable, panels::IndividualFilter(p.tables, panel.fields), "");
 }
 

@@ -1,6 +1,7 @@
 #include "worker/payment_registers.h"
 
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "billing/month_bounds.h"
@@ -24,6 +25,8 @@ constexpr const char* kSignatureLine = " ______________ ";
 
 // Kind register: lines from row 4 over columns 1 to 6.
 constexpr int kLinesRow = 4, kLineColumns = 6;
+// A sheet of the work file's .xls format has this many rows; the conversion would drop the rest unseen.
+constexpr size_t kXlsRows = 65536;
 // Payment register: the kinds' names in row 3, the first day in row 4; dates in column 1.
 constexpr int kHeadRow = 3;
 constexpr double kDateWidth = 10, kKindWidth = 9;
@@ -95,6 +98,10 @@ std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& ac
     (summa > 0 ? paid : changed) += summa > 0 ? summa : -summa;
   }
 
+  // The lines, the summary and the signature below them.
+  if (lines.size() + kLinesRow + 2 > kXlsRows)
+    throw std::runtime_error("В реестр попадает " + std::to_string(lines.size()) +
+                             " оплат, больше, чем вмещает лист .xls: сузьте период или выборку");
   const int r = static_cast<int>(lines.size());
   if (r > 0) sheet.Range(kLinesRow, 1, kLinesRow + r - 1, kLineColumns).Value(lines);
   const int summary = r + kLinesRow;

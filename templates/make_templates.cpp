@@ -28,6 +28,9 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"real2.xlsx", tv::templates::WriteReal2},
     {"dbal.xlsx", tv::templates::WriteDbal},
     {"odan.xlsx", tv::templates::WriteOdan},
+    {"rs.xlsx", tv::templates::WriteRs},
+    {"ro.xlsx", tv::templates::WriteRo},
+    {"62.xlsx", tv::templates::WriteLedger62},
 };
 
 }  // namespace

@@ -20,5 +20,8 @@ void WriteReal(const std::string& file);
 void WriteReal2(const std::string& file);
 void WriteDbal(const std::string& file);
 void WriteOdan(const std::string& file);
+void WriteRs(const std::string& file);
+void WriteRo(const std::string& file);
+void WriteLedger62(const std::string& file);
 
 }  // namespace tv::templates

@@ -6,34 +6,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <map>
 
 #include "data/tables.h"
-#include "demo_database.h"
+#include "document_bench.h"
 #include "panels/selection_filter.h"
-#include "platform/office/workbook.h"
 #include "worker/debtor_lists.h"
 #include "worker/month_data.h"
 
 namespace tv::bench {
 namespace {
-
-// The accounts and books as the login leaves them on the screen, read once for each size.
-data::Tables& ScreenTables(int accounts = kBigDemoAccounts) {
-  static std::map<int, data::Tables*> screens;
-  data::Tables*& t = screens[accounts];
-  if (!t) {
-    t = new data::Tables;
-    LoadLoginTables(Demo(accounts), *t);
-  }
-  return *t;
-}
-
-data::PeriodCode Month() { return data::PeriodCode::Require("k" + BigDemo().suffix); }
-
-std::unique_ptr<office::Workbook> Template(const char* name) {
-  return office::Workbook::Open(std::filesystem::path(TARVELON_PROGRAM_DIR) / name);
-}
 
 void DebtorList(benchmark::State& state, worker::DebtorKind kind, int demo_accounts = kBigDemoAccounts) {
   data::Tables& t = ScreenTables(demo_accounts);

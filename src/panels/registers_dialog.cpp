@@ -143,10 +143,22 @@ void AttachFields(program::Program& p) {
 }  // namespace
 
 std::chrono::year_month_day RegistersDefaultDate(program::Program& p, std::chrono::year_month_day today) {
+  return RegistersDefaultDate(data::SelectedPeriod(p.tables.PERIODMemTable), today);
+}
+
+std::chrono::year_month_day RegistersDefaultDate(const data::PeriodCode& month, std::chrono::year_month_day today) {
   using namespace std::chrono;
-  const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
   const year_month_day end{year{month.Year()} / std::chrono::month{static_cast<unsigned>(month.Month())} / last};
   return today > end ? end : today;
+}
+
+void CloseRegistersDialog(program::Program& p) {
+  // The job runs with the busy mark in front of every code.
+  p.g.focus = std::string("f") + menu::kIndRegisters;
+  p.loop.Post([&f = p.form] {
+    f.Image169.Hide();
+    FocusAll(f.Edit2);
+  });
 }
 
 void AttachRegistersDialog(program::Program& p, dispatch::Dispatcher& keys) {

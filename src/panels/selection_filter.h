@@ -20,6 +20,10 @@
 
 namespace tv::panels {
 
+// The account columns each filter reads, for a job that loads only the columns it needs.
+inline constexpr const char* kLegalSelectionColumns = "UF, NP, RAION, KOD_UL, UDOB";
+inline constexpr const char* kIndividualSelectionColumns = "UF, NPI, ULI, DOM, RAUTE, KONT, UDOB, K_CHEL, VM_PRI";
+
 // The filter texts. The reference books are read, never filtered.
 std::string LegalFilter(data::Tables& tables, const LegalFields& fields);
 std::string IndividualFilter(data::Tables& tables, const IndividualFields& fields);

@@ -52,6 +52,18 @@ void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables&
   for (const char* base : bases) LoadMonthTable(q, month, t, base);
 }
 
+void LoadMonthColumns(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
+                      std::span<const MonthColumns> tables) {
+  for (const MonthColumns& m : tables) {
+    MemTable& table = MonthTable(t, m.base);
+    table.SetFiltered(false);
+    // The order may name columns left out.
+    table.SetIndexFieldNames("");
+    auto cursor = q.Open({"SELECT " + m.columns + " FROM " + month.Table(m.base), {}});
+    table.LoadFrom(*cursor);
+  }
+}
+
 void ShowMonth(data::Tables& from, data::Tables& screen) { ShowMonth(from, screen, kMonthBases); }
 
 void ShowMonth(data::Tables& from, data::Tables& screen, std::span<const char* const> bases) {

@@ -5,6 +5,7 @@
 // after its writes are committed.
 
 #include <span>
+#include <string>
 
 #include "billing/statement_sink.h"
 #include "data/period_code.h"
@@ -26,6 +27,15 @@ data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t);
 // Reads the eight tables of the month, or those of `bases` only.
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases);
+
+// Reads only the named columns of month tables ("ID, SUMMA"), for a job that needs a few of many; the
+// rows stay in the table's order.
+struct MonthColumns {
+  const char* base;
+  std::string columns;
+};
+void LoadMonthColumns(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
+                      std::span<const MonthColumns> tables);
 
 // Puts the copy on the screen: the period list on its last row and the eight month tables, as a reload
 // of the open month leaves them. Each table is held while it is replaced.

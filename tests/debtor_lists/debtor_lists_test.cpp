@@ -12,11 +12,8 @@
 #include "memtable/rows.h"
 #include "panel_fixture.h"
 #include "work_file.h"
-#include "platform/office/libreoffice.h"
-#include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
-#include "support/temp_dir.h"
 
 namespace tv::panels::test {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
-// The work file buf.xls of a document job as the workbook engine reads it back, once LibreOffice has turned
-// it into .xlsx again.
+// The documents' work file buf.xls read back through the workbook engine, once LibreOffice has turned it
+// into .xlsx again: what the operator's preview or printout shows, cell by cell.
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ namespace tv::panels::test {
 
 class WorkFileReader {
  public:
-  // The first sheet of the work file in `folder`; it stays readable until the next Read.
-  office::Worksheet& Read(const std::filesystem::path& folder) {
-    const auto xls = folder / program::kBufXls;
+  // The first sheet of buf.xls in the program folder; the sheet lives until the next read.
+  office::Worksheet& Read(const std::filesystem::path& program_folder) {
+    const auto xls = program_folder / program::kBufXls;
     EXPECT_TRUE(std::filesystem::exists(xls));
     const auto xlsx = back_.Path() / "buf.xlsx";
     office::LibreOffice::Shared().Convert(xls, xlsx, office::FileFormat::Xlsx);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -45,7 +46,8 @@ class CashCentreJobs : public PanelFixture {
     for (int i = 0; i < n; ++i) lines.push_back(Show("Memo1", "Lines[" + std::to_string(i) + "]"));
     return lines;
   }
-  Lines Export(const std::string& table) { return tv::test::DbfDump(dir.Path() / "bsh" / (table + ".dbf")); }
+  // The export's tables as the independent reader sees them.
+  std::map<std::string, Lines> Export() { return tv::test::DbfDumpFolder(dir.Path() / "bsh"); }
 
   // A file of the centre's, as its cash desks write it: each record's values in the fields' order.
   fs::path CentreFile(const std::string& name, const std::vector<dbf::FieldSpec>& fields, const std::vector<Lines>& rows) {
@@ -126,28 +128,30 @@ TEST_F(CashCentreJobs, TheSetOfTheMonthBeforeReadBackByAnIndependentReader) {
   EXPECT_EQ(Job("6", {"set"}), "1Выгружено за 0225: лицевых счетов 2, приборов учета 2, архив " +
                                    (dir.Path() / "set.zip").string());
   EXPECT_EQ(Get("dialogFolder"), dir.Path().string());
-  EXPECT_EQ(Export("ls"), (Lines{"org_cd\tncity\tfio\tnstreet\tcd_dep\tindex\tcdhouse\tnhouse\tthouse\tnum_kv\tls\t"
+  auto set = Export();
+  EXPECT_EQ(set.size(), 11u);
+  EXPECT_EQ(set["ls"], (Lines{"org_cd\tncity\tfio\tnstreet\tcd_dep\tindex\tcdhouse\tnhouse\tthouse\tnum_kv\tls\t"
                                  "cd_serv\tprop\tjil\tmonth",
                                  "2\tЛесной\tКонстантинопольская-Длиннофамильная Анна\tЦентральная\t1\t123456\t12\t12а\t1\t"
                                  "\t1001\t1\t3\t3\t01.02.2025",
                                  "2\tЛесной\tПетров Пётр\tЮжная\t30\t123456\t7\t7\t0\t5\t1002\t1\t1\t1\t01.02.2025"}));
-  EXPECT_EQ(Export("counters"),
+  EXPECT_EQ(set["counters"],
             (Lines{"org_cd\tls\tcd_count\tsdate\tedate\tserial\tmodel\tdigit\tplomb_n\tplomb_d\tcheck\ttrans\tcd_serv\tmonth",
                    "2\t1001\t1\t01.01.2024\t01.01.2030\tN-1\tСГВ-15\t5\tP-1\t01.01.2024\t01.01.2030\t1\t2\t01.02.2025",
                    "2\t1001\t1\t\t\tN-2\tСГВ-15\t5\t\t\t\t1\t2\t01.02.2025"}));
-  EXPECT_EQ(Export("countval"), (Lines{"org_cd\tls\tcd_count\tdate\tvalue\ttype\tmonth",
+  EXPECT_EQ(set["countval"], (Lines{"org_cd\tls\tcd_count\tdate\tvalue\ttype\tmonth",
                                        "2\t1001\t1\t01.01.2024\t120.5\t2\t01.02.2025",
                                        "2\t1001\t1\t\t\t2\t01.02.2025"}));
-  EXPECT_EQ(Export("saldo"), (Lines{"ls\tmonth\tdebt_m\torg_cd\tsum\tsum_n\tcd_serv",
+  EXPECT_EQ(set["saldo"], (Lines{"ls\tmonth\tdebt_m\torg_cd\tsum\tsum_n\tcd_serv",
                                     "1001\t01.02.2025\t05.02.2025\t2\t150.5\t120.5\t2",
                                     "1002\t01.02.2025\t01.02.2025\t2\t-20.0\t-60.0\t1"}));
-  EXPECT_EQ(Export("tcalc"), (Lines{"ls\tmonth\torg_cd\tsum\tvolume\ttarif\ttip\tcd_serv",
+  EXPECT_EQ(set["tcalc"], (Lines{"ls\tmonth\torg_cd\tsum\tvolume\ttarif\ttip\tcd_serv",
                                     "1001\t01.02.2025\t2\t249.5\t10.0\t0.0\t2\t2",
                                     "1002\t01.02.2025\t2\t40.0\t2.0\t0.0\t2\t1"}));
-  EXPECT_EQ(Export("usl"), (Lines{"ls\torg_cd\ted_iz\tmonth\tname\tcd_serv\ttarif",
+  EXPECT_EQ(set["usl"], (Lines{"ls\torg_cd\ted_iz\tmonth\tname\tcd_serv\ttarif",
                                   "1001\t2\tm3\t01.02.2025\t" + water + "," + sewerage + "\t2\t50.5",
                                   "1002\t2\tm3\t01.02.2025\t" + water + "\t1\t0.0"}));
-  for (const char* blank : {"count_g_ls", "man_mov", "org", "plat", "seti"}) EXPECT_EQ(Export(blank).size(), 1u) << blank;
+  for (const char* blank : {"count_g_ls", "man_mov", "org", "plat", "seti"}) EXPECT_EQ(set[blank].size(), 1u) << blank;
   EXPECT_FALSE(fs::exists(dir.Path() / "bsh" / "old.txt"));
   // Unreadable values of the meters are named on the board.
   EXPECT_EQ(Board(), (Lines{"Лицевой счет 1001: дата установки прибора \"вчера\" не читается",
@@ -160,7 +164,7 @@ TEST_F(CashCentreJobs, TheSetOfTheMonthBeforeReadBackByAnIndependentReader) {
     EXPECT_TRUE(zip.Has(std::string(table) + ".dbf")) << table;
   EXPECT_EQ(Job("6", {""}), "1Выгружено за 0225: лицевых счетов 2, приборов учета 2, папка " +
                                 (dir.Path() / "bsh").string());
-  EXPECT_EQ(Export("ls").size(), 3u);
+  EXPECT_EQ(Export()["ls"].size(), 3u);
 }
 
 TEST_F(CashCentreJobs, TheMonthBeforeTheSelectedOneInThePeriodList) {
@@ -178,7 +182,7 @@ TEST_F(CashCentreJobs, TheMonthBeforeTheSelectedOneInThePeriodList) {
   for (const Case& c : cases) {
     SelectMonth(c.selected);
     EXPECT_TRUE(Job("6", {""}).starts_with(c.word)) << c.selected;
-    const Lines ls = Export("ls");
+    const Lines ls = Export()["ls"];
     ASSERT_EQ(ls.size(), 2u) << c.selected;
     EXPECT_NE(ls[1].find("\t" + std::string(c.account) + "\t"), std::string::npos) << ls[1];
     EXPECT_EQ(SelectedMonth(), c.selected);

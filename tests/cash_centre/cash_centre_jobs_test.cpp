@@ -125,8 +125,7 @@ TEST_F(CashCentreJobs, TheSetOfTheMonthBeforeReadBackByAnIndependentReader) {
   Sql("update or insert into vid_nachis (ID, name) values (2, 'Водоотведение') matching (ID)");
   const std::string water = "Водоснабжение", sewerage = "Водоотведение";
 
-  EXPECT_EQ(Job("6", {"set"}), "1Выгружено за 0225: лицевых счетов 2, приборов учета 2, архив " +
-                                   (dir.Path() / "set.zip").string());
+  EXPECT_EQ(Job("6", {"set"}), "1Выгружено за 0225: лицевых счетов 2, приборов учета 2, архив set.zip");
   EXPECT_EQ(Get("dialogFolder"), dir.Path().string());
   auto set = Export();
   EXPECT_EQ(set.size(), 11u);
@@ -162,8 +161,7 @@ TEST_F(CashCentreJobs, TheSetOfTheMonthBeforeReadBackByAnIndependentReader) {
   for (const char* table : {"count_g_ls", "countval", "counters", "ls", "man_mov", "org", "plat", "saldo", "seti",
                             "tcalc", "usl"})
     EXPECT_TRUE(zip.Has(std::string(table) + ".dbf")) << table;
-  EXPECT_EQ(Job("6", {""}), "1Выгружено за 0225: лицевых счетов 2, приборов учета 2, папка " +
-                                (dir.Path() / "bsh").string());
+  EXPECT_EQ(Job("6", {""}), "1Выгружено за 0225: лицевых счетов 2, приборов учета 2, папка bsh");
   EXPECT_EQ(Export()["ls"].size(), 3u);
 }
 

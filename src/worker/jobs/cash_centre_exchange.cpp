@@ -150,12 +150,12 @@ void CashDeskExport(program::Program& p) {
         zip.Set(name, *bytes);
       }
       zip.Write(*archive);
-      word += ", архив " + archive->string();
+      word += ", архив " + archive->filename().string();
     } catch (const office::OfficeError& e) {
       word += std::string(", архив не записан: ") + e.what();
     }
   } else {
-    word += ", папка " + done.string();
+    word += std::string(", папка ") + kExportFolder;
   }
   p.g.mes = word;
   AddToBoard(p, std::move(counts.notes));

@@ -21,6 +21,14 @@ std::string NoBlanks(std::string_view s) {
   return out;
 }
 
+// A number field gives every place after the point its width holds: 199.900 is read as 199.9.
+std::string WithoutTrailingZeros(std::string number) {
+  if (number.find('.') == std::string::npos) return number;
+  while (number.back() == '0') number.pop_back();
+  if (number.back() == '.') number.pop_back();
+  return number;
+}
+
 std::string RecordNote(int record, const std::string& what) { return "Запись " + std::to_string(record) + ": " + what; }
 
 std::optional<double> ReadNumber(std::string text) {
@@ -105,7 +113,7 @@ CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
     if (table.Deleted(rec)) continue;
     const std::optional<std::string> account = Account(table, rec, f->ls, accounts, out.skipped);
     if (!account) continue;
-    const std::string amount_text = NoBlanks(table.Text(rec, f->value));
+    const std::string amount_text = WithoutTrailingZeros(NoBlanks(table.Text(rec, f->value)));
     const std::optional<double> amount = cards::ParseAmount(amount_text);
     const std::optional<std::string> date = Date(table, rec, f->date);
     if (!amount) {
@@ -134,11 +142,7 @@ CentreFileCheck CheckCentreReadings(const dbf::TableReader& table,
     for (char& c : value)
       if (c == ',') c = '.';
     const std::optional<double> reading = ReadNumber(value);
-    // A number field gives its places after the point in full: 199.900 is kept as 199.9.
-    if (reading && value.find('.') != std::string::npos) {
-      while (value.back() == '0') value.pop_back();
-      if (value.back() == '.') value.pop_back();
-    }
+    if (reading) value = WithoutTrailingZeros(value);
     const std::optional<std::string> date = Date(table, rec, f->date);
     if (!reading) {
       out.errors.push_back(RecordNote(rec + 1, value.empty() ? "показания не указаны"

@@ -72,7 +72,8 @@ class CashCentreJobs : public PanelFixture {
     return file;
   }
   fs::path Payments(const std::string& name, const std::vector<Lines>& rows) {
-    return CentreFile(name, {{"ls", 'C', 10}, {"summa", 'N', 10, 2}, {"date", 'D', 8}}, rows);
+    // Three places after the point, as some cash desks keep amounts: 100.500 is read as 100.5.
+    return CentreFile(name, {{"ls", 'C', 10}, {"summa", 'N', 12, 3}, {"date", 'D', 8}}, rows);
   }
   fs::path Readings(const std::string& name, const std::vector<Lines>& rows) {
     return CentreFile(name, {{"ls", 'C', 10}, {"pok", 'N', 12, 3}, {"date", 'D', 8}, {"serial", 'C', 20}}, rows);

@@ -13,6 +13,17 @@ namespace {
 
 std::string Name(const std::filesystem::path& file) { return file.filename().string(); }
 
+// dBase field names are ASCII: compared byte by byte without regard to case, as the library does.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x != y && !(x < 0x80 && y < 0x80 && (x | 0x20) == (y | 0x20) && (x | 0x20) >= 'a' && (x | 0x20) <= 'z'))
+      return false;
+  }
+  return true;
+}
+
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 std::string DateText(int year, int month, int day) {
@@ -86,7 +97,7 @@ int TableReader::RecordCount() const { return DBFGetRecordCount(handle_->dbf); }
 
 std::optional<int> TableReader::Field(std::string_view name) const {
   for (size_t i = 0; i < fields_.size(); ++i)
-    if (text::EqualNoCase(fields_[i].name, name)) return static_cast<int>(i);
+    if (SameName(fields_[i].name, name)) return static_cast<int>(i);
   return std::nullopt;
 }
 
@@ -142,14 +153,20 @@ TableAppender::TableAppender(const std::filesystem::path& file) : handle_(std::m
   if (!handle_->dbf) throw DbfError("Таблица " + file.string() + " не открывается для записи");
   page_ = PageOfDriver(handle_->dbf->iLanguageDriver);
   records_ = DBFGetRecordCount(handle_->dbf);
+  for (int i = 0; i < DBFGetFieldCount(handle_->dbf); ++i) {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    int width = 0, decimals = 0;
+    DBFGetFieldInfo(handle_->dbf, i, name, &width, &decimals);
+    fields_.push_back({name, DBFGetNativeFieldType(handle_->dbf, i), width, decimals});
+  }
 }
 
 TableAppender::~TableAppender() = default;
 
 int TableAppender::Index(std::string_view field) const {
-  const int i = DBFGetFieldIndex(handle_->dbf, std::string(field).c_str());
-  if (i < 0) throw DbfError("Таблица " + Name(file_) + ": нет поля " + std::string(field));
-  return i;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (SameName(fields_[i].name, field)) return static_cast<int>(i);
+  throw DbfError("Таблица " + Name(file_) + ": нет поля " + std::string(field));
 }
 
 void TableAppender::Append() {
@@ -161,11 +178,9 @@ void TableAppender::Append() {
 
 void TableAppender::Set(std::string_view field, std::string_view utf8) {
   const int i = Index(field);
-  char name[XBASE_FLDNAME_LEN_READ + 1];
-  int width = 0, decimals = 0;
-  DBFGetFieldInfo(handle_->dbf, i, name, &width, &decimals);
+  const size_t width = static_cast<size_t>(fields_[static_cast<size_t>(i)].width);
   // Cut in characters before the conversion: a single-byte code page keeps one byte per character.
-  const std::string bytes = FromUtf8(text::Substr(utf8, 0, static_cast<size_t>(width)), page_);
+  const std::string bytes = FromUtf8(utf8.size() <= width ? utf8 : text::Substr(utf8, 0, width), page_);
   if (!DBFWriteStringAttribute(handle_->dbf, records_ - 1, i, bytes.c_str()))
     throw DbfError("Таблица " + Name(file_) + ": поле " + std::string(field) + " не записано");
 }

@@ -85,6 +85,7 @@ class TableAppender {
   std::unique_ptr<Handle> handle_;
   CodePage page_ = CodePage::Cp866;
   int records_ = 0;
+  std::vector<FieldSpec> fields_;
   std::filesystem::path file_;
 };
 

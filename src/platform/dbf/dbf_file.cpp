@@ -2,8 +2,14 @@
 
 #include <shapefil.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 #include "platform/dbf/foxpro_fields.h"
 #include "platform/text/text.h"
@@ -40,6 +46,96 @@ std::string NumberText(double v, int decimals) {
     if (s.back() == '.') s.pop_back();
   }
   return s == "-0" ? "0" : s;
+}
+
+// The appender's file is held in memory and written back whole when the table is closed: the library
+// seeks and writes once for every record, which on a set of a hundred thousand records costs more in
+// system calls than the records themselves.
+struct MemoryFile {
+  std::string path;
+  std::string data;
+  size_t pos = 0;
+  bool dirty = false;
+};
+
+thread_local bool memory_write_failed = false;
+
+MemoryFile* Of(SAFile file) { return reinterpret_cast<MemoryFile*>(file); }
+
+SAFile MemoryOpen(const char* name, const char* access) {
+  auto file = std::make_unique<MemoryFile>();
+  file->path = name;
+  if (access[0] != 'w') {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return nullptr;
+    file->data.assign(std::istreambuf_iterator<char>(in), {});
+  } else {
+    file->dirty = true;
+  }
+  return reinterpret_cast<SAFile>(file.release());
+}
+
+SAOffset MemoryRead(void* p, SAOffset size, SAOffset count, SAFile f) {
+  MemoryFile& file = *Of(f);
+  if (size == 0) return 0;
+  const size_t left = file.pos < file.data.size() ? file.data.size() - file.pos : 0;
+  const size_t items = std::min<size_t>(count, left / size);
+  std::memcpy(p, file.data.data() + file.pos, items * size);
+  file.pos += items * size;
+  return items;
+}
+
+SAOffset MemoryWrite(void* p, SAOffset size, SAOffset count, SAFile f) {
+  MemoryFile& file = *Of(f);
+  const size_t bytes = size * count;
+  if (file.pos + bytes > file.data.size()) file.data.resize(file.pos + bytes);
+  std::memcpy(file.data.data() + file.pos, p, bytes);
+  file.pos += bytes;
+  file.dirty = true;
+  return count;
+}
+
+SAOffset MemorySeek(SAFile f, SAOffset offset, int whence) {
+  MemoryFile& file = *Of(f);
+  const size_t base = whence == SEEK_CUR ? file.pos : whence == SEEK_END ? file.data.size() : 0;
+  file.pos = base + offset;
+  return 0;
+}
+
+SAOffset MemoryTell(SAFile f) { return Of(f)->pos; }
+
+int MemoryFlush(SAFile) { return 0; }
+
+int MemoryClose(SAFile f) {
+  std::unique_ptr<MemoryFile> file(Of(f));
+  if (!file->dirty) return 0;
+  std::ofstream out(file->path, std::ios::binary | std::ios::trunc);
+  out.write(file->data.data(), static_cast<std::streamsize>(file->data.size()));
+  out.close();
+  if (out) return 0;
+  memory_write_failed = true;
+  return EOF;
+}
+
+int MemoryRemove(const char* name) { return std::remove(name); }
+
+void MemoryError(const char*) {}
+
+double MemoryAtof(const char* text) { return std::atof(text); }
+
+SAHooks MemoryHooks() {
+  SAHooks hooks{};
+  hooks.FOpen = MemoryOpen;
+  hooks.FRead = MemoryRead;
+  hooks.FWrite = MemoryWrite;
+  hooks.FSeek = MemorySeek;
+  hooks.FTell = MemoryTell;
+  hooks.FFlush = MemoryFlush;
+  hooks.FClose = MemoryClose;
+  hooks.Remove = MemoryRemove;
+  hooks.Error = MemoryError;
+  hooks.Atof = MemoryAtof;
+  return hooks;
 }
 
 }  // namespace
@@ -149,7 +245,8 @@ std::string TableReader::Text(int record, int field) const {
 }
 
 TableAppender::TableAppender(const std::filesystem::path& file) : handle_(std::make_unique<Handle>()), file_(file) {
-  handle_->dbf = DBFOpen(file.c_str(), "rb+");
+  SAHooks hooks = MemoryHooks();
+  handle_->dbf = DBFOpenLL(file.c_str(), "rb+", &hooks);
   if (!handle_->dbf) throw DbfError("Таблица " + file.string() + " не открывается для записи");
   page_ = PageOfDriver(handle_->dbf->iLanguageDriver);
   records_ = DBFGetRecordCount(handle_->dbf);
@@ -199,8 +296,11 @@ void TableAppender::SetDate(std::string_view field, std::string_view date) {
 }
 
 void TableAppender::Close() {
-  if (handle_->dbf) DBFClose(handle_->dbf);
+  if (!handle_->dbf) return;
+  memory_write_failed = false;
+  DBFClose(handle_->dbf);
   handle_->dbf = nullptr;
+  if (memory_write_failed) throw DbfError("Таблица " + file_.string() + " не записана");
 }
 
 }  // namespace tv::dbf

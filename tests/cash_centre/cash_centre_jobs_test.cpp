@@ -226,7 +226,7 @@ TEST_F(CashCentreJobs, APaymentsFilePostedWholeOnceWithItsAccountsRecomputed) {
 }
 
 TEST_F(CashCentreJobs, ReadingsTakenByTheStepRuleToTheMeterTheyName) {
-  for (int i = 1; i <= 6; ++i)
+  for (int i = 1; i <= 7; ++i)
     Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('" + std::to_string(i) + "', '100" + std::to_string(i) +
         "', 'Абонент', 0)");
   Sql("insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_POKN, VM_POKK) values ('1', 'a', 'A-1', '100', '100')");
@@ -237,6 +237,8 @@ TEST_F(CashCentreJobs, ReadingsTakenByTheStepRuleToTheMeterTheyName) {
   Sql("insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_POKN, VM_POKK) values ('6', 'f1', 'F-1', '10', '10')");
   Sql("insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_POKN, VM_POKK, VM_MAX) values ('6', 'f2', 'F-2', '10', '10', "
       "'99')");
+  // A previous reading kept with a comma, and 100 above it in floating point is not quite 100.
+  Sql("insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_POKN, VM_POKK) values ('7', 'g', 'G-1', '0,1', '0,1')");
   Readings("pok.dbf", {{"1001", "199.9", "20.03.2025", ""},    // 99.9 above: taken
                        {"1002", "200", "20.03.2025", ""},      // exactly 100 above: refused
                        {"1003", "50", "20.03.2025", ""},       // equal: refused
@@ -244,11 +246,12 @@ TEST_F(CashCentreJobs, ReadingsTakenByTheStepRuleToTheMeterTheyName) {
                        {"1005", "20", "20.03.2025", ""},       // two meters, none named
                        {"1006", "30", "21.03.2025", "f-1"},    // the meter named (letter case aside)
                        {"1006", "100", "21.03.2025", "F-2"},   // above the meter's largest
-                       {"1006", "40", "21.03.2025", "X-9"}});  // a meter the account lacks
-  EXPECT_EQ(Job("43", {"pok.dbf"}), "1Внесено показаний: 2, пропущено записей: 6");
+                       {"1006", "40", "21.03.2025", "X-9"},    // a meter the account lacks
+                       {"1007", "100.1", "22.03.2025", ""}});  // exactly 100 above 0,1: refused
+  EXPECT_EQ(Job("43", {"pok.dbf"}), "1Внесено показаний: 2, пропущено записей: 7");
   EXPECT_EQ(Sql("select IND_COU, VM_POKK, coalesce(DATA_POKK, '') from COUNTS0325 order by IND_COU"),
             (Lines{"a\t199.9\t20.03.2025", "b\t100\t", "c\t50\t", "e1\t10\t", "e2\t10\t", "f1\t30\t21.03.2025",
-                   "f2\t10\t"}));
+                   "f2\t10\t", "g\t0,1\t"}));
   // The chronology holds the readings taken, and only those.
   EXPECT_EQ(Sql("select id, dei, oper from NEW_TABLE order by id"),
             (Lines{"1\tПоказания кассовый центр 199.9\tСмирнова Е.В.", "6\tПоказания кассовый центр 30\tСмирнова Е.В."}));
@@ -258,8 +261,9 @@ TEST_F(CashCentreJobs, ReadingsTakenByTheStepRuleToTheMeterTheyName) {
                             "Запись 4: у лицевого счета нет приборов учета",
                             "Запись 5: у лицевого счета несколько приборов учета, а прибор не указан",
                             "Запись 7: показания 100 больше предельного значения прибора",
-                            "Запись 8: прибор учета X-9 не найден у лицевого счета"}));
-  EXPECT_EQ(program.tables.countstMemTable.RecordCount(), 7);
+                            "Запись 8: прибор учета X-9 не найден у лицевого счета",
+                            "Запись 9: показания 100.1 не приняты: предыдущие 0,1"}));
+  EXPECT_EQ(program.tables.countstMemTable.RecordCount(), 8);
 }
 
 TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {

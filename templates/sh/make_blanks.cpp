@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<std::string> order;
-  std::map<std::string, std::vector<tv::dbf::FieldSpec>> tables;
+  std::map<std::string, std::vector<tv::dbf::FieldDef>> tables;
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     if (line.empty() || line[0] == '#') continue;
     std::istringstream words(line);
     std::string table;
-    tv::dbf::FieldSpec f;
+    tv::dbf::FieldDef f;
     words >> table >> f.name >> f.type >> f.width;
     if (!words) {
       std::cerr << argv[1] << ":" << number << ": expected \"table field type width [decimals]\"\n";

@@ -50,7 +50,7 @@ class CashCentreJobs : public PanelFixture {
   std::map<std::string, Lines> Export() { return tv::test::DbfDumpFolder(dir.Path() / "bsh"); }
 
   // A file of the centre's, as its cash desks write it: each record's values in the fields' order.
-  fs::path CentreFile(const std::string& name, const std::vector<dbf::FieldSpec>& fields, const std::vector<Lines>& rows) {
+  fs::path CentreFile(const std::string& name, const std::vector<dbf::FieldDef>& fields, const std::vector<Lines>& rows) {
     const fs::path file = dir.Path() / name;
     fs::create_directories(file.parent_path());
     dbf::CreateTable(file, fields, dbf::CodePage::Cp866);

@@ -154,11 +154,11 @@ struct TableAppender::Handle {
   }
 };
 
-void CreateTable(const std::filesystem::path& file, const std::vector<FieldSpec>& fields, CodePage page) {
+void CreateTable(const std::filesystem::path& file, const std::vector<FieldDef>& fields, CodePage page) {
   const std::string ldid = "LDID/" + std::to_string(LanguageDriver(page));
   DBFHandle dbf = DBFCreateEx(file.c_str(), ldid.c_str());
   if (!dbf) throw DbfError("Не удалось создать таблицу " + file.string());
-  for (const FieldSpec& f : fields) {
+  for (const FieldDef& f : fields) {
     if (DBFAddNativeFieldType(dbf, f.name.c_str(), f.type, f.width, f.decimals) < 0) {
       DBFClose(dbf);
       throw DbfError("Таблица " + Name(file) + ": поле " + f.name + " не создано");
@@ -208,8 +208,8 @@ std::string_view TableReader::Raw(int record, int field) const {
 
 std::string TableReader::Text(int record, int field) const {
   const std::string_view raw = Raw(record, field);
-  const FieldSpec& spec = Spec(field);
-  switch (spec.type) {
+  const FieldDef& def = Definition(field);
+  switch (def.type) {
     case 'I': {
       const auto v = DecodeInteger(raw);
       return v ? std::to_string(*v) : std::string();

@@ -21,7 +21,7 @@ class DbfError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-struct FieldSpec {
+struct FieldDef {
   std::string name;
   char type = 'C';  // C, N, F, D, L
   int width = 0;
@@ -29,7 +29,7 @@ struct FieldSpec {
 };
 
 // A new empty table with these fields, the code page marked in its header. Throws DbfError.
-void CreateTable(const std::filesystem::path& file, const std::vector<FieldSpec>& fields, CodePage page);
+void CreateTable(const std::filesystem::path& file, const std::vector<FieldDef>& fields, CodePage page);
 
 class TableReader {
  public:
@@ -43,7 +43,7 @@ class TableReader {
   CodePage Page() const { return page_; }
   // The field's place, by name without regard to case; nothing when the table has no such field.
   std::optional<int> Field(std::string_view name) const;
-  const FieldSpec& Spec(int field) const { return fields_.at(static_cast<size_t>(field)); }
+  const FieldDef& Definition(int field) const { return fields_.at(static_cast<size_t>(field)); }
 
   // Record `record` (from 0) is marked deleted.
   bool Deleted(int record) const;
@@ -55,7 +55,7 @@ class TableReader {
   struct Handle;
   std::unique_ptr<Handle> handle_;
   CodePage page_ = CodePage::Cp866;
-  std::vector<FieldSpec> fields_;
+  std::vector<FieldDef> fields_;
   std::vector<int> offsets_;
   std::filesystem::path file_;
 };
@@ -85,7 +85,7 @@ class TableAppender {
   std::unique_ptr<Handle> handle_;
   CodePage page_ = CodePage::Cp866;
   int records_ = 0;
-  std::vector<FieldSpec> fields_;
+  std::vector<FieldDef> fields_;
   std::filesystem::path file_;
 };
 

@@ -188,6 +188,17 @@ TEST_F(CashCentreJobs, TheMonthBeforeTheSelectedOneInThePeriodList) {
   }
 }
 
+TEST_F(CashCentreJobs, AMissingBlankWritesNothingAndLeavesTheEarlierSet) {
+  Sql("insert into KART0225 (ID, KOD, NP, NAME, DOMI, KVI, SALDO) values ('1', '1001', '1', 'Иванов', 1, 0, 0)");
+  ASSERT_TRUE(Job("6", {""}).starts_with("1Выгружено за 0225: лицевых счетов 1"));
+  Sql("insert into KART0225 (ID, KOD, NP, NAME, DOMI, KVI, SALDO) values ('2', '1002', '1', 'Петров', 2, 0, 0)");
+  fs::remove(dir.Path() / "sh" / "usl.dbf");
+  EXPECT_EQ(Job("6", {""}), "1Выгрузка не сделана: нет бланка sh/usl.dbf");
+  EXPECT_EQ(Export()["ls"].size(), 2u);  // the earlier set, one account, as it was
+  for (const auto& e : fs::directory_iterator(dir.Path()))
+    EXPECT_FALSE(e.path().filename().string().starts_with(".bsh")) << e.path();
+}
+
 TEST_F(CashCentreJobs, APaymentsFilePostedWholeOnceWithItsAccountsRecomputed) {
   Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
   Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('2', '1002', 'Петров', 0)");

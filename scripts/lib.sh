@@ -32,7 +32,7 @@ build() {
 }
 
 # What an operator runs: the window's program, the database tool, the templates and the preview program.
-PROGRAM_TARGETS=(tarvelon tarvelon-db templates pr)
+PROGRAM_TARGETS=(tarvelon tarvelon-db templates pr dbf_blanks)
 
 # timed NAME COMMAND...: runs the command and notes its wall-clock time and the CPU time (user and system)
 # of the processes it ran; print_times lists every phase noted.

@@ -1,5 +1,6 @@
 #include "cards/payment_posting.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "billing/account_groups.h"
@@ -15,11 +16,11 @@ namespace tv::cards {
 namespace {
 
 // The open month as the database holds it, with its row locked for this transaction.
-void HoldOpenMonth(sql::Connection& c, sql::Query& q, const data::PeriodCode& month) {
+void HoldOpenMonth(sql::Connection& c, sql::Query& q, const data::PeriodCode& month, const char* what) {
   const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
   const std::string open = last.rows.empty() ? std::string() : std::string(text::Trim(last.rows[0][0].AsText()));
   if (!text::EqualNoCase(open, month.Text()))
-    throw MonthNotOpen("Месяц " + month.Text() + " уже закрыт: оплаты в него не вносятся");
+    throw MonthNotOpen("Месяц " + month.Text() + " уже закрыт: " + what + " в него не вносятся");
   sql::Run(c, {"update period set per = per where per = ?", {Value(open)}});
 }
 
@@ -28,9 +29,12 @@ long long PaymentRows(sql::Query& q, const data::PeriodCode& month) {
   return static_cast<long long>(n.rows.at(0).at(0).AsNumber().value_or(0));
 }
 
-// The charges of each paying account recomputed from the copy's rows and its new payments.
-void Recompute(sql::Connection& c, const data::PeriodCode& month, data::Tables& copy,
-               std::span<const Payment> payments, PostedPayments& out) {
+// Each account once, in the order it first comes, with the amounts of its new payments (none for a reading).
+using NewPayments = std::vector<std::pair<std::string, std::optional<double>>>;
+
+// The charges of each account recomputed from the copy's rows and its new payments.
+void Recompute(sql::Connection& c, const data::PeriodCode& month, data::Tables& copy, const NewPayments& payments,
+               PostedPayments& out) {
   MemTable* const tables[] = {&copy.KartMemTable, &copy.kart_uMemTable, &copy.countsMemTable,
                               &copy.saldoMemTable, &copy.nachMemTable,  &copy.PlatMemTable};
   std::vector<MemTable::Holder> holds;
@@ -43,12 +47,12 @@ void Recompute(sql::Connection& c, const data::PeriodCode& month, data::Tables& 
   // Each paying account once, in the order its first payment came, with all of its new payments.
   std::vector<std::uint32_t> order;
   std::unordered_map<std::uint32_t, std::vector<double>> paid;
-  for (const Payment& p : payments) {
-    const std::uint32_t slot = slots.Find(p.account_id);
+  for (const auto& [account, amount] : payments) {
+    const std::uint32_t slot = slots.Find(account);
     if (slot == billing::AccountSlots::kNone) continue;
     auto [it, first] = paid.try_emplace(slot);
     if (first) order.push_back(slot);
-    it->second.push_back(p.amount);
+    if (amount) it->second.push_back(*amount);
   }
   if (order.empty()) return;
 
@@ -81,7 +85,7 @@ PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month
   sql::Query& q = db.PassTable;
   PostedPayments out;
   sql::Transaction t(c);
-  HoldOpenMonth(c, q, month);
+  HoldOpenMonth(c, q, month, "оплаты");
   if (before) before();
   const long long existing = PaymentRows(q, month);
   const std::string today = os::FormatShortDate(os::Today());
@@ -91,14 +95,51 @@ PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month
   const std::string last_payment = "update " + month.Table("kart") + " set summa_op=?, data_op=? where Id=?";
   for (const Payment& p : payments) {
     const std::string number = p.number.empty() ? std::to_string(existing + 1 + p.sequence) : p.number;
-    sql::Run(c, {insert, {p.account_id, number, "0", p.amount, p.date, number, p.kind, p.remark, p.oper, today}});
+    const std::string document = p.document.empty() ? number : p.document;
+    sql::Run(c, {insert, {p.account_id, number, "0", p.amount, p.date, document, p.kind, p.remark, p.oper, today}});
     sql::Run(c, {last_payment, {p.amount, p.date, p.account_id}});
     if (!p.chronology_action.empty())
       sql::Run(c, ChronologyInsert({p.account_id, p.chronology_tx, p.chronology_znach, p.oper, p.chronology_action,
                                     os::Today()}));
     out.numbers.push_back(number);
   }
-  Recompute(c, month, copy, payments, out);
+  NewPayments paid;
+  for (const Payment& p : payments) paid.emplace_back(p.account_id, p.amount);
+  Recompute(c, month, copy, paid, out);
+  t.Commit();
+  return out;
+}
+
+PostedPayments PostReadings(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
+                            std::span<const Reading> readings, const std::function<void()>& before) {
+  sql::Connection& c = db.DataConnection;
+  sql::Query& q = db.PassTable;
+  PostedPayments out;
+  sql::Transaction t(c);
+  HoldOpenMonth(c, q, month, "показания");
+  if (before) before();
+  const std::string update = "update " + month.Table("counts") + " set vm_pokk=?, data_pokk=? where IND_COU=? and ID=?";
+  MemTable& meters = copy.countsMemTable;
+  auto hold = meters.Hold();
+  meters.SetFiltered(false);
+  NewPayments taken;
+  for (const Reading& r : readings) {
+    sql::Run(c, {update, {r.value, r.date, r.meter_key, r.account_id}});
+    if (!r.chronology_action.empty())
+      sql::Run(c, ChronologyInsert({r.account_id, {}, {}, r.oper, r.chronology_action, os::Today()}));
+    // Memory keeps readings with a comma, as the screens show them.
+    if (meters.Locate("IND_COU;ID", {Value(r.meter_key), Value(r.account_id)})) {
+      std::string shown = r.value;
+      for (char& ch : shown)
+        if (ch == '.') ch = ',';
+      meters.Edit();
+      meters.FieldByName("vm_pokk").Set(shown);
+      meters.FieldByName("data_pokk").Set(r.date);
+      meters.Post();
+    }
+    taken.emplace_back(r.account_id, std::nullopt);
+  }
+  Recompute(c, month, copy, taken, out);
   t.Commit();
   return out;
 }

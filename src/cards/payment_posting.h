@@ -33,6 +33,8 @@ struct Payment {
   std::string oper;    // RAB_M
   // The chronology row (free text, value, action); none when the action is empty.
   std::string chronology_tx, chronology_znach, chronology_action;
+  // NOM_DOC when it is not the payment's number (the cash centre's files number their documents apart).
+  std::string document = {};
 };
 
 struct PostedPayments {
@@ -54,5 +56,21 @@ class MonthNotOpen : public std::runtime_error {
 // throws, after the rollback.
 PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
                             std::span<const Payment> payments, const std::function<void()>& before = {});
+
+// A meter's current reading taken from outside (the cash centre's readings file).
+struct Reading {
+  std::string account_id;  // ID of kart
+  std::string meter_key;   // IND_COU of the meter
+  std::string value;       // with a decimal point
+  std::string date;        // DATA_POKK, "dd.mm.yyyy"
+  std::string oper;
+  std::string chronology_action;  // the chronology row's action; none when empty
+};
+
+// Writes the readings into the meters of `month` with their chronology rows and recomputes every account
+// that took one, as PostPayments does and in one transaction. The copy's meter rows take the readings
+// (they stay so) before the charges are computed from them.
+PostedPayments PostReadings(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
+                            std::span<const Reading> readings, const std::function<void()>& before = {});
 
 }  // namespace tv::cards

@@ -33,7 +33,7 @@ TEST(RunScript, BuildsTheProgramAndNoTest) {
     EXPECT_EQ(line.find("/bench/"), std::string::npos) << line.substr(0, 300);
   }
   EXPECT_GT(compiled, 50);
-  for (const char* needed : {"src/app/tarvelon ", "db/tarvelon-db ", "make_templates", "preview"})
+  for (const char* needed : {"src/app/tarvelon ", "db/tarvelon-db ", "make_templates", "make_blanks", "preview"})
     EXPECT_NE(commands.find(needed), std::string::npos) << needed;
 }
 

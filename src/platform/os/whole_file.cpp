@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace tv::os {
 
@@ -23,6 +24,14 @@ void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
   std::error_code ec;
   std::filesystem::rename(temporary, file, ec);
   if (ec) fail();
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  if (in.bad()) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace tv::os

@@ -4,7 +4,9 @@
 // bank, the post office) would take it for a complete one.
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace tv::os {
@@ -16,5 +18,8 @@ class WholeFileError : public std::runtime_error {
 
 // Replaces `file` with `bytes`. Throws WholeFileError naming the file; the file is then as it was.
 void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The bytes of a file read whole; nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 
 }  // namespace tv::os

@@ -2,8 +2,6 @@
 // month as the database holds it, whatever month the screen shows, and talk to the operator through the
 // file dialogs and one word at the end.
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "program/file_choice.h"
 #include "worker/bank_file.h"
 #include "worker/bank_registers.h"
+#include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
 
@@ -32,14 +31,6 @@ constexpr const char* kBankKind = "в";
 constexpr const char* kBankRemark = "Загрузка Сбербанк";
 constexpr const char* kBankAction = "Оплата Сбербанк ";
 constexpr const char* kBankFileKind = "bank";
-
-// Lines for the message board, after the word on the notice panel.
-void AddToBoard(program::Program& p, std::vector<std::string> lines) {
-  if (lines.empty()) return;
-  p.loop.Post([&f = p.form, lines = std::move(lines)] {
-    for (const std::string& line : lines) f.Memo1.AddLine(line);
-  });
-}
 
 std::string Requisite(MemTable& requisites, const char* field) {
   auto hold = requisites.Hold();
@@ -60,14 +51,6 @@ std::optional<std::string> SaveRegister(program::Program& p, const char* title, 
     return std::string(title) + ": " + e.what();
   }
   return std::string(title) + ": " + file->string() + ", строк: " + std::to_string(lines.LineCount());
-}
-
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 }  // namespace
@@ -104,29 +87,16 @@ void BankPaymentFile(program::Program& p) {
   const std::optional<std::filesystem::path> file =
       program::ChooseFile(p, {false, "Файл оплат банка", "txt", {}});
   if (!file) return;
-  const std::optional<std::string> bytes = ReadWhole(*file);
-  if (!bytes) {
-    p.g.mes = "1Не удалось прочитать файл " + file->string();
-    return;
-  }
+  const std::optional<std::string> bytes = ReadNewFile(p, *file, ". Оплаты не внесены.");
+  if (!bytes) return;
   sql::Query& q = p.db.PassTable;
-  data::EnsureLoadedFilesTable(q);
-  const std::string digest = data::FileDigest(*bytes);
-  if (const auto earlier = data::FindLoadedFile(q, digest)) {
-    p.g.mes = "1" + data::AlreadyLoadedText(*earlier) + ". Оплаты не внесены.";
-    return;
-  }
-
   data::Tables month;
   const data::PeriodCode open = worker::LoadPeriods(q, month);
   worker::LoadMonthTables(q, open, month);
   const worker::BankFileCheck check =
       worker::CheckBankFile(worker::BankFileLines(*bytes), worker::AccountsByNumber(month.KartMemTable));
   if (!check.errors.empty()) {
-    p.g.mes = "1Файл не загружен, оплаты не внесены: " + check.errors.front();
-    std::vector<std::string> lines{"Файл " + file->string() + " не загружен:"};
-    lines.insert(lines.end(), check.errors.begin(), check.errors.end());
-    AddToBoard(p, std::move(lines));
+    RefuseFile(p, *file, check.errors, "оплаты");
     return;
   }
 
@@ -139,37 +109,20 @@ void BankPaymentFile(program::Program& p) {
                         .chronology_tx = {}, .chronology_znach = {}, .chronology_action = kBankAction + b.amount_text});
     total += b.amount;
   }
-  const data::LoadedFile record{digest, kBankFileKind, file->filename().string(),
-                                os::FormatDateTime("dd.mm.yyyy hh:mm:ss", os::Now()), oper,
-                                static_cast<int>(payments.size())};
+  const data::LoadedFile record =
+      LoadedFileRecord(p, *bytes, kBankFileKind, *file, static_cast<int>(payments.size()));
   std::optional<cards::PostedPayments> posted;
   try {
-    posted = cards::PostPayments(p.db, open, month, payments, [&] {
-      // Looked at again under the month's lock: another workstation may have loaded it meanwhile.
-      if (const auto earlier = data::FindLoadedFile(q, digest))
-        throw std::runtime_error(data::AlreadyLoadedText(*earlier));
-      q.Execute(data::LoadedFileInsert(record));
-    });
+    posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record));
   } catch (const std::exception& e) {
     p.g.mes = std::string("1Файл не загружен, оплаты не внесены: ") + e.what();
     return;
   }
 
-  {
-    MemTable& twin = p.tables.plattMemTable;
-    auto cursor = q.Open({"SELECT * FROM " + open.Table("Plat"), {}});
-    auto hold = twin.Hold();
-    twin.LoadFrom(*cursor);
-  }
+  ReloadTwin(p, p.tables.plattMemTable, open, "Plat");
   p.g.mes = "1Внесено оплат: " + std::to_string(payments.size()) + " на сумму " + os::FormatMoney(total) +
             ", пропущено строк: " + std::to_string(check.skipped.size());
-  std::vector<std::string> lines;
-  if (!check.skipped.empty()) {
-    lines.push_back("Пропущены строки файла " + file->filename().string() + ":");
-    lines.insert(lines.end(), check.skipped.begin(), check.skipped.end());
-  }
-  lines.insert(lines.end(), posted->problems.begin(), posted->problems.end());
-  AddToBoard(p, std::move(lines));
+  ReportSkipped(p, "Пропущены строки файла " + file->filename().string() + ":", check.skipped, posted->problems);
 }
 
 }  // namespace tv::jobs

@@ -1,10 +1,238 @@
-// Cash-desk export and the cash-collection centre's files.
+// The cash-collection centre: the cash-desk set of dBase tables written for it, and its files of payments
+// and readings posted into the open month. Both work on the job's own copy of a month read from the
+// database, whatever the screen shows, and talk to the operator through the file dialogs and one word.
 
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "billing/charge_run.h"
+#include "cards/payment_posting.h"
+#include "data/db_settings.h"
+#include "data/loaded_files.h"
+#include "platform/dbf/dbf_file.h"
+#include "platform/office/office_error.h"
+#include "platform/office/zip_package.h"
+#include "platform/os/ini_file.h"
+#include "platform/os/whole_file.h"
+#include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
+#include "program/file_choice.h"
+#include "program/program_folder.h"
+#include "worker/bank_file.h"
+#include "worker/cash_centre_file.h"
+#include "worker/cash_desk_set.h"
+#include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month_data.h"
 
 namespace tv::jobs {
+namespace {
 
-void CashDeskExport(program::Program&) {}
-void CashCentreLoad(program::Program&) {}
+constexpr const char* kExportWait = "Выгрузка данных..";
+constexpr const char* kPostalIndexKey = "cash_centre.postal_index";
+constexpr const char* kDefaultPostalIndex = "000000";
+constexpr const char* kBlanksFolder = "sh";
+constexpr const char* kExportFolder = "bsh";
+
+constexpr const char* kCentreKind = "ю";
+constexpr const char* kCentreRemark = "РКЦ";
+constexpr const char* kPaymentAction = "Оплата кассовый центр ";
+constexpr const char* kReadingAction = "Показания кассовый центр ";
+
+namespace fs = std::filesystem;
+
+// The period before the selected one in the period list; the selected one itself when it is the first.
+data::PeriodCode BaseMonth(data::Tables& month, const data::PeriodCode& selected) {
+  MemTable& periods = month.PERIODMemTable;
+  auto hold = periods.Hold();
+  std::optional<data::PeriodCode> before;
+  for (periods.First(); !periods.Eof(); periods.Next()) {
+    const std::string per(text::Trim(periods.FieldByName("per").AsString()));
+    if (text::EqualNoCase(per, selected.Text())) return before.value_or(selected);
+    before = data::PeriodCode::Parse(per);
+  }
+  return selected.Previous();
+}
+
+std::map<std::string, std::string> KindNames(sql::Query& q) {
+  std::map<std::string, std::string> names;
+  for (const auto& row : q.Select({"select ID, name from vid_nachis", {}}).rows)
+    names.try_emplace(std::string(text::Trim(row.at(0).AsText())), std::string(text::Trim(row.at(1).AsText())));
+  return names;
+}
+
+// A blank from the program folder's sh, else from the executable's.
+std::optional<fs::path> Blank(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  for (const fs::path& base : {folder, program::ExecutableFolder()}) {
+    const fs::path file = base / kBlanksFolder / name;
+    if (fs::exists(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+// A fresh folder beside the export's, removed again unless kept.
+class FreshFolder {
+ public:
+  explicit FreshFolder(const fs::path& beside) {
+    std::string pattern = (beside / ".bsh-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("Не удалось создать папку в " + beside.string());
+    path_ = pattern;
+  }
+  ~FreshFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  FreshFolder(const FreshFolder&) = delete;
+  FreshFolder& operator=(const FreshFolder&) = delete;
+  const fs::path& Path() const { return path_; }
+  // Puts the folder in place of `target` (an earlier export there goes).
+  void MoveTo(const fs::path& target) {
+    std::error_code ec;
+    fs::remove_all(target, ec);
+    fs::rename(path_, target);
+    path_.clear();
+  }
+
+ private:
+  fs::path path_;
+};
+
+}  // namespace
+
+void CashDeskExport(program::Program& p) {
+  p.loop.Post([&f = p.form] { f.lstop.SetText(kExportWait); });
+  sql::Query& q = p.db.PassTable;
+  const data::PeriodCode selected = billing::SelectedMonth(p.tables);
+  data::Tables month;
+  worker::LoadPeriods(q, month);
+  const data::PeriodCode base = BaseMonth(month, selected);
+  static constexpr const char* kBases[] = {"udob", "tarif", "kart_u", "Kart", "saldo", "nach", "counts"};
+  worker::LoadMonthTables(q, base, month, kBases);
+  const worker::CashDeskInput input{
+      base, os::IniFile::Load(p.Folder() / data::kIniFileName).Get(kPostalIndexKey, kDefaultPostalIndex),
+      KindNames(q)};
+
+  FreshFolder fresh(p.Folder());
+  for (const char* table : worker::kCashDeskTables) {
+    const std::string name = std::string(table) + ".dbf";
+    const std::optional<fs::path> blank = Blank(p.Folder(), name);
+    if (!blank) {
+      p.g.mes = "1Выгрузка не сделана: нет бланка " + (fs::path(kBlanksFolder) / name).string();
+      return;
+    }
+    fs::copy_file(*blank, fresh.Path() / name);
+  }
+  worker::CashDeskCounts counts;
+  try {
+    counts = worker::WriteCashDeskSet(month, input, fresh.Path());
+  } catch (const dbf::DbfError& e) {
+    p.g.mes = std::string("1Выгрузка не сделана: ") + e.what();
+    return;
+  }
+  const fs::path done = p.Folder() / kExportFolder;
+  fresh.MoveTo(done);
+
+  std::string word = "1Выгружено за " + base.Suffix() + ": лицевых счетов " + std::to_string(counts.accounts) +
+                     ", приборов учета " + std::to_string(counts.meters);
+  const std::string proposed = "Выгрузка" + os::FormatShortDate(os::Today()) + ".zip";
+  if (const std::optional<fs::path> archive =
+          program::ChooseFile(p, {true, "Архив для кассового центра", "zip", proposed})) {
+    office::ZipPackage zip;
+    try {
+      for (const char* table : worker::kCashDeskTables) {
+        const std::string name = std::string(table) + ".dbf";
+        const std::optional<std::string> bytes = os::ReadWholeFile(done / name);
+        if (!bytes) throw office::OfficeError("не читается " + (done / name).string());
+        zip.Set(name, *bytes);
+      }
+      zip.Write(*archive);
+      word += ", архив " + archive->filename().string();
+    } catch (const office::OfficeError& e) {
+      word += std::string(", архив не записан: ") + e.what();
+    }
+  } else {
+    word += std::string(", папка ") + kExportFolder;
+  }
+  p.g.mes = word;
+  AddToBoard(p, std::move(counts.notes));
+}
+
+void CashCentreLoad(program::Program& p) {
+  const std::optional<fs::path> file = program::ChooseFile(p, {false, "Файл кассового центра", "dbf", {}});
+  if (!file) return;
+  const std::optional<worker::CentreFileKind> kind = worker::KindOfCentreFile(*file);
+  if (!kind) {
+    p.g.mes = "1Файл не загружен: в имени файла должно быть opl (оплаты) или pok (показания)";
+    return;
+  }
+  const bool payments = *kind == worker::CentreFileKind::Payments;
+  const char* what = payments ? "оплаты" : "показания";
+  const std::optional<std::string> bytes = ReadNewFile(p, *file, ". Данные не внесены.");
+  if (!bytes) return;
+  sql::Query& q = p.db.PassTable;
+  std::optional<dbf::TableReader> table;
+  try {
+    table.emplace(*file);
+  } catch (const dbf::DbfError& e) {
+    p.g.mes = std::string("1Файл не загружен: ") + e.what();
+    return;
+  }
+
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadPeriods(q, month);
+  worker::LoadMonthTables(q, open, month);
+  const auto accounts = worker::AccountsByNumber(month.KartMemTable);
+  const worker::CentreFileCheck check =
+      payments ? worker::CheckCentrePayments(*table, accounts)
+               : worker::CheckCentreReadings(*table, accounts, worker::MetersOfAccounts(month.countsMemTable));
+  if (!check.errors.empty()) {
+    RefuseFile(p, *file, check.errors, what);
+    return;
+  }
+
+  const std::string oper = p.g.polzovatel;
+  const int rows = static_cast<int>(payments ? check.payments.size() : check.readings.size());
+  const data::LoadedFile record = LoadedFileRecord(p, *bytes, payments ? "cash_opl" : "cash_pok", *file, rows);
+  const std::function<void()> remember = RememberFile(p, record);
+  std::optional<cards::PostedPayments> posted;
+  double total = 0;
+  try {
+    if (payments) {
+      std::vector<cards::Payment> list;
+      for (const worker::CentrePayment& c : check.payments) {
+        list.push_back({.account_id = c.account_id, .number = {}, .sequence = c.record, .amount = c.amount,
+                        .date = c.date, .kind = kCentreKind, .remark = kCentreRemark, .oper = oper,
+                        .chronology_tx = {}, .chronology_znach = {},
+                        .chronology_action = kPaymentAction + c.amount_text,
+                        .document = std::to_string(c.record + 1)});
+        total += c.amount;
+      }
+      posted = cards::PostPayments(p.db, open, month, list, remember);
+    } else {
+      std::vector<cards::Reading> list;
+      for (const worker::CentreReading& c : check.readings)
+        list.push_back({c.account_id, c.meter_key, c.value, c.date, oper, kReadingAction + c.value});
+      posted = cards::PostReadings(p.db, open, month, list, remember);
+    }
+  } catch (const std::exception& e) {
+    p.g.mes = std::string("1Файл не загружен, ") + what + " не внесены: " + e.what();
+    return;
+  }
+
+  if (payments) {
+    ReloadTwin(p, p.tables.plattMemTable, open, "Plat");
+    p.g.mes = "1Внесено оплат: " + std::to_string(rows) + " на сумму " + os::FormatMoney(total) +
+              ", пропущено записей: " + std::to_string(check.skipped.size());
+  } else {
+    ReloadTwin(p, p.tables.countstMemTable, open, "counts");
+    p.g.mes = "1Внесено показаний: " + std::to_string(rows) + ", пропущено записей: " +
+              std::to_string(check.skipped.size());
+  }
+  ReportSkipped(p, "Пропущены записи файла " + file->filename().string() + ":", check.skipped, posted->problems);
+}
 
 }  // namespace tv::jobs

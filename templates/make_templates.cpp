@@ -24,6 +24,7 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"A0.xlsx", tv::templates::WriteA0},
     {"zp.xlsx", tv::templates::WriteZp},
     {"odan.xlsx", tv::templates::WriteOdan},
+    {"zad.xlsx", tv::templates::WriteZad},
 };
 
 }  // namespace

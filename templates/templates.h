@@ -16,5 +16,6 @@ void WriteCf(const std::string& file);
 void WriteA0(const std::string& file);
 void WriteZp(const std::string& file);
 void WriteOdan(const std::string& file);
+void WriteZad(const std::string& file);
 
 }  // namespace tv::templates

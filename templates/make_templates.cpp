@@ -31,6 +31,7 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"rs.xlsx", tv::templates::WriteRs},
     {"ro.xlsx", tv::templates::WriteRo},
     {"62.xlsx", tv::templates::WriteLedger62},
+    {"zad.xlsx", tv::templates::WriteZad},
 };
 
 }  // namespace

@@ -23,5 +23,6 @@ void WriteOdan(const std::string& file);
 void WriteRs(const std::string& file);
 void WriteRo(const std::string& file);
 void WriteLedger62(const std::string& file);
+void WriteZad(const std::string& file);
 
 }  // namespace tv::templates

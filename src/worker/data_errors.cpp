@@ -193,13 +193,6 @@ ErrorBlock ChargesAbove3000(const MonthErrorRows& rows) {
   return block;
 }
 
-int LastSheetRow(std::span<const ErrorBlock> blocks) {
-  long long row = kHeadRow;
-  for (const ErrorBlock& b : blocks)
-    if (!b.lines.empty()) row += 1 + static_cast<long long>(b.lines.size());
-  return row > kXlsRowLimit ? kXlsRowLimit + 1 : static_cast<int>(row);
-}
-
 bool NothingFound(std::span<const ErrorBlock> blocks) {
   for (const ErrorBlock& b : blocks)
     if (!b.lines.empty()) return false;
@@ -207,11 +200,10 @@ bool NothingFound(std::span<const ErrorBlock> blocks) {
 }
 
 std::optional<std::string> TooLongForSheet(std::span<const ErrorBlock> blocks) {
-  if (LastSheetRow(blocks) <= kXlsRowLimit) return std::nullopt;
-  size_t lines = 0;
-  for (const ErrorBlock& b : blocks) lines += b.lines.size();
-  return "1Список не помещается на лист: " + std::to_string(lines) + " строк, а на листе не более " +
-         std::to_string(kXlsRowLimit - kHeadRow) + ". Исправьте часть ошибок и повторите.";
+  long long row = kHeadRow;
+  for (const ErrorBlock& b : blocks)
+    if (!b.lines.empty()) row += 1 + static_cast<long long>(b.lines.size());
+  return SheetOverflow(row, "Исправьте часть ошибок и повторите.");
 }
 
 void FillErrorList(office::Worksheet& sheet, std::span<const ErrorBlock> blocks) {

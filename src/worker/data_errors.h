@@ -17,14 +17,13 @@
 #include "data/period_code.h"
 #include "platform/office/worksheet.h"
 #include "platform/sql/query.h"
+#include "worker/sheet_limit.h"
 
 namespace tv::worker {
 
 inline constexpr const char* kErrorListTemplate = "odan.xlsx";
 inline constexpr const char* kNoRepeatedPayments = "1Одинаковых сумм оплат не найдено.";
 inline constexpr const char* kNoChargesAbove3000 = "1Начислений выше 3000 не найдено.";
-// The most rows an .xls sheet holds.
-inline constexpr int kXlsRowLimit = 65536;
 
 // One line of a list: the account and, for the checks of a value, the value as printed.
 struct Finding {
@@ -72,8 +71,6 @@ ErrorBlock RepeatedPayments(const MonthErrorRows& rows);
 // Charges above 3000.
 ErrorBlock ChargesAbove3000(const MonthErrorRows& rows);
 
-// The sheet's last row for these blocks (the heading rows included).
-int LastSheetRow(std::span<const ErrorBlock> blocks);
 // Nothing found in any block.
 bool NothingFound(std::span<const ErrorBlock> blocks);
 // The operator's message when the blocks do not fit an .xls sheet; nothing when they do.

@@ -180,7 +180,7 @@ TEST(ErrorListLimit, AListLongerThanASheetIsRefusedWithItsLength) {
   EXPECT_EQ(worker::TooLongForSheet(blocks(65'533, 0)), std::nullopt) << "an empty block takes no title row";
   const auto refused = worker::TooLongForSheet(blocks(65'000, 533));
   ASSERT_TRUE(refused);
-  EXPECT_NE(refused->find("65533 строк"), std::string::npos) << *refused;
+  EXPECT_NE(refused->find("65537 строк"), std::string::npos) << *refused;
 }
 
 }  // namespace

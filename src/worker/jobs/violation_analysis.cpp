@@ -1,10 +1,63 @@
-// Analysis of violations and the controllers' tasks.
+// Analysis of violations and the controllers' tasks. Both jobs read the individuals' panel once, read the
+// open month's accounts, services, meters and norms into tables of their own (whatever the screen shows or
+// a card has filtered), select on that copy and print; a document too long for a sheet is refused before
+// the template is opened.
 
+#include <string>
+
+#include "panels/selection_fields.h"
+#include "panels/selection_filter.h"
+#include "worker/debtor_lists.h"
+#include "worker/document_job.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month_data.h"
+#include "worker/sheet_limit.h"
+#include "worker/violation_analysis.h"
 
 namespace tv::jobs {
+namespace {
 
-void ViolationAnalysis(program::Program&) {}
-void ControllerTasks(program::Program&) {}
+constexpr const char* kMonthBases[] = {"kart_u", "udob"};
+
+std::string Supplier(MemTable& requisites) {
+  auto hold = requisites.Hold();
+  if (requisites.IsEmpty() || requisites.FieldCount() == 0) return {};
+  return requisites.FieldByName("pred").AsString();
+}
+
+enum class Document { Violations, Tasks };
+
+void NeighbourDocument(program::Program& p, Document document) {
+  const auto panel = panels::ReadIndividualPanel(p);
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadOpenMonthAccounts(p.db.PassTable, month);
+  worker::LoadMonthTables(p.db.PassTable, open, month, kMonthBases);
+  worker::Select(month.KartMemTable, panels::IndividualFilter(p.tables, panel.fields), worker::kAddressOrder);
+  if (month.KartMemTable.RecordCount() == 0) {
+    p.g.mes = worker::kNoAccountsFound;
+    return;
+  }
+  const worker::ViolationRows rows = worker::ReadViolationRows(
+      month.KartMemTable, month.kart_uMemTable, month.countsMemTable, p.tables.vid_nachisMemTable, month.udobMemTable);
+  const worker::NeighbourTokens expected(rows);
+  const worker::ViolationSetup setup{open, Supplier(p.tables.lastMemTable)};
+  const bool tasks = document == Document::Tasks;
+  const int last = tasks ? worker::LastTaskRow(rows, expected) : worker::LastViolationRow(rows, expected);
+  if (const auto too_long = worker::SheetOverflow(last, "Сузьте выборку (участок, улица, дом).")) {
+    p.g.mes = *too_long;
+    return;
+  }
+  worker::MakeDocument(p, tasks ? worker::kTasksTemplate : worker::kViolationTemplate, [&](office::Worksheet& sheet) {
+    if (tasks)
+      worker::FillControllerTasks(sheet, rows, expected, setup);
+    else
+      worker::FillViolationAnalysis(sheet, rows, expected, setup);
+  });
+}
+
+}  // namespace
+
+void ViolationAnalysis(program::Program& p) { NeighbourDocument(p, Document::Violations); }
+void ControllerTasks(program::Program& p) { NeighbourDocument(p, Document::Tasks); }
 
 }  // namespace tv::jobs

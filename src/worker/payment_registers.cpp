@@ -11,6 +11,7 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "worker/month_data.h"
+#include "worker/sheet_limit.h"
 
 namespace tv::worker {
 namespace {
@@ -25,8 +26,6 @@ constexpr const char* kSignatureLine = " ______________ ";
 
 // Kind register: lines from row 4 over columns 1 to 6.
 constexpr int kLinesRow = 4, kLineColumns = 6;
-// A sheet of the work file's .xls format has this many rows; the conversion would drop the rest unseen.
-constexpr size_t kXlsRows = 65536;
 // Payment register: the kinds' names in row 3, the first day in row 4; dates in column 1.
 constexpr int kHeadRow = 3;
 constexpr double kDateWidth = 10, kKindWidth = 9;
@@ -99,7 +98,8 @@ std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& ac
   }
 
   // The lines, the summary and the signature below them.
-  if (lines.size() + kLinesRow + 2 > kXlsRows)
+  // The conversion to .xls would drop the rows beyond a sheet unseen.
+  if (lines.size() + kLinesRow + 2 > static_cast<size_t>(kXlsRowLimit))
     throw std::runtime_error("В реестр попадает " + std::to_string(lines.size()) +
                              " оплат, больше, чем вмещает лист .xls: сузьте период или выборку");
   const int r = static_cast<int>(lines.size());

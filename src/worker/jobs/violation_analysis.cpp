@@ -12,18 +12,13 @@
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
 #include "worker/sheet_limit.h"
+#include "worker/supplier_name.h"
 #include "worker/violation_analysis.h"
 
 namespace tv::jobs {
 namespace {
 
 constexpr const char* kMonthBases[] = {"kart_u", "udob"};
-
-std::string Supplier(MemTable& requisites) {
-  auto hold = requisites.Hold();
-  if (requisites.IsEmpty() || requisites.FieldCount() == 0) return {};
-  return requisites.FieldByName("pred").AsString();
-}
 
 enum class Document { Violations, Tasks };
 
@@ -40,7 +35,7 @@ void NeighbourDocument(program::Program& p, Document document) {
   const worker::ViolationRows rows = worker::ReadViolationRows(
       month.KartMemTable, month.kart_uMemTable, month.countsMemTable, p.tables.vid_nachisMemTable, month.udobMemTable);
   const worker::NeighbourTokens expected(rows);
-  const worker::ViolationSetup setup{open, Supplier(p.tables.lastMemTable)};
+  const worker::ViolationSetup setup{open, worker::SupplierName(p.tables.lastMemTable)};
   const bool tasks = document == Document::Tasks;
   const int last = tasks ? worker::LastTaskRow(rows, expected) : worker::LastViolationRow(rows, expected);
   if (const auto too_long = worker::SheetOverflow(last, "Сузьте выборку (участок, улица, дом).")) {

@@ -7,6 +7,8 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
+#include "panels/selection_filter.h"
+#include "worker/month_data.h"
 
 namespace tv::worker {
 namespace {
@@ -263,6 +265,18 @@ int TaskRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& expecte
 }
 
 }  // namespace
+
+// The columns the documents and the selection read; the selection's own (which hold the token string, the
+// residents and the meter mark) come with the filter.
+void LoadNeighbourMonth(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
+  const MonthColumns tables[] = {
+      {"Kart", std::string("ID, KOD, NAME, ADR, KOD_UL, GRAF, N_TEL, DATA_R, KVI, SALDO, DOMI, KORP, ") +
+                   panels::kIndividualSelectionColumns},
+      {"kart_u", "ID, KOD_UD, KOIF"},
+      {"counts", "ID, VM_NOMER, VM_PLOMBA, VM_POKK, DATA_POKK, VM_DK"},
+      {"udob", "KOD, NAME, NORM, TIP"}};
+  LoadMonthColumns(q, month, t, tables);
+}
 
 const Rows::Kind* ViolationRows::KindOf(const std::string& id) const {
   auto it = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.id == id; });

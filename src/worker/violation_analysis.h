@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "data/period_code.h"
+#include "data/tables.h"
 #include "platform/memtable/memtable.h"
 #include "platform/office/worksheet.h"
+#include "platform/sql/query.h"
 
 namespace tv::worker {
 
@@ -52,6 +54,10 @@ struct ViolationRows {
   const Kind* KindOf(const std::string& id) const;
   const Norm* NormOf(const std::string& kod) const;
 };
+
+// Reads into `t` the columns of the month's accounts, services, meters and norms that the two documents and
+// the individuals' selection read.
+void LoadNeighbourMonth(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 
 // Copies the rows the two jobs read. accounts: the selection, filtered and ordered by the caller.
 ViolationRows ReadViolationRows(MemTable& accounts, MemTable& services, MemTable& meters, MemTable& kinds,

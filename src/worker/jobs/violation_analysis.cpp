@@ -18,15 +18,13 @@
 namespace tv::jobs {
 namespace {
 
-constexpr const char* kMonthBases[] = {"kart_u", "udob"};
-
 enum class Document { Violations, Tasks };
 
 void NeighbourDocument(program::Program& p, Document document) {
   const auto panel = panels::ReadIndividualPanel(p);
   data::Tables month;
-  const data::PeriodCode open = worker::LoadOpenMonthAccounts(p.db.PassTable, month);
-  worker::LoadMonthTables(p.db.PassTable, open, month, kMonthBases);
+  const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
+  worker::LoadNeighbourMonth(p.db.PassTable, open, month);
   worker::Select(month.KartMemTable, panels::IndividualFilter(p.tables, panel.fields), worker::kAddressOrder);
   if (month.KartMemTable.RecordCount() == 0) {
     p.g.mes = worker::kNoAccountsFound;

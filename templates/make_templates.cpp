@@ -23,6 +23,8 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"cf.xlsx", tv::templates::WriteCf},
     {"A0.xlsx", tv::templates::WriteA0},
     {"zp.xlsx", tv::templates::WriteZp},
+    {"preds.xlsx", tv::templates::WritePreds},
+    {"3.xlsx", tv::templates::WriteCourtApplication},
 };
 
 }  // namespace

@@ -15,5 +15,7 @@ void WriteCo(const std::string& file);
 void WriteCf(const std::string& file);
 void WriteA0(const std::string& file);
 void WriteZp(const std::string& file);
+void WritePreds(const std::string& file);
+void WriteCourtApplication(const std::string& file);
 
 }  // namespace tv::templates

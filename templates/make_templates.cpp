@@ -25,6 +25,7 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"zp.xlsx", tv::templates::WriteZp},
     {"preds.xlsx", tv::templates::WritePreds},
     {"3.xlsx", tv::templates::WriteCourtApplication},
+    {"kvit.xlsx", tv::templates::WriteKvit},
 };
 
 }  // namespace

@@ -11,6 +11,9 @@ namespace tv::templates {
 void WritePreds(const std::string& file) {
   Form form(file);
   lxw_worksheet* sheet = form.sheet;
+  // The claim's 48 rows fit one page: 13 points a row, a few taller for the titles and the wrapped texts.
+  worksheet_set_default_row(sheet, 13, false);
+  for (int title : {3, 4, 35}) worksheet_set_row(sheet, title, 18, nullptr);
   SetColumns(sheet, 1, 7, 12, form.style.text);
 
   lxw_format* title = FormFormat(form.book, 14, true);
@@ -36,17 +39,17 @@ void WritePreds(const std::string& file) {
   worksheet_set_row(sheet, 15, 24, nullptr);
   worksheet_set_row(sheet, 16, 24, nullptr);
   worksheet_merge_range(sheet, 18, 1, 18, 7, "", wrapped);
-  worksheet_set_row(sheet, 18, 28, nullptr);
+  worksheet_set_row(sheet, 18, 24, nullptr);
   worksheet_merge_range(sheet, 20, 1, 20, 7,
                         "  В случае неоплаты задолженность будет взыскана в судебном порядке.", wrapped);
   worksheet_merge_range(sheet, 22, 1, 22, 7, "", wrapped);
-  worksheet_set_row(sheet, 22, 42, nullptr);
+  worksheet_set_row(sheet, 22, 36, nullptr);
   worksheet_write_string(sheet, 23, 1, "  - государственная пошлина;", form.style.text);
   worksheet_write_string(sheet, 24, 1, "  - расходы на получение выписки из реестра недвижимости;", form.style.text);
   worksheet_write_string(sheet, 25, 1, "  - расходы на исполнительное производство.", form.style.text);
   worksheet_write_string(sheet, 27, 1, "Оплатить задолженность можно в кассе по адресу:", form.style.text);
   worksheet_merge_range(sheet, 29, 1, 29, 7, "", wrapped);
-  worksheet_set_row(sheet, 29, 28, nullptr);
+  worksheet_set_row(sheet, 29, 24, nullptr);
   worksheet_merge_range(sheet, 33, 1, 33, 7,
                         "- - - - - - - - - - - - - - - - линия отреза - - - - - - - - - - - - - - - -",
                         form.style.text);
@@ -57,9 +60,9 @@ void WritePreds(const std::string& file) {
   worksheet_merge_range(sheet, 42, 4, 42, 7, "", form.style.text);
   worksheet_write_string(sheet, 43, 1, "Адрес:", form.style.text);
   worksheet_merge_range(sheet, 43, 4, 43, 7, "", wrapped);
-  worksheet_set_row(sheet, 43, 28, nullptr);
+  worksheet_set_row(sheet, 43, 24, nullptr);
   worksheet_merge_range(sheet, 44, 1, 44, 7, "", wrapped);
-  worksheet_set_row(sheet, 44, 42, nullptr);
+  worksheet_set_row(sheet, 44, 36, nullptr);
   worksheet_write_string(sheet, 47, 1, "Подпись ________________     Дата «____»____________ 20__ г.", form.style.text);
   Close(form.book, file);
 }

@@ -17,5 +17,6 @@ void WriteA0(const std::string& file);
 void WriteZp(const std::string& file);
 void WritePreds(const std::string& file);
 void WriteCourtApplication(const std::string& file);
+void WriteKvit(const std::string& file);
 
 }  // namespace tv::templates

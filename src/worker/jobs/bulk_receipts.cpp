@@ -6,7 +6,16 @@
 
 #include <string>
 
+#include <any>
+#include <cstdint>
+
+#include "data/conn_file.h"
 #include "data/db_settings.h"
+#include "dispatch/receipt_blanks.h"
+#include "program/connection_settings.h"
+#include "program/document_output.h"
+#include "worker/court_documents.h"
+#include "worker/receipt_blanks.h"
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
 #include "platform/os/date_serial.h"
@@ -57,6 +66,35 @@ void BulkReceipts(program::Program& p) {
          done.error);
 }
 
-void ReceiptBlanks(program::Program&) {}
+// Receipt blanks: the range handed over with the panel's print command, all pages in one workbook and one
+// print job; then the panel and conn.txt hold the first number not printed, so the next batch offered
+// starts there and no number is printed twice.
+void ReceiptBlanks(program::Program& p) {
+  const std::any parameters = p.jobs.TakeParameters(dispatch::kBlanksJob);
+  const auto* range = std::any_cast<dispatch::BlankRange>(&parameters);
+  if (range == nullptr) return;
+  const std::string organisation = worker::ReadClaimRequisites(p.tables.lastMemTable).pred;
+  const std::int64_t pages = worker::BlankPages(range->first, range->last);
+  {
+    program::ReleaseDocument release{p.documents};
+    worker::FillBlanks(p.documents.OpenTemplate(worker::kBlankTemplate).ActiveSheet(), organisation, range->first,
+                       pages);
+    if (pages > 0) p.documents.PrintCopies(1);
+  }
+  const std::int64_t next = range->first + 2 * pages;
+  p.loop.Post([&p, first = range->first, last = range->last, next] {
+    p.form.Edit146.SetText(std::to_string(next));
+    p.form.Edit147.SetText(std::to_string(last));
+    data::ConnFile lines = p.parconn;
+    lines.SetLine(data::ConnFile::kFirstBlank, std::to_string(first));
+    lines.SetLine(data::ConnFile::kLastBlank, std::to_string(next));
+    try {
+      lines.Save(program::ConnFilePath(p));
+      p.parconn = std::move(lines);
+    } catch (const std::exception& e) {
+      p.Refuse("Номер следующего бланка не сохранен в conn.txt", e.what());
+    }
+  });
+}
 
 }  // namespace tv::jobs

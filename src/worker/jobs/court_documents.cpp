@@ -5,16 +5,28 @@
 // goes through the output step; only then are the account's mark and its chronology row written, in one
 // transaction, and the card's row shows the mark once they are committed.
 
+#include <algorithm>
 #include <any>
+#include <span>
+#include <unordered_set>
+#include <vector>
 #include <chrono>
 #include <string>
 
 #include "cards/account_mark.h"
 #include "notify/court_notice.h"
+#include "data/selected_month.h"
 #include "panels/court_order.h"
+#include "panels/selection_check.h"
+#include "panels/selection_fields.h"
+#include "panels/selection_filter.h"
+#include "program/document_output.h"
 #include "platform/os/workstation_format.h"
 #include "program/open_month_write.h"
+#include "worker/bulk_claims.h"
 #include "worker/court_documents.h"
+#include "worker/debtor_lists.h"
+#include "worker/month_data.h"
 #include "worker/document_job.h"
 #include "worker/jobs/job_list.h"
 
@@ -37,6 +49,39 @@ std::optional<panels::CourtOrder> TakeOrder(program::Program& p, const char* job
     return std::nullopt;
   }
   return *order;
+}
+
+constexpr const char* kClaimTables[] = {"Kart", "saldo"};
+constexpr const char* kNothingNamed = "В справочнике не найдено: ";
+
+// Shown, spoken and posted in mes as every refusal is.
+void Tell(program::Program& p, std::string text, std::string detail) {
+  p.loop.Post([&p, text = std::move(text), detail = std::move(detail)] { p.Refuse(text, detail); });
+}
+
+// Once committed: the screen's accounts of that month show the mark, in one pass over them.
+void ShowMarks(program::Program& p, const data::PeriodCode& month, const std::vector<worker::MarkedAccount>& marked,
+               const std::string& mark) {
+  std::unordered_set<std::string> ids;
+  for (const worker::MarkedAccount& a : marked) ids.insert(a.id);
+  p.loop.Post([&p, month, ids = std::move(ids), mark] {
+    {
+      auto periods = p.tables.PERIODMemTable.Hold();
+      if (!(data::SelectedPeriod(p.tables.PERIODMemTable) == month)) return;
+    }
+    MemTable& kart = p.tables.KartMemTable;
+    auto hold = kart.Hold();
+    if (!kart.Active() || kart.IsEmpty()) return;
+    const int at = kart.RecNo();
+    Field id = kart.FieldByName("id"), sood = kart.FieldByName("sood");
+    for (kart.First(); !kart.Eof(); kart.Next())
+      if (ids.count(id.AsString())) {
+        kart.Edit();
+        sood.Set(Value(mark));
+        kart.Post();
+      }
+    kart.SetRecNo(at);
+  });
 }
 
 // Once committed: the card shows the mark when it still stands on the account, and the message line says so.
@@ -95,6 +140,55 @@ void CourtApplication(program::Program& p) {
   });
 }
 
-void BulkPreCourtClaims(program::Program&) {}
+// Pre-court claims in bulk: the individuals' selection of the open month read into tables of the job's own,
+// the debtors counted and told before anything is printed; then per chunk one workbook and one print job,
+// and once the printer took it the chunk's marks and chronology rows in one transaction. A selection field
+// that names nothing in its book, or an older month, is refused before anything is done.
+void BulkPreCourtClaims(program::Program& p) {
+  const auto panel = panels::ReadIndividualPanel(p);
+  if (const auto unknown = panels::UnknownIndividualName(p.tables, panel.fields)) {
+    Tell(p, std::string(kNothingNamed) + *unknown, {});
+    return;
+  }
+  const std::string filter = panels::IndividualFilter(p.tables, panel.fields);
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
+  if (!(panel.month == open)) {
+    Tell(p, std::string(program::kOlderMonthLocked), {});
+    return;
+  }
+  worker::LoadMonthTables(p.db.PassTable, open, month, kClaimTables);
+  worker::Select(month.KartMemTable, filter, worker::kAddressOrder);
+  MemTable kinds("kinds");
+  {
+    auto hold = p.tables.vid_nachisMemTable.Hold();
+    kinds.CopyFrom(p.tables.vid_nachisMemTable);
+  }
+  const std::vector<panels::ClaimAccount> debtors = worker::ClaimDebtors(month, kinds);
+  p.loop.Post([&f = p.form, n = debtors.size()] { f.Memo1.AddLine("Предсудебных претензий: " + std::to_string(n)); });
+
+  const worker::ClaimRequisites org = worker::ReadClaimRequisites(p.tables.lastMemTable);
+  const auto start = MonthStart(open);
+  size_t done = 0;
+  try {
+    for (size_t first = 0; first < debtors.size(); first += worker::kClaimChunk) {
+      const std::span<const panels::ClaimAccount> chunk(debtors.data() + first,
+                                                        std::min(worker::kClaimChunk, debtors.size() - first));
+      {
+        program::ReleaseDocument release{p.documents};
+        worker::FillClaimBlocks(p.documents.OpenTemplate(worker::kClaimTemplate).ActiveSheet(), chunk, org, start);
+        p.documents.PrintCopies(1);
+      }
+      std::vector<worker::MarkedAccount> marked;
+      for (const panels::ClaimAccount& a : chunk) marked.push_back({a.id, a.saldo});
+      worker::WriteMarks(p.db.DataConnection, p.db.PassTable, open, cards::kMarkNotice, worker::kNoticeAction, marked,
+                         p.g.polzovatel, os::Today());
+      ShowMarks(p, open, marked, cards::kMarkNotice);
+      done += chunk.size();
+    }
+  } catch (const std::exception& e) {
+    Tell(p, "Предсудебные претензии остановлены, напечатано " + std::to_string(done), e.what());
+  }
+}
 
 }  // namespace tv::jobs

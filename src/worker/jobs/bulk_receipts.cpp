@@ -34,11 +34,6 @@ void CopyBook(MemTable& to, const MemTable& from) {
   to.CopyFrom(from);
 }
 
-// Shown, spoken and posted in mes as every refusal is.
-void Tell(program::Program& p, std::string text, std::string detail) {
-  p.loop.Post([&p, text = std::move(text), detail = std::move(detail)] { p.Refuse(text, detail); });
-}
-
 }  // namespace
 
 void BulkReceipts(program::Program& p) {
@@ -61,7 +56,7 @@ void BulkReceipts(program::Program& p) {
   const worker::BulkReceiptOutcome done = worker::PrintBulkReceipts(
       month, setup, printer, [&p](int printed) { worker::ShowStatus(p, "Квитанций: " + std::to_string(printed)); });
   if (!done.error.empty())
-    Tell(p, "Печать квитанций остановлена на лицевом счете " + done.failed_account + ", напечатано " +
+    worker::Tell(p, "Печать квитанций остановлена на лицевом счете " + done.failed_account + ", напечатано " +
                 std::to_string(done.printed),
          done.error);
 }

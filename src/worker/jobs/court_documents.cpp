@@ -28,6 +28,7 @@
 #include "worker/debtor_lists.h"
 #include "worker/month_data.h"
 #include "worker/document_job.h"
+#include "worker/job_status.h"
 #include "worker/jobs/job_list.h"
 
 namespace tv::jobs {
@@ -53,11 +54,6 @@ std::optional<panels::CourtOrder> TakeOrder(program::Program& p, const char* job
 
 constexpr const char* kClaimTables[] = {"Kart", "saldo"};
 constexpr const char* kNothingNamed = "В справочнике не найдено: ";
-
-// Shown, spoken and posted in mes as every refusal is.
-void Tell(program::Program& p, std::string text, std::string detail) {
-  p.loop.Post([&p, text = std::move(text), detail = std::move(detail)] { p.Refuse(text, detail); });
-}
 
 // Once committed: the screen's accounts of that month show the mark, in one pass over them.
 void ShowMarks(program::Program& p, const data::PeriodCode& month, const std::vector<worker::MarkedAccount>& marked,
@@ -147,14 +143,14 @@ void CourtApplication(program::Program& p) {
 void BulkPreCourtClaims(program::Program& p) {
   const auto panel = panels::ReadIndividualPanel(p);
   if (const auto unknown = panels::UnknownIndividualName(p.tables, panel.fields)) {
-    Tell(p, std::string(kNothingNamed) + *unknown, {});
+    worker::Tell(p, std::string(kNothingNamed) + *unknown, {});
     return;
   }
   const std::string filter = panels::IndividualFilter(p.tables, panel.fields);
   data::Tables month;
   const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
   if (!(panel.month == open)) {
-    Tell(p, std::string(program::kOlderMonthLocked), {});
+    worker::Tell(p, std::string(program::kOlderMonthLocked), {});
     return;
   }
   worker::LoadMonthTables(p.db.PassTable, open, month, kClaimTables);
@@ -187,7 +183,7 @@ void BulkPreCourtClaims(program::Program& p) {
       done += chunk.size();
     }
   } catch (const std::exception& e) {
-    Tell(p, "Предсудебные претензии остановлены, напечатано " + std::to_string(done), e.what());
+    worker::Tell(p, "Предсудебные претензии остановлены, напечатано " + std::to_string(done), e.what());
   }
 }
 

@@ -32,6 +32,9 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"ro.xlsx", tv::templates::WriteRo},
     {"62.xlsx", tv::templates::WriteLedger62},
     {"zad.xlsx", tv::templates::WriteZad},
+    {"preds.xlsx", tv::templates::WritePreds},
+    {"3.xlsx", tv::templates::WriteCourtApplication},
+    {"kvit.xlsx", tv::templates::WriteKvit},
 };
 
 }  // namespace

@@ -24,5 +24,8 @@ void WriteRs(const std::string& file);
 void WriteRo(const std::string& file);
 void WriteLedger62(const std::string& file);
 void WriteZad(const std::string& file);
+void WritePreds(const std::string& file);
+void WriteCourtApplication(const std::string& file);
+void WriteKvit(const std::string& file);
 
 }  // namespace tv::templates

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "billing/row_reader.h"
 #include "cards/payment.h"
 #include "cards/reference_name.h"
 #include "platform/os/date_serial.h"
@@ -155,21 +156,76 @@ std::string Coefficient(const std::string& koif, ReceiptCaller caller) {
 
 double KindOrder(const std::string& pr_nach) { return Reading(pr_nach); }
 
+// Every visible record of a table restricted to the account.
+std::vector<int> AllRecords(const MemTable& t) {
+  std::vector<int> recs(static_cast<size_t>(t.Active() ? t.RecordCount() : 0));
+  for (size_t i = 0; i < recs.size(); ++i) recs[i] = static_cast<int>(i) + 1;
+  return recs;
+}
+
 }  // namespace
+
+void FillReceiptRows(ReceiptData& d, ReceiptBooks books, const ReceiptRows& rows, ReceiptCaller caller) {
+  if (!rows.service_recs.empty()) {
+    const billing::RowReader services(rows.services, {"kod_ud", "koif"});
+    for (int rec : rows.service_recs) {
+      const std::string kod = services.Text(rec, 0);
+      const std::string name = ReferenceName(books.udob, "kod", kod).value_or("");
+      const double norm = Reading(ReferenceName(books.udob, "kod", kod, "norm").value_or(""));
+      d.services += name + " (" + Money(norm) + "m³*" + Coefficient(services.Text(rec, 1), caller) + "), ";
+    }
+  }
+  // The charge of each kind, then the balance rows in the order of their kinds.
+  std::vector<std::pair<std::string, double>> charges;
+  if (!rows.charge_recs.empty()) {
+    const billing::RowReader nach(rows.charges, {"pr_nach", "summa"});
+    for (int rec : rows.charge_recs)
+      if (!nach.Text(rec, 1).empty())  // a null sum: no charge of the kind this month
+        charges.emplace_back(nach.Text(rec, 0), nach.Number(rec, 1));
+  }
+  if (!rows.balance_recs.empty()) {
+    const billing::RowReader saldo(rows.balances, {"pr_nach", "summa", "id_tarif"});
+    std::vector<std::pair<std::string, ReceiptChargeLine>> lines;
+    for (int rec : rows.balance_recs) {
+      const std::string kind = saldo.Text(rec, 0);
+      ReceiptChargeLine line;
+      line.name = ReferenceName(books.vid_nachis, "id", kind).value_or("");
+      line.opening = saldo.Number(rec, 1);
+      line.tariff = Reading(ReferenceName(books.tarif, "kod", saldo.Text(rec, 2), "tarif").value_or(""));
+      for (const auto& [k, sum] : charges)
+        if (k == kind) {
+          line.charge = sum;
+          break;
+        }
+      lines.emplace_back(kind, line);
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const auto& a, const auto& b) { return KindOrder(a.first) < KindOrder(b.first); });
+    for (auto& line : lines) d.charges.push_back(std::move(line.second));
+  }
+  if (!rows.meter_recs.empty()) {
+    const billing::RowReader counts(rows.meters, {"pr_count", "vm_pokn", "vm_pokk", "vm_dk"});
+    for (int rec : rows.meter_recs)
+      d.meters.push_back({ReferenceName(books.pribuch, "id", counts.Text(rec, 0), "prib").value_or(""),
+                          counts.Text(rec, 1), counts.Text(rec, 2), counts.Text(rec, 3)});
+  }
+  if (!rows.payment_recs.empty()) {
+    const billing::RowReader plat(rows.payments, {"dat", "summa"});
+    for (int rec : rows.payment_recs) d.payments.push_back({plat.Text(rec, 0), plat.Number(rec, 1)});
+  }
+}
+
+std::string ReceiptSignature(const std::string& position, const std::string& user, ReceiptCaller caller) {
+  return caller != ReceiptCaller::PrintMenu && user == kBulkOperator ? " _______________________ "
+                                                                     : position + ": ________________ " + user;
+}
 
 ReceiptData ReceiptFromCard(program::Program& p, ReceiptCaller caller) {
   data::Tables& t = p.tables;
   ReceiptData d;
   d.number = p.form.Edit20.Text();
   d.work_date = os::SerialDate(p.g.myDate);
-  {
-    MemTable& last = t.lastMemTable;
-    auto hold = last.Hold();
-    const bool known = last.Active() && !last.IsEmpty();
-    if (known) last.Last();
-    auto f = [&last, known](const char* name) { return known ? last.FieldByName(name).AsString() : std::string(); };
-    d.org = {f("predpri"), f("inn"), f("kpp"), f("rc"), f("bank"), f("bik"), f("kcoun"), f("adres"), f("telFiz")};
-  }
+  d.org = ReceiptOrganisation(t.lastMemTable);
   {
     MemTable& kart = t.KartMemTable;
     auto hold = kart.Hold();
@@ -179,66 +235,30 @@ ReceiptData ReceiptFromCard(program::Program& p, ReceiptCaller caller) {
     d.k_chel = kart.FieldByName("k_chel").AsString();
   }
   {
-    MemTable& services = t.kart_uMemTable;
-    auto hold = services.Hold();
-    for (services.First(); !services.Eof(); services.Next()) {
-      const std::string kod = services.FieldByName("kod_ud").AsString();
-      const std::string name = ReferenceName(t.udobMemTable, "kod", kod).value_or("");
-      const double norm = Reading(ReferenceName(t.udobMemTable, "kod", kod, "norm").value_or(""));
-      d.services += name + " (" + Money(norm) + "m³*" + Coefficient(services.FieldByName("koif").AsString(), caller) +
-                    "), ";
-    }
-  }
-  {
-    // The charge of each kind, then the balance rows in the order of their kinds.
-    std::vector<std::pair<std::string, double>> charges;
-    MemTable& nach = t.nachMemTable;
-    auto hold_nach = nach.Hold();
-    for (nach.First(); !nach.Eof(); nach.Next())
-      if (!nach.FieldByName("summa").IsNull())
-        charges.emplace_back(nach.FieldByName("pr_nach").AsString(), nach.FieldByName("summa").AsFloat());
-    MemTable& saldo = t.saldoMemTable;
-    auto hold = saldo.Hold();
-    std::vector<std::pair<std::string, ReceiptChargeLine>> rows;
-    for (saldo.First(); !saldo.Eof(); saldo.Next()) {
-      const std::string kind = saldo.FieldByName("pr_nach").AsString();
-      ReceiptChargeLine line;
-      line.name = ReferenceName(t.vid_nachisMemTable, "id", kind).value_or("");
-      line.opening = saldo.FieldByName("summa").AsFloat();
-      line.tariff = Reading(ReferenceName(t.tarifMemTable, "kod", saldo.FieldByName("id_tarif").AsString(), "tarif")
-                                .value_or(""));
-      for (const auto& [k, sum] : charges)
-        if (k == kind) {
-          line.charge = sum;
-          break;
-        }
-      rows.emplace_back(kind, line);
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return KindOrder(a.first) < KindOrder(b.first); });
-    for (auto& row : rows) d.charges.push_back(std::move(row.second));
-  }
-  {
-    MemTable& meters = t.countsMemTable;
-    auto hold = meters.Hold();
-    for (meters.First(); !meters.Eof(); meters.Next())
-      d.meters.push_back({ReferenceName(t.pribuchMemTable, "id", meters.FieldByName("pr_count").AsString(), "prib")
-                              .value_or(""),
-                          meters.FieldByName("VM_POKN").AsString(), meters.FieldByName("VM_POKK").AsString(),
-                          meters.FieldByName("VM_DK").AsString()});
-  }
-  {
-    MemTable& plat = t.PlatMemTable;
-    auto hold = plat.Hold();
-    for (plat.First(); !plat.Eof(); plat.Next())
-      d.payments.push_back({plat.FieldByName("dat").AsString(), plat.FieldByName("summa").AsFloat()});
+    auto h1 = t.kart_uMemTable.Hold();
+    auto h2 = t.saldoMemTable.Hold();
+    auto h3 = t.nachMemTable.Hold();
+    auto h4 = t.countsMemTable.Hold();
+    auto h5 = t.PlatMemTable.Hold();
+    const std::vector<int> services = AllRecords(t.kart_uMemTable), balances = AllRecords(t.saldoMemTable),
+                           charges = AllRecords(t.nachMemTable), meters = AllRecords(t.countsMemTable),
+                           payments = AllRecords(t.PlatMemTable);
+    FillReceiptRows(d, {t.udobMemTable, t.tarifMemTable, t.vid_nachisMemTable, t.pribuchMemTable},
+                    {t.kart_uMemTable, services, t.saldoMemTable, balances, t.nachMemTable, charges,
+                     t.countsMemTable, meters, t.PlatMemTable, payments},
+                    caller);
   }
   d.closing = p.g.kopkart;
-  const std::string user = p.g.polzovatel;
-  d.signature = caller == ReceiptCaller::AfterPayment && user == kBulkOperator
-                    ? " _______________________ "
-                    : std::string(p.g.polzovateld) + ": ________________ " + user;
+  d.signature = ReceiptSignature(p.g.polzovateld, p.g.polzovatel, caller);
   return d;
+}
+
+ReceiptRequisites ReceiptOrganisation(MemTable& last) {
+  auto hold = last.Hold();
+  const bool known = last.Active() && !last.IsEmpty();
+  if (known) last.Last();
+  auto f = [&last, known](const char* name) { return known ? last.FieldByName(name).AsString() : std::string(); };
+  return {f("predpri"), f("inn"), f("kpp"), f("rc"), f("bank"), f("bik"), f("kcoun"), f("adres"), f("telFiz")};
 }
 
 std::string FiscalText(const std::vector<ReceiptChargeLine>& charges) {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,41 @@ std::vector<std::string> ReceiptCopy(const ReceiptData& d);
 std::string TextReceipt(const ReceiptData& d);
 
 // The receipt after a payment differs from the one of the print menu in the coefficient's form and the
-// signature line.
-enum class ReceiptCaller { AfterPayment, PrintMenu };
+// signature line; the receipts in bulk are written as after a payment.
+enum class ReceiptCaller { AfterPayment, PrintMenu, InBulk };
+
+// The reference books a receipt names its rows from.
+struct ReceiptBooks {
+  MemTable& udob;        // norms
+  MemTable& tarif;       // tariffs
+  MemTable& vid_nachis;  // charge kinds
+  MemTable& pribuch;     // meter kinds
+};
+
+// One account's rows: each table with the record numbers (1-based, of its visible rows, in table order) that
+// belong to the account. The card passes its tables restricted to the account; the bulk receipts one
+// grouping of the month's tables.
+struct ReceiptRows {
+  const MemTable& services;  // kart_u
+  std::span<const int> service_recs;
+  const MemTable& balances;  // saldo
+  std::span<const int> balance_recs;
+  const MemTable& charges;  // nach
+  std::span<const int> charge_recs;
+  const MemTable& meters;  // counts
+  std::span<const int> meter_recs;
+  const MemTable& payments;  // Plat
+  std::span<const int> payment_recs;
+};
+
+// The account's services, charge lines, meters and payments into d, the one way for every receipt. The
+// caller holds the tables. Throws what a table without its columns throws.
+void FillReceiptRows(ReceiptData& d, ReceiptBooks books, const ReceiptRows& rows, ReceiptCaller caller);
+// The signature line under the receipt.
+std::string ReceiptSignature(const std::string& position, const std::string& user, ReceiptCaller caller);
+
+// The organisation's requisites from its one row of `last`; empty texts when it has none.
+ReceiptRequisites ReceiptOrganisation(MemTable& last);
 
 // The open card's account as the last charge computation left its rows, the number shown in Edit20.
 ReceiptData ReceiptFromCard(program::Program& p, ReceiptCaller caller);

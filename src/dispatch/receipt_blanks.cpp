@@ -2,6 +2,7 @@
 
 #include "dispatch/receipt_blanks.h"
 
+#include <any>
 #include <charconv>
 
 #include "dispatch/families.h"
@@ -49,9 +50,16 @@ void Open(program::Program& p) {
   FocusSelected(f.Edit146);
 }
 
-// The numbers reach conn.txt before the job is handed over; a file that cannot be written stops here.
+// The numbers reach conn.txt before the job is handed over; a file that cannot be written stops here, and
+// numbers that make no range are refused with the command still chosen.
 void Print(program::Program& p) {
   auto& f = p.form;
+  std::string refusal;
+  const std::optional<BlankRange> range = ReadBlankRange(f.Edit146.Text(), f.Edit147.Text(), refusal);
+  if (!range) {
+    p.Refuse(refusal);
+    return;
+  }
   data::ConnFile lines = p.parconn;
   lines.SetLine(data::ConnFile::kFirstBlank, f.Edit146.Text());
   lines.SetLine(data::ConnFile::kLastBlank, f.Edit147.Text());
@@ -60,7 +68,7 @@ void Print(program::Program& p) {
   p.g.focus = menu::kReceiptBlanks;
   f.Image408.Hide();
   f.Image413.Hide();
-  p.jobs.HandOver("42");
+  p.jobs.HandOver(kBlanksJob, std::any(*range));
 }
 
 void Close(program::Program& p) {
@@ -99,6 +107,22 @@ std::optional<std::pair<std::int64_t, std::int64_t>> NextBlankBatch(const std::s
   const auto to = WholeNumber(last);
   if (!from || !to) return std::nullopt;
   return std::pair{*to, 2 * *to - *from};
+}
+
+std::optional<BlankRange> ReadBlankRange(const std::string& first, const std::string& last, std::string& refusal) {
+  auto number = [](const std::string& text) {
+    return tv::text::Trim(text).empty() ? std::optional<std::int64_t>(0) : WholeNumber(text);
+  };
+  const auto from = number(first), to = number(last);
+  if (!from || !to || *from < 0 || *to < 0) {
+    refusal = "Номера бланков должны быть целыми числами не меньше 0";
+    return std::nullopt;
+  }
+  if (*from > *to) {
+    refusal = "Номер \"до\" меньше номера \"от\"";
+    return std::nullopt;
+  }
+  return BlankRange{*from, *to};
 }
 
 void AddReceiptBlanks(Dispatcher& d, program::Program& p) {

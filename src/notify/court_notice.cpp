@@ -24,14 +24,18 @@ CourtNoticeOutcome SendCourtNotice(const std::string& gateway, const SmsSettings
 }
 
 void SendCourtNoticeForCard(program::Program& p) {
-  const SmsSettings settings = ReadSmsSettings(p.tables.smscentr);
-  if (!settings.Sends(SmsNotice::Court)) return;
   CourtNoticeAccount account;
   {
     auto hold = p.tables.KartMemTable.Hold();
     account.n_tel = p.tables.KartMemTable.FieldByName("N_TEL").AsString();
     account.saldo = p.tables.KartMemTable.FieldByName("SALDO").AsFloat();
   }
+  SendCourtNoticeFor(p, account);
+}
+
+void SendCourtNoticeFor(program::Program& p, const CourtNoticeAccount& account) {
+  const SmsSettings settings = ReadSmsSettings(p.tables.smscentr);
+  if (!settings.Sends(SmsNotice::Court)) return;
   program::LoadingMark sending(p);
   p.threads.Start("court notice", [&p, gateway = GatewayAddress(p.Folder()), settings, account,
                                    position = p.g.polzovateld.Get(), user = p.g.polzovatel.Get(),

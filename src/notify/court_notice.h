@@ -47,5 +47,7 @@ CourtNoticeOutcome SendCourtNotice(const std::string& gateway, const SmsSettings
 // background so that a slow gateway never holds the keyboard; a notice that could not go out is told on
 // the message line. Event thread.
 void SendCourtNoticeForCard(program::Program& p);
+// The same for an account the caller read before (the court application's job). Event thread.
+void SendCourtNoticeFor(program::Program& p, const CourtNoticeAccount& account);
 
 }  // namespace tv::notify

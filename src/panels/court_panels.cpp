@@ -1,6 +1,8 @@
 #include "panels/court_panels.h"
 
+#include <any>
 #include <charconv>
+#include <optional>
 #include <iterator>
 #include <stdexcept>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "dispatch/card_keys.h"
 #include "panels/act_set_print.h"
 #include "panels/court_defaults.h"
+#include "panels/court_order.h"
+#include "data/selected_month.h"
 #include "platform/form/keys.h"
 #include "platform/os/workstation_format.h"
 
@@ -28,8 +32,6 @@ constexpr const char* kCourtItem = "614";
 constexpr const char* kCourtPanel = "6141";
 constexpr const char* kActItem = "615";
 constexpr const char* kActPanel = "6151";
-constexpr const char* kPreCourtJob = "14";
-constexpr const char* kCourtJob = "15";
 
 std::filesystem::path CourtFile(program::Program& p) { return p.Folder() / kCourtDefaultsFile; }
 
@@ -148,17 +150,51 @@ void AttachSteps(program::Program& p, Edit& field, std::vector<Step> steps) {
   };
 }
 
-// Enter or Down on the panel's last field hands its job over; a job that runs already keeps running and
-// this one waits for it.
+// The order of the job: the card's account and the panel's values as they stand now. None, with a word
+// to the operator, when the sum is no positive number.
+std::optional<CourtOrder> TakeOrder(program::Program& p, const char* job) {
+  program::TForm1& f = p.form;
+  const bool court = std::string(job) == kCourtJob;
+  const std::optional<double> sum = ClaimedSum(court ? f.Edit101.Text() : f.Edit106.Text());
+  if (!sum) {
+    p.Refuse(kSumNotPositive);
+    return std::nullopt;
+  }
+  CourtOrder order;
+  {
+    auto hold = p.tables.PERIODMemTable.Hold();
+    order.month = data::SelectedPeriod(p.tables.PERIODMemTable).Text();
+  }
+  order.open_month = p.runner.OpenMonthSelected();
+  order.account = CardAccount(p);
+  order.sum = *sum;
+  if (court) {
+    order.judge = f.Edit96.Text();
+    order.section = f.Edit97.Text();
+    order.from_debtor = f.Edit100.Text();
+    order.resolution = f.Edit102.Text();
+    order.attorney = f.Edit103.Text();
+    order.since = f.Edit137.Text();
+  }
+  return order;
+}
+
+// Enter or Down on the panel's last field hands its job over with the order; a job that runs already
+// keeps running and this one waits for it. A refused sum keeps the panel open on the sum.
 void AttachHandOver(program::Program& p, Edit& field, tv::form::Image& panel, const char* item, const char* job,
-                    Edit* up) {
-  field.OnKeyDown = [&p, &panel, item, job, up](tv::form::Control&, int& key, char32_t& ch, unsigned) {
+                    Edit* up, Edit& sum_field) {
+  field.OnKeyDown = [&p, &panel, item, job, up, &sum_field](tv::form::Control&, int& key, char32_t& ch, unsigned) {
     if (key == vk::Up && up) {
       tv::form::ConsumeKey(key, ch);
       FocusSelected(*up);
     } else if (key == vk::Enter || key == vk::Down) {
       tv::form::ConsumeKey(key, ch);
-      p.jobs.HandOver(job);
+      std::optional<CourtOrder> order = TakeOrder(p, job);
+      if (!order) {
+        FocusSelected(sum_field);
+        return;
+      }
+      p.jobs.HandOver(job, std::any(std::move(*order)));
       Close(p, panel, item);
     }
   };
@@ -178,8 +214,8 @@ void AttachFields(program::Program& p) {
               {{vk::Up, &f.Edit98, false}, {vk::Down, &f.Edit102, false}, {vk::Enter, &f.Edit102, false}});
   AttachSteps(p, f.Edit102, {{vk::Up, &f.Edit100, false}, {vk::Down, &f.Edit103, true}, {vk::Enter, &f.Edit103, true}});
   AttachSteps(p, f.Edit103, {{vk::Up, &f.Edit102, false}, {vk::Down, &f.Edit137, true}, {vk::Enter, &f.Edit137, true}});
-  AttachHandOver(p, f.Edit137, f.Image302, kCourtItem, kCourtJob, &f.Edit103);
-  AttachHandOver(p, f.Edit106, f.Image303, kPreCourtItem, kPreCourtJob, nullptr);
+  AttachHandOver(p, f.Edit137, f.Image302, kCourtItem, kCourtJob, &f.Edit103, f.Edit101);
+  AttachHandOver(p, f.Edit106, f.Image303, kPreCourtItem, kPreCourtJob, nullptr, f.Edit106);
   // Enter prints the act and invoice set and closes the panel; a refused set keeps it open. Esc closes it.
   f.Edit60.OnKeyDown = [&p, &f](tv::form::Control&, int& key, char32_t& ch, unsigned) {
     if (key != vk::Esc && key != vk::Enter) return;

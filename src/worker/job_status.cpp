@@ -7,4 +7,8 @@ void ShowStatus(program::Program& p, std::string text) {
   p.loop.Post([&f, text = std::move(text)] { f.lstop.SetText(text); });
 }
 
+void Tell(program::Program& p, std::string text, std::string detail) {
+  p.loop.Post([&p, text = std::move(text), detail = std::move(detail)] { p.Refuse(text, detail); });
+}
+
 }  // namespace tv::worker

@@ -157,5 +157,35 @@ TEST_F(WorkbookWrite, FillsLargeSheets) {
   EXPECT_EQ(again->Worksheets(1).UsedRange().Address(), "A1:J2030");
 }
 
+// A block of rows copied below itself keeps its texts, heights and merged areas, the rows it lands on lose
+// what they held, and a page break written before it reaches the saved sheet in the schema's order.
+TEST_F(WorkbookWrite, CopiedRowsKeepTheBlockAndPageBreaksAreSaved) {
+  {
+    auto book = Workbook::Open(source_);
+    Worksheet& sheet = book->Worksheets(1);
+    sheet.Cells(1, 2) = "шапка";
+    sheet.Range(1, 2, 1, 4).MergeCells(true);
+    sheet.Cells(2, 2) = 7.5;
+    sheet.Cells(2, 1).RowHeight(30);
+    sheet.Cells(4, 3) = "затирается";
+    sheet.CopyRows(1, 3, 4);
+    sheet.AddRowBreak(3);
+    sheet.Cells(5, 2) = 8;
+    EXPECT_THROW(sheet.CopyRows(2, 4, 3), OfficeError) << "a copy onto its own rows";
+    book->Save(saved_);
+  }
+  auto book = Workbook::Open(saved_);
+  Worksheet& sheet = book->Worksheets(1);
+  EXPECT_EQ(sheet.Cells(4, 2).Text(), "шапка");
+  EXPECT_EQ(sheet.Cells(4, 3).Text(), "") << "the copy replaces the row";
+  EXPECT_TRUE(sheet.Cells(4, 4).MergeCells());
+  EXPECT_DOUBLE_EQ(sheet.Cells(5, 1).RowHeight(), 30);
+  EXPECT_EQ(sheet.Cells(5, 2).Value(), tv::Value(8.0));
+  EXPECT_EQ(sheet.Cells(2, 2).Value(), tv::Value(7.5)) << "the source stays";
+  const std::string xml = ZipPackage::Read(saved_).Get("xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find("<brk id=\"3\""), std::string::npos) << xml;
+  EXPECT_LT(xml.find("<pageMargins"), xml.find("<rowBreaks"));
+}
+
 }  // namespace
 }  // namespace tv::office

@@ -340,6 +340,45 @@ void Worksheet::Merge(const RangeRef& r) {
   Touch();
 }
 
+void Worksheet::CopyRows(int first, int last, int to) {
+  if (first < 1 || last < first || to <= last || to + (last - first) > kMaxRows)
+    throw OfficeError("Неверные строки для копирования: " + std::to_string(first) + "-" + std::to_string(last) +
+                      " в " + std::to_string(to));
+  const int shift = to - first;
+  for (int r = first; r <= last; ++r) {
+    auto source = rows_.find(r);
+    const int target_row = r + shift;
+    if (auto old = rows_.find(target_row); old != rows_.end()) {
+      sheet_data_.remove_child(old->second.node);
+      rows_.erase(old);
+    }
+    auto_rows_.erase(target_row);
+    if (source == rows_.end()) continue;
+    RowSlot& target = RowFor(target_row);
+    for (pugi::xml_attribute a = source->second.node.first_attribute(); a; a = a.next_attribute()) {
+      const std::string_view name = a.name();
+      if (name != "r" && name != "spans") SetAttribute(target.node, a.name(), a.value());
+    }
+    for (const auto& [col, cell] : source->second.cells) {
+      pugi::xml_node copy = target.node.append_copy(cell);
+      SetAttribute(copy, "r", CellName({target_row, col}));
+      target.cells[col] = copy;
+    }
+    if (auto_rows_.count(r)) auto_rows_.insert(target_row);
+  }
+  const std::vector<RangeRef> merges = merges_;
+  for (const RangeRef& m : merges)
+    if (m.first.row >= first && m.last.row <= last)
+      merges_.push_back(MakeRange({m.first.row + shift, m.first.col}, {m.last.row + shift, m.last.col}));
+  Touch();
+}
+
+void Worksheet::AddRowBreak(int row) {
+  if (row < 1 || row >= kMaxRows) throw OfficeError("Неверная строка разрыва страницы: " + std::to_string(row));
+  if (std::find(row_breaks_.begin(), row_breaks_.end(), row) == row_breaks_.end()) row_breaks_.push_back(row);
+  Touch();
+}
+
 void Worksheet::Unmerge(const RangeRef& r) {
   std::erase_if(merges_, [&](const RangeRef& m) { return m.Intersects(r); });
   Touch();
@@ -472,6 +511,19 @@ std::string Worksheet::Save() {
     SetAttribute(merges, "count", std::to_string(merges_.size()));
   } else if (pugi::xml_node merges = Child(root, "mergeCells")) {
     root.remove_child(merges);
+  }
+  if (!row_breaks_.empty()) {
+    pugi::xml_node breaks = ChildInOrder(root, "rowBreaks", kSheetOrder);
+    while (breaks.first_child()) breaks.remove_child(breaks.first_child());
+    std::sort(row_breaks_.begin(), row_breaks_.end());
+    for (int row : row_breaks_) {
+      pugi::xml_node brk = breaks.append_child(N("brk").c_str());
+      brk.append_attribute("id").set_value(row);
+      brk.append_attribute("max").set_value(kMaxColumns - 1);
+      brk.append_attribute("man").set_value(1);
+    }
+    SetAttribute(breaks, "count", std::to_string(row_breaks_.size()));
+    SetAttribute(breaks, "manualBreakCount", std::to_string(row_breaks_.size()));
   }
   SetAttribute(ChildInOrder(root, "dimension", kSheetOrder), "ref", UsedRange().Address());
   return SaveXml(*doc_);

@@ -63,6 +63,12 @@ class Worksheet {
   void SetColumnWidth(int col, double chars);
   double ColumnWidthPoints(int col) const;
 
+  // Rows first..last copied whole (heights, formats, values, merged areas within them) to the rows from
+  // `to` on, which must lie below them; what those rows held is replaced.
+  void CopyRows(int first, int last, int to);
+  // A manual page break after `row`: the next row starts a new page.
+  void AddRowBreak(int row);
+
   bool Modified() const { return modified_; }
   std::string Save();
   const std::string& Part() const { return part_; }
@@ -92,6 +98,7 @@ class Worksheet {
   std::map<int, RowSlot> rows_;
   std::vector<RangeRef> merges_;
   std::set<int> auto_rows_;
+  std::vector<int> row_breaks_;
   double default_row_height_ = 15;
   double default_col_pixels_ = 64;  // the standard width: 8 digits and padding, rounded up to 8 pixels
   bool modified_ = false;

@@ -80,11 +80,6 @@ std::vector<worker::User> Users(sql::Query& q) {
   return users;
 }
 
-// Shown, spoken and posted in mes as every refusal is, with the figures beneath.
-void Tell(program::Program& p, std::string text, std::string detail) {
-  p.loop.Post([&p, text = std::move(text), detail = std::move(detail)] { p.Refuse(text, detail); });
-}
-
 }  // namespace
 
 void AddressRegisterRequest(program::Program& p) {
@@ -106,13 +101,13 @@ void AddressRegisterRequest(program::Program& p) {
   const std::string figures =
       "Добавлено записей  " + std::to_string(r.added) + "\n" + "Обновлено " + std::to_string(r.updated);
   if (!r.unreachable.empty())
-    Tell(p, kServiceUnreachable, r.unreachable + "\n" + figures);
+    worker::Tell(p, kServiceUnreachable, r.unreachable + "\n" + figures);
   else if (r.limit)
-    Tell(p, kLimitReachedSpoken, figures);
+    worker::Tell(p, kLimitReachedSpoken, figures);
   else if (!r.errors.empty())
-    Tell(p, kRequestsWithErrors, "Ошибок: " + std::to_string(r.errors.size()) + "\n" + figures);
+    worker::Tell(p, kRequestsWithErrors, "Ошибок: " + std::to_string(r.errors.size()) + "\n" + figures);
   else if (!r.stopped)
-    Tell(p, kRequestsDone, figures);
+    worker::Tell(p, kRequestsDone, figures);
 }
 
 void ApplicationDataMail(program::Program& p) {
@@ -142,7 +137,7 @@ void ApplicationDataMail(program::Program& p) {
     p.PostNotes({kNotMailed + std::string(e.what())});
     return;
   }
-  Tell(p, kMailed, {});
+  worker::Tell(p, kMailed, {});
 }
 
 }  // namespace tv::jobs

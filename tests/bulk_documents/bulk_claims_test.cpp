@@ -1,0 +1,108 @@
+// Pre-court claims in bulk (job 18): item 2104 of the individuals' menu prints a claim for every debtor of
+// the selection above 3000 without a mark or with the notice mark, one page each, in one print job read
+// back from a CUPS queue of the test's own; the marks and chronology rows are checked in the database,
+// and an older month and a selection naming nothing are refused with nothing printed or marked.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bulk_month.h"
+#include "platform/os/workstation_format.h"
+#include "support/pdf_text.h"
+#include "support/private_cups.h"
+
+namespace tv::panels::test {
+namespace {
+
+class BulkClaims : public BulkMonth {
+ protected:
+  BulkClaims() {
+    std::filesystem::copy_file(std::filesystem::path(TARVELON_PROGRAM_DIR) / "preds.xlsx", dir.Path() / "preds.xlsx");
+    // 1005 exactly at 3000: no claim; 1006 marked "Извещение." a kopeck above: a second claim; 1007 in court:
+    // none; 1008 without a birth date: a claim with the line to fill in.
+    const char* debtors[] = {
+        "('5', '1005', 'Орлов Олег', 'Сосновка, Лесная 5-1', '1', 3000, 'Физ. Лицо', 'Сосновка', 'Лесная', 5, 1, '', "
+        "'01.01.1980')",
+        "('6', '1006', 'Зайцев Захар', 'Сосновка, Лесная 6-1', '1', 3000.01, 'Физ. Лицо', 'Сосновка', 'Лесная', 6, 1, "
+        "'Извещение.', '02.02.1981')",
+        "('7', '1007', 'Волков Вадим', 'Сосновка, Лесная 7-1', '1', 5000, 'Физ. Лицо', 'Сосновка', 'Лесная', 7, 1, "
+        "'В суде.', '03.03.1982')",
+        "('8', '1008', 'Гусев Глеб', 'Сосновка, Лесная 8-1', '1', 4000, 'Физ. Лицо', 'Сосновка', 'Лесная', 8, 1, '', "
+        "'')",
+    };
+    for (const char* d : debtors)
+      Sql(std::string("insert into KART0325 (ID, KOD, NAME, ADR, K_CHEL, SALDO, UF, NPI, ULI, DOMI, KVI, SOOD, "
+                      "DATA_R) values ") +
+          d);
+    Sql("insert into SALDO0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('8', 0, 3000, '1', '1')");
+    Sql("insert into SALDO0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('8', 0, 1000, '2', '2')");
+    auto rows = program.db.PassTable.Open({"select * from KART0325", {}});
+    program.tables.KartMemTable.LoadFrom(*rows);
+  }
+  std::string Marks() {
+    std::string all;
+    for (const std::string& row : Sql("select kod, sood from KART0325 order by kod")) all += row + "\n";
+    return all;
+  }
+  std::vector<std::string> Chronology() { return Sql("select id, oper, dei from NEW_TABLE order by id"); }
+
+  static constexpr const char* kClaims = "key Down x11\nkey Enter\nwait idle\nmessages\n";
+  tv::test::PrivateCups cups;
+};
+
+TEST_F(BulkClaims, EveryDebtorGetsAClaimPageInOneJobAndIsMarked) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  const std::string before = Marks();
+  EXPECT_EQ(Run(std::string(kIndividualsMenu) + kClaims), "");
+  EXPECT_EQ(program.form.Memo1.Lines().back(), "Предсудебных претензий: 2");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  const auto expected = Sql(
+      "select kod, name, saldo from KART0325 where uf like 'Ф%' and saldo > 3000 and (sood = '' or sood = 'Извещение.') "
+      "order by npi, uli, domi, korp, kvi");
+  ASSERT_EQ(expected.size(), 2u);
+  EXPECT_EQ(tv::test::PdfPages(cups.Output()), 2);
+  const std::string text = tv::test::PdfText(cups.Output());
+  const size_t second_page = text.find('\f');
+  ASSERT_NE(second_page, std::string::npos) << text;
+  const std::string pages[] = {text.substr(0, second_page), text.substr(second_page + 1)};
+  EXPECT_NE(pages[0].find("Лицевой счет: 1006"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find("3000,01"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("Лицевой счет: 1008"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("Уважаемый(ая) Гусев Глеб"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find("холодное водоснабжение, водоотведение."), std::string::npos) << pages[1];
+  EXPECT_NE(pages[1].find(std::string(28, '_')), std::string::npos) << "no birth date: the line to fill in";
+
+  std::string after = before;
+  for (const char* kod : {"1008"}) {
+    const std::string line = std::string(kod) + "\t\n";
+    after.replace(after.find(line), line.size(), std::string(kod) + "\tИзвещение.\n");
+  }
+  EXPECT_EQ(Marks(), after) << "1006 keeps its mark, the others are untouched";
+  const std::string today = os::FormatShortDate(os::Today());
+  EXPECT_EQ(Sql("select id, dat, oper, dei from NEW_TABLE order by id"),
+            (std::vector<std::string>{"6\t" + today + "\tСмирнова\tИзвещение о задолженности в сумме 3000,01",
+                                      "8\t" + today + "\tСмирнова\tИзвещение о задолженности в сумме 4000,00"}));
+}
+
+// Refused runs print and mark nothing.
+TEST_F(BulkClaims, AControllerNoBookHasIsRefusedInsteadOfSelectingEveryDebtor) {
+  const std::string before = Marks();
+  ASSERT_EQ(Run(kIndividualsMenu), "");
+  program.form.Edit90.SetText("Никто Такой");
+  EXPECT_EQ(Run(kClaims), "1В справочнике не найдено: Контролёр \"Никто Такой\"\n");
+  EXPECT_EQ(Marks(), before);
+  EXPECT_TRUE(Chronology().empty());
+}
+
+TEST_F(BulkClaims, AnOlderMonthIsRefused) {
+  const std::string before = Marks();
+  SelectMonth("k0225");
+  EXPECT_EQ(Run(std::string(kIndividualsMenu) + kClaims), "1В данном периоде редактирование запрещено!\n");
+  EXPECT_EQ(Marks(), before);
+  EXPECT_TRUE(Chronology().empty());
+}
+
+}  // namespace
+}  // namespace tv::panels::test

@@ -1,0 +1,200 @@
+// Receipts in bulk (job 19): item 2105 of the individuals' menu prints the card's text receipt of every
+// selected account on the receipt printer, in address order, one page each; the pages are read back from
+// a CUPS queue of the test's own and compared with the month's rows. The chunking into print jobs and a
+// printer that refuses are tested on the writer itself with a printer that records.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bulk_month.h"
+#include "platform/os/date_serial.h"
+#include "platform/os/workstation_format.h"
+#include "platform/print/print_error.h"
+#include "platform/text/text.h"
+#include "support/private_cups.h"
+#include "worker/bulk_receipts.h"
+#include "worker/debtor_lists.h"
+#include "worker/month_data.h"
+
+namespace tv::panels::test {
+namespace {
+
+using namespace std::chrono;
+
+std::string Left(const std::string& value, size_t n) {
+  std::u32string s = text::Decode(value);
+  s.resize(n, U' ');
+  return text::Encode(s);
+}
+std::string Right(const std::string& value, size_t n) {
+  const std::u32string s = text::Decode(value);
+  return s.size() >= n ? text::Encode(s.substr(s.size() - n)) : std::string(n - s.size(), ' ') + value;
+}
+std::string Money(const std::string& sql_number) { return os::FormatMoney(std::stod(sql_number)); }
+
+std::vector<std::string> Split(const std::string& row) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t tab; (tab = row.find('\t', start)) != std::string::npos; start = tab + 1)
+    out.push_back(row.substr(start, tab - start));
+  out.push_back(row.substr(start));
+  return out;
+}
+
+int Count(const std::vector<std::string>& page, const std::string& line) {
+  int n = 0;
+  for (const std::string& l : page) n += l == line;
+  return n;
+}
+
+std::string Joined(const std::vector<std::string>& page) {
+  std::string all;
+  for (const std::string& l : page) all += l + "\n";
+  return all;
+}
+
+class BulkReceipts : public BulkMonth {
+ protected:
+  // The pages printed by item 2105.
+  std::vector<std::vector<std::string>> PrintFromMenu() {
+    EXPECT_EQ(Run(std::string(kIndividualsMenu) + "key Down x12\nkey Enter\nwait idle\nmessages\n"), "");
+    if (!cups.WaitForOutput(60, tv::test::PrivateCups::kSecondPrinter)) return {};
+    return Pages(cups.Output(tv::test::PrivateCups::kSecondPrinter));
+  }
+  tv::test::PrivateCups cups;
+};
+
+TEST_F(BulkReceipts, EverySelectedAccountGetsItsReceiptTwiceOnAPageInAddressOrder) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  const auto accounts =
+      Sql("select kod, name, saldo, id from KART0325 where uf like 'Ф%' order by npi, uli, domi, korp, kvi");
+  const auto pages = PrintFromMenu();
+  ASSERT_EQ(pages.size(), accounts.size());
+  for (size_t i = 0; i < accounts.size(); ++i) {
+    const auto a = Split(accounts[i]);
+    const auto& page = pages[i];
+    SCOPED_TRACE(Joined(page));
+    EXPECT_EQ(Count(page, "Лицевой счет: " + a[0] + "  ФИО: " + a[1]), 2);
+    EXPECT_EQ(Count(page, "Квитанция №____________ от 05 Март 2025г."), 2);
+    EXPECT_EQ(Count(page, "Бухгалтер: ________________ Смирнова"), 2);
+    EXPECT_EQ(Count(page, std::string(90, '-')), 1);
+    const double saldo = std::stod(a[2]);
+    EXPECT_EQ(Count(page, saldo < 0 ? "Переплата на конец периода: " + Money(a[2])
+                                    : "Задолженность на конец периода: " + Money(a[2])),
+              2);
+    // One charge row per balance row, with its opening debt, tariff, charge and the sum to pay.
+    const auto rows = Sql("select s.summa, t.tarif, coalesce(n.summa, 0), s.summa + coalesce(n.summa, 0) "
+                          "from SALDO0325 s join TARIF0325 t on t.kod = s.id_tarif "
+                          "left join nach0325 n on n.id = s.id and n.pr_nach = s.pr_nach where s.id = '" +
+                          a[3] + "' order by s.pr_nach");
+    for (const std::string& row : rows) {
+      const auto r = Split(row);
+      const std::string columns = "|" + Right(Money(r[0]), 13) + "|" + Right(Money(r[1]), 7) + "|" +
+                                  Right(Money(r[2]), 11) + "|" + Right(Money(r[3]), 10);
+      int found = 0;
+      for (const std::string& l : page) found += l.find(columns) != std::string::npos && l.rfind("ИТОГО:", 0) != 0;
+      EXPECT_EQ(found, 2) << columns;
+    }
+  }
+}
+
+TEST_F(BulkReceipts, PaymentsStandBesideTheChargesWithTheirSignedTotal) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  const auto pages = PrintFromMenu();
+  ASSERT_EQ(pages.size(), 3u);
+  const auto& page = pages[1];  // 1001
+  SCOPED_TRACE(Joined(page));
+  const auto payments = Sql("select dat, summa from PLAT0325 where id = '1'");
+  double total = 0;
+  for (const std::string& row : payments) {
+    const auto p = Split(row);
+    total += std::stod(p[1]);
+    int found = 0;
+    // Written from the 69th character of the line on.
+    const std::u32string payment = text::Decode(p[0] + " |" + Right(Money(p[1]), 9));
+    for (const std::string& l : page) found += text::Decode(l).find(payment) == 68;
+    EXPECT_EQ(found, 2) << row;
+  }
+  int totals = 0;
+  for (const std::string& l : page) totals += l.find("ИТОГО:     |" + Right(os::FormatMoney(total), 9)) != std::string::npos;
+  EXPECT_EQ(totals, 2) << "the refund of 50 lowers the total to 50";
+  // The meter's consumption and the service with its norm and coefficient as stored, with a comma.
+  int meter = 0, service = 0;
+  for (const std::string& l : page) {
+    meter += l == Left("ХВС", 13) + "|" + Right("120", 10) + "|" + Right("125", 11) + "|" + Right("5", 10) + "|" +
+                      Right("01.01.2030", 14);
+    service += l == "Степень благоустройства: Водопровод (5,10m³*1,5),";
+  }
+  EXPECT_EQ(meter, 2);
+  EXPECT_EQ(service, 2);
+}
+
+TEST_F(BulkReceipts, TheBulkOperatorSignsWithALineAlone) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  program.g.polzovatel = "Vned";
+  const auto pages = PrintFromMenu();
+  ASSERT_FALSE(pages.empty());
+  EXPECT_EQ(Count(pages[0], " _______________________"), 2) << Joined(pages[0]);
+}
+
+// A printer that keeps the pages of each job, refusing the job numbered `refuse` (1-based).
+class RecordingPrinter : public print::TextPrinter {
+ public:
+  explicit RecordingPrinter(int refuse = 0) : refuse_(refuse) {}
+  void Print(const print::TextJob& job, const std::string&) override {
+    if (static_cast<int>(jobs.size()) + 1 == refuse_) throw print::PrintError("Принтер не принял задание");
+    jobs.push_back(job.Pages());
+  }
+  std::vector<std::vector<print::TextPage>> jobs;
+
+ private:
+  int refuse_;
+};
+
+class ReceiptChunks : public BulkMonth {
+ protected:
+  ReceiptChunks() {
+    const data::PeriodCode open = worker::LoadPeriods(program.db.PassTable, month);
+    worker::LoadMonthTables(program.db.PassTable, open, month, worker::kReceiptTables);
+    month.vid_nachisMemTable.CopyFrom(program.tables.vid_nachisMemTable);
+    month.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
+    worker::Select(month.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
+    setup.work_date = 2025y / March / 5d;
+    setup.chunk_pages = 2;
+  }
+  data::Tables month;
+  worker::BulkReceiptSetup setup;
+};
+
+TEST_F(ReceiptChunks, ReceiptsGoInJobsOfAtMostTheChunksPages) {
+  RecordingPrinter printer;
+  std::vector<int> told;
+  const auto done = worker::PrintBulkReceipts(month, setup, printer, [&](int n) { told.push_back(n); });
+  EXPECT_EQ(done.printed, 3);
+  EXPECT_EQ(done.error, "");
+  ASSERT_EQ(printer.jobs.size(), 2u);
+  EXPECT_EQ(printer.jobs[0].size(), 2u);
+  EXPECT_EQ(printer.jobs[1].size(), 1u);
+  EXPECT_EQ(told, (std::vector<int>{2, 3}));
+}
+
+TEST_F(ReceiptChunks, ARefusedJobStopsTheRunAndTheJobsBeforeStayPrinted) {
+  RecordingPrinter printer(2);
+  const auto done = worker::PrintBulkReceipts(month, setup, printer);
+  EXPECT_EQ(done.printed, 2);
+  EXPECT_EQ(done.failed_account, "1002") << "the first account of the refused job";
+  EXPECT_EQ(done.error, "Принтер не принял задание");
+}
+
+TEST_F(ReceiptChunks, AnEmptySelectionPrintsNothing) {
+  worker::Select(month.KartMemTable, "UF = 'никто'", worker::kAddressOrder);
+  RecordingPrinter printer;
+  const auto done = worker::PrintBulkReceipts(month, setup, printer);
+  EXPECT_EQ(done.printed, 0);
+  EXPECT_TRUE(printer.jobs.empty());
+}
+
+}  // namespace
+}  // namespace tv::panels::test

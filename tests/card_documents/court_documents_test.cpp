@@ -1,0 +1,144 @@
+// The pre-court claim (job 14) and the court application (job 15) from the card's print menu on account
+// 101 (March 2025 open): the document printed on a CUPS queue of the test's own and read back as text,
+// the account's mark and its chronology row checked in the database; an older month, a missing birth
+// date and a sum that is no positive number change nothing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "card_fixture.h"
+#include "data/text_helpers.h"
+#include "panels/court_order.h"
+#include "panels/court_panels.h"
+#include "panels/print_periods.h"
+#include "platform/os/workstation_format.h"
+#include "support/pdf_text.h"
+#include "support/private_cups.h"
+#include "worker/jobs/job_list.h"
+
+namespace tv::cards::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kToPrintMenu = "key Down x5\nkey Enter\nkey Enter\nkey Enter\n";
+constexpr const char* kPreCourt = "key Down x3\nkey Enter\n";
+constexpr const char* kCourt = "key Down x4\nkey Enter\n";
+
+class CourtDocuments : public CardFixture {
+ protected:
+  CourtDocuments()
+      : CardFixture([](program::Program& p, dispatch::Dispatcher& keys) {
+          panels::AttachCourtPanels(p, keys);
+          panels::AttachPrintPeriods(p);
+        }) {
+    for (const char* name : {"preds.xlsx", "3.xlsx"})
+      fs::copy_file(fs::path(TARVELON_PROGRAM_DIR) / name, dir.Path() / name);
+    program.jobs.Register(14, [this] { jobs::PreCourtClaim(program); });
+    program.jobs.Register(15, [this] { jobs::CourtApplication(program); });
+    program.g.polzovatel = "Смирнова";
+    program.g.rejimprint = 0;
+    Sql("update last set predpri = 'МУП Водоканал города', pred = 'МУП Водоканал', adresall = 'г. Лесной, ул. Мира, 1'");
+    Sql("update kart0325 set name = 'ИВАНОВ ИВАН ИВАНОВИЧ', data_r = '02.03.1970' where id = '1'");
+    Sql("insert into saldo0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('1', 0, 1500.5, '1', '1')");
+    Sql("insert into saldo0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('1', 0, 200, '1', '2')");
+    Sql("delete from vid_nachis");
+    Sql("insert into vid_nachis (ID, name) values (1, 'Холодное Водоснабжение')");
+    Reload(program.tables.vid_nachisMemTable, "SELECT * FROM vid_nachis");
+    Reload(program.tables.lastMemTable, "SELECT * FROM last");
+    Reload(program.tables.KartMemTable, "SELECT * FROM kart0325");
+  }
+
+  void Reload(MemTable& t, const char* statement) {
+    auto rows = program.db.PassTable.Open({statement, {}});
+    t.LoadFrom(*rows);
+  }
+  std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
+  std::string Printed() {
+    if (!cups.WaitForOutput(90)) return "nothing printed";
+    return tv::test::PdfText(cups.Output());
+  }
+  std::vector<std::string> Chronology() { return Sql("select dat, oper, dei from NEW_TABLE where id = '1' and dei not in ('Добавлено: звонок', 'Оплата') order by dat"); }
+
+  tv::test::PrivateCups cups;
+};
+
+TEST_F(CourtDocuments, ThePreCourtClaimIsPrintedAndTheAccountMarkedWithItsChronologyRow) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  Open("101");
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + kPreCourt + "key Backspace x10\ntype 1000.5\nkey Enter\nwait idle\nmessages\n"),
+            "1Пометка \"Извещение.\"\n");
+  const std::string text = Printed();
+  const auto account = Sql("select kod, name, adr from kart0325 where id = '1'");
+  ASSERT_EQ(account.size(), 1u);
+  for (std::string part : {std::string("Лицевой счет: 101"), std::string("Уважаемый(ая) ИВАНОВ ИВАН ИВАНОВИЧ"),
+                           std::string("холодное водоснабжение, холодное водоснабжение."), std::string("1000,50"),
+                           std::string("МУП Водоканал города"), std::string("01.03.2025г.")})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_EQ(Sql("select sood from kart0325 where id = '1'"), std::vector<std::string>{"Извещение."});
+  EXPECT_EQ(Chronology(), std::vector<std::string>{os::FormatShortDate(os::Today()) +
+                                                   "\tСмирнова\tИзвещение о задолженности в сумме 1000,50"});
+  auto hold = program.tables.KartMemTable.Hold();
+  EXPECT_EQ(program.tables.KartMemTable.FieldByName("sood").AsString(), "Извещение.");
+}
+
+TEST_F(CourtDocuments, TheCourtApplicationIsPrintedWithTheIdentityAndTheAccountGoesToCourt) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  Open("101");
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + kCourt + "type Петрова А.Б.\nkey Enter\ntype 12\nkey Enter\n"
+                "key Enter\nkey Enter\nkey Enter\ntype 5\nkey Enter\ntype 77\nkey Enter\nkey Enter\nwait idle\nmessages\n"),
+            "1Пометка \"В суде.\"\n");
+  const std::string text = Printed();
+  for (const std::string& part : {std::string("Судебного участка № 12"), std::string("Петрова А.Б."),
+                                  std::string("Взыскиваемая сумма: 1700,50."), std::string("Дата рождения: 02.03.1970 г."),
+                                  std::string("Паспорт: 4500 123456 ИНН: 7700 СНИЛС: 123-456"),
+                                  std::string("Копия Постановление № 5"), std::string("Копия доверенности № 77"),
+                                  std::string("МУП ВОДОКАНАЛ ГОРОДА"), std::string("Смирнова")})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  EXPECT_NE(text.find(data::SumNumToFull(1700.5)), std::string::npos) << text;
+  EXPECT_EQ(Sql("select sood from kart0325 where id = '1'"), std::vector<std::string>{"В суде."});
+  EXPECT_EQ(Chronology(), std::vector<std::string>{os::FormatShortDate(os::Today()) +
+                                                   "\tСмирнова\tПередача документов в суд на сумму 1700,50"});
+}
+
+// Refused orders: nothing is made and nothing marked, and the operator is told why.
+class RefusedCourtDocuments : public CourtDocuments {
+ protected:
+  void ExpectNothingChanged() {
+    EXPECT_EQ(Sql("select sood from kart0325 where id = '1'"), std::vector<std::string>{""});
+    EXPECT_EQ(Sql("select sood from kart0225 where id = '1'"), std::vector<std::string>{""});
+    EXPECT_TRUE(Chronology().empty());
+    EXPECT_FALSE(fs::exists(dir.Path() / "buf.xls"));
+  }
+};
+
+TEST_F(RefusedCourtDocuments, ASumOfZeroKeepsThePanelOpenOnTheSum) {
+  Open("101");
+  EXPECT_EQ(Run(std::string(kToPrintMenu) + kPreCourt + "key Backspace x10\ntype 0,00\nkey Enter\nwait idle\nmessages\n"),
+            "1" + std::string(panels::kSumNotPositive) + "\n");
+  EXPECT_EQ(Show("Image303"), "True");
+  EXPECT_EQ(Get("focKart"), "6131");
+  ExpectNothingChanged();
+}
+
+TEST_F(RefusedCourtDocuments, TheCourtApplicationNeedsABirthDate) {
+  Sql("update kart0325 set data_r = '' where id = '1'");
+  Reload(program.tables.KartMemTable, "SELECT * FROM kart0325");
+  Open("101");
+  EXPECT_EQ(Run(std::string(kToPrintMenu) + kCourt + "key Down x7\nkey Enter\nwait idle\nmessages\n"),
+            "1Дата рождения не указана!\n");
+  ExpectNothingChanged();
+}
+
+TEST_F(RefusedCourtDocuments, AnOlderMonthIsRefused) {
+  Open("101");
+  ASSERT_EQ(Run("key Up x2\nkey Enter\nshow Label33 Text\n"), "Label33.Text=Февраль 2025\n");
+  program.g.focKart = "1";  // back on the card's first item
+  EXPECT_EQ(Run(std::string(kToPrintMenu) + kPreCourt + "key Backspace x10\ntype 100\nkey Enter\nwait idle\nmessages\n"),
+            "1В данном периоде редактирование запрещено!\n");
+  ExpectNothingChanged();
+}
+
+}  // namespace
+}  // namespace tv::cards::test

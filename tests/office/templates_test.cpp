@@ -13,7 +13,7 @@ namespace {
 // Each card template is an A4 form whose cells take what the card documents write.
 TEST(Templates, AreA4FormsBesideTheProgram) {
   for (const char* name : {"k2.xlsx", "с17.xlsx", "sdol.xlsx", "otkl.xlsx", "zp.xlsx", "sved.xlsx", "real.xlsx", "real2.xlsx",
-                           "dbal.xlsx", "odan.xlsx", "rs.xlsx", "ro.xlsx", "62.xlsx", "zad.xlsx"}) {
+                           "dbal.xlsx", "odan.xlsx", "rs.xlsx", "ro.xlsx", "62.xlsx", "zad.xlsx", "preds.xlsx", "3.xlsx", "kvit.xlsx"}) {
     auto file = test::ProgramDir() / name;
     ASSERT_TRUE(std::filesystem::exists(file)) << name;
     const std::string& sheet = ZipPackage::Read(file).Get("xl/worksheets/sheet1.xml");

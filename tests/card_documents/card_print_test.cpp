@@ -15,6 +15,7 @@
 #include "platform/office/workbook.h"
 #include "platform/text/text.h"
 #include "program/document_output.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 
@@ -125,6 +126,7 @@ TEST_F(CardPrint, CertificatePrintsOnTheDefaultPrinter) {
   EXPECT_EQ(Get("focKart"), "611");
   EXPECT_FALSE(fs::exists(Work(program::kBufHtm)));
   ASSERT_TRUE(cups.WaitForOutput(60)) << "nothing printed";
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
   const std::string text = tv::test::PdfText(cups.Output());
   for (const char* part : {"СПРАВКА", "Лицевой счет № 101", "МУП Водоканал", "ИВАНОВ ИВАН ИВАНОВИЧ", "Смирнова"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;

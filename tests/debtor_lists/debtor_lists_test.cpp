@@ -15,6 +15,7 @@
 #include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
+#include "support/pdf_layout.h"
 #include "support/temp_dir.h"
 
 namespace tv::panels::test {
@@ -81,13 +82,18 @@ class DebtorLists : public PanelFixture {
   static std::string Number(double n) { return std::to_string(static_cast<int>(n)); }
   std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
 
-  // The work file as the workbook engine reads it back, once LibreOffice has turned it into .xlsx again.
+  // The work file as the workbook engine reads it back, once LibreOffice has turned it into .xlsx again;
+  // its print is checked for overlapping text on the way.
   office::Worksheet& WorkFile() {
     const auto xls = dir.Path() / program::kBufXls;
     EXPECT_TRUE(std::filesystem::exists(xls));
     const auto xlsx = back_.Path() / "buf.xlsx";
     office::LibreOffice::Shared().Convert(xls, xlsx, office::FileFormat::Xlsx);
     book_ = office::Workbook::Open(xlsx);
+    // What the printer would get: every row tall enough for its text, every cell's text on the paper.
+    const auto pdf = back_.Path() / "buf.pdf";
+    office::LibreOffice::Shared().Convert(xls, pdf, office::FileFormat::Pdf);
+    EXPECT_TRUE(tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(book_->ActiveSheet())));
     return book_->ActiveSheet();
   }
 

@@ -9,6 +9,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/preview_size.h"
 #include "platform/office/styles.h"
+#include "support/pdf_layout.h"
 #include "support/temp_dir.h"
 
 namespace tv::program {
@@ -60,6 +61,7 @@ TEST_F(DocumentOutputTest, PrintModeSavesBufXlsAndPrints) {
   EXPECT_EQ(test::ReadFile(folder_ / kBufXls).substr(0, 4), "\xD0\xCF\x11\xE0") << "a 97-2003 workbook";
   ASSERT_EQ(printer_.Count(), 1);
   EXPECT_NE(test::PdfText(printer_.Last()).find("ИСТОРИЯ СОБЫТИЙ"), std::string::npos);
+  EXPECT_TRUE(test::PdfLayoutIsClean(printer_.Last()));
   EXPECT_FALSE(std::filesystem::exists(folder_ / kBufHtm));
   EXPECT_FALSE(std::filesystem::exists(folder_ / kBufTxt));
   EXPECT_TRUE(started_.empty());
@@ -92,6 +94,7 @@ TEST_F(DocumentOutputTest, PreviewModeExportsTheSheetAndStartsThePreview) {
   Output().Reprint();
   ASSERT_EQ(printer_.Count(), 1);
   EXPECT_NE(test::PdfText(printer_.Last()).find("Строка 40"), std::string::npos);
+  EXPECT_TRUE(test::PdfLayoutIsClean(printer_.Last()));
   EXPECT_EQ(printer_.LastTitle(), "buf.xls");
 }
 

@@ -77,6 +77,7 @@ TEST_F(CardPrint, ChronologyInPreviewLeavesTheWorkFilesAndTheHighlight) {
   EXPECT_EQ(Get("focKart"), "618");
   EXPECT_TRUE(fs::exists(Work(program::kBufHtm)));
   EXPECT_TRUE(fs::exists(Work(program::kBufTxt)));
+  EXPECT_EQ(preview.Shown(), std::vector<std::string>{dir.Path().string()});
   office::Worksheet& s = WorkFile();
   EXPECT_EQ(s.Cells(1, 2).Text(), "ИВАНОВ ИВАН ИВАНОВИЧ");
   EXPECT_EQ(s.Cells(1, 10).Text(), "Л/С: 101");

@@ -1,8 +1,10 @@
 #include "data/conn_file.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "platform/os/whole_file.h"
 #include "platform/text/text.h"
@@ -70,13 +72,22 @@ std::vector<std::string> DecodeSettingsLines(std::string_view bytes) {
 }
 
 ConnFile ConnFile::Load(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    throw ConnFileError("Файл настроек подключения не найден: " + file.string());
+  // Only a file that is not there is missing; one that is there but cannot be read (no permission, a
+  // folder, a disk error) is told with its reason.
+  auto unreadable = [&](int error) {
+    return ConnFileError("Не удалось прочитать файл настроек подключения " + file.string() + ": " + std::strerror(error));
+  };
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+  if (!in) {
+    const int error = errno;
+    if (error == ENOENT) throw ConnFileMissing("Файл настроек подключения не найден: " + file.string());
+    throw unreadable(error);
   }
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) throw ConnFileError("Не удалось прочитать файл настроек подключения: " + file.string());
+  std::string bytes;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) bytes.append(buffer.data(), n);
+  if (std::ferror(in.get())) throw unreadable(errno);
   return ConnFile(DecodeSettingsLines(bytes));
 }
 

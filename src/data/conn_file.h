@@ -20,6 +20,12 @@ class ConnFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// No file of that name at all (start-up then asks for the connection without a word).
+class ConnFileMissing : public ConnFileError {
+ public:
+  using ConnFileError::ConnFileError;
+};
+
 class ConnFile {
  public:
   static constexpr size_t kServer = 0;
@@ -34,7 +40,8 @@ class ConnFile {
   ConnFile() = default;
   explicit ConnFile(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-  // Throws ConnFileError when the file is missing or cannot be read.
+  // Throws ConnFileMissing when there is no such file, ConnFileError with the reason when it cannot be
+  // read.
   static ConnFile Load(const std::filesystem::path& file);
   // Replaces the file whole; throws ConnFileError when it cannot be written. A line that Windows-1251
   // cannot hold makes the whole file UTF-8 with a byte-order mark instead.

@@ -11,6 +11,14 @@ std::filesystem::path ConnFilePath(const Program& program) { return program.Fold
 bool ConnectAtStart(Program& p) {
   try {
     p.parconn = data::ConnFile::Load(ConnFilePath(p));
+  } catch (const data::ConnFileMissing&) {
+    return false;
+  } catch (const data::ConnFileError& e) {
+    // A file that is there but cannot be read is no first start: the operator hears why.
+    p.g.mes = "1" + std::string(e.what());
+    return false;
+  }
+  try {
     const std::string database = p.parconn.Database();
     p.db.Configure(database, data::MessageDatabasePath(database), data::LoadCredentials(p.Folder()));
     p.db.DataConnection.Open();

@@ -10,7 +10,13 @@ namespace tv::program {
 DocumentOutput::DocumentOutput(DocumentOutputSetup setup, office::OfficeServices office)
     : setup_(std::move(setup)), office_(office) {
   if (!setup_.rejimprint) setup_.rejimprint = [] { return 0; };
-  if (!setup_.start_program) setup_.start_program = os::StartDetached;
+  if (!setup_.start_program) setup_.start_program = os::StartDetachedFailure;
+  if (setup_.preview_program.empty()) setup_.preview_program = setup_.executable_folder / kPreviewProgram;
+}
+
+void DocumentOutput::SetPreviewProgram(std::filesystem::path program) {
+  std::lock_guard lock(mutex_);
+  setup_.preview_program = std::move(program);
 }
 
 office::Workbook& DocumentOutput::OpenTemplate(const std::string& name) {
@@ -44,8 +50,10 @@ void DocumentOutput::FinishDocument() {
   office::PreviewSize size{office::RoundPoints(shown.Width()), office::RoundPoints(shown.Height())};
   if (setup_.form_height && size.height > setup_.form_height()) size.height = setup_.form_height();
   office::WritePreviewSize(WorkFile(kBufTxt), size);
-  // Whether the preview starts is not checked: the document is in the work files either way.
-  setup_.start_program(setup_.executable_folder / kPreviewProgram, {setup_.program_folder.string()});
+  // The document is in the work files either way; the operator hears why it is not shown.
+  const std::string failure = setup_.start_program(setup_.preview_program, {setup_.program_folder.string()});
+  if (!failure.empty())
+    throw office::OfficeError("Не удалось запустить программу просмотра " + setup_.preview_program.string() + ": " + failure);
 }
 
 void DocumentOutput::PrintCopies(int copies) {

@@ -23,8 +23,11 @@ struct DocumentOutputSetup {
   std::filesystem::path executable_folder;  // the preview program; templates missing from the program folder
   std::function<int()> rejimprint;          // the preview switch: 1 shows, anything else prints
   std::function<int()> form_height;         // the main form's Height, the cap of the preview's height
-  // Starts a program by its absolute path without waiting for it; by default a detached process.
-  std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> start_program;
+  // Starts a program by its absolute path without waiting for it (by default a detached process):
+  // empty when it started, else the reason it could not.
+  std::function<std::string(const std::filesystem::path&, const std::vector<std::string>&)> start_program;
+  // The preview program; empty: kPreviewProgram in the executable's folder.
+  std::filesystem::path preview_program;
 };
 
 inline constexpr const char* kBufXls = "buf.xls";
@@ -43,7 +46,8 @@ class DocumentOutput {
   office::Workbook& OpenTemplate(const std::string& name);
   // The open document, or nullptr between documents.
   office::Workbook* Ap();
-  // buf.xls, then preview or print as rejimprint says.
+  // buf.xls, then preview or print as rejimprint says. A preview program that cannot be started throws
+  // OfficeError with the reason, once the work files are written.
   void FinishDocument();
   // The open document printed `copies` times without the work files (buf.xls stays the last saved one).
   void PrintCopies(int copies);
@@ -56,6 +60,8 @@ class DocumentOutput {
   void Reprint();
 
   std::filesystem::path WorkFile(const char* name) const { return setup_.program_folder / name; }
+  // Another preview program than the one beside the executable (a test's own).
+  void SetPreviewProgram(std::filesystem::path program);
 
  private:
   DocumentOutputSetup setup_;

@@ -1,6 +1,10 @@
 // conn.txt as form creation reads it and form closing writes it back: short files completed, the open-tasks
 // count, line ends and byte-order marks, and the files that lead to the connection panel.
 
+#include <unistd.h>
+
+#include <fstream>
+
 #include "data/conn_file.h"
 #include "platform/text/text.h"
 #include "startup_fixture.h"
@@ -127,6 +131,39 @@ TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelComesUpSilently) {
     }
     driver.reset();
     program.reset();
+  }
+}
+
+// A conn.txt that is there but cannot be read is not taken for a first start: the connection panel comes
+// up and the operator is told why the file was not read (a folder in its place; without root's rights, a
+// file nobody may read too).
+TEST_F(ConnFileStartTest, AFileThatCannotBeReadIsToldWithItsReason) {
+  MakeBothDatabases();
+  struct Unreadable {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+    const char* reason;
+  };
+  std::vector<Unreadable> cases = {{"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
+                                    "Is a directory"}};
+  if (geteuid() != 0)
+    cases.push_back({"no read permission", [](const std::filesystem::path& f) {
+                       std::ofstream(f) << "srv\r\n";
+                       std::filesystem::permissions(f, std::filesystem::perms::none);
+                     },
+                     "Permission denied"});
+  for (const Unreadable& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(ConnTxt());
+    c.make(ConnTxt());
+    Start();
+    EXPECT_EQ(Run("show Image362\nfocused\nmessages\n"),
+              "Image362.Visible=True\nEdit128\n1Не удалось прочитать файл настроек подключения " + ConnTxt().string() +
+                  ": " + c.reason + "\n");
+    driver->Finish();
+    driver.reset();
+    program.reset();
+    std::filesystem::permissions(ConnTxt(), std::filesystem::perms::owner_all);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "panels/print_periods.h"
 #include "platform/office/workbook.h"
 #include "platform/text/text.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 
@@ -214,6 +215,7 @@ TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
   EXPECT_FALSE(fs::exists(dir.Path() / "buf.xls"));
   ASSERT_TRUE(cups.WaitForOutput(60)) << "nothing printed";
   // The last document is the act of meter readings: the account has a meter in March.
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
   const std::string text = tv::test::PdfText(cups.Output());
   EXPECT_NE(text.find("Акт снятия показаний № 42"), std::string::npos) << text;
   ASSERT_EQ(Run("key Enter\n"), "");

@@ -15,6 +15,7 @@
 #include "platform/office/workbook.h"
 #include "platform/text/text.h"
 #include "program/document_output.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 
@@ -76,6 +77,7 @@ TEST_F(CardPrint, ChronologyInPreviewLeavesTheWorkFilesAndTheHighlight) {
   EXPECT_EQ(Get("focKart"), "618");
   EXPECT_TRUE(fs::exists(Work(program::kBufHtm)));
   EXPECT_TRUE(fs::exists(Work(program::kBufTxt)));
+  EXPECT_EQ(preview.Shown(), std::vector<std::string>{dir.Path().string()});
   office::Worksheet& s = WorkFile();
   EXPECT_EQ(s.Cells(1, 2).Text(), "ИВАНОВ ИВАН ИВАНОВИЧ");
   EXPECT_EQ(s.Cells(1, 10).Text(), "Л/С: 101");
@@ -125,6 +127,7 @@ TEST_F(CardPrint, CertificatePrintsOnTheDefaultPrinter) {
   EXPECT_EQ(Get("focKart"), "611");
   EXPECT_FALSE(fs::exists(Work(program::kBufHtm)));
   ASSERT_TRUE(cups.WaitForOutput(60)) << "nothing printed";
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
   const std::string text = tv::test::PdfText(cups.Output());
   for (const char* part : {"СПРАВКА", "Лицевой счет № 101", "МУП Водоканал", "ИВАНОВ ИВАН ИВАНОВИЧ", "Смирнова"})
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;

@@ -105,6 +105,7 @@ CardFixture::CardFixture() : CardFixture(Attach{}) {}
 
 CardFixture::CardFixture(const Attach& attach) : program(dir.Path(), std::make_unique<speech::RecordingVoice>()) {
   CopyProgramFolder(dir.Path());
+  program.documents.SetPreviewProgram(preview.Program());
   dispatch::Dispatcher& keys = dispatch::Install(program);
   if (attach) attach(program, keys);
   InstallCardViews(program);

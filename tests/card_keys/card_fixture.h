@@ -14,6 +14,7 @@
 #include "app/driver.h"
 #include "dispatch/dispatcher.h"
 #include "program/program.h"
+#include "support/fake_preview.h"
 #include "support/temp_dir.h"
 
 namespace tv::cards::test {
@@ -35,6 +36,7 @@ class CardFixture : public ::testing::Test {
   std::string SelectedMonth();
 
   tv::test::TempDir dir;
+  tv::test::FakePreview preview;  // the preview program of documents made in preview mode
   program::Program program;
   std::ostringstream out;
   app::Driver driver{program, out};

@@ -13,6 +13,7 @@
 #include "platform/fiscal/fiscal_settings.h"
 #include "platform/os/date_serial.h"
 #include "platform/print/text_printer.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 
@@ -200,6 +201,7 @@ TEST_F(Payment, AFiscalKindPrintsTheReceiptAndSellsTheFiscalReceipt) {
   EXPECT_EQ(Run("key Enter\nget focKart\nshow Image47\nmessages\n"), "focKart=2\nImage47.Visible=False\n");
 
   ASSERT_TRUE(cups.WaitForOutput(30, tv::test::PrivateCups::kSecondPrinter)) << "nothing printed";
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(tv::test::PrivateCups::kSecondPrinter)));
   const auto pages = tv::test::PdfFixedWidthPages(cups.Output(tv::test::PrivateCups::kSecondPrinter));
   ASSERT_EQ(pages.size(), 1u);
   std::string printed;
@@ -235,6 +237,7 @@ TEST_F(Payment, ThePrintMenuReprintsTheReceipt) {
   program.g.focKart = "617";
   EXPECT_EQ(Run("key Enter\nget focKart\nmessages\n"), "focKart=617\n");
   ASSERT_TRUE(cups.WaitForOutput(30, tv::test::PrivateCups::kSecondPrinter)) << "nothing printed";
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(tv::test::PrivateCups::kSecondPrinter)));
   const std::string text = tv::test::PdfText(cups.Output(tv::test::PrivateCups::kSecondPrinter));
   EXPECT_NE(text.find("Лицевой счет: 102"), std::string::npos) << text;
 }

@@ -81,8 +81,21 @@ TEST_F(ConnFileTest, ClosingOverwritesOnlyLineFive) {
 }
 
 TEST_F(ConnFileTest, MissingFileCannotConnect) {
-  EXPECT_THROW(ConnFile::Load(file_), ConnFileError);
-  EXPECT_THROW(ConnFile::Load(dir_.Path()), ConnFileError);  // a folder is no file either
+  EXPECT_THROW(ConnFile::Load(file_), ConnFileMissing);
+  EXPECT_THROW(ConnFile::Load(dir_.Path() / "нет" / "conn.txt"), ConnFileMissing);
+}
+
+// A folder where the file should be is there, not missing: the error says it cannot be read and why.
+TEST_F(ConnFileTest, AFileThatCannotBeReadIsNotMissing) {
+  std::filesystem::create_directory(file_);
+  try {
+    ConnFile::Load(file_);
+    FAIL() << "a folder read as conn.txt";
+  } catch (const ConnFileMissing& e) {
+    FAIL() << "told as missing: " << e.what();
+  } catch (const ConnFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Не удалось прочитать файл настроек подключения " + file_.string() + ": Is a directory");
+  }
 }
 
 TEST_F(ConnFileTest, TooShortFileCannotConnectAndClosingWritesNothing) {

@@ -112,6 +112,7 @@ TEST_F(DebtorLists, IndividualsFromTheThresholdBoxInAddressOrderWithTheirTotal) 
   const double sum = std::stod(Sql("select sum(saldo) from KART0325 where uf like 'Ф%' and saldo >= 3000")[0]);
 
   office::Worksheet& sheet = WorkFile();
+  EXPECT_EQ(preview.Shown(), std::vector<std::string>{dir.Path().string()});
   EXPECT_EQ(sheet.Cells(2, 2).Text(), "МУП Водоканал");
   EXPECT_EQ(sheet.Cells(3, 2).Text(), "Список должников за Март 2025");
   EXPECT_EQ(sheet.Cells(5, 5).Text(), "К оплате на\n01.03.25");

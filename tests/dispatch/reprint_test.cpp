@@ -6,6 +6,7 @@
 #include "platform/office/office_error.h"
 #include "program/document_output.h"
 #include "screen_fixture.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 
@@ -38,6 +39,7 @@ TEST_F(Reprint, F4PrintsTheLastDocumentAgainEvenInPreviewMode) {
   program.g.focus = "2105";
   EXPECT_EQ(Run("key F4\nwait idle\nmessages\nget focus\n"), "focus=2105\n");
   ASSERT_TRUE(cups.WaitForOutput(60)) << "F4 printed nothing";
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
   const std::string text = tv::test::PdfText(cups.Output());
   EXPECT_NE(text.find("Иванов Иван Иванович"), std::string::npos) << text;
   EXPECT_NE(text.find("ИСТОРИЯ СОБЫТИЙ"), std::string::npos) << text;

@@ -53,6 +53,7 @@ void CopyProgramFolder(const std::filesystem::path& dir) {
 ScreenFixture::ScreenFixture(std::chrono::milliseconds worker_poll)
     : program(dir.Path(), std::make_unique<speech::RecordingVoice>()) {
   CopyProgramFolder(dir.Path());
+  program.documents.SetPreviewProgram(preview.Program());
   program::WorkerTimings timings;
   timings.poll = worker_poll;
   timings.blink = std::chrono::milliseconds(1);

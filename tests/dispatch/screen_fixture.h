@@ -17,6 +17,7 @@
 #include "app/driver.h"
 #include "program/program.h"
 #include "dispatch/dispatcher.h"
+#include "support/fake_preview.h"
 #include "support/temp_dir.h"
 
 namespace tv::dispatch::test {
@@ -42,6 +43,7 @@ class ScreenFixture : public ::testing::Test {
   std::vector<int> seen_by_last_block;
 
   tv::test::TempDir dir;
+  tv::test::FakePreview preview;  // the preview program of documents made in preview mode
   program::Program program;
   std::ostringstream out;
   app::Driver driver{program, out};

@@ -9,6 +9,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/preview_size.h"
 #include "platform/office/styles.h"
+#include "support/pdf_layout.h"
 #include "support/temp_dir.h"
 
 namespace tv::program {
@@ -28,7 +29,7 @@ class DocumentOutputTest : public ::testing::Test {
       DocumentOutputSetup setup{folder_, test::ProgramDir(), [this] { return rejimprint_; }, [this] { return form_height_; },
                                 [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
                                   started_.push_back(program.string() + " " + (args.empty() ? "" : args[0]));
-                                  return true;
+                                  return start_failure_;
                                 }};
       output_ = std::make_unique<DocumentOutput>(setup, office::OfficeServices{office::LibreOffice::Shared(), printer_});
     }
@@ -47,6 +48,7 @@ class DocumentOutputTest : public ::testing::Test {
   int rejimprint_ = 0;
   int form_height_ = 1000;
   std::vector<std::string> started_;
+  std::string start_failure_;  // what the preview start answers
   std::unique_ptr<DocumentOutput> output_;
 };
 
@@ -60,6 +62,7 @@ TEST_F(DocumentOutputTest, PrintModeSavesBufXlsAndPrints) {
   EXPECT_EQ(test::ReadFile(folder_ / kBufXls).substr(0, 4), "\xD0\xCF\x11\xE0") << "a 97-2003 workbook";
   ASSERT_EQ(printer_.Count(), 1);
   EXPECT_NE(test::PdfText(printer_.Last()).find("ИСТОРИЯ СОБЫТИЙ"), std::string::npos);
+  EXPECT_TRUE(test::PdfLayoutIsClean(printer_.Last()));
   EXPECT_FALSE(std::filesystem::exists(folder_ / kBufHtm));
   EXPECT_FALSE(std::filesystem::exists(folder_ / kBufTxt));
   EXPECT_TRUE(started_.empty());
@@ -92,7 +95,24 @@ TEST_F(DocumentOutputTest, PreviewModeExportsTheSheetAndStartsThePreview) {
   Output().Reprint();
   ASSERT_EQ(printer_.Count(), 1);
   EXPECT_NE(test::PdfText(printer_.Last()).find("Строка 40"), std::string::npos);
+  EXPECT_TRUE(test::PdfLayoutIsClean(printer_.Last()));
   EXPECT_EQ(printer_.LastTitle(), "buf.xls");
+}
+
+// A preview program that cannot be started is told with its reason; the work files are written all the
+// same, so a reprint still has its document.
+TEST_F(DocumentOutputTest, APreviewThatCannotStartIsTold) {
+  rejimprint_ = 1;
+  start_failure_ = "No such file or directory";
+  FillForty(Output().OpenTemplate("k2.xlsx").ActiveSheet());
+  try {
+    Output().FinishDocument();
+    FAIL() << "a preview that did not start passed for shown";
+  } catch (const office::OfficeError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Не удалось запустить программу просмотра " + (test::ProgramDir() / "pr").string() + ": No such file or directory");
+  }
+  for (const char* file : {kBufXls, kBufHtm, kBufTxt}) EXPECT_TRUE(std::filesystem::exists(folder_ / file)) << file;
 }
 
 TEST_F(DocumentOutputTest, PreviewHeightIsCappedByTheFormOnlyWhenHigher) {

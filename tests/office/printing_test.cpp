@@ -5,6 +5,7 @@
 #include "office_fixtures.h"
 #include "platform/office/cups_printer.h"
 #include "platform/office/office_error.h"
+#include "support/pdf_layout.h"
 #include "support/private_cups.h"
 #include "program/document_output.h"
 
@@ -27,6 +28,7 @@ TEST(Printing, FinishedDocumentReachesTheDefaultPrinter) {
   output.FinishDocument();
   output.CloseSpreadsheet();
   ASSERT_TRUE(cups.WaitForOutput(30)) << "nothing printed";
+  EXPECT_TRUE(test::PdfLayoutIsClean(cups.Output()));
   std::string text = test::PdfText(cups.Output());
   EXPECT_NE(text.find("Иванов Иван Иванович"), std::string::npos) << text;
   EXPECT_NE(text.find("Л/С: 100200"), std::string::npos) << text;

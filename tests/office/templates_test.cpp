@@ -5,6 +5,7 @@
 #include "platform/office/workbook.h"
 #include "platform/office/workbook_output.h"
 #include "platform/office/zip_package.h"
+#include "support/pdf_layout.h"
 #include "support/temp_dir.h"
 
 namespace tv::office {
@@ -45,6 +46,7 @@ TEST(Templates, FilledCertificatePrintsOnOnePage) {
                                "Бухгалтер: ________________ Петрова А.А."})
     EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
   EXPECT_EQ(test::PdfPages(pdf), 1);
+  EXPECT_TRUE(test::PdfLayoutIsClean(pdf, test::SheetTexts(sheet)));
 }
 
 }  // namespace

@@ -144,6 +144,10 @@ TEST_F(WorkbookWrite, AutoFitRowsFollowTheirLines) {
   sheet.Range(6, 1, 6, 1).EntireRow().AutoFit();
   EXPECT_DOUBLE_EQ(sheet.Cells(6, 1).RowHeight(), 45);
   EXPECT_THROW(sheet.Cells(6, 1).AutoFit(), OfficeError);
+  // Saved, the row keeps the height of its lines: readers that would leave it at one line get it stored.
+  sheet.Cells(6, 1) = "одна\nдве\nтри\nчетыре";
+  book->Save(saved_);
+  EXPECT_DOUBLE_EQ(Workbook::Open(saved_)->Worksheets(2).Cells(6, 1).RowHeight(), 60);
 }
 
 TEST_F(WorkbookWrite, FillsLargeSheets) {

@@ -70,6 +70,7 @@ void CopyProgramFolder(const std::filesystem::path& made, const std::filesystem:
 DrivenProgram::DrivenProgram(const std::function<void(const std::filesystem::path&)>& copy_folder)
     : program(dir.Path(), std::make_unique<speech::RecordingVoice>()) {
   copy_folder(dir.Path());
+  program.documents.SetPreviewProgram(preview.Program());
   program::WorkerTimings timings;
   timings.poll = std::chrono::milliseconds(20);
   timings.blink = std::chrono::milliseconds(1);

@@ -12,6 +12,7 @@
 
 #include "app/driver.h"
 #include "program/program.h"
+#include "support/fake_preview.h"
 #include "support/temp_dir.h"
 
 namespace tv::panels::test {
@@ -28,6 +29,7 @@ class DrivenProgram : public ::testing::Test {
   std::string Show(const std::string& control, const std::string& prop = {}) { return driver.Show(control, prop); }
 
   tv::test::TempDir dir;
+  tv::test::FakePreview preview;  // the preview program of documents made in preview mode
   program::Program program;
   std::ostringstream out;
   app::Driver driver{program, out};

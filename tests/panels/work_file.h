@@ -1,6 +1,8 @@
 #pragma once
 // The documents' work file buf.xls read back through the workbook engine, once LibreOffice has turned it
-// into .xlsx again: what the operator's preview or printout shows, cell by cell.
+// into .xlsx again: what the operator's preview or printout shows, cell by cell. Its print is checked on
+// the way: every row tall enough for its text, no text over another or off the page, every cell's text on
+// the paper.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
 #include "program/document_output.h"
+#include "support/pdf_layout.h"
 #include "support/temp_dir.h"
 
 namespace tv::panels::test {
@@ -23,6 +26,9 @@ class WorkFileReader {
     const auto xlsx = back_.Path() / "buf.xlsx";
     office::LibreOffice::Shared().Convert(xls, xlsx, office::FileFormat::Xlsx);
     book_ = office::Workbook::Open(xlsx);
+    const auto pdf = back_.Path() / "buf.pdf";
+    office::LibreOffice::Shared().Convert(xls, pdf, office::FileFormat::Pdf);
+    EXPECT_TRUE(tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(book_->ActiveSheet())));
     return book_->ActiveSheet();
   }
 

@@ -6,6 +6,7 @@
 #include "platform/os/ini_file.h"
 #include "platform/print/print_error.h"
 #include "platform/print/text_printer.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 #include "support/temp_dir.h"
@@ -35,6 +36,7 @@ TEST_F(CupsTextPrinterTest, WithoutASettingTheDefaultDestinationPrints) {
   std::string copy[] = {"Квитанция №00000042 от 01 марта 2024г.", "Лицевой счет: 100200  ФИО: Иванов И.И."};
   std::vector<std::vector<std::string>> page = {{copy[0], copy[1], std::string(90, '-'), copy[0], copy[1]}};
   EXPECT_EQ(test::PdfFixedWidthPages(cups_.Output()), page);
+  EXPECT_TRUE(test::PdfLayoutIsClean(cups_.Output()));
 }
 
 TEST_F(CupsTextPrinterTest, ThePrinterNamedInTheSettingsPrints) {
@@ -47,6 +49,7 @@ TEST_F(CupsTextPrinterTest, ThePrinterNamedInTheSettingsPrints) {
   ASSERT_TRUE(cups_.WaitForOutput(30, test::PrivateCups::kSecondPrinter)) << "nothing printed";
   EXPECT_FALSE(std::filesystem::exists(cups_.Output()));
   EXPECT_EQ(test::PdfPages(cups_.Output(test::PrivateCups::kSecondPrinter)), 2);
+  EXPECT_TRUE(test::PdfLayoutIsClean(cups_.Output(test::PrivateCups::kSecondPrinter)));
   EXPECT_NE(test::PdfText(cups_.Output(test::PrivateCups::kSecondPrinter)).find("строка 3"), std::string::npos);
 }
 
@@ -59,10 +62,21 @@ TEST_F(CupsTextPrinterTest, AnUnknownPrinterIsNamedInTheError) {
   }
 }
 
+// A print service that does not answer is told as such, not as a printer missing from it: with the
+// default destination and with one named.
 TEST(CupsTextPrinter, NoPrintServerIsAClearError) {
   test::TempDir dir;
-  test::CupsServerScope nobody((dir.Path() / "nobody.sock").string());
-  EXPECT_THROW(CupsTextPrinter().Print(TwoCopies(), "Квитанция"), PrintError);
+  const std::string socket = (dir.Path() / "nobody.sock").string();
+  test::CupsServerScope nobody(socket);
+  for (const char* printer : {"", "kassa-2"}) {
+    SCOPED_TRACE(printer);
+    try {
+      CupsTextPrinter(printer).Print(TwoCopies(), "Квитанция");
+      FAIL() << "printed without a print service";
+    } catch (const PrintError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Служба печати недоступна (" + socket + "): ", 0), 0u) << e.what();
+    }
+  }
 }
 
 }  // namespace

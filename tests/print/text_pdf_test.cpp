@@ -9,6 +9,7 @@
 
 #include "platform/print/print_error.h"
 #include "platform/print/text_pdf.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/temp_dir.h"
 
@@ -69,6 +70,7 @@ TEST(TextPdf, EachPageOfTheJobIsASheet) {
   job.AddText("5");
   auto pdf = WritePdf(dir, job);
   EXPECT_EQ(test::PdfPages(pdf), 3);
+  EXPECT_TRUE(test::PdfLayoutIsClean(pdf));
   std::string text = test::PdfText(pdf);
   EXPECT_LT(text.find('3'), text.find('\f')) << text;
   EXPECT_GT(text.find('4'), text.find('\f')) << text;

@@ -13,9 +13,8 @@
 #include "platform/text/text.h"
 
 namespace tv::test {
-namespace {
 
-std::string Run(const std::string& command) {
+std::string CommandOutput(const std::string& command) {
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
   if (!pipe) throw std::runtime_error("cannot run " + command);
   std::string out;
@@ -25,9 +24,7 @@ std::string Run(const std::string& command) {
   return out;
 }
 
-}  // namespace
-
-std::string PdfText(const std::filesystem::path& pdf) { return Run("/usr/bin/pdftotext -layout '" + pdf.string() + "' -"); }
+std::string PdfText(const std::filesystem::path& pdf) { return CommandOutput("/usr/bin/pdftotext -layout '" + pdf.string() + "' -"); }
 
 std::vector<std::vector<std::string>> PdfFixedWidthPages(const std::filesystem::path& pdf) {
   struct Word {
@@ -39,7 +36,7 @@ std::vector<std::vector<std::string>> PdfFixedWidthPages(const std::filesystem::
       for (size_t p = 0; (p = t.find(from, p)) != std::string::npos; p += std::strlen(to)) t.replace(p, std::strlen(from), to);
     return t;
   };
-  std::string html = Run("/usr/bin/pdftotext -bbox '" + pdf.string() + "' -");
+  std::string html = CommandOutput("/usr/bin/pdftotext -bbox '" + pdf.string() + "' -");
   std::regex word_re(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
   std::vector<std::vector<std::string>> pages;
   size_t pos = 0;
@@ -79,7 +76,7 @@ std::vector<std::vector<std::string>> PdfFixedWidthPages(const std::filesystem::
 }
 
 int PdfPages(const std::filesystem::path& pdf) {
-  std::istringstream info(Run("/usr/bin/pdfinfo '" + pdf.string() + "'"));
+  std::istringstream info(CommandOutput("/usr/bin/pdfinfo '" + pdf.string() + "'"));
   for (std::string line; std::getline(info, line);)
     if (line.rfind("Pages:", 0) == 0) return std::stoi(line.substr(6));
   return 0;

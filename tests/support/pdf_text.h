@@ -7,6 +7,9 @@
 
 namespace tv::test {
 
+// What a command (one of poppler's tools) prints on its standard output; throws when it cannot be run.
+std::string CommandOutput(const std::string& command);
+
 // The text of a PDF file as pdftotext reads it (layout kept, pages separated by form feeds).
 std::string PdfText(const std::filesystem::path& pdf);
 // Pages of a PDF file as pdfinfo counts them.

@@ -406,7 +406,8 @@ void Worksheet::SetRowHeight(int row, double points) {
 void Worksheet::AutoFitRow(int row) {
   auto it = rows_.find(row);
   if (it == rows_.end()) return;
-  // Without a stored height every reader sizes the row to its contents.
+  // The height follows the row's contents until the sheet is saved, which stores it (LibreOffice keeps a
+  // row without a stored height at one line, whatever its cells hold).
   it->second.node.remove_attribute("ht");
   it->second.node.remove_attribute("customHeight");
   auto_rows_.insert(row);
@@ -526,6 +527,11 @@ std::string Worksheet::Save() {
     SetAttribute(breaks, "manualBreakCount", std::to_string(row_breaks_.size()));
   }
   SetAttribute(ChildInOrder(root, "dimension", kSheetOrder), "ref", UsedRange().Address());
+  for (int row : auto_rows_) {
+    pugi::xml_node node = rows_.at(row).node;
+    SetAttribute(node, "ht", NumberToStored(EstimatedHeight(row)));
+    SetAttribute(node, "customHeight", "1");
+  }
   return SaveXml(*doc_);
 }
 

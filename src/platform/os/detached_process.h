@@ -13,6 +13,9 @@ namespace tv::os {
 
 // Starts program (an absolute path) with args. False when it could not be started.
 bool StartDetached(const std::filesystem::path& program, const std::vector<std::string>& args);
+// The same, telling why: empty once the program runs, else the reason it could not be started (no such
+// file, not executable, not a program this system can run).
+std::string StartDetachedFailure(const std::filesystem::path& program, const std::vector<std::string>& args);
 
 // The executable that name stands for in the folders of PATH, as a shell would find it; nullopt when none.
 std::optional<std::filesystem::path> FindOnPath(std::string_view name);

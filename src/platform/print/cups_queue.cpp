@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -10,14 +12,29 @@
 namespace tv::print {
 namespace {
 
+constexpr int kConnectTimeoutMs = 5000;
+
+// Whether the print service answers at all: a destination that cannot be found on a server nobody
+// answers for is no missing printer.
+void RequireService() {
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
+  if (http != nullptr) {
+    httpClose(http);
+    return;
+  }
+  const int error = errno;
+  throw PrintError("Служба печати недоступна (" + std::string(cupsServer()) + "): " + std::strerror(error));
+}
+
 // The name of the destination a job goes to, checked against what the server offers, so that a
 // misspelt printer name is told as such and not as a refused job.
 std::string ResolveDestination(const std::string& wanted) {
   cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, wanted.empty() ? nullptr : wanted.c_str(), nullptr);
   std::string name = dest ? dest->name : "";
   cupsFreeDests(dest ? 1 : 0, dest);
-  if (name.empty()) throw PrintError(wanted.empty() ? "Не задан принтер по умолчанию" : "Принтер " + wanted + " не найден");
-  return name;
+  if (!name.empty()) return name;
+  RequireService();
+  throw PrintError(wanted.empty() ? "Не задан принтер по умолчанию" : "Принтер " + wanted + " не найден");
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"cf.xlsx", tv::templates::WriteCf},
     {"A0.xlsx", tv::templates::WriteA0},
     {"zp.xlsx", tv::templates::WriteZp},
+    {"ok.xlsx", tv::templates::WriteOk},
+    {"ol.xlsx", tv::templates::WriteOl},
+    {"srok.xlsx", tv::templates::WriteSrok},
+    {"sudob.xlsx", tv::templates::WriteSudob},
 };
 
 }  // namespace

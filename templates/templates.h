@@ -15,5 +15,9 @@ void WriteCo(const std::string& file);
 void WriteCf(const std::string& file);
 void WriteA0(const std::string& file);
 void WriteZp(const std::string& file);
+void WriteOk(const std::string& file);
+void WriteOl(const std::string& file);
+void WriteSrok(const std::string& file);
+void WriteSudob(const std::string& file);
 
 }  // namespace tv::templates

@@ -11,8 +11,7 @@
 #include "data/text_helpers.h"
 #include "memtable/rows.h"
 #include "panel_fixture.h"
-#include "platform/office/libreoffice.h"
-#include "platform/office/workbook.h"
+#include "work_file.h"
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
 #include "support/temp_dir.h"
@@ -82,14 +81,7 @@ class DebtorLists : public PanelFixture {
   std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
 
   // The work file as the workbook engine reads it back, once LibreOffice has turned it into .xlsx again.
-  office::Worksheet& WorkFile() {
-    const auto xls = dir.Path() / program::kBufXls;
-    EXPECT_TRUE(std::filesystem::exists(xls));
-    const auto xlsx = back_.Path() / "buf.xlsx";
-    office::LibreOffice::Shared().Convert(xls, xlsx, office::FileFormat::Xlsx);
-    book_ = office::Workbook::Open(xlsx);
-    return book_->ActiveSheet();
-  }
+  office::Worksheet& WorkFile() { return work_file_.Read(dir.Path()); }
 
   // Runs a job from its panel: keys in, then waits for the worker.
   std::string HandOver(const std::string& keys) { return Run(keys + "wait idle\nmessages\n"); }
@@ -98,8 +90,7 @@ class DebtorLists : public PanelFixture {
   static constexpr const char* kLegalMenu = "key Down x2\nkey Enter\nkey Right\n";
 
  private:
-  tv::test::TempDir back_;
-  std::unique_ptr<office::Workbook> book_;
+  WorkFileReader work_file_;
 };
 
 // One column of the rows the driver's sql prints (tab-separated).

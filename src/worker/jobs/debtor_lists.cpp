@@ -9,17 +9,12 @@
 #include "panels/selection_filter.h"
 #include "worker/debtor_lists.h"
 #include "worker/document_job.h"
+#include "worker/document_names.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
 
 namespace tv::jobs {
 namespace {
-
-std::string Supplier(MemTable& requisites) {
-  auto hold = requisites.Hold();
-  if (requisites.IsEmpty() || requisites.FieldCount() == 0) return {};
-  return requisites.FieldByName("pred").AsString();
-}
 
 // What a debtor list takes from its panel: the selection, the threshold and the selected month.
 struct DebtorPanel {
@@ -38,7 +33,7 @@ DebtorPanel ReadDebtorPanel(program::Program& p, worker::DebtorKind kind) {
 
 void DebtorList(program::Program& p, worker::DebtorKind kind) {
   const DebtorPanel panel = ReadDebtorPanel(p, kind);
-  const worker::DebtorListSetup setup{kind, worker::ParseThreshold(panel.threshold), Supplier(p.tables.lastMemTable),
+  const worker::DebtorListSetup setup{kind, worker::ParseThreshold(panel.threshold), worker::SupplierName(p.tables.lastMemTable),
                                       panel.month};
   // The individuals are listed by address; the legal entities in the table's own order.
   MemTable accounts("debtors");

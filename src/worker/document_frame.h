@@ -1,0 +1,21 @@
+#pragma once
+// What the list documents share: alignment and line codes, the first day of a month, and the frame
+// round a list's rows.
+
+#include <chrono>
+
+#include "data/period_code.h"
+#include "platform/office/worksheet.h"
+
+namespace tv::worker {
+
+inline constexpr int kLeft = 2, kCentre = 3, kRight = 4;
+inline constexpr int kContinuous = 1;
+
+std::chrono::year_month_day FirstDayOf(const data::PeriodCode& month);
+
+// Thin borders over the rows from 6 to `last` between the two columns. A list with no row frames its
+// caption row 5 and the empty row 6, so that the printed table still closes.
+void FrameRows(office::Worksheet& sheet, int last, int first_column, int last_column);
+
+}  // namespace tv::worker

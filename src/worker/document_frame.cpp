@@ -7,6 +7,13 @@ std::chrono::year_month_day FirstDayOf(const data::PeriodCode& month) {
   return chr::year{month.Year()} / chr::month{static_cast<unsigned>(month.Month())} / chr::day{1};
 }
 
+void FitRows(office::Worksheet& sheet, int first, int last) {
+  for (int row = first; row <= last; ++row) {
+    sheet.AutoFitRow(row);
+    sheet.SetRowHeight(row, sheet.RowHeight(row));
+  }
+}
+
 void FrameRows(office::Worksheet& sheet, int last, int first_column, int last_column) {
   constexpr int kFirstRow = 6;
   const int first = last < kFirstRow ? kFirstRow - 1 : kFirstRow;

@@ -14,6 +14,10 @@ inline constexpr int kContinuous = 1;
 
 std::chrono::year_month_day FirstDayOf(const data::PeriodCode& month);
 
+// Rows from `first` to `last` as tall as their texts. The height is written into the sheet, since the
+// converter keeps a row without one at the standard height whatever it holds.
+void FitRows(office::Worksheet& sheet, int first, int last);
+
 // Thin borders over the rows from 6 to `last` between the two columns. A list with no row frames its
 // caption row 5 and the empty row 6, so that the printed table still closes.
 void FrameRows(office::Worksheet& sheet, int last, int first_column, int last_column);

@@ -58,7 +58,7 @@ void FillVerificationDeadlines(office::Worksheet& sheet, data::Tables& month, co
       break;  // one line per account, with its first due meter
     }
   }
-  if (r > 5) sheet.Range(6, 1, r, 8).EntireRow().AutoFit();
+  FitRows(sheet, 6, r);
   FrameRows(sheet, r, 2, 8);
 }
 

@@ -113,7 +113,8 @@ void FillIndividualWalkAround(office::Worksheet& sheet, data::Tables& month, con
   if (n > 0) {
     office::Range body = sheet.Range(kFirstRow, 1, last, kIndividualColumns);
     body.Value(rows);
-    body.EntireRow().AutoFit();
+    sheet.Range(kFirstRow, 4, last, 6).HorizontalAlignment(kRight);  // the amounts
+    FitRows(sheet, kFirstRow, last);
     body.Borders().LineStyle(kContinuous);
   }
   sheet.Range(last + 1, 1, last + 1, kIndividualColumns).MergeCells(true);
@@ -153,6 +154,8 @@ void FillLegalWalkAround(office::Worksheet& sheet, data::Tables& month, const st
     sheet.Cells(first, 2) = HolderName(acc.Text(rec, kUname), acc.Text(rec, kUnameall), acc.Text(rec, kName));
     sheet.Cells(first, 3) = os::FormatFloat("0.00", acc.Number(rec, kSaldo));
   }
+  // A holder alone on its line sizes the line; one merged over several lines has their height.
+  FitRows(sheet, kFirstRow, next - 1);
   FrameRows(sheet, next - 1, 2, 9);
 }
 

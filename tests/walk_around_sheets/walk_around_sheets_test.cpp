@@ -214,6 +214,9 @@ TEST_F(WalkAroundSheets, IndividualsSheetHoldsEachSelectedAccountAsTheMonthsRows
   EXPECT_EQ(sheet.Cells(7, 2).Text(), "Иванов Иван\nПроживают 3 чел.\nВодопровод 1, Полив 0.5, 9 1");
   EXPECT_EQ(sheet.Cells(7, 7).Text(), "200\n25.02.2025 ") << "the expired meter is left out";
   EXPECT_EQ(sheet.Cells(8, 7).Text(), " ") << "no meter";
+  // Each row as tall as its most lines (three for Иванов's holder cell) after the round trip.
+  EXPECT_GE(sheet.Cells(7, 1).RowHeight(), 3 * 12.75);
+  EXPECT_EQ(sheet.Cells(7, 4).Text(), "349,50");
   EXPECT_EQ(sheet.Cells(9, 1).Text(), "Всего абонентов 3.");
   EXPECT_TRUE(sheet.Cells(9, 1).MergeCells());
   EXPECT_EQ(sheet.Cells(10, 1).Text(), "");

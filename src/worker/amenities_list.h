@@ -14,7 +14,6 @@
 namespace tv::worker {
 
 inline constexpr const char* kAmenitiesTemplate = "sudob.xlsx";
-inline constexpr const char* kAmenitiesBases[] = {"Kart", "udob", "tarif", "kart_u", "saldo"};
 
 struct ChargeKind {
   std::string id, name;

@@ -11,6 +11,8 @@ namespace tv::worker {
 
 inline constexpr int kLeft = 2, kCentre = 3, kRight = 4;
 inline constexpr int kContinuous = 1;
+// The rows a buf.xls sheet holds; the converter drops the rest without a word.
+inline constexpr int kXlsRows = 65536;
 
 std::chrono::year_month_day FirstDayOf(const data::PeriodCode& month);
 

@@ -27,6 +27,14 @@ data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t);
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases);
 
+// A month table read with some of its columns only ("ID, SUMMA"), for a job that needs few of many.
+struct MonthColumns {
+  const char* base;
+  const char* columns;
+};
+void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
+                     std::span<const MonthColumns> tables);
+
 // Puts the copy on the screen: the period list on its last row and the eight month tables, as a reload
 // of the open month leaves them. Each table is held while it is replaced.
 void ShowMonth(data::Tables& from, data::Tables& screen);

@@ -48,6 +48,11 @@ bool NamesARound(const panels::IndividualFields& f) {
   return false;
 }
 
+std::string TooManyForOneSheet(int accounts) {
+  return "1Выбрано лицевых счетов: " + std::to_string(accounts) + ", лист вмещает " +
+         std::to_string(kXlsRows - kIndividualWalkAroundFrameRows) + ". Сузьте фильтр.";
+}
+
 std::string RoundLine(const panels::IndividualFields& f) {
   return "Фильтр: " + f.settlement + " " + f.controller + " " + f.area + " " + f.street + " " + f.house + " " +
          f.service + " " + f.amenity;

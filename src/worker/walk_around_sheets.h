@@ -3,7 +3,7 @@
 // table filtered and ordered by the job (its visible rows are the selection), the other month tables
 // whole.
 //
-//   data::Tables month;                                   // Kart, kart_u, udob, nach, counts of the open month
+//   data::Tables month;                                   // kIndividualWalkAroundMonth (list_columns.h)
 //   worker::Select(month.KartMemTable, filter, worker::kAddressOrder);
 //   worker::FillIndividualWalkAround(sheet, month, {open, filter_line});
 
@@ -19,8 +19,10 @@ namespace tv::worker {
 inline constexpr const char* kIndividualWalkAroundTemplate = "ok.xlsx";
 inline constexpr const char* kLegalWalkAroundTemplate = "ol.xlsx";
 inline constexpr const char* kFilterMissing = "1Необходимо указать фильтр!";
-// The month tables the individuals' sheet reads; the legal entities' sheet reads Kart and counts.
-inline constexpr const char* kIndividualWalkAroundBases[] = {"Kart", "kart_u", "udob", "nach", "counts"};
+// The sheet's rows besides the accounts': five above them, the count below.
+inline constexpr int kIndividualWalkAroundFrameRows = 6;
+// The message for a selection whose sheet buf.xls could not hold.
+std::string TooManyForOneSheet(int accounts);
 
 // The individuals' sheet covers a controller's round: it needs at least one of the fields that name a
 // place, a person or a service (the residents' count and the meter switches alone are not a round).

@@ -13,6 +13,7 @@
 #include "worker/document_job.h"
 #include "worker/document_names.h"
 #include "worker/jobs/job_list.h"
+#include "worker/list_columns.h"
 #include "worker/month_data.h"
 #include "worker/verification_deadlines.h"
 
@@ -55,7 +56,8 @@ void VerificationDeadlines(program::Program& p) {
   else
     filter = panels::IndividualFilter(p.tables, panels::ReadIndividualPanel(p).fields);
   data::Tables month;
-  const data::PeriodCode open = worker::LoadOpenMonthAccounts(p.db.PassTable, month);
+  const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
+  worker::LoadMonthTables(p.db.PassTable, open, month, worker::kVerificationMonth);
   const data::PeriodCode due = open.Next();
   if (!worker::AnyMeterDue(month.countsMemTable, due)) {
     p.g.mes = worker::NoneDueMessage(due);
@@ -76,7 +78,7 @@ void AmenitiesList(program::Program& p) {
                                    os::FormatShortDate(os::Today()),
                                ChargeKinds(p.tables.vid_nachisMemTable)};
   data::Tables month;
-  worker::LoadMonthTables(p.db.PassTable, panel.month, month, worker::kAmenitiesBases);
+  worker::LoadMonthTables(p.db.PassTable, panel.month, month, worker::kAmenitiesMonth);
   worker::Select(month.KartMemTable, filter, "");
   std::vector<std::string> notes;
   worker::MakeDocument(p, worker::kAmenitiesTemplate, [&](office::Worksheet& sheet) {

@@ -4,9 +4,11 @@
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
 #include "worker/debtor_lists.h"
+#include "worker/document_frame.h"
 #include "worker/document_job.h"
 #include "worker/document_names.h"
 #include "worker/jobs/job_list.h"
+#include "worker/list_columns.h"
 #include "worker/month_data.h"
 #include "worker/walk_around_sheets.h"
 
@@ -17,7 +19,7 @@ void IndividualWalkAroundSheet(program::Program& p) {
   const std::string filter = panels::IndividualFilter(p.tables, panel.fields);
   data::Tables month;
   const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
-  worker::LoadMonthTables(p.db.PassTable, open, month, worker::kIndividualWalkAroundBases);
+  worker::LoadMonthTables(p.db.PassTable, open, month, worker::kIndividualWalkAroundMonth);
   worker::Select(month.KartMemTable, filter, worker::kAddressOrder);
   if (month.KartMemTable.RecordCount() == 0) {
     p.g.mes = worker::kNoAccountsFound;
@@ -25,6 +27,10 @@ void IndividualWalkAroundSheet(program::Program& p) {
   }
   if (!worker::NamesARound(panel.fields)) {
     p.g.mes = worker::kFilterMissing;
+    return;
+  }
+  if (const int n = month.KartMemTable.RecordCount(); n + worker::kIndividualWalkAroundFrameRows > worker::kXlsRows) {
+    p.g.mes = worker::TooManyForOneSheet(n);
     return;
   }
   const worker::IndividualWalkAroundSetup setup{open, worker::RoundLine(panel.fields)};
@@ -36,7 +42,8 @@ void LegalWalkAroundSheet(program::Program& p) {
   const auto panel = panels::ReadLegalPanel(p);
   const std::string filter = panels::LegalFilter(p.tables, panel.fields);
   data::Tables month;
-  const data::PeriodCode open = worker::LoadOpenMonthAccounts(p.db.PassTable, month);
+  const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
+  worker::LoadMonthTables(p.db.PassTable, open, month, worker::kLegalWalkAroundMonth);
   worker::Select(month.KartMemTable, filter, worker::kAddressOrder);
   const std::string supplier = worker::SupplierName(p.tables.lastMemTable);
   worker::MakeDocument(p, worker::kLegalWalkAroundTemplate, [&](office::Worksheet& sheet) {

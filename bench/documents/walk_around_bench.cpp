@@ -73,6 +73,22 @@ BENCHMARK(BM_IndividualWalkAroundOneArea)->MeasureProcessCPUTime()->UseRealTime(
 void BM_IndividualWalkAroundAll(benchmark::State& state) { IndividualSheet(state, {}); }
 BENCHMARK(BM_IndividualWalkAroundAll)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The all-individuals sheet without reading the month: what the sheet itself costs, filled and saved.
+void BM_IndividualWalkAroundFill(benchmark::State& state) {
+  data::Tables month;
+  const data::PeriodCode open = ReadMonth(month, worker::kIndividualWalkAroundMonth);
+  worker::Select(month.KartMemTable, panels::IndividualFilter(Books(), {}), worker::kAddressOrder);
+  const auto work_file = ScratchFolder("walk_around_fill") / "buf.xlsx";
+  for (auto _ : state) {
+    auto book = Template(worker::kIndividualWalkAroundTemplate);
+    worker::FillIndividualWalkAround(book->ActiveSheet(), month, {open, ""});
+    state.PauseTiming();
+    book->Save(work_file);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_IndividualWalkAroundFill)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
 // The baseline: the five tables of the individuals' sheet read whole, nothing else.
 void BM_WalkAroundMonthRead(benchmark::State& state) {
   static constexpr const char* kBases[] = {"Kart", "kart_u", "udob", "nach", "counts"};
@@ -157,19 +173,25 @@ void BM_AmenitiesMonthRead(benchmark::State& state) {
 }
 BENCHMARK(BM_AmenitiesMonthRead)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The whole individuals' sheet turned into buf.xls and into the PDF that goes to the printer, by the
-// warm LibreOffice the program keeps: two loads of the workbook today.
-void BM_IndividualWalkAroundConversion(benchmark::State& state) {
-  static const std::filesystem::path sheet = [] {
+// The whole individuals' sheet turned into buf.xls and into the PDF that goes to the printer by the warm
+// LibreOffice the program keeps: two loads of the workbook, as each conversion alone, beside one load for
+// both, as the print mode's output does.
+const std::filesystem::path& WholeSheet() {
+  static const std::filesystem::path file = [] {
     data::Tables month;
     const data::PeriodCode open = ReadMonth(month, worker::kIndividualWalkAroundMonth);
     worker::Select(month.KartMemTable, panels::IndividualFilter(Books(), {}), worker::kAddressOrder);
     auto book = Template(worker::kIndividualWalkAroundTemplate);
     worker::FillIndividualWalkAround(book->ActiveSheet(), month, {open, ""});
-    const auto file = ScratchFolder("walk_around_conversion") / "buf.xlsx";
-    book->Save(file);
-    return file;
+    const auto saved = ScratchFolder("walk_around_conversion") / "buf.xlsx";
+    book->Save(saved);
+    return saved;
   }();
+  return file;
+}
+
+void BM_WalkAroundXlsAndPdfTwoLoads(benchmark::State& state) {
+  const auto& sheet = WholeSheet();
   office::LibreOffice& office = office::LibreOffice::Shared();
   office.Start();
   for (auto _ : state) {
@@ -177,7 +199,17 @@ void BM_IndividualWalkAroundConversion(benchmark::State& state) {
     office.Convert(sheet, sheet.parent_path() / "buf.pdf", office::FileFormat::Pdf);
   }
 }
-BENCHMARK(BM_IndividualWalkAroundConversion)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkAroundXlsAndPdfTwoLoads)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_WalkAroundXlsAndPdfOneLoad(benchmark::State& state) {
+  const auto& sheet = WholeSheet();
+  office::LibreOffice& office = office::LibreOffice::Shared();
+  office.Start();
+  const office::Conversion both[] = {{sheet.parent_path() / "buf.xls", office::FileFormat::Xls},
+                                     {sheet.parent_path() / "buf.pdf", office::FileFormat::Pdf}};
+  for (auto _ : state) office.ConvertAll(sheet, both);
+}
+BENCHMARK(BM_WalkAroundXlsAndPdfOneLoad)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tv::bench

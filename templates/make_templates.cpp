@@ -35,6 +35,10 @@ const std::map<std::string, void (*)(const std::string&)> kTemplates = {
     {"preds.xlsx", tv::templates::WritePreds},
     {"3.xlsx", tv::templates::WriteCourtApplication},
     {"kvit.xlsx", tv::templates::WriteKvit},
+    {"ok.xlsx", tv::templates::WriteOk},
+    {"ol.xlsx", tv::templates::WriteOl},
+    {"srok.xlsx", tv::templates::WriteSrok},
+    {"sudob.xlsx", tv::templates::WriteSudob},
 };
 
 }  // namespace

@@ -27,5 +27,9 @@ void WriteZad(const std::string& file);
 void WritePreds(const std::string& file);
 void WriteCourtApplication(const std::string& file);
 void WriteKvit(const std::string& file);
+void WriteOk(const std::string& file);
+void WriteOl(const std::string& file);
+void WriteSrok(const std::string& file);
+void WriteSudob(const std::string& file);
 
 }  // namespace tv::templates

@@ -37,11 +37,11 @@ office::Workbook* DocumentOutput::Ap() {
 void DocumentOutput::FinishDocument() {
   std::lock_guard lock(mutex_);
   if (!ap_) throw office::OfficeError("Нет открытого документа");
-  office::SaveAs(*ap_, WorkFile(kBufXls), office::FileFormat::Xls, office_.converter);
   if (setup_.rejimprint() != 1) {
-    office::PrintOut(*ap_, office_);
+    office::SaveAsAndPrint(*ap_, WorkFile(kBufXls), office::FileFormat::Xls, office_);
     return;
   }
+  office::SaveAs(*ap_, WorkFile(kBufXls), office::FileFormat::Xls, office_.converter);
   office::Worksheet& sheet = ap_->ActiveSheet();
   office::Range used = sheet.UsedRange();
   sheet.Range(1, 1, used.RowsCount() + kPreviewSpareRows, used.ColumnsCount()).Interior().ColorIndex(2);

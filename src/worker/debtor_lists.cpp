@@ -12,6 +12,8 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
+#include "worker/document_frame.h"
+#include "worker/document_names.h"
 
 namespace tv::worker {
 namespace {
@@ -21,8 +23,6 @@ namespace chr = std::chrono;
 constexpr int kDebtorFirstRow = 7;
 constexpr int kDisconnectionFirstRow = 5;
 constexpr int kDisconnectionLastColumn = 8;
-constexpr int kLeft = 2, kCentre = 3, kRight = 4;
-constexpr int kContinuous = 1;
 
 // Above this balance an individual may be disconnected; two months unpaid make a debt ground.
 constexpr double kDisconnectionBalance = 3000;
@@ -42,17 +42,12 @@ constexpr const char* kDebt = "   наличия у абонента задол�
 constexpr const char* kNoConsumption = "   нет потребления";
 constexpr double kGroundsLineHeight = 15;
 
-chr::year_month_day FirstDay(const data::PeriodCode& month) {
-  return chr::year{month.Year()} / chr::month{static_cast<unsigned>(month.Month())} / chr::day{1};
-}
-
 // Balances compare by their kopecks, so a balance shown as 3000,00 is 3000.
 double Kopecks(double amount) { return os::Round(amount, 2); }
 
 std::string DisplayName(MemTable& t) {
-  for (const char* name : {"Uname", "Unameall"})
-    if (std::string text = t.FieldByName(name).AsString(); !text.empty()) return text;
-  return t.FieldByName("name").AsString();
+  return HolderName(t.FieldByName("Uname").AsString(), t.FieldByName("Unameall").AsString(),
+                    t.FieldByName("name").AsString());
 }
 
 // The last six monthly values: the history without its six oldest values. Nothing when the history is
@@ -109,7 +104,7 @@ double ParseThreshold(const std::string& text) {
 
 void FillDebtorList(office::Worksheet& sheet, MemTable& t, const DebtorListSetup& setup) {
   const bool individuals = setup.kind == DebtorKind::Individuals;
-  const chr::year_month_day dn = FirstDay(setup.month);
+  const chr::year_month_day dn = FirstDayOf(setup.month);
   sheet.Cells(2, 2).HorizontalAlignment(kLeft) = setup.supplier;
   sheet.Cells(3, 2).HorizontalAlignment(kLeft) = "Список должников за " + os::FormatDateTime("mmmm yyyy", dn);
   sheet.Cells(5, 5).HorizontalAlignment(kCentre) = "К оплате на\n" + os::FormatDateTime("dd.mm.yy", dn);
@@ -153,7 +148,7 @@ void FillDebtorList(office::Worksheet& sheet, MemTable& t, const DebtorListSetup
 
 std::vector<std::string> FillDisconnectionList(office::Worksheet& sheet, MemTable& t, MemTable& meters,
                                                const data::PeriodCode& month) {
-  const chr::year_month_day dn = FirstDay(month);
+  const chr::year_month_day dn = FirstDayOf(month);
   sheet.Cells(1, 1) = "Список на отключение " + os::FormatDateTime("dd.mm.yyyyг.", dn);
   sheet.PrintTitleRows("$3:$4");
 

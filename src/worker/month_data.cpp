@@ -29,10 +29,11 @@ data::PeriodCode LoadPeriods(sql::Query& q, data::Tables& t) {
 
 namespace {
 
-void LoadMonthTable(sql::Query& q, const data::PeriodCode& month, data::Tables& t, const char* base) {
+void LoadMonthTable(sql::Query& q, const data::PeriodCode& month, data::Tables& t, const char* base,
+                    const char* columns = "*") {
   MemTable& table = MonthTable(t, base);
   table.SetFiltered(false);
-  auto cursor = q.Open({"SELECT * FROM " + month.Table(base), {}});
+  auto cursor = q.Open({std::string("SELECT ") + columns + " FROM " + month.Table(base), {}});
   table.LoadFrom(*cursor);
 }
 

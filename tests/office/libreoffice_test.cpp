@@ -104,6 +104,22 @@ TEST(LibreOffice, ConversionFailuresAreReported) {
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "out.xls"));
 }
 
+// Several targets from one load of the workbook: each is written in its own format; a name the request
+// cannot carry is refused before LibreOffice is asked, with none of the targets written.
+TEST(LibreOffice, ConvertsOneWorkbookIntoSeveralTargetsAtOnce) {
+  test::TempDir dir;
+  auto source = dir.Path() / "sample.xlsx";
+  test::WriteSampleWorkbook(source);
+  const Conversion both[] = {{dir.Path() / "out.xls", FileFormat::Xls}, {dir.Path() / "out.pdf", FileFormat::Pdf}};
+  Office().ConvertAll(source, both);
+  EXPECT_EQ(test::ReadFile(dir.Path() / "out.xls").substr(0, 4), "\xD0\xCF\x11\xE0") << "a 97-2003 workbook";
+  EXPECT_EQ(test::ReadFile(dir.Path() / "out.pdf").substr(0, 5), "%PDF-");
+
+  const Conversion bad[] = {{dir.Path() / "first.xls", FileFormat::Xls}, {dir.Path() / "tab\tname.pdf", FileFormat::Pdf}};
+  EXPECT_THROW(Office().ConvertAll(source, bad), OfficeError);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "first.xls"));
+}
+
 // The environment variable set for the test's duration and put back as it was.
 class ScopedVariable {
  public:

@@ -238,21 +238,34 @@ std::string LibreOffice::Request(const std::string& line, int timeout_ms) {
 }
 
 void LibreOffice::Convert(const std::filesystem::path& source, const std::filesystem::path& target, FileFormat format) {
-  std::filesystem::path from = std::filesystem::absolute(source), to = std::filesystem::absolute(target);
-  if (!SafeForRequest(from.string()) || !SafeForRequest(to.string()))
-    throw OfficeError("Недопустимое имя файла для LibreOffice: " + to.string());
+  const Conversion one{target, format};
+  ConvertAll(source, {&one, 1});
+}
+
+void LibreOffice::ConvertAll(const std::filesystem::path& source, std::span<const Conversion> targets) {
+  if (targets.empty()) return;
+  std::filesystem::path from = std::filesystem::absolute(source);
+  std::string request = "convert\t" + from.string();
+  std::string names;
+  for (const Conversion& c : targets) {
+    std::filesystem::path to = std::filesystem::absolute(c.target);
+    if (!SafeForRequest(from.string()) || !SafeForRequest(to.string()))
+      throw OfficeError("Недопустимое имя файла для LibreOffice: " + to.string());
+    request += "\t" + to.string() + "\t" + FilterName(c.format);
+    names += (names.empty() ? "" : ", ") + to.filename().string();
+  }
   if (!std::filesystem::is_regular_file(from)) throw OfficeError("Файл не найден: " + from.string());
   std::lock_guard lock(mutex_);
   StartLocked();
   std::string answer;
   try {
-    answer = Request("convert\t" + from.string() + "\t" + to.string() + "\t" + FilterName(format), kConvertTimeoutMs);
+    answer = Request(request, kConvertTimeoutMs);
   } catch (const OfficeError&) {
     StopLocked();  // the next document starts a fresh LibreOffice
     throw;
   }
   if (answer != "ok")
-    throw OfficeError("LibreOffice не преобразовал " + from.filename().string() + " в " + to.filename().string() + ": " +
+    throw OfficeError("LibreOffice не преобразовал " + from.filename().string() + " в " + names + ": " +
                       (answer.rfind("error\t", 0) == 0 ? answer.substr(6) : answer));
 }
 

@@ -31,6 +31,9 @@ class LibreOffice final : public Converter {
   // Starts LibreOffice now (for instance while the program starts) so the first document is fast.
   void Start();
   void Convert(const std::filesystem::path& source, const std::filesystem::path& target, FileFormat format) override;
+  // One load of the source for every target: a large sheet is read by LibreOffice once for buf.xls and
+  // the PDF to print.
+  void ConvertAll(const std::filesystem::path& source, std::span<const Conversion> targets) override;
   // Shuts LibreOffice down (or lets go of a shared one); the next conversion starts it again.
   void Stop();
   // The pipe name the LibreOffice started here listens on (by default one of its own, unique on the

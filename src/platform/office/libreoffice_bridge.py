@@ -27,19 +27,22 @@ def serve(uno, desktop, prop):
         parts = line.rstrip("\n").split("\t")
         if parts[0] == "quit":
             break
-        if parts[0] != "convert" or len(parts) != 4:
+        # convert, the source, then a target and its filter once or more: one load for all targets.
+        if parts[0] != "convert" or len(parts) < 4 or len(parts) % 2 != 0:
             reply("error\tunknown request")
             continue
         try:
-            source, target, filter_name = parts[1:]
+            source = parts[1]
+            targets = list(zip(parts[2::2], parts[3::2]))
             doc = desktop.loadComponentFromURL(
                 uno.systemPathToFileUrl(source), "_blank", 0,
                 (prop("Hidden", True), prop("ReadOnly", True), prop("MacroExecutionMode", 0)))
             if doc is None:
                 raise RuntimeError("LibreOffice cannot open " + source)
             try:
-                doc.storeToURL(uno.systemPathToFileUrl(target),
-                               (prop("FilterName", filter_name), prop("Overwrite", True)))
+                for target, filter_name in targets:
+                    doc.storeToURL(uno.systemPathToFileUrl(target),
+                                   (prop("FilterName", filter_name), prop("Overwrite", True)))
             finally:
                 doc.close(True)
             reply("ok")

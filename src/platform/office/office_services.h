@@ -3,6 +3,7 @@
 // printer. Interfaces, so that documents take them as dependencies; LibreOffice and CUPS serve here.
 
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace tv::office {
@@ -11,11 +12,20 @@ namespace tv::office {
 // printing.
 enum class FileFormat { Html = 44, Xlsx = 51, Xls = 56, Ods = 60, Pdf = 1000 };
 
+struct Conversion {
+  std::filesystem::path target;
+  FileFormat format;
+};
+
 class Converter {
  public:
   virtual ~Converter() = default;
   // Writes target in the format from a workbook file (.xlsx, .xls or .ods); throws OfficeError.
   virtual void Convert(const std::filesystem::path& source, const std::filesystem::path& target, FileFormat format) = 0;
+  // Writes every target from the one workbook file; a converter that can, opens it once for all of them.
+  virtual void ConvertAll(const std::filesystem::path& source, std::span<const Conversion> targets) {
+    for (const Conversion& c : targets) Convert(source, c.target, c.format);
+  }
 };
 
 class Printer {

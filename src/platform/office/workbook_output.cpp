@@ -70,4 +70,13 @@ void PrintOut(const std::filesystem::path& file, const OfficeServices& office) {
   PrintCopies(file, file.filename().string(), office, 1);
 }
 
+void SaveAsAndPrint(Workbook& book, const std::filesystem::path& file, FileFormat format, const OfficeServices& office) {
+  TempFile xlsx(".xlsx");
+  book.Save(xlsx.Path());
+  TempFile pdf(".pdf");
+  const Conversion both[] = {{file, format}, {pdf.Path(), FileFormat::Pdf}};
+  office.converter.ConvertAll(xlsx.Path(), both);
+  office.printer.PrintPdf(pdf.Path(), book.Path().filename().string());
+}
+
 }  // namespace tv::office

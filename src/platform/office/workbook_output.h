@@ -17,5 +17,8 @@ void SaveAs(Workbook& book, const std::filesystem::path& file, FileFormat format
 void PrintOut(Workbook& book, const OfficeServices& office, int copies = 1);
 // Prints a workbook file as it lies on disk (.xls or .xlsx).
 void PrintOut(const std::filesystem::path& file, const OfficeServices& office);
+// SaveAs into another format and PrintOut of one copy from a single load by the converter, so that a
+// large sheet is read once for both.
+void SaveAsAndPrint(Workbook& book, const std::filesystem::path& file, FileFormat format, const OfficeServices& office);
 
 }  // namespace tv::office

@@ -9,6 +9,7 @@
 #include "panels/selection_filter.h"
 #include "worker/debtor_lists.h"
 #include "worker/document_job.h"
+#include "worker/document_names.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
 #include "worker/supplier_name.h"

@@ -1,0 +1,17 @@
+#include "worker/document_names.h"
+
+namespace tv::worker {
+
+const std::string& HolderName(const std::string& uname, const std::string& unameall, const std::string& name) {
+  if (!uname.empty()) return uname;
+  if (!unameall.empty()) return unameall;
+  return name;
+}
+
+std::string SupplierName(MemTable& requisites) {
+  auto hold = requisites.Hold();
+  if (requisites.IsEmpty() || requisites.FieldCount() == 0) return {};
+  return requisites.FieldByName("pred").AsString();
+}
+
+}  // namespace tv::worker

@@ -11,6 +11,68 @@ if(TARVELON_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# The test run's build (scripts/test) compiles every library and program in batches of sources, one compiler
+# run per batch: most of a source's compile time is spent on the headers it shares with its neighbours.
+# What an operator builds (scripts/run) compiles source by source, as before.
+option(TARVELON_UNITY "Compile the sources of each library and program in batches (the test run's build)" OFF)
+if(TARVELON_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
+# Sources that compile on their own all the same: their file-local names are also a neighbour's.
+set(TARVELON_UNITY_ALONE
+    bench/documents/salary_reassignment_bench.cpp
+    bench/sql/raw_client.cpp
+    db/setup/reference_books.cpp
+    src/app/login/load_failure.cpp
+    src/data/text_helpers.cpp
+    src/dispatch/receipt_blanks.cpp
+    src/dispatch/users_list.cpp
+    src/platform/net/smtp_client.cpp
+    src/platform/office/worksheet.cpp
+    src/worker/account_detail.cpp
+    src/worker/application_data.cpp
+    src/worker/bank_file.cpp
+    src/worker/debtor_lists.cpp
+    src/worker/house_codes.cpp
+    src/worker/jobs/bulk_reassignment.cpp
+    src/worker/jobs/controllers_salary.cpp
+    src/worker/salary_sheet.cpp
+    tests/card_documents/card_print_test.cpp
+    tests/card_documents/card_writers_test.cpp
+    tests/dispatch/job_handover_test.cpp
+    tests/dispatch/reference_books_test.cpp
+    tests/dispatch/users_list_test.cpp
+    tests/login/two_workstations_test.cpp
+    tests/memtable/index_order_test.cpp
+    tests/panels/selection_filter_test.cpp
+    tests/panels/walk_around_readings_test.cpp
+    tests/support/pdf_text.cpp
+    tests/support/private_cups.cpp
+    tests/view/login_screen_test.cpp)
+# Libraries compiled source by source all the same: too many of their sources share file-local names, or
+# (settings) batched, GCC 12 warns falsely (maybe-uninitialized in std::variant) and warnings are errors.
+set(TARVELON_UNITY_OFF tv_cards tv_panels tv_settings)
+
+# Applies the two lists above to a target of the calling folder; the helpers below call it once the folder
+# is read, so that sources added to their targets afterwards count too.
+function(tarvelon_unity_exceptions target)
+  if(NOT TARVELON_UNITY)
+    return()
+  endif()
+  if(target IN_LIST TARVELON_UNITY_OFF)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    return()
+  endif()
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
+    if(rel IN_LIST TARVELON_UNITY_ALONE)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # tarvelon_module(NAME [SUBDIRS dir...] [DEPS lib...]): sources are every .cpp in the calling folder and in
 # the subfolders named.
 function(tarvelon_module name)
@@ -25,19 +87,33 @@ function(tarvelon_module name)
   target_compile_options(tv_${name} PRIVATE ${TARVELON_WARNINGS})
   target_link_libraries(tv_${name} PUBLIC ${M_DEPS} Threads::Threads)
   set_property(GLOBAL APPEND PROPERTY TARVELON_MODULES tv_${name})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelon_unity_exceptions tv_${name})")
 endfunction()
 
-# tarvelon_test(NAME [DEPS lib...] [LABELS label...]): one GoogleTest program from every .cpp in the
-# calling folder. Tests labelled "concurrency" also run under ThreadSanitizer (scripts/test).
+# tarvelon_test(NAME [DEPS lib...] [LABELS label...] [FIXTURE file...]): one GoogleTest program from every
+# .cpp in the calling folder. Tests labelled "concurrency" also run under ThreadSanitizer (scripts/test).
+# The FIXTURE files, shared with other folders' programs, are compiled once into the library
+# tv_fixture_NAME (the folder's headers with it), which those programs link.
 function(tarvelon_test name)
-  cmake_parse_arguments(T "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;LABELS;FIXTURE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(fixture)
+  if(T_FIXTURE)
+    list(TRANSFORM T_FIXTURE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    list(REMOVE_ITEM srcs ${T_FIXTURE})
+    add_library(tv_fixture_${name} STATIC ${T_FIXTURE})
+    target_compile_options(tv_fixture_${name} PRIVATE ${TARVELON_WARNINGS} -g1)
+    target_include_directories(tv_fixture_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(tv_fixture_${name} PUBLIC ${T_DEPS} tv_testsupport GTest::gtest GTest::gmock)
+    set(fixture tv_fixture_${name})
+  endif()
   add_executable(test_${name} ${srcs})
   target_compile_options(test_${name} PRIVATE ${TARVELON_WARNINGS})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${name} PRIVATE ${T_DEPS} tv_testsupport tv_testisolation GTest::gtest GTest::gtest_main
-                        GTest::gmock)
+  target_link_libraries(test_${name} PRIVATE ${fixture} ${T_DEPS} tv_testsupport tv_testisolation GTest::gtest
+                        GTest::gtest_main GTest::gmock)
   tarvelon_test_build(test_${name})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelon_unity_exceptions test_${name})")
   # Programs that convert through LibreOffice share the test run's warm one (tests/CMakeLists.txt).
   set(office)
   tarvelon_link_closure(test_${name} links)
@@ -65,6 +141,7 @@ function(tarvelon_bench name)
   # No debug information: a benchmark is profiled by its figures, and its build is part of every test run.
   target_compile_options(bench_${name} PRIVATE -g0)
   tarvelon_link_fast(bench_${name})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelon_unity_exceptions bench_${name})")
 endfunction()
 
 # Adds every immediate subfolder of the calling folder that holds a CMakeLists.txt.

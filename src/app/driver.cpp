@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/idle_clock.h"
 #include "platform/form/keys.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/text/text.h"
@@ -106,12 +107,21 @@ void Driver::WaitIdle(std::chrono::milliseconds limit) {
                         (worker_busy ? " (the worker holds a job)" : "") +
                         (loading ? " (the login's loaders are running)" : ""));
     }
+    if (SkipIdleWait(program_)) continue;
     program_.loop.WaitForWork(std::min(deadline, Clock::now() + kIdlePoll));
   }
 }
 
 void Driver::Wait(std::chrono::milliseconds duration) {
-  program_.loop.RunUntil(Clock::now() + duration);
+  // The time is the program's: what the program only waits for within it comes at once.
+  auto& clock = tv::form::ProgramClock::Instance();
+  const auto until = clock.Now() + duration;
+  while (true) {
+    program_.loop.RunPending();
+    if (clock.Now() >= until || program_.loop.Closed()) break;
+    if (SkipIdleWait(program_, until)) continue;
+    program_.loop.WaitForWork(std::min(clock.WallTimeOf(until), Clock::now() + kIdlePoll));
+  }
   Settle();
 }
 
@@ -135,6 +145,7 @@ void Driver::WaitUntil(std::string_view target, std::string_view value, std::chr
       throw DriverError(std::string(target) + " is \"" + now + "\", not \"" + std::string(value) + "\", after " +
                         waited);
     }
+    if (SkipIdleWait(program_)) continue;
     program_.loop.WaitForWork(std::min(deadline, Clock::now() + kIdlePoll));
   }
 }

@@ -7,12 +7,16 @@
 //   type TEXT            type the characters of TEXT (UTF-8) one by one, each a key press with its character
 //   wait idle            until the worker holds no job, the login's loaders have ended, no closure is queued
 //                        and no animation runs (60 s at most)
-//   wait MS              let MS milliseconds pass, running the loop (for timing itself; to wait for
-//                        something to happen, wait until it has)
+//   wait MS              let MS milliseconds of the program's clock pass, running the loop (for timing
+//                        itself; to wait for something to happen, wait until it has)
 //   wait until NAME=VALUE
 //                        until a global (NAME) or a control's property (CONTROL.PROP) prints VALUE, as
 //                        "get" or "show" would print it (10 s at most; then the line fails saying what
 //                        it had)
+//
+// The waits cost the program's work, not its pauses: while the program only waits for its clock (message
+// and notice times, fades, the worker's polls, pauses between requests), the clock skips to the next
+// wake-up at once (app/idle_clock.h). The limits above are wall-clock time.
 //   show CONTROL [PROP]  print "CONTROL.PROP=value" (PROP defaults to the control's main property)
 //   get NAME             print "NAME=value" for a global
 //   messages             print every text posted to mes since the last call, one a line, as posted

@@ -2,6 +2,7 @@
 
 #include "program/exception_report.h"
 #include "program/program.h"
+#include "platform/form/program_clock.h"
 #include "platform/form/thread_set.h"
 #include "platform/text/text.h"
 
@@ -62,7 +63,7 @@ void print::QueueMessage(std::string message) {
 }
 
 void print::TakeQueuedMessage() {
-  if (Clock::now() <= notice_deadline_) return;
+  if (tv::form::ProgramClock::Instance().Now() <= notice_deadline_) return;
   std::lock_guard lock(queue_mutex_);
   if (queued_.empty()) return;
   p_.g.mes.Update([this](std::string& current) {
@@ -77,7 +78,7 @@ void print::ShowMessage(std::stop_token stop) {
   TakeQueuedMessage();
   const std::string message = p_.g.mes.Get();
   if (message.empty()) {
-    if (Clock::now() > notice_deadline_) p_.loop.Post([&f] { f.Imes2.Hide(); });
+    if (tv::form::ProgramClock::Instance().Now() > notice_deadline_) p_.loop.Post([&f] { f.Imes2.Hide(); });
     return;
   }
   std::string shown = std::string(kAttention) + "\n" + text::Substr(message, 1);
@@ -86,7 +87,7 @@ void print::ShowMessage(std::stop_token stop) {
     f.Imes2.Hide();
     f.labmes2.SetText(shown);
   });
-  notice_deadline_ = Clock::now() + timings_.notice;
+  notice_deadline_ = tv::form::ProgramClock::Instance().Now() + timings_.notice;
   tv::form::SleepFor(stop, timings_.blink);
   p_.loop.Post([&f] { f.Imes2.Show(); });
   // A message posted during the blink is not lost: it stays for the next turn.

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/form/event_loop.h"
+#include "platform/form/program_clock.h"
 
 namespace tv::view {
 
@@ -55,7 +56,8 @@ void LoopDriver::Rearm() {
     timer_.stop();
     return;
   }
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - tv::form::EventLoop::Clock::now());
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(tv::form::ProgramClock::Instance().WallTimeOf(*due) -
+                                                                 tv::form::EventLoop::Clock::now());
   timer_.start(static_cast<int>(std::clamp<long long>(wait.count(), 0, 24LL * 3600 * 1000)));
 }
 

@@ -176,5 +176,25 @@ TEST_F(DriverTest, ClosingStopsTheThreadsAndEndsKeyInput) {
   EXPECT_EQ(Run("show Edit23\n"), "Edit23.Text=\n");  // the model can still be read
 }
 
+TEST_F(DriverTest, WaitsSkipTheProgramsPausesButNotItsWork) {
+  // A queued message waits for the shown one's notice time (15 s on the program's clock), longer than
+  // "wait until" waits: the program does nothing but wait meanwhile, so the wait is skipped.
+  program.g.mes = "1Первое";
+  program.pr.QueueMessage("1Второе");
+  EXPECT_EQ(Run("wait until labmes2.Text=Внимание!\\nВторое\n"), "") << last_error;
+
+  // While a thread of the program works on anything but the clock, the clock keeps the wall clock's pace.
+  std::atomic<bool> release{false};
+  program.threads.Start("job", [&](std::stop_token) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  program.g.mes = "1Третье";
+  program.pr.QueueMessage("1Четвёртое");
+  EXPECT_THROW(driver.WaitUntil("labmes2.Text", "Внимание!\\nЧетвёртое", std::chrono::milliseconds(300)),
+               DriverError);
+  release = true;
+  EXPECT_EQ(Run("wait until labmes2.Text=Внимание!\\nЧетвёртое\n"), "") << last_error;
+}
+
 }  // namespace
 }  // namespace tv::app

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/form/program_clock.h"
 #include "worker_fixture.h"
 
 namespace tv::app::test {
@@ -120,12 +121,13 @@ class NoticeTimeTest : public WorkerTest {
 TEST_F(NoticeTimeTest, TheNoticeStaysForItsTimeThenGoes) {
   program.g.mes = "1Готово";
   Run("wait idle\n");
-  const auto shown_at = std::chrono::steady_clock::now();
+  // The program's clock, which the driver moves on over the waits.
+  const auto shown_at = tv::form::ProgramClock::Instance().Now();
   EXPECT_EQ(Run("wait 300\nshow Imes2\n"), "Imes2.Visible=True\n");
   // Hidden on the first turn after the notice time (0.8 s here, 15 s in the program).
   Run("wait 1200\n");
   EXPECT_EQ(Run("show Imes2\n"), "Imes2.Visible=False\n");
-  EXPECT_GE(std::chrono::steady_clock::now() - shown_at, 800ms);
+  EXPECT_GE(tv::form::ProgramClock::Instance().Now() - shown_at, 800ms);
   EXPECT_EQ(NoticeChanges(), (std::vector<std::string>{"shown: Внимание!\nГотово", "hidden"}));
 }
 

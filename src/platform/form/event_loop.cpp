@@ -1,11 +1,19 @@
 #include "platform/form/event_loop.h"
 
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
+#include "platform/form/program_clock.h"
+
 namespace tv::form {
 
-EventLoop::EventLoop() : event_thread_(std::this_thread::get_id()), epoch_(Clock::now()) {}
+namespace {
+// Timers and animations run on the program's clock, which the headless driver may move on past idle waits.
+EventLoop::Clock::time_point ProgramNow() { return ProgramClock::Instance().Now(); }
+}  // namespace
+
+EventLoop::EventLoop() : event_thread_(std::this_thread::get_id()), epoch_(ProgramNow()) {}
 
 EventLoop::~EventLoop() { Close(); }
 
@@ -61,7 +69,7 @@ bool EventLoop::Closed() const {
 
 EventLoop::TimerId EventLoop::AddTimer(std::chrono::milliseconds interval, Task tick, bool repeat) {
   TimerId id = next_timer_++;
-  timers_.emplace(id, Timer{interval, std::move(tick), repeat, Clock::now() + interval});
+  timers_.emplace(id, Timer{interval, std::move(tick), repeat, ProgramNow() + interval});
   Wake();
   return id;
 }
@@ -76,7 +84,7 @@ std::optional<EventLoop::Clock::time_point> EventLoop::NextTimerDue() const {
   return next;
 }
 
-double EventLoop::Now() const { return std::chrono::duration<double>(Clock::now() - epoch_).count(); }
+double EventLoop::Now() const { return std::chrono::duration<double>(ProgramNow() - epoch_).count(); }
 
 void EventLoop::AddBusy() { ++busy_; }
 void EventLoop::RemoveBusy() {
@@ -125,7 +133,7 @@ void EventLoop::Guard(const std::function<void()>& fn) {
 }
 
 bool EventLoop::RunDueTimers() {
-  const auto now = Clock::now();
+  const auto now = ProgramNow();
   std::vector<TimerId> due;
   for (const auto& [id, t] : timers_) {
     if (t.due <= now) due.push_back(id);
@@ -157,7 +165,7 @@ bool EventLoop::RunPending() {
 }
 
 void EventLoop::WaitForWork(Clock::time_point deadline) {
-  if (auto next = NextTimerDue(); next && *next < deadline) deadline = *next;
+  if (auto next = NextTimerDue()) deadline = std::min(deadline, ProgramClock::Instance().WallTimeOf(*next));
   std::unique_lock lock(mutex_);
   cv_.wait_until(lock, deadline, [this] { return !queue_.empty() || closed_; });
 }

@@ -1,7 +1,9 @@
 #include "platform/form/thread_set.h"
 
-#include <condition_variable>
 #include <iostream>
+#include <latch>
+
+#include "platform/form/program_clock.h"
 
 namespace tv::form {
 
@@ -29,7 +31,12 @@ void ThreadSet::Start(std::string name, std::function<void(std::stop_token)> bod
   auto done = std::make_shared<std::atomic<bool>>(false);
   auto handler = handler_;
   Entry& e = threads_.emplace_back(Entry{name, {}, done});
-  e.thread = std::jthread([name, body = std::move(body), done, handler](std::stop_token stop) {
+  // Counted among the set's threads on the program's clock from before Start returns until it ends, so
+  // that the clock never skips past a thread that is just starting (ProgramClock::SkipWhileAsleep).
+  auto counted = std::make_shared<std::latch>(1);
+  e.thread = std::jthread([this, name, body = std::move(body), done, handler, counted](std::stop_token stop) {
+    ProgramClock::Member member(ProgramClock::Instance(), this);
+    counted->count_down();
     try {
       body(stop);
     } catch (...) {
@@ -47,6 +54,7 @@ void ThreadSet::Start(std::string name, std::function<void(std::stop_token)> bod
     }
     done->store(true);
   });
+  counted->wait();
 }
 
 void ThreadSet::StopAll() {
@@ -69,11 +77,7 @@ int ThreadSet::Running() const {
 }
 
 bool SleepFor(std::stop_token stop, std::chrono::milliseconds duration) {
-  std::mutex m;
-  std::condition_variable_any cv;
-  std::unique_lock lock(m);
-  cv.wait_for(lock, stop, duration, [] { return false; });
-  return !stop.stop_requested();
+  return ProgramClock::Instance().SleepFor(std::move(stop), duration);
 }
 
 }  // namespace tv::form

@@ -30,14 +30,6 @@ set(TARVELON_UNITY_ALONE
     src/dispatch/users_list.cpp
     src/platform/net/smtp_client.cpp
     src/platform/office/worksheet.cpp
-    src/worker/account_detail.cpp
-    src/worker/application_data.cpp
-    src/worker/bank_file.cpp
-    src/worker/debtor_lists.cpp
-    src/worker/house_codes.cpp
-    src/worker/jobs/bulk_reassignment.cpp
-    src/worker/jobs/controllers_salary.cpp
-    src/worker/salary_sheet.cpp
     tests/card_documents/card_print_test.cpp
     tests/card_documents/card_writers_test.cpp
     tests/dispatch/job_handover_test.cpp
@@ -50,9 +42,10 @@ set(TARVELON_UNITY_ALONE
     tests/support/pdf_text.cpp
     tests/support/private_cups.cpp
     tests/view/login_screen_test.cpp)
-# Libraries compiled source by source all the same: too many of their sources share file-local names, or
-# (settings) batched, GCC 12 warns falsely (maybe-uninitialized in std::variant) and warnings are errors.
-set(TARVELON_UNITY_OFF tv_cards tv_panels tv_settings)
+# Libraries compiled source by source all the same: too many of their sources share file-local names (the
+# worker's documents each keep their own alignment and border codes), or (settings) batched, GCC 12 warns
+# falsely (maybe-uninitialized in std::variant) and warnings are errors.
+set(TARVELON_UNITY_OFF tv_cards tv_panels tv_settings tv_worker)
 
 # Applies the two lists above to a target of the calling folder; the helpers below call it once the folder
 # is read, so that sources added to their targets afterwards count too.

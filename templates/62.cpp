@@ -11,9 +11,9 @@ void WriteLedger62(const std::string& file) {
   Form form(file);
   lxw_worksheet* sheet = form.sheet;
   worksheet_set_landscape(sheet);
-  // B-E the entity's name (35 characters on one row); F-K the amounts.
-  SetColumns(sheet, 1, 1, 14, form.style.text);
-  SetColumns(sheet, 2, 4, 9, form.style.text);
+  // B-E the entity's name: 35 characters on one row, wide letters too; F-K the amounts.
+  SetColumns(sheet, 1, 1, 24, form.style.text);
+  SetColumns(sheet, 2, 4, 12, form.style.text);
   SetColumns(sheet, 5, 10, 13, form.style.text);
 
   lxw_format* supplier = FormFormat(form.book, 10, true);

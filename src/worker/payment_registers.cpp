@@ -1,5 +1,6 @@
 #include "worker/payment_registers.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -29,6 +30,7 @@ constexpr int kLinesRow = 4, kLineColumns = 6;
 // Payment register: the kinds' names in row 3, the first day in row 4; dates in column 1.
 constexpr int kHeadRow = 3;
 constexpr double kDateWidth = 10, kKindWidth = 9;
+constexpr int kTextLineColumns = 6;
 
 std::string Money(double amount) { return os::FormatFloat("0.00", amount); }
 
@@ -199,12 +201,15 @@ std::vector<std::string> FillPaymentRegister(office::Worksheet& sheet, MemTable&
   sheet.Cells(total_row, 1).HorizontalAlignment(kRight) = "Итого:";
   sheet.Range(kHeadRow, 1, total_row, c).Borders().LineStyle(kContinuous);
 
-  sheet.Range(2, 1, 2, c).MergeCells(true);
-  sheet.Range(1, 1, 1, c).MergeCells(true);
+  // The title, filter and signature lines span at least the width their texts need, however few kinds
+  // have columns.
+  const int text_columns = std::max(c, kTextLineColumns);
+  sheet.Range(2, 1, 2, text_columns).MergeCells(true);
+  sheet.Range(1, 1, 1, text_columns).MergeCells(true);
   sheet.Cells(1, 1).HorizontalAlignment(kLeft) = "Реестр оплат за " + os::FormatDateTime("mmmm yyyy", first_day);
   sheet.Cells(2, 1).HorizontalAlignment(kLeft) = "Фильтр: " + setup.filter;
   const int signature = total_row + 3;
-  sheet.Range(signature, 1, signature, c).MergeCells(true);
+  sheet.Range(signature, 1, signature, text_columns).MergeCells(true);
   sheet.Cells(signature, 1) = Signature(setup.position, setup.user) + " " + os::FormatShortDate(setup.today);
   return notes;
 }

@@ -32,6 +32,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where the scenarios' print service would listen: nowhere.
+constexpr const char* kNoPrintService = "/nonexistent/tarvelon-scenarios/cups.sock";
+
 struct Expected {
   int line;  // in the scenario file
   std::string text;
@@ -150,7 +153,9 @@ int Run(const std::string& drive, const std::string& db_tool, const fs::path& sc
   for (const auto& [screen, dir] : {std::pair<std::string, fs::path>{"1920x1080", folder}, {"1366x768", small_folder}}) {
     const fs::path drive_err = temp.Path() / ("drive-" + screen + ".err");
     const char* path = std::getenv("PATH");
-    std::string command = "PATH=" + Quote(bin.string() + ":" + (path ? path : "/usr/bin:/bin")) + " " + Quote(drive) +
+    // A scenario never prints on the machine's printers: the print service it is given answers nowhere.
+    std::string command = "PATH=" + Quote(bin.string() + ":" + (path ? path : "/usr/bin:/bin")) + " CUPS_SERVER=" +
+                          Quote(kNoPrintService) + " " + Quote(drive) +
                           " --dir " + Quote(dir.string()) + " --screen " + screen + " --check-visibility " +
                           Quote(shots.string()) + " " + Quote(script.string()) + " 2>" + Quote(drive_err.string());
     FILE* pipe = popen(command.c_str(), "r");

@@ -2,8 +2,6 @@
 
 #include <cups/cups.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -22,8 +20,8 @@ void RequireService() {
     httpClose(http);
     return;
   }
-  const int error = errno;
-  throw PrintError("Служба печати недоступна (" + std::string(cupsServer()) + "): " + std::strerror(error));
+  // errno no longer says why: the library has closed its socket since.
+  throw PrintError("Служба печати недоступна (" + std::string(cupsServer()) + "): не отвечает");
 }
 
 // The name of the destination a job goes to, checked against what the server offers, so that a

@@ -58,9 +58,10 @@ TEST(ProgramClockTest, NeverGoesBackAndKeepsPaceWithTheWallClock) {
   const auto now = clock.Now();
   clock.SkipTo(now - 1h);
   EXPECT_GE(clock.Now(), now);
-  // Skipped time stays skipped: the wall-clock time of a moment is earlier than the moment by the skip.
+  // Skipped time stays skipped: the wall-clock time of a moment is earlier than the moment by the skip (less
+  // the moments between reading the clock, skipping and reading both again, which a slow run stretches).
   clock.SkipTo(clock.Now() + 2h);
-  EXPECT_GE(clock.Now() - std::chrono::steady_clock::now(), 2h);
+  EXPECT_GE(clock.Now() - std::chrono::steady_clock::now(), 2h - 1s);
   const auto wall_time_of_now = clock.WallTimeOf(clock.Now());
   EXPECT_LE(wall_time_of_now, std::chrono::steady_clock::now());
 }

@@ -22,11 +22,54 @@ std::string FoldAddressPart(std::string_view part) {
   return out;
 }
 
+HouseParts ParseHouse(std::string_view house) {
+  const std::string folded = FoldAddressPart(house);
+  HouseParts out;
+  size_t at = 0;
+  while (at < folded.size() && folded[at] >= '0' && folded[at] <= '9') ++at;
+  if (at == 0) {
+    out.number = folded;
+    return out;
+  }
+  out.number = folded.substr(0, at);
+  std::string_view rest = std::string_view(folded).substr(at);
+  auto take_building = [&](std::string_view r) {
+    while (!r.empty() && (r.front() == '-' || r.front() == '/')) r.remove_prefix(1);
+    out.building = std::string(r);
+  };
+  if (!rest.empty() && rest.front() == '/') return take_building(rest), out;
+  // The words that open a building; the longest first, so that "корпус" is not read as "к" + "орпус".
+  for (std::string_view word : {"корпус", "корп", "кор", "к"})
+    if (rest.starts_with(word) && rest.size() > word.size()) return take_building(rest.substr(word.size())), out;
+  // One letter after the number, then perhaps a building ("12а/1", "12ак1"); "12-1" is building 1.
+  if (rest.starts_with("-")) rest.remove_prefix(1);
+  if (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') return take_building(rest), out;
+  const std::u32string letters = text::Decode(rest);
+  if (letters.empty()) return out;
+  out.letter = text::Encode(letters.front());
+  rest.remove_prefix(out.letter.size());
+  if (rest.empty()) return out;
+  if (rest.front() == '/') return take_building(rest), out;
+  for (std::string_view word : {"корпус", "корп", "кор", "к"})
+    if (rest.starts_with(word) && rest.size() > word.size()) return take_building(rest.substr(word.size())), out;
+  out.letter += std::string(rest);  // not a building: kept with the letter, so it is never dropped
+  return out;
+}
+
 std::string FoldHouse(std::string_view house, std::string_view building) {
-  std::string folded = FoldAddressPart(house);
-  for (std::string_view word : {"корпус", "корп"}) ReplaceAll(folded, word, "к");
+  HouseParts parts = ParseHouse(house);
   const std::string b = FoldAddressPart(building);
-  return b.empty() ? folded : folded + "к" + b;
+  if (!b.empty()) {
+    const bool one_letter = text::Length(b) == 1 && !(b.front() >= '0' && b.front() <= '9');
+    if (one_letter && parts.letter.empty() && parts.building.empty() && !parts.number.empty() &&
+        parts.number.front() >= '0' && parts.number.front() <= '9')
+      parts.letter = b;
+    else
+      parts.building = parts.building.empty() ? b : parts.building + "/" + b;
+  }
+  std::string out = parts.number + parts.letter;
+  if (!parts.building.empty()) out += "к" + parts.building;
+  return out;
 }
 
 std::string AddressIndex::HouseKey(const Address& a) {

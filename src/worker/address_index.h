@@ -19,7 +19,16 @@ struct Address {
 
 // One part of an address as it is compared.
 std::string FoldAddressPart(std::string_view part);
-// A house and its building as one compared text: "12А" with building "2" is "12ак2".
+
+// A house number read as its parts, folded: "12А" is 12 and "а"; "12/1", "12 к1" and "12 корп. 1" are 12
+// with building "1", never house 121. A text that does not start with a digit ("б/н") is its number whole.
+struct HouseParts {
+  std::string number, letter, building;
+};
+HouseParts ParseHouse(std::string_view house);
+
+// A house and its building as one compared text: "12А" with building "2" is "12ак2". A single letter
+// kept as the building of a house that has none ("12" and "А") is the house's letter, as "12А" is.
 std::string FoldHouse(std::string_view house, std::string_view building);
 
 class AddressIndex {

@@ -1,5 +1,7 @@
 #include "worker/address_index.h"
 
+#include <optional>
+
 #include "platform/text/text.h"
 
 namespace tv::worker {
@@ -11,9 +13,43 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
 }
 
+// The fold of a text of ASCII and the Russian alphabet, byte by byte: every address of a long export
+// file is folded several times, and the general lower-casing costs a locale's rules each time. Nothing
+// when the text holds any other character.
+std::optional<std::string> FoldRussian(std::string_view part) {
+  std::string out;
+  out.reserve(part.size());
+  for (size_t i = 0; i < part.size(); ++i) {
+    const auto c = static_cast<unsigned char>(part[i]);
+    if (c < 0x80) {
+      if (c != ' ' && c != '.' && c != '\t') out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+      continue;
+    }
+    if (i + 1 >= part.size()) return std::nullopt;
+    const auto d = static_cast<unsigned char>(part[i + 1]);
+    ++i;
+    if (c == 0xD0 && d >= 0x90 && d <= 0x9F) {  // А-П
+      out += '\xD0';
+      out += static_cast<char>(d + 0x20);
+    } else if (c == 0xD0 && d >= 0xA0 && d <= 0xAF) {  // Р-Я
+      out += '\xD1';
+      out += static_cast<char>(d - 0x20);
+    } else if ((c == 0xD0 && d == 0x81) || (c == 0xD1 && d == 0x91)) {  // Ё, ё
+      out += "е";
+    } else if ((c == 0xD0 && d >= 0xB0 && d <= 0xBF) || (c == 0xD1 && d >= 0x80 && d <= 0x8F)) {  // а-я
+      out += static_cast<char>(c);
+      out += static_cast<char>(d);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string FoldAddressPart(std::string_view part) {
+  if (std::optional<std::string> quick = FoldRussian(part)) return std::move(*quick);
   std::string folded = text::ToLower(part);
   ReplaceAll(folded, "ё", "е");
   std::string out;

@@ -18,8 +18,18 @@ std::vector<std::string> AddressPartsOf(std::string_view text) {
   return parts;
 }
 
-bool BeginsFolded(const std::string& name, const std::string& folded_part) {
-  return !folded_part.empty() && FoldAddressPart(name).starts_with(folded_part);
+// Of names folded once: the one that is the part itself, else the first that begins with it ("Ивановка"
+// before "Ивановка-2").
+template <typename Named>
+const Named* BestBeginning(const std::vector<Named>& named, const std::string& folded_part) {
+  if (folded_part.empty()) return nullptr;
+  const Named* first = nullptr;
+  for (const Named& n : named) {
+    if (!n.folded.starts_with(folded_part)) continue;
+    if (n.folded == folded_part) return &n;
+    if (!first) first = &n;
+  }
+  return first;
 }
 
 // The type word of a part after the street, folded without its point.
@@ -46,33 +56,20 @@ std::string WithoutTypeWord(std::string_view part) {
 
 ExportAddressMatcher::ExportAddressMatcher(std::vector<BookSettlement> settlements, std::vector<BookStreet> streets)
     : settlements_(std::move(settlements)) {
-  for (BookStreet& s : streets) streets_[s.settlement_id].push_back(std::move(s));
+  for (BookSettlement& s : settlements_) s.folded = FoldAddressPart(s.name);
+  for (BookStreet& s : streets) {
+    s.folded = FoldAddressPart(s.name);
+    streets_[s.settlement_id].push_back(std::move(s));
+  }
 }
 
-// A name that is the part itself comes before one that only begins with it ("Ивановка" before
-// "Ивановка-2"); else the first in the book's order.
 const BookSettlement* ExportAddressMatcher::Settlement(std::string_view name) const {
-  const std::string folded = FoldAddressPart(name);
-  const BookSettlement* first = nullptr;
-  for (const BookSettlement& s : settlements_) {
-    if (!BeginsFolded(s.name, folded)) continue;
-    if (FoldAddressPart(s.name) == folded) return &s;
-    if (!first) first = &s;
-  }
-  return first;
+  return BestBeginning(settlements_, FoldAddressPart(name));
 }
 
 const BookStreet* ExportAddressMatcher::Street(const BookSettlement& settlement, std::string_view name) const {
   auto it = streets_.find(settlement.id);
-  if (it == streets_.end()) return nullptr;
-  const std::string folded = FoldAddressPart(name);
-  const BookStreet* first = nullptr;
-  for (const BookStreet& s : it->second) {
-    if (!BeginsFolded(s.name, folded)) continue;
-    if (FoldAddressPart(s.name) == folded) return &s;
-    if (!first) first = &s;
-  }
-  return first;
+  return it == streets_.end() ? nullptr : BestBeginning(it->second, FoldAddressPart(name));
 }
 
 ExportAddressMatch ExportAddressMatcher::Find(std::string_view text) const {

@@ -18,9 +18,11 @@ namespace tv::worker {
 
 struct BookSettlement {
   std::string id, name;
+  std::string folded = {};  // filled by the matcher
 };
 struct BookStreet {
   std::string name, settlement_id;  // punkt of ulic
+  std::string folded = {};          // filled by the matcher
 };
 
 // The part without its type word: what follows the first blank ("г. Сосновка" is "Сосновка"), or what

@@ -29,6 +29,14 @@ TEST(HouseNumbers, ReadAsNumberLetterAndBuilding) {
   EXPECT_NE(FoldHouse("12А", ""), FoldHouse("12", ""));
 }
 
+TEST(AddressParts, FoldedAlikeWhateverTheirCase) {
+  // The whole alphabet both ways, ё as е; blanks and points do not count; other scripts fold too.
+  EXPECT_EQ(worker::FoldAddressPart("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"), "абвгдеежзийклмнопрстуфхцчшщъыьэюя");
+  EXPECT_EQ(worker::FoldAddressPart("абвгдеёжзийклмнопрстуфхцчшщъыьэюя"), "абвгдеежзийклмнопрстуфхцчшщъыьэюя");
+  EXPECT_EQ(worker::FoldAddressPart(" Ул. Лёсная 5-Я\t"), "уллесная5-я");
+  EXPECT_EQ(worker::FoldAddressPart("Ÿsel Straße Ї"), "ÿselstraßeї");
+}
+
 class ExportAddresses : public ::testing::Test {
  protected:
   ExportAddresses()

@@ -114,6 +114,9 @@ TEST_F(StateSystemLoad, MeterNumbersGoToTheMeterTheRowNames) {
   EXPECT_TRUE(OnBoard("Строка 4: у лицевого счета 1001 приборов учета 2, прибора с номером \"N-9\" среди них нет"));
   EXPECT_TRUE(OnBoard("Строка 6: у лицевого счета 1003 нет приборов учета"));
   EXPECT_TRUE(OnBoard("Строка 8: ЕЛС E5 не найден"));
+  // An export without data: row 3 is read all the same, and skipped.
+  EXPECT_EQ(Load("Экспорт сведений о приборах учета (пустой).xlsx", {{}}),
+            "1Экспорт сведений о приборах учета!\nОбновлено 0\nПрочитано строк 1, пропущено 1");
 }
 
 TEST_F(StateSystemLoad, HousingObjectsGiveTheHouseCodeAndBothPremisesIds) {

@@ -43,7 +43,7 @@ class IdentityPlan {
       if (entries_.contains(id)) continue;
       Entry& e = Add(id, true);
       for (int f = 0; f < kFiasFields; ++f) e.stored[f] = e.value[f] = row[f + 1].AsText();
-      Index(id, e);
+      for (FiasField f : {kUnifiedNumber, kHouseCode}) Index(id, f, e.value[f]);
     }
   }
 
@@ -54,7 +54,7 @@ class IdentityPlan {
     Entry& e = it == entries_.end() ? Add(id, false) : it->second;
     e.value[field] = value;
     e.given[field] = true;
-    Index(id, e);
+    if (field == kUnifiedNumber || field == kHouseCode) Index(id, field, value);
   }
 
   // The account numbers whose row holds this unified number (or house code) now.
@@ -63,8 +63,7 @@ class IdentityPlan {
     const auto& index = field == kUnifiedNumber ? by_number_ : by_house_;
     if (auto it = index.find(value); it != index.end())
       for (const std::string& id : it->second)
-        if (entries_.at(id).value[field] == value && std::find(out.begin(), out.end(), id) == out.end())
-          out.push_back(id);
+        if (entries_.at(id).value[field] == value) out.push_back(id);
     return out;
   }
 
@@ -107,9 +106,11 @@ class IdentityPlan {
     e.exists = exists;
     return e;
   }
-  void Index(const std::string& id, const Entry& e) {
-    if (!e.value[kUnifiedNumber].empty()) by_number_[e.value[kUnifiedNumber]].push_back(id);
-    if (!e.value[kHouseCode].empty()) by_house_[e.value[kHouseCode]].push_back(id);
+  // Rows stay under a value they no longer hold; WithValue passes them by.
+  void Index(const std::string& id, FiasField field, const std::string& value) {
+    if (value.empty()) return;
+    std::vector<std::string>& ids = (field == kUnifiedNumber ? by_number_ : by_house_)[value];
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
 
   std::unordered_map<std::string, Entry> entries_;

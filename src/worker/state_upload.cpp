@@ -49,6 +49,27 @@ struct UploadRowCells {
   std::vector<std::vector<Value>> rows;  // by block; an empty one adds no row to its block
 };
 
+// Where a kind's sheet takes its values: from a fixed first row and column 1, so many columns wide, with
+// so many rows written empty below the data.
+struct UploadBlock {
+  int sheet, first_row, columns, empty_rows;
+  int next_row = 0;
+};
+
+std::vector<UploadBlock> UploadBlocks(UploadKind kind) {
+  switch (kind) {
+    case UploadKind::kReadings:
+      return {{1, 2, 9, 2}};
+    case UploadKind::kMeters:
+      return {{1, 2, 33, 2}};
+    case UploadKind::kAccounts:
+      return {{1, 3, 21, 1}, {2, 3, 5, 1}, {3, 3, 9, 1}};
+    case UploadKind::kPaymentDocuments:
+      return {{1, 4, 23, 1}, {2, 4, 37, 1}, {3, 3, 4, 1}, {4, 3, 3, 1}, {9, 2, 8, 0}};
+  }
+  return {};
+}
+
 struct UploadContext {
   data::Tables& month;
   const data::PeriodCode& open;
@@ -188,10 +209,17 @@ std::string VerifiedOn(std::string_view due) {
   return os::FormatShortDate(back);
 }
 
-UploadTable BuildUpload(UploadKind kind, data::Tables& month, const data::PeriodCode& open, MemTable& fias,
-                        const UploadReferences& refs, const std::function<os::DateTime()>& now) {
-  MemTable* const tables[] = {&month.KartMemTable, &month.countsMemTable, &month.nachMemTable, &month.udobMemTable,
-                              &month.tarifMemTable, &fias};
+UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& month, const data::PeriodCode& open,
+                        MemTable& fias, const UploadReferences& refs, const std::function<os::DateTime()>& now) {
+  std::vector<UploadBlock> blocks = UploadBlocks(kind);
+  for (const UploadBlock& b : blocks)
+    if (b.sheet > book.WorksheetCount())
+      throw office::OfficeError("В шаблоне нет листа " + std::to_string(b.sheet) + ": листов " +
+                                std::to_string(book.WorksheetCount()));
+  for (UploadBlock& b : blocks) b.next_row = b.first_row;
+
+  MemTable* const tables[] = {&month.KartMemTable, &month.countsMemTable, &month.nachMemTable,
+                              &month.udobMemTable, &month.tarifMemTable,  &fias};
   std::vector<MemTable::Holder> holds;
   for (MemTable* t : tables) {
     holds.push_back(t->Hold());
@@ -199,21 +227,7 @@ UploadTable BuildUpload(UploadKind kind, data::Tables& month, const data::Period
   }
   UploadContext c(month, open, refs, now);
 
-  UploadTable out;
-  switch (kind) {
-    case UploadKind::kReadings:
-      out.blocks = {{1, 2, 9, 2, {}}};
-      break;
-    case UploadKind::kMeters:
-      out.blocks = {{1, 2, 33, 2, {}}};
-      break;
-    case UploadKind::kAccounts:
-      out.blocks = {{1, 3, 21, 1, {}}, {2, 3, 5, 1, {}}, {3, 3, 9, 1, {}}};
-      break;
-    case UploadKind::kPaymentDocuments:
-      out.blocks = {{1, 4, 23, 1, {}}, {2, 4, 37, 1, {}}, {3, 3, 4, 1, {}}, {4, 3, 3, 1, {}}, {9, 2, 8, 0, {}}};
-      break;
-  }
+  UploadResult out;
 
   // Accounts by number, the first of a number wins.
   std::unordered_map<std::string, size_t> accounts;
@@ -374,26 +388,21 @@ UploadTable BuildUpload(UploadKind kind, data::Tables& month, const data::Period
       out.failed.push_back("Строка " + std::to_string(n) + ", лицевой счет " + kod + ": " + e.what());
       continue;
     }
-    for (size_t b = 0; b < cells.rows.size(); ++b)
-      if (!cells.rows[b].empty()) out.blocks[b].rows.push_back(std::move(cells.rows[b]));
+    for (size_t b = 0; b < cells.rows.size(); ++b) {
+      if (cells.rows[b].empty()) continue;
+      UploadBlock& block = blocks[b];
+      std::vector<std::vector<Value>> one;
+      one.push_back(std::move(cells.rows[b]));
+      book.Worksheets(block.sheet).Range(block.next_row, 1, block.next_row, block.columns).Value(one);
+      ++block.next_row;
+    }
     ++n;
   }
+  for (const UploadBlock& b : blocks)
+    if (b.empty_rows > 0)
+      book.Worksheets(b.sheet).Range(b.next_row, 1, b.next_row + b.empty_rows - 1, b.columns) = Value::Null();
   out.written = n - 1;
   return out;
-}
-
-void WriteUpload(office::Workbook& book, const UploadTable& table) {
-  for (const UploadBlock& b : table.blocks)
-    if (b.sheet > book.WorksheetCount())
-      throw office::OfficeError("В шаблоне нет листа " + std::to_string(b.sheet) + ": листов " +
-                                std::to_string(book.WorksheetCount()));
-  for (const UploadBlock& b : table.blocks) {
-    office::Worksheet& sheet = book.Worksheets(b.sheet);
-    const int data_rows = static_cast<int>(b.rows.size());
-    if (data_rows > 0) sheet.Range(b.first_row, 1, b.first_row + data_rows - 1, b.columns).Value(b.rows);
-    if (b.empty_rows > 0)
-      sheet.Range(b.first_row + data_rows, 1, b.first_row + data_rows + b.empty_rows - 1, b.columns) = Value::Null();
-  }
 }
 
 }  // namespace tv::worker

@@ -32,39 +32,29 @@ extern const MonthColumns kStateUploadMonth[5];
 struct UploadReferences {
   std::unordered_map<std::string, std::string> meter_kinds;   // pribuch: id -> prib
   std::unordered_map<std::string, std::string> meter_models;  // model_pribor: id -> name
-  std::string ogrn, kpp, usl, iddog, datadog, bik, rc;         // of `last`
+  std::string ogrn, kpp, usl, iddog, datadog, bik, rc;        // of `last`
 };
 UploadReferences ReadUploadReferences(sql::Query& q);
 
-struct UploadBlock {
-  int sheet = 1;      // worksheet number, from 1
-  int first_row = 1;  // of the data
-  int columns = 1;    // written from column 1
-  int empty_rows = 0;  // written empty below the data
-  std::vector<std::vector<Value>> rows;
-};
-
-struct UploadTable {
-  std::vector<UploadBlock> blocks;
+struct UploadResult {
   int written = 0;
   std::vector<std::string> failed;  // one line per identity row left out
 };
 
-// month: the open month's copy (kStateUploadMonth's tables at least), unfiltered; fias: the identity
-// table whole; now: the moment the payment documents' ids are stamped with (each row its own reading).
-UploadTable BuildUpload(UploadKind kind, data::Tables& month, const data::PeriodCode& open, MemTable& fias,
-                        const UploadReferences& refs, const std::function<os::DateTime()>& now = os::Now);
-
-// Writes each block into its sheet. Throws office::OfficeError, before writing anything, when the
+// Fills the kind's sheets of the template. month: the open month's copy (kStateUploadMonth's tables at
+// least), unfiltered; fias: the identity table whole; now: the moment the payment documents' ids are
+// stamped with (each row its own reading). Throws office::OfficeError, before writing anything, when the
 // workbook lacks a sheet the kind fills.
-void WriteUpload(office::Workbook& book, const UploadTable& table);
+UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& month, const data::PeriodCode& open,
+                        MemTable& fias, const UploadReferences& refs,
+                        const std::function<os::DateTime()>& now = os::Now);
 
 // The month's norms and tariffs by code, the first row of a code wins.
 struct UploadTariffs {
   struct Norm {
     std::string kind, tariff;  // pr_nach, id_tarf
   };
-  std::unordered_map<std::string, Norm> norms;   // udob by kod
+  std::unordered_map<std::string, Norm> norms;     // udob by kod
   std::unordered_map<std::string, double> prices;  // tarif's price with tax by kod
 };
 UploadTariffs ReadUploadTariffs(MemTable& norms, MemTable& tariffs);

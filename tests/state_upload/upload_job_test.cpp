@@ -137,12 +137,14 @@ TEST_F(StateUpload, ReadingsOfFirstMetersWithAStateNumber) {
   const fs::path file = Template("Шаблон импорта показаний ИПУ 03.xlsx", 1, 1);
   EXPECT_EQ(Upload(file), "1Шаблон импорта показаний ИПУ выгружен!\nДобавлено записей  2");
   EXPECT_EQ(Row(file, 1, 1, 3), (std::vector<std::string>{"Поле 1.1", "Поле 1.2", "Поле 1.3"}));
-  EXPECT_EQ(Row(file, 1, 2, 10),
-            Expected(10, {{1, One("select adr from KART0325 where kod = '1001'")},
-                          {2, One("select vm_am_plom from COUNTS0325 where vm_nomer = 'N-1'")},
-                          {3, "Холодная вода"}, {5, "130"}, {8, "25.03.2025"}, {9, "нет"}}));
-  EXPECT_EQ(Row(file, 1, 3, 9), Expected(9, {{1, "Мира 4"}, {2, "G-4"}, {3, "Холодная вода"}, {5, "44"},
-                                             {8, "20.03.2025"}, {9, "нет"}}));
+  EXPECT_EQ(Row(file, 1, 2, 10), Expected(10, {{1, One("select adr from KART0325 where kod = '1001'")},
+                                               {2, One("select vm_am_plom from COUNTS0325 where vm_nomer = 'N-1'")},
+                                               {3, "Холодная вода"},
+                                               {5, "130"},
+                                               {8, "25.03.2025"},
+                                               {9, "нет"}}));
+  EXPECT_EQ(Row(file, 1, 3, 9),
+            Expected(9, {{1, "Мира 4"}, {2, "G-4"}, {3, "Холодная вода"}, {5, "44"}, {8, "20.03.2025"}, {9, "нет"}}));
   EXPECT_EQ(office::Workbook::Open(file)->Worksheets(1).Cells(2, 5).Value().AsNumber(), std::optional<double>(130));
   // The two rows below the data are written empty; what lies further down stays.
   EXPECT_EQ(Row(file, 1, 4, 9), Expected(9, {}));
@@ -154,21 +156,35 @@ TEST_F(StateUpload, MeterInformationOfFirstMetersAndARowThatFailsClosesUp) {
   const fs::path file = Template("Шаблон импорта сведений о ПУ.xlsx", 1, 1);
   EXPECT_EQ(Upload(file), "1Шаблон импорта сведений о ПУ выгружен!\nДобавлено записей  2\nНе выгружено записей  1");
   const std::vector<std::pair<int, std::string>> fixed = {
-      {3, "Индивидуальный"}, {11, "нет"}, {13, "нет"}, {16, "Холодная вода"}, {17, "Кубический метр"},
-      {18, "Однотарифный"}, {27, "6 лет"}, {28, "нет"}, {30, "нет"}, {32, "нет"}};
+      {3, "Индивидуальный"}, {11, "нет"},   {13, "нет"}, {16, "Холодная вода"}, {17, "Кубический метр"},
+      {18, "Однотарифный"},  {27, "6 лет"}, {28, "нет"}, {30, "нет"},           {32, "нет"}};
   auto with = [&](std::vector<std::pair<int, std::string>> cells) {
     cells.insert(cells.end(), fixed.begin(), fixed.end());
     return Expected(33, cells);
   };
   // Both premises ids: only the second, in column 8. A due date of 29 February six years back.
-  EXPECT_EQ(Row(file, 1, 2, 33),
-            with({{2, "N-1"}, {4, "Счетчик воды"}, {5, "СГВ-15"}, {6, "Лесная 1-1"}, {8, "U2-a"}, {10, "E1"},
-                  {19, "130"}, {23, "28.02.2022"}, {24, "28.02.2022"}, {25, "28.02.2022"}, {26, "28.02.2022"},
-                  {33, "G-1"}}));
+  EXPECT_EQ(Row(file, 1, 2, 33), with({{2, "N-1"},
+                                       {4, "Счетчик воды"},
+                                       {5, "СГВ-15"},
+                                       {6, "Лесная 1-1"},
+                                       {8, "U2-a"},
+                                       {10, "E1"},
+                                       {19, "130"},
+                                       {23, "28.02.2022"},
+                                       {24, "28.02.2022"},
+                                       {25, "28.02.2022"},
+                                       {26, "28.02.2022"},
+                                       {33, "G-1"}}));
   // A meter without a number gives the account number; no kind, no model, no state number.
-  EXPECT_EQ(Row(file, 1, 3, 33),
-            with({{2, "1002"}, {6, "Лесная 2"}, {7, "U1-b"}, {10, "E2"}, {19, "7,5"}, {23, "15.03.2025"},
-                  {24, "15.03.2025"}, {25, "15.03.2025"}, {26, "15.03.2025"}}));
+  EXPECT_EQ(Row(file, 1, 3, 33), with({{2, "1002"},
+                                       {6, "Лесная 2"},
+                                       {7, "U1-b"},
+                                       {10, "E2"},
+                                       {19, "7,5"},
+                                       {23, "15.03.2025"},
+                                       {24, "15.03.2025"},
+                                       {25, "15.03.2025"},
+                                       {26, "15.03.2025"}}));
   // 1004's due date is no date: its row is left out and named, the rows below it are the block's empty ones.
   EXPECT_EQ(Row(file, 1, 4, 33), Expected(33, {}));
   EXPECT_EQ(Row(file, 1, 5, 33), Expected(33, {}));
@@ -192,8 +208,7 @@ TEST_F(StateUpload, PersonalAccountsOnThreeSheets) {
                 holder({{1, "2"}, {2, "1002"}, {3, "E2"}, {7, "Петров"}, {9, "Пётр"}, {21, "1"}}),
                 holder({{1, "3"}, {2, "1003"}, {3, "E3"}, {9, "Сидоров"}}),
                 holder({{1, "4"}, {2, "1004"}, {3, "E4"}, {7, "Кузнецов"}, {8, "Пётр"}, {9, "Петрович Мл"}}),
-                holder({{1, "5"}, {2, "1006"}, {3, "E6"}, {7, "Орлова"}, {9, "Анна"}}),
-                Expected(21, {})}));
+                holder({{1, "5"}, {2, "1006"}, {3, "E6"}, {7, "Орлова"}, {9, "Анна"}}), Expected(21, {})}));
   // A flat number rounded to a whole one; a house (0) is no dwelling; an empty house code stays empty.
   EXPECT_EQ(Cells(file, 2, 3, 8, 5),
             (std::vector<std::vector<std::string>>{
@@ -226,22 +241,59 @@ TEST_F(StateUpload, PaymentDocumentsOfTheOpenMonth) {
         << docs[static_cast<size_t>(i)];
 
   // A last payment of exactly 5000 is not quoted; 4999.99 is, with its date. The month is the open one.
-  EXPECT_EQ(head, (std::vector<std::vector<std::string>>{
-                      Expected(23, {{1, "E1"}, {2, "Текущий"}, {3, docs[0]}, {4, "03.2025"}, {9, "249,50"},
-                                    {10, "0,00"}, {14, "1234,50"}, {22, ogrn}, {23, kpp}}),
-                      Expected(23, {{1, "E2"}, {2, "Текущий"}, {3, docs[1]}, {4, "03.2025"}, {9, "20,00"},
-                                    {10, "4999,99"}, {12, "06.03.2025"}, {14, "-10,00"}, {22, ogrn}, {23, kpp}}),
-                      Expected(23, {{1, "E4"}, {2, "Текущий"}, {3, docs[2]}, {4, "03.2025"}, {9, "0,00"},
-                                    {10, "0,00"}, {14, "15,00"}, {22, ogrn}, {23, kpp}}),
-                      Expected(23, {{1, "E6"}, {2, "Текущий"}, {3, docs[3]}, {4, "03.2025"}, {9, "0,00"},
-                                    {10, "0,00"}, {14, "100,00"}, {22, ogrn}, {23, kpp}}),
-                      Expected(23, {})}));
+  EXPECT_EQ(head, (std::vector<std::vector<std::string>>{Expected(23, {{1, "E1"},
+                                                                       {2, "Текущий"},
+                                                                       {3, docs[0]},
+                                                                       {4, "03.2025"},
+                                                                       {9, "249,50"},
+                                                                       {10, "0,00"},
+                                                                       {14, "1234,50"},
+                                                                       {22, ogrn},
+                                                                       {23, kpp}}),
+                                                         Expected(23, {{1, "E2"},
+                                                                       {2, "Текущий"},
+                                                                       {3, docs[1]},
+                                                                       {4, "03.2025"},
+                                                                       {9, "20,00"},
+                                                                       {10, "4999,99"},
+                                                                       {12, "06.03.2025"},
+                                                                       {14, "-10,00"},
+                                                                       {22, ogrn},
+                                                                       {23, kpp}}),
+                                                         Expected(23, {{1, "E4"},
+                                                                       {2, "Текущий"},
+                                                                       {3, docs[2]},
+                                                                       {4, "03.2025"},
+                                                                       {9, "0,00"},
+                                                                       {10, "0,00"},
+                                                                       {14, "15,00"},
+                                                                       {22, ogrn},
+                                                                       {23, kpp}}),
+                                                         Expected(23, {{1, "E6"},
+                                                                       {2, "Текущий"},
+                                                                       {3, docs[3]},
+                                                                       {4, "03.2025"},
+                                                                       {9, "0,00"},
+                                                                       {10, "0,00"},
+                                                                       {14, "100,00"},
+                                                                       {22, ogrn},
+                                                                       {23, kpp}}),
+                                                         Expected(23, {})}));
   EXPECT_EQ(One("select cast(sum(summa) as numeric(18, 2)) from nach0325 where id = '1'"), "249.5");
 
   auto service = [&](int i, const char* basis, const char* kol, const char* tariffs, const char* charged,
                      const char* opening, const char* saldo) {
-    return Expected(37, {{1, docs[static_cast<size_t>(i)]}, {2, usl}, {4, basis}, {5, kol}, {8, tariffs},
-                         {9, charged}, {15, charged}, {16, opening}, {21, saldo}, {35, ogrn}, {36, kpp},
+    return Expected(37, {{1, docs[static_cast<size_t>(i)]},
+                         {2, usl},
+                         {4, basis},
+                         {5, kol},
+                         {8, tariffs},
+                         {9, charged},
+                         {15, charged},
+                         {16, opening},
+                         {21, saldo},
+                         {35, ogrn},
+                         {36, kpp},
                          {37, std::to_string(i + 1)}});
   };
   // The tariff sum: both kinds of 1001's services, 1002's one; an account without a meter is on the norm.
@@ -253,22 +305,20 @@ TEST_F(StateUpload, PaymentDocumentsOfTheOpenMonth) {
                 service(3, "Норматив", "0", "0,00", "0,00", "100,00", "100,00"), Expected(37, {})}));
 
   // The meters' sheets hold the three accounts with a meter, counted apart from the documents.
-  EXPECT_EQ(Cells(file, 3, 3, 6, 4),
-            (std::vector<std::vector<std::string>>{{docs[0], "СВ-N-1", "120", "м[3*]"},
-                                                   {docs[1], "ВК-", "7", "м[3*]"},
-                                                   {docs[2], "Д-N-4", "40", "м[3*]"},
-                                                   Expected(4, {})}));
+  EXPECT_EQ(Cells(file, 3, 3, 6, 4), (std::vector<std::vector<std::string>>{{docs[0], "СВ-N-1", "120", "м[3*]"},
+                                                                            {docs[1], "ВК-", "7", "м[3*]"},
+                                                                            {docs[2], "Д-N-4", "40", "м[3*]"},
+                                                                            Expected(4, {})}));
   EXPECT_EQ(Cells(file, 4, 3, 6, 3),
-            (std::vector<std::vector<std::string>>{{docs[0], "СВ-N-1", usl}, {docs[1], "ВК-", usl},
-                                                   {docs[2], "Д-N-4", usl}, Expected(3, {})}));
+            (std::vector<std::vector<std::string>>{
+                {docs[0], "СВ-N-1", usl}, {docs[1], "ВК-", usl}, {docs[2], "Д-N-4", usl}, Expected(3, {})}));
   const std::string bik = One("select bik from last"), rc = One("select rc from last");
   EXPECT_EQ(Cells(file, 9, 2, 6, 8),
-            (std::vector<std::vector<std::string>>{
-                {docs[0], "1", bik, rc, "1001", "249,50", "985,00", "1234,50"},
-                {docs[1], "2", bik, rc, "1002", "20,00", "-30,00", "-10,00"},
-                {docs[2], "3", bik, rc, "1004", "0,00", "15,00", "15,00"},
-                {docs[3], "4", bik, rc, "1006", "0,00", "100,00", "100,00"},
-                Expected(8, {})}));
+            (std::vector<std::vector<std::string>>{{docs[0], "1", bik, rc, "1001", "249,50", "985,00", "1234,50"},
+                                                   {docs[1], "2", bik, rc, "1002", "20,00", "-30,00", "-10,00"},
+                                                   {docs[2], "3", bik, rc, "1004", "0,00", "15,00", "15,00"},
+                                                   {docs[3], "4", bik, rc, "1006", "0,00", "100,00", "100,00"},
+                                                   Expected(8, {})}));
   // The sheets no kind fills keep the template's headers and nothing else.
   EXPECT_EQ(Row(file, 5, 4, 2), Expected(2, {}));
   EXPECT_EQ(Row(file, 5, 1, 1), Expected(1, {{1, "Поле 1.1"}}));

@@ -37,7 +37,8 @@ TEST(UploadVerifiedOn, SixYearsBackAndALeapDayToTheTwentyEighthOfAYearWithout) {
 }
 
 TEST(UploadVerifiedOn, ATextThatIsNoDateIsRefused) {
-  for (const char* bad : {"", "нет", "29.02.2030", "15.03.20ab"}) EXPECT_THROW(VerifiedOn(bad), std::runtime_error) << bad;
+  for (const char* bad : {"", "нет", "29.02.2030", "15.03.20ab"})
+    EXPECT_THROW(VerifiedOn(bad), std::runtime_error) << bad;
 }
 
 UploadTariffs SampleTariffs() {
@@ -54,13 +55,13 @@ TEST(UploadTariffSum, EachChargeKindsFirstNormPricedOnce) {
     double sum;
   } cases[] = {
       {"t1ru5dt2ru7d", 50.5},
-      {"t1ru5dt1ru6d", 30.5},        // a second norm of kind 1 is not added
-      {"t1ru6dt1ru5d", 1000},        // the first one of the kind counts
-      {"t11ru8dt1ru5d", 37.75},      // kind 1 is not taken for part of kind 11
-      {"t3ru9dt2ru7d", 20},          // a norm whose tariff is missing adds nothing
-      {"t1ru404dt2ru7d", 20},        // a norm that is missing adds nothing
-      {"u5dt1ru5d", 30.5},           // a string starting inside a token goes on at the next one
-      {"t1ru5", 0},                  // a token cut short ends the walk
+      {"t1ru5dt1ru6d", 30.5},    // a second norm of kind 1 is not added
+      {"t1ru6dt1ru5d", 1000},    // the first one of the kind counts
+      {"t11ru8dt1ru5d", 37.75},  // kind 1 is not taken for part of kind 11
+      {"t3ru9dt2ru7d", 20},      // a norm whose tariff is missing adds nothing
+      {"t1ru404dt2ru7d", 20},    // a norm that is missing adds nothing
+      {"u5dt1ru5d", 30.5},       // a string starting inside a token goes on at the next one
+      {"t1ru5", 0},              // a token cut short ends the walk
       {"", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(UploadTariffSum(c.tokens, t), c.sum) << c.tokens;

@@ -40,11 +40,10 @@ void StateSystemUpload(program::Program& p) {
     month.FiasMemTable.LoadFrom(*cursor);
   }
   const worker::UploadReferences refs = worker::ReadUploadReferences(q);
-  const worker::UploadTable table = worker::BuildUpload(*kind, month, open, month.FiasMemTable, refs);
 
   // The chosen file itself is read; the workbook is written beside it and put in its place only whole.
   const auto book = office::Workbook::Open(*file);
-  worker::WriteUpload(*book, table);
+  const worker::UploadResult table = worker::FillUpload(*book, *kind, month, open, month.FiasMemTable, refs);
   book->Save(*file);
 
   std::string figures = "Добавлено записей  " + std::to_string(table.written);

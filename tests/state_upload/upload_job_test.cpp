@@ -349,5 +349,15 @@ TEST_F(StateUpload, ATemplateLackingASheetIsNotWritten) {
   EXPECT_EQ(Bytes(file), before);
 }
 
+TEST_F(StateUpload, AFileThatIsNoWorkbookIsToldAndLeftAlone) {
+  const fs::path file = dir.Path() / "Шаблон импорта ЛС.xlsx";
+  std::ofstream(file, std::ios::binary) << "не книга";
+  const std::string said = Upload(file);
+  EXPECT_TRUE(said.starts_with("1")) << said;
+  EXPECT_NE(said.find("Шаблон импорта ЛС.xlsx"), std::string::npos) << said;
+  EXPECT_EQ(Bytes(file), "не книга");
+  EXPECT_FALSE(fs::exists(dir.Path() / "Шаблон импорта ЛС.xlsx.tmp"));
+}
+
 }  // namespace
 }  // namespace tv::panels::test

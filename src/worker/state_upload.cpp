@@ -70,23 +70,15 @@ std::vector<UploadBlock> UploadBlocks(UploadKind kind) {
   return {};
 }
 
-struct UploadContext {
-  data::Tables& month;
-  const data::PeriodCode& open;
-  const UploadReferences& refs;
-  const std::function<os::DateTime()>& now;
+// The month's tables as the rows read them: columns found once, records grouped by account once.
+struct UploadMonthRows {
   RowReader kart, meters;
   MonthGroups groups;
   UploadTariffs tariffs;
   RowReader charges;
 
-  UploadContext(data::Tables& m, const data::PeriodCode& o, const UploadReferences& r,
-                const std::function<os::DateTime()>& n)
-      : month(m),
-        open(o),
-        refs(r),
-        now(n),
-        kart(m.KartMemTable, {"kod", "adr", "name", "k_chel", "kvi", "udob", "saldo", "summa_op", "data_op"}),
+  explicit UploadMonthRows(data::Tables& m)
+      : kart(m.KartMemTable, {"kod", "adr", "name", "k_chel", "kvi", "udob", "saldo", "summa_op", "data_op"}),
         meters(m.countsMemTable, {"ind_cou", "nom_cou", "pr_count", "vm_dk", "vm_pokn", "vm_pokk", "vm_nomer",
                                   "vm_am_plom", "data_pokk"}),
         groups(m, {"counts", "nach"}),
@@ -94,8 +86,13 @@ struct UploadContext {
         charges(m.nachMemTable, {"kol", "summa"}) {}
 };
 
-enum UploadKartField { kKod, kAdr, kName, kKChel, kKvi, kUdob, kSaldo, kSummaOp, kDataOp };
-enum UploadMeterField { kIndCou, kNomCou, kPrCount, kVmDk, kVmPokn, kVmPokk, kVmNomer, kVmAmPlom, kDataPokk };
+// The places of the columns in the readers above.
+namespace upload_kart {
+enum Column { kKod, kAdr, kName, kKChel, kKvi, kUdob, kSaldo, kSummaOp, kDataOp };
+}  // namespace upload_kart
+namespace upload_meter {
+enum Column { kIndCou, kNomCou, kPrCount, kVmDk, kVmPokn, kVmPokk, kVmNomer, kVmAmPlom, kDataPokk };
+}  // namespace upload_meter
 
 struct UploadIdentity {
   std::string els, fias, un1, un2;
@@ -104,14 +101,14 @@ struct UploadIdentity {
 std::vector<Value> UploadRow(int columns) { return std::vector<Value>(static_cast<size_t>(columns)); }
 void UploadSet(std::vector<Value>& row, int column, Value v) { row[static_cast<size_t>(column - 1)] = std::move(v); }
 
-std::string Lookup(const std::unordered_map<std::string, std::string>& book, const std::string& key) {
+std::string UploadLookup(const std::unordered_map<std::string, std::string>& book, const std::string& key) {
   const auto found = book.find(UploadTrimmed(key));
   return found == book.end() ? std::string() : found->second;
 }
 
 // Surname up to the first blank, first name up to the second, the rest the patronymic: a name of one
 // word is all patronymic, of two words the second is.
-void SplitHolderName(const std::string& name, std::string& surname, std::string& first, std::string& patronymic) {
+void UploadSplitName(const std::string& name, std::string& surname, std::string& first, std::string& patronymic) {
   surname.clear();
   first.clear();
   const size_t a = name.find(' ');
@@ -130,7 +127,7 @@ void SplitHolderName(const std::string& name, std::string& surname, std::string&
   patronymic = rest.substr(b + 1);
 }
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string UploadTwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 }  // namespace
 
@@ -225,16 +222,16 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
     holds.push_back(t->Hold());
     t->SetFiltered(false);
   }
-  UploadContext c(month, open, refs, now);
+  UploadMonthRows c(month);
 
   UploadResult out;
 
   // Accounts by number, the first of a number wins.
   std::unordered_map<std::string, size_t> accounts;
   for (size_t a = 0; a < c.groups.AccountCount(); ++a)
-    accounts.try_emplace(UploadTrimmed(c.kart.Text(static_cast<int>(a) + 1, kKod)), a);
+    accounts.try_emplace(UploadTrimmed(c.kart.Text(static_cast<int>(a) + 1, upload_kart::kKod)), a);
 
-  const std::string month_text = TwoDigits(open.Month()) + "." + std::to_string(open.Year());
+  const std::string month_text = UploadTwoDigits(open.Month()) + "." + std::to_string(open.Year());
   const RowReader ids(fias, {"id", "els", "fias", "un1", "un2"});
   int n = 1;
   for (int f = 1; f <= ids.Count(); ++f) {
@@ -249,31 +246,31 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
     const std::span<const int> counts = c.groups.Rows("counts", a);
     const int meter = counts.empty() ? 0 : counts.front();
     if ((kind == UploadKind::kReadings || kind == UploadKind::kMeters) && meter == 0) continue;
-    if (kind == UploadKind::kReadings && UploadTrimmed(c.meters.Text(meter, kVmAmPlom)).empty()) continue;
+    if (kind == UploadKind::kReadings && UploadTrimmed(c.meters.Text(meter, upload_meter::kVmAmPlom)).empty()) continue;
 
-    const std::string kod = UploadTrimmed(c.kart.Text(k, kKod));
+    const std::string kod = UploadTrimmed(c.kart.Text(k, upload_kart::kKod));
     UploadRowCells cells;
     try {
       switch (kind) {
         case UploadKind::kReadings: {
           auto row = UploadRow(9);
-          UploadSet(row, 1, UploadText(c.kart.Text(k, kAdr)));
-          UploadSet(row, 2, c.meters.Text(meter, kVmAmPlom));
+          UploadSet(row, 1, UploadText(c.kart.Text(k, upload_kart::kAdr)));
+          UploadSet(row, 2, c.meters.Text(meter, upload_meter::kVmAmPlom));
           UploadSet(row, 3, kColdWater);
-          UploadSet(row, 5, UploadNumberOrText(c.meters.Text(meter, kVmPokk)));
-          UploadSet(row, 8, UploadText(c.meters.Text(meter, kDataPokk)));
+          UploadSet(row, 5, UploadNumberOrText(c.meters.Text(meter, upload_meter::kVmPokk)));
+          UploadSet(row, 8, UploadText(c.meters.Text(meter, upload_meter::kDataPokk)));
           UploadSet(row, 9, kNo);
           cells.rows = {std::move(row)};
           break;
         }
         case UploadKind::kMeters: {
           auto row = UploadRow(33);
-          const std::string number = c.meters.Text(meter, kVmNomer);
+          const std::string number = c.meters.Text(meter, upload_meter::kVmNomer);
           UploadSet(row, 2, UploadText(UploadTrimmed(number).empty() ? kod : number));
           UploadSet(row, 3, "Индивидуальный");
-          UploadSet(row, 4, UploadText(Lookup(refs.meter_kinds, c.meters.Text(meter, kPrCount))));
-          UploadSet(row, 5, UploadText(Lookup(refs.meter_models, c.meters.Text(meter, kNomCou))));
-          UploadSet(row, 6, UploadText(c.kart.Text(k, kAdr)));
+          UploadSet(row, 4, UploadText(UploadLookup(refs.meter_kinds, c.meters.Text(meter, upload_meter::kPrCount))));
+          UploadSet(row, 5, UploadText(UploadLookup(refs.meter_models, c.meters.Text(meter, upload_meter::kNomCou))));
+          UploadSet(row, 6, UploadText(c.kart.Text(k, upload_kart::kAdr)));
           if (id.un2.empty() && !id.un1.empty()) UploadSet(row, 7, id.un1);
           if (!id.un2.empty()) UploadSet(row, 8, id.un2);
           UploadSet(row, 10, id.els);
@@ -282,12 +279,12 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
           UploadSet(row, 16, kColdWater);
           UploadSet(row, 17, "Кубический метр");
           UploadSet(row, 18, "Однотарифный");
-          UploadSet(row, 19, UploadNumberOrText(c.meters.Text(meter, kVmPokk)));
-          const std::string verified = VerifiedOn(c.meters.Text(meter, kVmDk));
+          UploadSet(row, 19, UploadNumberOrText(c.meters.Text(meter, upload_meter::kVmPokk)));
+          const std::string verified = VerifiedOn(c.meters.Text(meter, upload_meter::kVmDk));
           for (int col : {23, 24, 25, 26}) UploadSet(row, col, verified);
           UploadSet(row, 27, "6 лет");
           for (int col : {28, 30, 32}) UploadSet(row, col, kNo);
-          if (const std::string seal = UploadTrimmed(c.meters.Text(meter, kVmAmPlom)); !seal.empty())
+          if (const std::string seal = UploadTrimmed(c.meters.Text(meter, upload_meter::kVmAmPlom)); !seal.empty())
             UploadSet(row, 33, seal);
           cells.rows = {std::move(row)};
           break;
@@ -302,16 +299,16 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
           UploadSet(holder, 5, "Нет");
           UploadSet(holder, 6, "Нет");
           std::string surname, first, patronymic;
-          SplitHolderName(c.kart.Text(k, kName), surname, first, patronymic);
+          UploadSplitName(c.kart.Text(k, upload_kart::kName), surname, first, patronymic);
           UploadSet(holder, 7, UploadText(surname));
           UploadSet(holder, 8, UploadText(first));
           UploadSet(holder, 9, UploadText(patronymic));
-          UploadSet(holder, 21, UploadNumberOrText(c.kart.Text(k, kKChel)));
+          UploadSet(holder, 21, UploadNumberOrText(c.kart.Text(k, upload_kart::kKChel)));
           auto premises = UploadRow(5);
           UploadSet(premises, 1, serial);
-          UploadSet(premises, 2, UploadText(c.kart.Text(k, kAdr)));
+          UploadSet(premises, 2, UploadText(c.kart.Text(k, upload_kart::kAdr)));
           UploadSet(premises, 3, UploadText(id.fias));
-          if (const double flat = os::Round(c.kart.Number(k, kKvi), 0); flat != 0) {
+          if (const double flat = os::Round(c.kart.Number(k, upload_kart::kKvi), 0); flat != 0) {
             UploadSet(premises, 4, "Жилое помещение");
             UploadSet(premises, 5, flat);
           }
@@ -324,14 +321,14 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
           break;
         }
         case UploadKind::kPaymentDocuments: {
-          const std::string doc = "D" + kod + os::FormatDateTime("sszzzddmmyyyy", c.now());
+          const std::string doc = "D" + kod + os::FormatDateTime("sszzzddmmyyyy", now());
           double kol = 0, summa = 0;
           for (int rec : c.groups.Rows("nach", a)) {
             kol += c.charges.Number(rec, 0);
             summa += c.charges.Number(rec, 1);
           }
-          const double saldo = c.kart.Number(k, kSaldo);
-          const double paid = c.kart.Number(k, kSummaOp);
+          const double saldo = c.kart.Number(k, upload_kart::kSaldo);
+          const double paid = c.kart.Number(k, upload_kart::kSummaOp);
           const bool quoted = os::Round(paid, 2) < kLargePayment;
           auto head = UploadRow(23);
           UploadSet(head, 1, id.els);
@@ -340,7 +337,7 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
           UploadSet(head, 4, month_text);
           UploadSet(head, 9, UploadMoney(summa));
           UploadSet(head, 10, UploadMoney(quoted ? paid : 0));
-          if (quoted) UploadSet(head, 12, UploadText(c.kart.Text(k, kDataOp)));
+          if (quoted) UploadSet(head, 12, UploadText(c.kart.Text(k, upload_kart::kDataOp)));
           UploadSet(head, 14, UploadMoney(saldo));
           UploadSet(head, 22, UploadText(refs.ogrn));
           UploadSet(head, 23, UploadText(refs.kpp));
@@ -349,7 +346,7 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
           UploadSet(service, 2, UploadText(refs.usl));
           UploadSet(service, 4, meter ? "Прибор учета" : "Норматив");
           UploadSet(service, 5, os::FormatFloat("0", kol));
-          UploadSet(service, 8, UploadMoney(UploadTariffSum(c.kart.Text(k, kUdob), c.tariffs)));
+          UploadSet(service, 8, UploadMoney(UploadTariffSum(c.kart.Text(k, upload_kart::kUdob), c.tariffs)));
           UploadSet(service, 9, UploadMoney(summa));
           UploadSet(service, 15, UploadMoney(summa));
           UploadSet(service, 16, UploadMoney(saldo - summa));
@@ -359,11 +356,12 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
           UploadSet(service, 37, n);
           std::vector<Value> reading, meter_service;
           if (meter) {
-            const std::string name = c.meters.Text(meter, kIndCou) + c.meters.Text(meter, kVmNomer);
+            const std::string name =
+                c.meters.Text(meter, upload_meter::kIndCou) + c.meters.Text(meter, upload_meter::kVmNomer);
             reading = UploadRow(4);
             UploadSet(reading, 1, doc);
             UploadSet(reading, 2, UploadText(name));
-            UploadSet(reading, 3, UploadNumberOrText(c.meters.Text(meter, kVmPokn)));
+            UploadSet(reading, 3, UploadNumberOrText(c.meters.Text(meter, upload_meter::kVmPokn)));
             UploadSet(reading, 4, "м[3*]");
             meter_service = UploadRow(3);
             UploadSet(meter_service, 1, doc);

@@ -121,7 +121,8 @@ BENCHMARK(BM_StateUpload)
     ->Arg(static_cast<int>(worker::UploadKind::kAccounts))
     ->Arg(static_cast<int>(worker::UploadKind::kPaymentDocuments))
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(1)
+    ->Repetitions(3);
 
 }  // namespace
 }  // namespace tv::bench

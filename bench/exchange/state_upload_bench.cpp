@@ -1,10 +1,10 @@
-// The state housing system's import templates filled over the 50 000-account
-// demo month, each kind from the job's start (the month's columns, the identity
-// table and the reference books read) to the filled workbook saved, beside the
-// month read alone as the baseline. The demo's copy gives every account an
-// identity row with its unified number, house code and premises id, and every
-// meter a state number, so that every account qualifies: the largest template
-// the month can give.
+// The state housing system's import templates filled over the 50 000-account demo month, each kind from
+// the job's start (the month's columns, the identity table and the reference books read) to the filled
+// workbook saved, beside the month read alone as the baseline. The demo's copy gives every account an
+// identity row with its unified number, house code and premises id, and every meter a state number, so
+// that every account qualifies: the largest template the month can give. Each kind runs three times, one
+// run each: the first pays for the memory the process takes from the system, as the job does once a
+// session; the counters split the time into the read, the filling and the save.
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
@@ -41,15 +41,12 @@ UploadDemo& StateUploadDemo() {
     sql::Query& q = u->db.PassTable;
     q.Execute({"delete from fias", {}});
     q.Execute(
-        {"insert into fias (ID, els, fias, UN1) select kod, '12АБ' || "
-         "id, 'house-' || coalesce(kod_ul, '') || "
+        {"insert into fias (ID, els, fias, UN1) select kod, '12АБ' || id, 'house-' || coalesce(kod_ul, '') || "
          "'-' || coalesce(dom, ''), 'premises-' || id from kart" +
              demo.suffix,
          {}});
-    q.Execute({"update counts" + demo.suffix +
-                   " set vm_am_plom = '7700' || id where coalesce(vm_am_plom, "
-                   "'') = ''",
-               {}});
+    q.Execute(
+        {"update counts" + demo.suffix + " set vm_am_plom = '7700' || id where coalesce(vm_am_plom, '') = ''", {}});
     return u;
   }();
   return *made;
@@ -92,8 +89,8 @@ void BM_StateUpload(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (auto _ : state) {
-    fs::copy_file(blank, file,
-                  fs::copy_options::overwrite_existing);  // the operator's empty template
+    // The operator's empty template, as the state system issued it.
+    fs::copy_file(blank, file, fs::copy_options::overwrite_existing);
     const auto start = Clock::now();
     {
       sql::Query& q = demo.db.PassTable;

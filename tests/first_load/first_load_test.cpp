@@ -17,6 +17,7 @@ namespace tv::panels::test {
 namespace {
 
 using tv::test::AccountRow;
+using tv::test::InputCell;
 using tv::test::InputDay;
 using tv::test::InputRow;
 
@@ -174,6 +175,145 @@ TEST_F(FirstLoadJob, TheKindIsTakenFromTheFilesOwnName) {
   EXPECT_EQ(One("select count(*) from period"), "3");
   // A cancelled dialog ends the job without a word.
   EXPECT_EQ(Load(""), "");
+}
+
+TEST_F(FirstLoadJob, ChargesMetersBalancesAndPaymentsGoToTheAccountsTheyName) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  auto charge = [](const std::string& kod, const std::string& kind, const std::string& norm, double price,
+                   double value) {
+    InputRow r(12);
+    r[0] = kod;
+    r[1] = kind;
+    r[2] = norm;
+    r[3] = price;
+    r[4] = value;
+    r[5] = std::string("1");
+    r[6] = InputDay{2020, 1, 1};
+    r[8] = std::string("1,5");
+    r[10] = InputDay{2021, 2, 1};
+    return r;
+  };
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(),
+                            {charge("1001", "Холодная вода", "Норма ХВС", 45.5, 4.2),
+                             charge("1002", "холодная вода", "норма хвс", 99, 9),
+                             charge("1002", "Водоотведение", "Норма стоки", 30.25, 3),
+                             charge("9999", "Полив", "Норма полива", 10, 1)});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 3, пропущено 1");
+  // The first row of a kind sets its tariff and the first row of a norm its value; the unknown account's
+  // row still names its kind, tariff and norm.
+  EXPECT_EQ(Sql("select ID, KOD, NAME, DATA_N, TNDS, TARIF, PR_NACH from TARIF" + clock + " order by ID"),
+            (std::vector<std::string>{"1\t1\tХолодная вода\t01." + clock.substr(0, 2) + ".20" + clock.substr(2) +
+                                          "\t45.5\t45.5\t1",
+                                      "2\t2\tВодоотведение\t01." + clock.substr(0, 2) + ".20" + clock.substr(2) +
+                                          "\t30.25\t30.25\t2",
+                                      "3\t3\tПолив\t01." + clock.substr(0, 2) + ".20" + clock.substr(2) + "\t10\t10\t3"}));
+  EXPECT_EQ(Sql("select ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP, DN from UDOB" + clock + " order by ID"),
+            (std::vector<std::string>{"1\t1\t1\t1\tНорма ХВС\t4.2\t1\t01.01.2020",
+                                      "2\t2\t2\t2\tНорма стоки\t3\t1\t01.01.2020",
+                                      "3\t3\t3\t3\tНорма полива\t1\t1\t01.01.2020"}));
+  EXPECT_EQ(Sql("select ID, KOD_UD, PR_NACH, DATA_N, DATA_K, KOIF from KART_U" + clock + " order by ID, PR_NACH"),
+            (std::vector<std::string>{"1\t1\t1\t01.02.2021\t\t1.5", "2\t1\t1\t01.02.2021\t\t1.5",
+                                      "2\t2\t2\t01.02.2021\t\t1.5"}));
+  EXPECT_EQ(One("select count(distinct I) from KART_U" + clock), "3");
+  EXPECT_EQ(Board().end()[-2], "Строка 5: лицевой счет 9999 не найден");
+
+  InputRow meter(12);
+  meter[0] = std::string("1001");
+  meter[1] = std::string("СВ-15");
+  meter[2] = std::string("Кухня");
+  meter[3] = InputDay{2020, 6, 1};
+  meter[4] = InputDay{2026, 6, 1};
+  meter[5] = 10.0;
+  meter[6] = std::string("12,5");
+  meter[7] = std::string("N-77");
+  meter[11] = InputDay{2026, 11, 25};
+  InputRow bad_date = meter;
+  bad_date[0] = std::string("1002");
+  bad_date[4] = std::string("скоро");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter, meter, bad_date});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 2, пропущено 1");
+  const std::string day = os::FormatShortDate(os::Today());
+  EXPECT_EQ(Sql("select ID, IND_COU, NOM_COU, PR_COUNT, VM_DN, VM_DK, VM_POKN, VM_POKK, VM_MAX, PR_UST, MESTO, VM_NOMER, "
+                "DATA_POKK from COUNTS" + clock + " order by IND_COU"),
+            (std::vector<std::string>{
+                "1\t" + day + "1\t1\t1\t01.06.2020\t01.06.2026\t10\t12.5\t99999\t1\t1\tN-77\t25.11.2026",
+                "1\t" + day + "2\t1\t1\t01.06.2020\t01.06.2026\t10\t12.5\t99999\t1\t1\tN-77\t25.11.2026"}));
+  EXPECT_EQ(Sql("select KOD, VM_PRI from " + Kart() + " order by KOD"),
+            (std::vector<std::string>{"1001\tд", "1002\t", "1003\t"}));
+  EXPECT_EQ(Board().end()[-2], "Строка 4: Значение поля \"Поверка до\" \"скоро\" не дата");
+  // The same meters under another name are refused by their bytes; other meters of the same day take the next keys.
+  std::filesystem::copy_file(dir.Path() / "pribor.xlsx", dir.Path() / "pribor2 pribor.xlsx");
+  EXPECT_TRUE(Load("pribor2 pribor.xlsx").starts_with("1Файл уже загружен ")) << Load("pribor2 pribor.xlsx");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(One("select max(IND_COU) from COUNTS" + clock), day + "3");
+
+  auto balance = [](const std::string& kod, double kol, const InputCell& sum, const std::string& kind,
+                    const std::string& norm) { return InputRow{kod, kol, sum, kind, norm}; };
+  tv::test::WriteInputSheet(dir.Path() / "saldo.xlsx", tv::test::BalanceHeaders(),
+                            {balance("1001", 2, 91.0, "Холодная вода", "Норма ХВС"),
+                             balance("1002", 1, std::string("-30,25"), "водоотведение", "норма стоки"),
+                             balance("1003", 1, 5.0, "Газ", "Норма ХВС"),
+                             balance("1003", 1, 5.0, "Холодная вода", "Нет такой")});
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 2, пропущено 2");
+  EXPECT_EQ(Sql("select ID, KOL, SUMMA, ID_TARIF, PR_NACH from SALDO" + clock + " order by ID"),
+            (std::vector<std::string>{"1\t2\t91\t1\t1", "2\t1\t-30.25\t2\t2"}));
+
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 100.5, InputDay{2026, 12, 3}, std::string("17"),
+                                      std::string("касса")},
+                             InputRow{std::string("8888"), 5.0, InputDay{2026, 12, 3}},
+                             InputRow{std::string("1002"), std::string("30,25"), std::string("04.12.2026"),
+                                      std::string("18")},
+                             InputRow{std::string("1003"), std::monostate{}, InputDay{2026, 12, 3}}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 2, пропущено 2");
+  EXPECT_EQ(Sql("select ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M from PLAT" + clock +
+                " order by ID"),
+            (std::vector<std::string>{"1\t1\t0\t100.5\t03.12.2026\t17\tо\tкасса\tСмирнова Е.В.",
+                                      "2\t2\t0\t30.25\t04.12.2026\t18\tо\t\tСмирнова Е.В."}));
+  const std::vector<std::string> board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 4, board.end() - 1),
+            (std::vector<std::string>{"Пропущены строки файла plat.xlsx:", "Строка 3: лицевой счет 8888 не найден",
+                                      "Строка 5: Пустое значение поля \"Сумма\" недопустимо!"}));
+  // The same payments again: refused whole, nothing doubled.
+  EXPECT_TRUE(Load("plat.xlsx").starts_with("1Файл уже загружен "));
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "2");
+  EXPECT_EQ(program.tables.PlatMemTable.RecordCount(), 2);
+}
+
+TEST_F(FirstLoadJob, ALoadGoesIntoTheOpenMonthWhateverMonthTheScreenShows) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  SelectMonth("k0325");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 10.0, InputDay{2026, 12, 3}}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "1");
+  EXPECT_EQ(One("select count(*) from PLAT0325"), "0");
+  EXPECT_EQ(Board().back(), "Данные загружены в открытый месяц k" + clock + ", на экране выбран k0325");
+  EXPECT_EQ(SelectedMonth(), "k0325");
+}
+
+TEST_F(FirstLoadJob, AWorkbookOtherThanAccountsMakesNoMonth) {
+  // Without the accounts of the clock's month the open month is March: the meters go there.
+  InputRow meter(12);
+  meter[0] = std::string("1");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 0, пропущено 1");
+  EXPECT_EQ(One("select count(*) from period"), "3");
+}
+
+TEST_F(FirstLoadJob, AMonthThatCannotBeMadeLeavesNoTablesAndNoPeriod) {
+  // A table of the month left by hand makes its CREATE fail half way through the set.
+  Sql("CREATE TABLE COUNTS" + clock + " (ID VARCHAR(11))");
+  WriteAccounts();
+  EXPECT_TRUE(Load("ls.xlsx").starts_with("1Файл ls.xlsx не загружен: "));
+  EXPECT_EQ(One("select count(*) from period"), "3");
+  EXPECT_EQ(One("select count(*) from rdb$relations where rdb$relation_name in ('KART" + clock + "', 'KART_U" +
+                clock + "', 'TARIF" + clock + "', 'UDOB" + clock + "')"),
+            "0");
+  EXPECT_EQ(SelectedMonth(), "k0325");
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
       "Строка 5: Пустое значение поля \"ФИО\" недопустимо!",
       "Строка 6: Номер дома \"12а\" не число",
       "Строка 7: Номер квартиры \"1б\" не число",
-      "Причины записаны в столбец 20 копии " + Path("abonents_ls (ошибки).xlsx")};
+      "Причины записаны в столбец 20 копии abonents_ls (ошибки).xlsx рядом с файлом"};
   ASSERT_GE(board.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(board.end() - static_cast<long>(expected.size()), board.end()), expected);
 

@@ -135,7 +135,7 @@ void FirstLoad(program::Program& p) {
     const std::filesystem::path copy = worker::NotesCopyPath(*file);
     try {
       book->SaveCopy(copy);
-      lines.push_back("Причины записаны в столбец 20 копии " + copy.string());
+      lines.push_back("Причины записаны в столбец 20 копии " + copy.filename().string() + " рядом с файлом");
     } catch (const std::exception& e) {
       lines.push_back("Копия с причинами не записана: " + std::string(e.what()));
     }

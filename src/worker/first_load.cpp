@@ -9,9 +9,7 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
-#include "worker/bank_file.h"
 #include "worker/first_load_books.h"
-#include "worker/month_data.h"
 
 namespace tv::worker {
 namespace {
@@ -218,43 +216,36 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
 
 FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
                                    const std::string& oper, const std::function<void()>& before) {
-  FirstLoadOutcome out;
-  data::Tables copy;
-  LoadMonthTables(db.PassTable, open, copy);
-  const std::unordered_map<std::string, std::string> accounts = AccountsByNumber(copy.KartMemTable);
-  std::vector<cards::Payment> payments;
-  for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
-    const std::string number = book.Text(row, 1);
-    const auto account = accounts.find(text::ToLower(number));
-    if (account == accounts.end()) {
-      SkipFirstLoadRow(book, out, row, UnknownAccountText(number));
-      continue;
-    }
-    try {
-      const std::optional<double> amount = book.Amount(row, 2);
-      const std::optional<std::string> date = book.Date(row, 3);
-      if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
-      if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
-      payments.push_back({.account_id = account->second,
-                          .number = {},
-                          .sequence = static_cast<int>(payments.size()),
-                          .amount = *amount,
-                          .date = *date,
-                          .kind = kPaymentKind,
-                          .remark = book.Text(row, 5),
-                          .oper = oper,
-                          .chronology_tx = {},
-                          .chronology_znach = {},
-                          .chronology_action = {},
-                          .document = book.Text(row, 4)});
-    } catch (const std::invalid_argument& e) {
-      SkipFirstLoadRow(book, out, row, e.what());
-    }
-  }
-  const cards::PostedPayments posted = cards::PostPayments(db, open, copy, payments, before);
-  out.loaded = static_cast<int>(payments.size());
-  out.problems = posted.problems;
-  return out;
+  return FirstLoadTransaction(
+      db, open, before, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+        // Numbered after the month's payments, as every load of payments numbers them; the period row held by
+        // the transaction keeps another workstation from taking the same numbers meanwhile.
+        const ResultSet count = q.Select({"select count(*) from " + open.Table("PLAT"), {}});
+        long long number = static_cast<long long>(count.rows.at(0).at(0).AsNumber().value_or(0));
+        const std::string today = os::FormatShortDate(os::Today());
+        const std::string insert =
+            "insert into " + open.Table("plat") +
+            " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D)  VALUES (?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?)";
+        for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
+          const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
+          if (account == nullptr) {
+            SkipFirstLoadRow(book, out, row, UnknownAccountText(book.Text(row, 1)));
+            continue;
+          }
+          WriteFirstLoadRow(book, out, row, [&] {
+            const std::optional<double> amount = book.Amount(row, 2);
+            const std::optional<std::string> date = book.Date(row, 3);
+            if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
+            if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+            q.Execute({insert,
+                       {account->id, std::to_string(number + 1), "0", *amount, *date, book.Text(row, 4), kPaymentKind,
+                        book.Text(row, 5), oper, today}});
+            ++number;
+            ++out.loaded;
+          });
+        }
+      });
 }
 
 FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,

@@ -4,7 +4,8 @@
 // a row that cannot be taken is skipped with its reason written into column 20 of the workbook, the
 // others are written. Accounts are matched by their number against the month's accounts and the ones
 // this load adds, so that a workbook loaded again adds nobody twice; new ids and keys are taken from
-// the database inside the transaction.
+// the database inside the transaction. The rows are written as the workbooks give them: the charges and
+// balances they lead to are computed by the re-indexing of the month.
 
 #include <functional>
 #include <string>
@@ -28,7 +29,6 @@ struct FirstLoadOutcome {
   int loaded = 0;    // rows written
   int existing = 0;  // accounts already in the month (their start date taken from the workbook)
   std::vector<FirstLoadSkip> skipped;
-  std::vector<std::string> problems;  // told after the commit (kinds priced at 0 when payments are recomputed)
 };
 
 // "Строка 5: ..." for the board.

@@ -140,7 +140,6 @@ void FirstLoad(program::Program& p) {
       lines.push_back("Копия с причинами не записана: " + std::string(e.what()));
     }
   }
-  lines.insert(lines.end(), outcome->problems.begin(), outcome->problems.end());
   std::string where;
   try {
     where = ShowFirstLoad(p, *kind, *month);

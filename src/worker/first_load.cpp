@@ -102,6 +102,20 @@ std::string AccountInsertText(const data::PeriodCode& open) {
          marks + ")";
 }
 
+// Each data row up to the first without an account number, the rows of accounts the month lacks skipped
+// and listed, the others written through write(row, account).
+template <class Write>
+void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAccounts& accounts, Write&& write) {
+  for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
+    const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
+    if (account == nullptr) {
+      SkipFirstLoadRow(book, out, row, UnknownAccountText(book.Text(row, 1)));
+      continue;
+    }
+    WriteFirstLoadRow(book, out, row, [&] { write(row, *account); });
+  }
+}
+
 // One transaction over the open month with its accounts read: the shape of the meters', charges' and
 // balances' loads.
 template <class Rows>
@@ -227,24 +241,17 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
             "insert into " + open.Table("plat") +
             " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D)  VALUES (?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?)";
-        for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
-          const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
-          if (account == nullptr) {
-            SkipFirstLoadRow(book, out, row, UnknownAccountText(book.Text(row, 1)));
-            continue;
-          }
-          WriteFirstLoadRow(book, out, row, [&] {
-            const std::optional<double> amount = book.Amount(row, 2);
-            const std::optional<std::string> date = book.Date(row, 3);
-            if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
-            if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
-            q.Execute({insert,
-                       {account->id, std::to_string(number + 1), "0", *amount, *date, book.Text(row, 4), kPaymentKind,
-                        book.Text(row, 5), oper, today}});
-            ++number;
-            ++out.loaded;
-          });
-        }
+        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+          const std::optional<double> amount = book.Amount(row, 2);
+          const std::optional<std::string> date = book.Date(row, 3);
+          if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
+          if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+          q.Execute({insert,
+                     {account.id, std::to_string(number + 1), "0", *amount, *date, book.Text(row, 4), kPaymentKind,
+                      book.Text(row, 5), oper, today}});
+          ++number;
+          ++out.loaded;
+        });
       });
 }
 
@@ -265,26 +272,19 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
             "vm_nomer, vm_plomba, vm_am_plom, pr_nach, data_pokk)  VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?, ?, ?, ?, ?)";
         const std::string mark = "update " + open.Table("kart") + " set vm_pri=? where Id=?";
-        for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
-          const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
-          if (account == nullptr) {
-            SkipFirstLoadRow(book, out, row, UnknownAccountText(book.Text(row, 1)));
-            continue;
-          }
-          WriteFirstLoadRow(book, out, row, [&] {
-            const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
-            const std::string previous = StoredNumber(book.Amount(row, 6)), current = StoredNumber(book.Amount(row, 7));
-            const std::string read_on = book.Date(row, 12).value_or("");
-            const std::string place = places.IdOf(book.Text(row, 3)), kind = kinds.IdOf(book.Text(row, 2));
-            q.Execute(
-                {insert,
-                 {account->id, day + std::to_string(key + 1), "1", kind, installed, due, previous, current, "99999",
-                  "1", place, book.Text(row, 8), book.Text(row, 9), book.Text(row, 10), book.Text(row, 11), read_on}});
-            ++key;
-            q.Execute({mark, {"д", account->id}});
-            ++out.loaded;
-          });
-        }
+        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+          const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
+          const std::string previous = StoredNumber(book.Amount(row, 6)), current = StoredNumber(book.Amount(row, 7));
+          const std::string read_on = book.Date(row, 12).value_or("");
+          const std::string place = places.IdOf(book.Text(row, 3)), kind = kinds.IdOf(book.Text(row, 2));
+          q.Execute(
+              {insert,
+               {account.id, day + std::to_string(key + 1), "1", kind, installed, due, previous, current, "99999", "1",
+                place, book.Text(row, 8), book.Text(row, 9), book.Text(row, 10), book.Text(row, 11), read_on}});
+          ++key;
+          q.Execute({mark, {"д", account.id}});
+          ++out.loaded;
+        });
       });
 }
 
@@ -334,19 +334,15 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
         const MonthPriceBooks prices(q, open.Table("TARIF"), open.Table("UDOB"));
         const std::string insert =
             "insert into " + open.Table("saldo") + " (ID, kol, summa, id_tarif, pr_nach)  VALUES (?, ?, ?, ?, ?)";
-        for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
-          WriteFirstLoadRow(book, out, row, [&] {
-            const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
-            if (account == nullptr) throw std::invalid_argument(UnknownAccountText(book.Text(row, 1)));
-            const std::optional<std::string> kind = kinds.Find(book.Text(row, 4));
-            if (!kind) throw std::invalid_argument("вид начисления \"" + book.Text(row, 4) + "\" не найден");
-            const std::optional<NormRow> norm = prices.FindNorm(book.Text(row, 5));
-            if (!norm) throw std::invalid_argument("норматив \"" + book.Text(row, 5) + "\" не найден");
-            const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
-            q.Execute({insert, {account->id, quantity.value_or(0), amount.value_or(0), norm->tariff_code, *kind}});
-            ++out.loaded;
-          });
-        }
+        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+          const std::optional<std::string> kind = kinds.Find(book.Text(row, 4));
+          if (!kind) throw std::invalid_argument("вид начисления \"" + book.Text(row, 4) + "\" не найден");
+          const std::optional<NormRow> norm = prices.FindNorm(book.Text(row, 5));
+          if (!norm) throw std::invalid_argument("норматив \"" + book.Text(row, 5) + "\" не найден");
+          const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
+          q.Execute({insert, {account.id, quantity.value_or(0), amount.value_or(0), norm->tariff_code, *kind}});
+          ++out.loaded;
+        });
       });
 }
 

@@ -120,12 +120,13 @@ void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAc
 // balances' loads.
 template <class Rows>
 FirstLoadOutcome FirstLoadTransaction(data::Connections& db, const data::PeriodCode& open,
-                                      const std::function<void()>& before, Rows&& rows) {
+                                      const std::function<void()>& remember, Rows&& rows) {
   FirstLoadOutcome out;
   sql::Transaction transaction(db.DataConnection);
   HoldFirstLoadMonth(db.PassTable, open);
-  if (before) before();
   rows(db.PassTable, FirstLoadAccounts(db.PassTable, open, nullptr), out);
+  // A workbook that wrote nothing (its accounts not loaded yet) may be given again.
+  if (remember && out.loaded > 0) remember();
   transaction.Commit();
   return out;
 }
@@ -229,9 +230,9 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
 }
 
 FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                   const std::string& oper, const std::function<void()>& before) {
+                                   const std::string& oper, const std::function<void()>& remember) {
   return FirstLoadTransaction(
-      db, open, before, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
         // Numbered after the month's payments, as every load of payments numbers them; the period row held by
         // the transaction keeps another workstation from taking the same numbers meanwhile.
         const ResultSet count = q.Select({"select count(*) from " + open.Table("PLAT"), {}});
@@ -256,9 +257,9 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
 }
 
 FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                 const std::function<void()>& before) {
+                                 const std::function<void()>& remember) {
   return FirstLoadTransaction(
-      db, open, before, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
         NamedBook places(q, "mesto", "name"), kinds(q, "pribuch", "prib");
         // Keys of the day: the date and a number above those an earlier load of the same day gave.
         const std::string day = os::FormatShortDate(os::Today());
@@ -289,9 +290,9 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
 }
 
 FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                  const std::function<void()>& before) {
+                                  const std::function<void()>& remember) {
   return FirstLoadTransaction(
-      db, open, before, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
         NamedBook kinds(q, "vid_nachis", "name");
         MonthPriceBooks prices(q, open.Table("TARIF"), open.Table("UDOB"));
         const std::string stamp = os::FormatDateTime("hhmmsszzzddmmyy", os::Now());
@@ -327,9 +328,9 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
 }
 
 FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                   const std::function<void()>& before) {
+                                   const std::function<void()>& remember) {
   return FirstLoadTransaction(
-      db, open, before, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
         const NamedBook kinds(q, "vid_nachis", "name");
         const MonthPriceBooks prices(q, open.Table("TARIF"), open.Table("UDOB"));
         const std::string insert =

@@ -34,17 +34,18 @@ struct FirstLoadOutcome {
 // "Строка 5: ..." for the board.
 std::string SkipLine(const FirstLoadSkip& skip);
 
-// before: runs first inside the transaction (the file's row of loaded files); empty for none.
+// remember: runs inside the transaction once the rows are written, when any row was (the file's row of
+// loaded files); empty for none.
 // All of them throw what the database throws once the transaction is rolled back, and
 // cards::MonthNotOpen when `open` is no longer the open month.
 FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book);
 FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                   const std::string& oper, const std::function<void()>& before);
+                                   const std::string& oper, const std::function<void()>& remember);
 FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                 const std::function<void()>& before);
+                                 const std::function<void()>& remember);
 FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                  const std::function<void()>& before);
+                                  const std::function<void()>& remember);
 FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                   const std::function<void()>& before);
+                                   const std::function<void()>& remember);
 
 }  // namespace tv::worker

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,28 @@ TEST_F(FirstLoadJob, AMonthThatCannotBeMadeLeavesNoTablesAndNoPeriod) {
                 clock + "', 'TARIF" + clock + "', 'UDOB" + clock + "')"),
             "0");
   EXPECT_EQ(SelectedMonth(), "k0325");
+}
+
+TEST_F(FirstLoadJob, PaymentsGivenBeforeTheirAccountsCanBeGivenAgainAndABrokenFileWritesNothing) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1009"), 10.0, InputDay{2026, 12, 3}}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 0, пропущено 1");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+  Sql("insert into " + Kart() + " (ID, KOD) values ('9', '1009')");
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "1");
+
+  // Not a workbook at all: told with its reason, nothing written or remembered.
+  {
+    std::ofstream out(dir.Path() / "saldo.xlsx");
+    out << "1001;5;Холодная вода\n";
+  }
+  const std::string said = Load("saldo.xlsx");
+  EXPECT_TRUE(said.starts_with("1Файл saldo.xlsx не загружен: ")) << said;
+  EXPECT_EQ(One("select count(*) from SALDO" + clock), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "1");
 }
 
 }  // namespace

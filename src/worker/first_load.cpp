@@ -147,17 +147,20 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
   const std::string insert = AccountInsertText(open);
   const std::string start_update = "update " + open.Table("kart") + " set data_n=? where Id=?";
   static constexpr int kRequired[] = {1, 2, 3, 4, 5, 8};
+  static constexpr int kLastTextColumn = 19;  // the contract number; 20 takes the reasons, 22 is a date
 
+  std::vector<std::string> cell(kLastTextColumn + 1);  // by column number
   for (int row = kFirstDataRow;; ++row) {
+    for (int col = 1; col <= kLastTextColumn; ++col) cell[col] = book.Text(row, col);
     int empty = 0, last_empty = 0;
     for (int col : kRequired)
-      if (book.Text(row, col).empty()) ++empty, last_empty = col;
+      if (cell[col].empty()) ++empty, last_empty = col;
     if (empty == static_cast<int>(std::size(kRequired))) break;
     if (empty > 0) {
       SkipFirstLoadRow(book, out, row, "Пустое значение поля \"" + book.Header(last_empty) + "\" недопустимо!");
       continue;
     }
-    const std::string number = book.Text(row, 1);
+    const std::string number = cell[1];
     WriteFirstLoadRow(book, out, row, [&] {
       const std::optional<std::string> start = book.Date(row, 22);
       if (KnownAccount* known = FindFirstLoadAccount(accounts, number)) {
@@ -169,8 +172,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
         ++out.existing;
         return;
       }
-      const std::string settlement = book.Text(row, 3), street = book.Text(row, 4), house = book.Text(row, 5),
-                        korp = book.Text(row, 6), flat = book.Text(row, 7);
+      const std::string settlement = cell[3], street = cell[4], house = cell[5], korp = cell[6], flat = cell[7];
       const double domi = HouseNumber("Номер дома", house);
       const double kvi = HouseNumber("Номер квартиры", flat);
       const std::optional<std::string> birth = book.Date(row, 18);
@@ -178,7 +180,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
       if (!house.empty()) address += " д." + house;
       if (!korp.empty()) address += " кор." + korp;
       if (!flat.empty() && flat != "0") address += " кв." + flat;
-      const std::string uname = book.Text(row, 12), uadres = book.Text(row, 13);
+      const std::string uname = cell[12], uadres = cell[13];
       const std::string np = settlements.IdOf(settlement);
       const std::string kod_ul = streets.CodeOf(np, street);
       const std::string id = std::to_string(largest_id + 1);
@@ -186,25 +188,25 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
                  {id,
                   number,
                   "1",
-                  book.Text(row, 2),
+                  cell[2],
                   address,
                   np,
                   kod_ul,
                   house,
                   korp,
                   flat == "0" ? "" : flat,
-                  book.Text(row, 9),
-                  book.Text(row, 8),
+                  cell[9],
+                  cell[8],
                   "0",
                   open.FirstDay(),
                   "",
                   "",
                   birth.value_or(""),
-                  areas.IdOf(book.Text(row, 10)),
+                  areas.IdOf(cell[10]),
                   "0",
                   "",
                   "0",
-                  controllers.IdOf(book.Text(row, 11)),
+                  controllers.IdOf(cell[11]),
                   "",
                   "0",
                   kNewAccountHistory,
@@ -212,10 +214,10 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
                   uname,
                   uname,
                   uadres,
-                  book.Text(row, 14),
-                  book.Text(row, 15),
-                  book.Text(row, 16),
-                  book.Text(row, 19),
+                  cell[14],
+                  cell[15],
+                  cell[16],
+                  cell[19],
                   domi,
                   street,
                   settlement,

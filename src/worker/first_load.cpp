@@ -184,44 +184,17 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
       const std::string np = settlements.IdOf(settlement);
       const std::string kod_ul = streets.CodeOf(np, street);
       const std::string id = std::to_string(largest_id + 1);
+      // In the order of the column list: ID, kod, n_du, name, adr, np, kod_ul, dom, korp, kv; n_tel, k_chel,
+      // k_chel_ots, data_n, data_o, vm_pri, data_r, raute, raion, data_op; summa_op, kont, udob, saldo, GRAF,
+      // UF, Uname, UnameAll, UADRES; inn, kpp, rc, dog, domi, uli, npi, kvi.
+      // clang-format off
       q.Execute({insert,
-                 {id,
-                  number,
-                  "1",
-                  cell[2],
-                  address,
-                  np,
-                  kod_ul,
-                  house,
-                  korp,
-                  flat == "0" ? "" : flat,
-                  cell[9],
-                  cell[8],
-                  "0",
-                  open.FirstDay(),
-                  "",
-                  "",
-                  birth.value_or(""),
-                  areas.IdOf(cell[10]),
-                  "0",
-                  "",
-                  "0",
-                  controllers.IdOf(cell[11]),
-                  "",
-                  "0",
-                  kNewAccountHistory,
-                  uname.empty() && uadres.empty() ? kIndividual : kLegalEntity,
-                  uname,
-                  uname,
-                  uadres,
-                  cell[14],
-                  cell[15],
-                  cell[16],
-                  cell[19],
-                  domi,
-                  street,
-                  settlement,
-                  kvi}});
+                 {id, number, "1", cell[2], address, np, kod_ul, house, korp, flat == "0" ? "" : flat,
+                  cell[9], cell[8], "0", open.FirstDay(), "", "", birth.value_or(""), areas.IdOf(cell[10]), "0", "",
+                  "0", controllers.IdOf(cell[11]), "", "0", kNewAccountHistory,
+                  uname.empty() && uadres.empty() ? kIndividual : kLegalEntity, uname, uname, uadres,
+                  cell[14], cell[15], cell[16], cell[19], domi, street, settlement, kvi}});
+      // clang-format on
       ++largest_id;
       accounts.emplace(text::ToLower(number), KnownAccount{id, open.FirstDay()});
       ++out.loaded;

@@ -1,4 +1,5 @@
 #include "app/driver.h"
+#include "app/query_workbook.h"
 
 #include <algorithm>
 #include <charconv>
@@ -339,6 +340,11 @@ void Driver::Execute(std::string_view raw) {
     const size_t sep = args.find(' ');
     need_args(sep != std::string_view::npos, "sqlfile FILE STATEMENT");
     SqlFile(args.substr(0, sep), Trim(args.substr(sep + 1)));
+  } else if (command == "sqlbook") {
+    const size_t sep = args.find(' ');
+    need_args(sep != std::string_view::npos, "sqlbook FILE STATEMENT");
+    WriteQueryWorkbook(InFolder(args.substr(0, sep)),
+                       program_.db.PassTable.Select(tv::sql::Statement{std::string(Trim(args.substr(sep + 1))), {}}));
   } else if (command == "compare") {
     const size_t sep = args.find(' ');
     need_args(sep != std::string_view::npos, "compare FILE1 FILE2");

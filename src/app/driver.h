@@ -31,6 +31,9 @@
 //                        write the rows of a query on the main database into FILE (of the program folder when
 //                        relative) as an exchange file is written: each row's columns joined by ";",
 //                        Windows-1251, CR LF after every line; prints nothing
+//   sqlbook FILE STATEMENT
+//                        write the rows of a query on the main database into the workbook FILE: the column
+//                        names in row 1, numbers as numbers, "dd.mm.yyyy" texts as dates; prints nothing
 //   compare FILE1 FILE2  print "FILE1 = FILE2" when the files hold the same bytes, else the first line where
 //                        they differ ("FILE1:N: ..." and "FILE2:N: ...", read as Windows-1251)
 //   screenshot FILE      write a PNG of the screen (needs the window's painter)

@@ -1,9 +1,158 @@
-// First load of a month from workbooks.
+// First load of a month from the company's workbooks: one workbook at a time, its kind told by its
+// file's name, written into the open month as the database lists it. The accounts workbook makes the
+// month of the clock first when it is due. What the load skipped is listed on the board and written into
+// a copy of the workbook beside it; the screen's tables and books take the rows after the commit.
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/selected_month.h"
+#include "platform/office/office_error.h"
+#include "platform/os/workstation_format.h"
+#include "program/file_choice.h"
+#include "worker/first_load.h"
+#include "worker/first_load_month.h"
+#include "worker/job_status.h"
+#include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month_data.h"
 
 namespace tv::jobs {
+namespace {
 
-void FirstLoad(program::Program&) {}
+constexpr const char* kFirstLoadTitle = "Загрузка шаблоны";
+constexpr const char* kFirstLoadRefused = ". Данные не загружены.";
+constexpr const char* kFirstLoadFileKind = "first_load";
+
+// The books a load may extend, as the screen holds them.
+void ReloadFirstLoadBooks(program::Program& p) {
+  data::Tables& t = p.tables;
+  const std::pair<const char*, MemTable*> books[] = {
+      {"route", &t.routeMemTable}, {"Kont", &t.KontMemTable},       {"np", &t.NPMemTable},
+      {"ulic", &t.UlMemTable},     {"mesto", &t.mestoMemTable},     {"pribuch", &t.pribuchMemTable},
+      {"vid_nachis", &t.vid_nachisMemTable}};
+  for (const auto& [name, table] : books) {
+    auto cursor = p.db.PassTable.Open({std::string("SELECT * FROM ") + name, {}});
+    auto hold = table->Hold();
+    table->LoadFrom(*cursor);
+  }
+}
+
+std::optional<data::PeriodCode> ScreenMonth(program::Program& p) {
+  auto hold = p.tables.PERIODMemTable.Hold();
+  try {
+    return data::SelectedPeriod(p.tables.PERIODMemTable);
+  } catch (const std::exception&) {
+    return std::nullopt;  // a new installation lists no month yet
+  }
+}
+
+// The month's tables the load wrote, shown on the screen when it shows that month (or when the load made
+// it); a screen on an older month keeps it and is told where the rows went.
+std::string ShowFirstLoad(program::Program& p, worker::FirstLoadKind kind, const worker::FirstLoadMonth& month) {
+  ReloadFirstLoadBooks(p);
+  const std::optional<data::PeriodCode> shown = ScreenMonth(p);
+  if (!month.created && shown && !(*shown == month.open))
+    return "Данные загружены в открытый месяц " + month.open.Text() + ", на экране выбран " + shown->Text();
+  data::Tables copy;
+  worker::LoadPeriods(p.db.PassTable, copy);
+  using K = worker::FirstLoadKind;
+  static constexpr const char* kAccounts[] = {"Kart"};
+  static constexpr const char* kPayments[] = {"Plat"};
+  static constexpr const char* kMeters[] = {"counts", "Kart"};
+  static constexpr const char* kCharges[] = {"kart_u", "tarif", "udob"};
+  static constexpr const char* kBalances[] = {"saldo"};
+  std::span<const char* const> bases = month.created ? std::span<const char* const>(worker::kMonthBases)
+                                       : kind == K::Accounts ? std::span<const char* const>(kAccounts)
+                                       : kind == K::Payments ? std::span<const char* const>(kPayments)
+                                       : kind == K::Meters   ? std::span<const char* const>(kMeters)
+                                       : kind == K::Charges  ? std::span<const char* const>(kCharges)
+                                                             : std::span<const char* const>(kBalances);
+  worker::LoadMonthTables(p.db.PassTable, month.open, copy, bases);
+  worker::ShowMonth(copy, p.tables, bases);
+  ReloadTwin(p, p.tables.kartdMemTable, month.open, "Kart");
+  ReloadTwin(p, p.tables.plattMemTable, month.open, "Plat");
+  return {};
+}
+
+}  // namespace
+
+void FirstLoad(program::Program& p) {
+  const std::optional<std::filesystem::path> file = program::ChooseFile(p, {false, kFirstLoadTitle, "xlsx", {}});
+  if (!file) return;
+  const std::optional<worker::FirstLoadKind> kind = worker::FirstLoadKindOf(*file);
+  if (!kind) {
+    p.g.mes = "1Файл " + file->filename().string() +
+              " не загружен: его имя должно содержать ls.xlsx, plat.xlsx, pribor.xlsx, nach.xlsx или saldo.xlsx";
+    return;
+  }
+  using K = worker::FirstLoadKind;
+  // Accounts are matched by number and may be given again for their start dates; the other workbooks
+  // would add their rows twice, so their bytes are remembered.
+  std::optional<std::string> bytes;
+  if (*kind != K::Accounts) {
+    bytes = ReadNewFile(p, *file, kFirstLoadRefused);
+    if (!bytes) return;
+  }
+  worker::ShowStatus(p, "Загрузка " + file->filename().string());
+  std::optional<worker::FirstLoadOutcome> outcome;
+  std::optional<worker::FirstLoadMonth> month;
+  std::optional<worker::InputWorkbook> book;
+  try {
+    book.emplace(*file);
+    if (*kind == K::Accounts) {
+      month = worker::PrepareFirstLoadMonth(p.db, os::Today());
+    } else if (const auto listed = worker::ListedOpenMonth(p.db)) {
+      month = worker::FirstLoadMonth{*listed, false};
+    } else {
+      p.g.mes = "1Файл не загружен: месяца ещё нет, сначала загрузите лицевые счета (ls.xlsx)";
+      return;
+    }
+    int rows = 0;
+    while (!book->Text(rows + 2, 1).empty()) ++rows;
+    const std::function<void()> remember =
+        bytes ? RememberFile(p, LoadedFileRecord(p, *bytes, kFirstLoadFileKind, *file, rows)) : std::function<void()>();
+    switch (*kind) {
+      case K::Accounts: outcome = worker::LoadFirstAccounts(p.db, month->open, *book); break;
+      case K::Payments:
+        outcome = worker::LoadFirstPayments(p.db, month->open, *book, p.g.polzovatel, remember);
+        break;
+      case K::Meters: outcome = worker::LoadFirstMeters(p.db, month->open, *book, remember); break;
+      case K::Charges: outcome = worker::LoadFirstCharges(p.db, month->open, *book, remember); break;
+      case K::Balances: outcome = worker::LoadFirstBalances(p.db, month->open, *book, remember); break;
+    }
+  } catch (const std::exception& e) {
+    p.g.mes = "1Файл " + file->filename().string() + " не загружен: " + e.what();
+    if (month && month->created) ShowFirstLoad(p, *kind, *month);
+    return;
+  }
+
+  std::vector<std::string> lines;
+  if (!outcome->skipped.empty()) {
+    lines.push_back("Пропущены строки файла " + file->filename().string() + ":");
+    for (const worker::FirstLoadSkip& s : outcome->skipped) lines.push_back(worker::SkipLine(s));
+    const std::filesystem::path copy = worker::NotesCopyPath(*file);
+    try {
+      book->SaveCopy(copy);
+      lines.push_back("Причины записаны в столбец 20 копии " + copy.filename().string() + " рядом с файлом");
+    } catch (const std::exception& e) {
+      lines.push_back("Копия с причинами не записана: " + std::string(e.what()));
+    }
+  }
+  std::string where;
+  try {
+    where = ShowFirstLoad(p, *kind, *month);
+  } catch (const std::exception& e) {
+    where = std::string("Данные загружены, но экран не обновлён: ") + e.what();
+  }
+  if (!where.empty()) lines.push_back(where);
+  std::string said = "1Загружено " + std::to_string(outcome->loaded) + ", пропущено " +
+                     std::to_string(outcome->skipped.size());
+  if (*kind == K::Accounts && outcome->existing > 0) said += ", уже были: " + std::to_string(outcome->existing);
+  if (month->created) said += ". Создан месяц " + month->open.Text();
+  p.g.mes = said;
+  AddToBoard(p, std::move(lines));
+}
 
 }  // namespace tv::jobs

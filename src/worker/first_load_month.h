@@ -1,0 +1,34 @@
+#pragma once
+// The month a first load fills: the kind of workbook told by its file's name, and the month of the
+// clock created when it comes after the last one listed (or none is): its tables first, the period row
+// last, so that a failure leaves no period naming tables that are not there, and what was made is
+// dropped again.
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include "data/connections.h"
+#include "data/period_code.h"
+
+namespace tv::worker {
+
+enum class FirstLoadKind { Accounts, Payments, Meters, Charges, Balances };
+
+// By the file's own name ("ls.xlsx", "plat.xlsx", "pribor.xlsx", "nach.xlsx", "saldo.xlsx" within it,
+// in any letter case), never by the folders above it; nothing for any other name.
+std::optional<FirstLoadKind> FirstLoadKindOf(const std::filesystem::path& file);
+
+struct FirstLoadMonth {
+  data::PeriodCode open;  // the open month the load writes into, as the database lists it
+  bool created = false;
+};
+
+// The open month after the clock's month was made when due. Throws what the database throws, after
+// dropping what this call made.
+FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today);
+
+// The open month as the database lists it (the last period row); nothing when none is listed.
+std::optional<data::PeriodCode> ListedOpenMonth(data::Connections& db);
+
+}  // namespace tv::worker

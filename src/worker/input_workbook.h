@@ -1,0 +1,45 @@
+#pragma once
+// A workbook the operator brings in (the first load's accounts, payments, meters...): the first sheet,
+// row 1 the column headers, data from row 2. Cells are read by what they hold: a date from a date cell
+// (or a text written as a date), an amount from a number (or a text with a comma or a point), the rest
+// as the text the sheet shows. Notes written into a column of a row are saved into a copy of the file.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/office/workbook.h"
+
+namespace tv::worker {
+
+class InputWorkbook {
+ public:
+  // Throws office::OfficeError with the operator's message when the file is missing or not a workbook.
+  explicit InputWorkbook(const std::filesystem::path& file);
+
+  // The header of a column (row 1), as shown.
+  std::string Header(int col) const;
+  // The text a cell shows, blanks around it removed.
+  std::string Text(int row, int col) const;
+  // A date cell's day, or a text read as a date, as "dd.mm.yyyy"; nothing for an empty cell.
+  // Throws std::invalid_argument naming the column's header when the cell holds something else.
+  std::optional<std::string> Date(int row, int col) const;
+  // A number cell's value, or a text read as a number; nothing for an empty cell. Throws
+  // std::invalid_argument naming the column's header when the cell holds something else.
+  std::optional<double> Amount(int row, int col) const;
+
+  // Writes text into the cell (the column of notes); the file itself is never changed.
+  void Note(int row, int col, const std::string& text);
+  // Saves the workbook with its notes under `file` (written to a temporary name, then renamed).
+  void SaveCopy(const std::filesystem::path& file);
+
+ private:
+  std::unique_ptr<office::Workbook> book_;
+  office::Worksheet* sheet_;
+};
+
+// "ls.xlsx" -> "ls (ошибки).xlsx" beside it.
+std::filesystem::path NotesCopyPath(const std::filesystem::path& input);
+
+}  // namespace tv::worker

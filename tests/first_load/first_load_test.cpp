@@ -1,0 +1,343 @@
+// The first load through job 41 on the panels' folder (three months, March 2025 open): workbooks
+// generated here, chosen through the driver's dialog answers, and the rows checked by SQL.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/period_code.h"
+#include "input_sheets.h"
+#include "panel_fixture.h"
+#include "platform/os/workstation_format.h"
+#include "worker/input_workbook.h"
+
+namespace tv::panels::test {
+namespace {
+
+using tv::test::AccountRow;
+using tv::test::InputCell;
+using tv::test::InputDay;
+using tv::test::InputRow;
+
+class FirstLoadJob : public PanelFixture {
+ protected:
+  FirstLoadJob() {
+    const auto today = os::Today();
+    clock = data::PeriodCode::FromMonth(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())))
+                .Suffix();
+    program.g.polzovatel = "Смирнова Е.В.";
+  }
+
+  std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
+  std::string One(const std::string& statement) { return Sql(statement).at(0); }
+  std::string Path(const std::string& name) { return (dir.Path() / name).string(); }
+
+  // Runs the job on the file; returns the word it left.
+  std::string Load(const std::string& name) {
+    driver.Answer(name.empty() ? std::string() : Path(name));
+    program.jobs.HandOver("41");
+    driver.WaitIdle();
+    const auto said = driver.Messages();
+    return said.empty() ? std::string() : said.back();
+  }
+  std::vector<std::string> Board() {
+    std::vector<std::string> lines;
+    const int n = std::stoi(Show("Memo1", "LineCount"));
+    for (int i = 0; i < n; ++i) lines.push_back(Show("Memo1", "Lines[" + std::to_string(i) + "]"));
+    return lines;
+  }
+  std::string Kart() { return "KART" + clock; }
+
+  // Three accounts of two settlements, one of them a legal entity with its flat "0".
+  void WriteAccounts(const std::string& name = "ls.xlsx") {
+    InputRow legal = AccountRow("1003", "ООО Ромашка", "Берёзовка", "Садовая", "7", "0", "1");
+    legal[11] = std::string("ООО \"Ромашка\"");
+    legal[12] = std::string("Берёзовка, Садовая 7");
+    legal[13] = std::string("7701234567");
+    legal[18] = std::string("Д-15");
+    InputRow first = AccountRow("1001", "Иванов Иван", "Сосновка", "Лесная", "12", "3", "2");
+    first[8] = std::string("89001112233");
+    first[9] = std::string("Участок 1");
+    first[10] = std::string("Петрова Анна");
+    first[17] = InputDay{1970, 5, 17};
+    first[21] = InputDay{2020, 1, 15};
+    tv::test::WriteInputSheet(dir.Path() / name, tv::test::AccountHeaders(),
+                              {first, AccountRow("1002", "Петров Пётр", "Сосновка", "лесная", "14", "", "1"), legal});
+  }
+
+  std::string clock;  // MMYY of the clock's month
+};
+
+TEST_F(FirstLoadJob, TheAccountsWorkbookMakesTheClockMonthAndLoadsItsAccounts) {
+  WriteAccounts();
+  EXPECT_EQ(Load("ls.xlsx"), "1Загружено 3, пропущено 0. Создан месяц k" + clock);
+  EXPECT_EQ(One("select per from period where id = (select max(id) from period)"), "k" + clock);
+  EXPECT_EQ(One("select id from period where per = 'k" + clock + "'"), "4");
+  EXPECT_EQ(Sql("select ID, KOD, N_DU, NAME, ADR, NP, KOD_UL, DOM, KORP, KV, N_TEL, K_CHEL, DATA_N, DATA_R, UF, DOMI, "
+                "ULI, NPI, KVI, GRAF from " + Kart() + " order by KOD"),
+            (std::vector<std::string>{
+                "1\t1001\t1\tИванов Иван\tСосновка ул.Лесная д.12 кв.3\t1\t1\t12\t\t3\t89001112233\t2\t01." +
+                    clock.substr(0, 2) + ".20" + clock.substr(2) + "\t17.05.1970\tФиз. Лицо\t12\tЛесная\tСосновка\t3"
+                    "\t0,0,0,0,0,0,0,0,0,0,0,0,",
+                "2\t1002\t1\tПетров Пётр\tСосновка ул.лесная д.14\t1\t1\t14\t\t\t\t1\t01." + clock.substr(0, 2) +
+                    ".20" + clock.substr(2) + "\t\tФиз. Лицо\t14\tлесная\tСосновка\t0\t0,0,0,0,0,0,0,0,0,0,0,0,",
+                "3\t1003\t1\tООО Ромашка\tБерёзовка ул.Садовая д.7\t2\t2\t7\t\t\t\t1\t01." + clock.substr(0, 2) +
+                    ".20" + clock.substr(2) + "\t\tЮр. Лицо\t7\tСадовая\tБерёзовка\t0\t0,0,0,0,0,0,0,0,0,0,0,0,"}));
+  EXPECT_EQ(Sql("select UNAME, UNAMEALL, UADRES, INN, DOG from " + Kart() + " where KOD = '1003'"),
+            (std::vector<std::string>{"ООО \"Ромашка\"\tООО \"Ромашка\"\tБерёзовка, Садовая 7\t7701234567\tД-15"}));
+  // The books took the names once, "лесная" found as "Лесная" in its own settlement.
+  EXPECT_EQ(Sql("select id, name from np order by id"), (std::vector<std::string>{"1\tСосновка", "2\tБерёзовка"}));
+  EXPECT_EQ(Sql("select id, kod, punkt, name from ulic order by id"),
+            (std::vector<std::string>{"1\t1\t1\tЛесная", "2\t2\t2\tСадовая"}));
+  EXPECT_EQ(Sql("select r.name, k.name from " + Kart() + " a join route r on cast(r.id as varchar(11)) = a.raute join kont k on "
+                "cast(k.id as varchar(11)) = a.kont"),
+            (std::vector<std::string>{"Участок 1\tПетрова Анна"}));
+  // The screen shows the new month with its accounts and the books with the new rows.
+  EXPECT_EQ(SelectedMonth(), "k" + clock);
+  EXPECT_EQ(program.tables.KartMemTable.RecordCount(), 3);
+  EXPECT_EQ(program.tables.kartdMemTable.RecordCount(), 3);
+  EXPECT_EQ(program.tables.UlMemTable.RecordCount(), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ls (ошибки).xlsx"));
+}
+
+TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowEndsTheLoad) {
+  std::vector<InputRow> rows;
+  for (int i = 1; i <= 8; ++i)
+    rows.push_back(AccountRow(std::to_string(2000 + i), "Жилец " + std::to_string(i), "Сосновка", "Лесная",
+                              std::to_string(i), "", "1"));
+  rows[3] = AccountRow("2004", "", "Сосновка", "Лесная", "4", "", "1");  // sheet row 5: no holder
+  rows[4] = AccountRow("2005", "Жилец 5", "Сосновка", "Лесная", "12а", "", "1");
+  rows[5] = AccountRow("2006", "Жилец 6", "Сосновка", "Лесная", "6", "1б", "1");
+  rows[6] = AccountRow("", "", "", "", "", "", "");  // ends the load: row 9 is never read
+  tv::test::WriteInputSheet(dir.Path() / "abonents_ls.xlsx", tv::test::AccountHeaders(), rows);
+
+  EXPECT_EQ(Load("abonents_ls.xlsx"), "1Загружено 3, пропущено 3. Создан месяц k" + clock);
+  EXPECT_EQ(Sql("select KOD from " + Kart() + " order by KOD"), (std::vector<std::string>{"2001", "2002", "2003"}));
+  const std::vector<std::string> board = Board();
+  const std::vector<std::string> expected = {
+      "Пропущены строки файла abonents_ls.xlsx:",
+      "Строка 5: Пустое значение поля \"ФИО\" недопустимо!",
+      "Строка 6: Номер дома \"12а\" не число",
+      "Строка 7: Номер квартиры \"1б\" не число",
+      "Причины записаны в столбец 20 копии abonents_ls (ошибки).xlsx рядом с файлом"};
+  ASSERT_GE(board.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(board.end() - static_cast<long>(expected.size()), board.end()), expected);
+
+  // The copy carries the reasons; the operator's own file is as it was.
+  worker::InputWorkbook copy(dir.Path() / "abonents_ls (ошибки).xlsx");
+  EXPECT_EQ(copy.Text(5, 20), "Пустое значение поля \"ФИО\" недопустимо!");
+  EXPECT_EQ(copy.Text(6, 20), "Номер дома \"12а\" не число");
+  EXPECT_EQ(copy.Text(4, 20), "");
+  EXPECT_EQ(worker::InputWorkbook(dir.Path() / "abonents_ls.xlsx").Text(5, 20), "");
+}
+
+TEST_F(FirstLoadJob, TheSameAccountsTwiceAddNobodyAndKeepTheirStartDates) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const std::string first_day = "01." + clock.substr(0, 2) + ".20" + clock.substr(2);
+  // A new account starts with the month; column 22 is for the accounts already there.
+  EXPECT_EQ(Sql("select ID, KOD, DATA_N from " + Kart() + " order by ID"),
+            (std::vector<std::string>{"1\t1001\t" + first_day, "2\t1002\t" + first_day, "3\t1003\t" + first_day}));
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(Load("ls.xlsx"), "1Загружено 0, пропущено 0, уже были: 3");
+    // Only the account whose column 22 holds a date takes it; the empty ones keep theirs.
+    EXPECT_EQ(Sql("select ID, KOD, DATA_N from " + Kart() + " order by ID"),
+              (std::vector<std::string>{"1\t1001\t15.01.2020", "2\t1002\t" + first_day, "3\t1003\t" + first_day}));
+  }
+  EXPECT_EQ(One("select count(*) from period"), "4");
+}
+
+TEST_F(FirstLoadJob, ANewAccountTakesTheIdAfterTheLargestAndAStartDateOnlyFromADate) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  // An account the operator added with a large id meanwhile.
+  Sql("insert into " + Kart() + " (ID, KOD, DATA_N) values ('200001', '5000', '01.02.2021')");
+  InputRow changed = AccountRow("1002", "Петров Пётр", "Сосновка", "Лесная", "14", "", "1");
+  changed[21] = InputDay{2019, 3, 1};
+  InputRow kept = AccountRow("5000", "Новиков", "Сосновка", "Лесная", "1", "", "1");
+  tv::test::WriteInputSheet(dir.Path() / "more ls.xlsx", tv::test::AccountHeaders(),
+                            {changed, kept, AccountRow("1004", "Новый", "Ивановка", "Мира", "2", "5", "3")});
+  EXPECT_EQ(Load("more ls.xlsx"), "1Загружено 1, пропущено 0, уже были: 2");
+  EXPECT_EQ(Sql("select ID, KOD, DATA_N from " + Kart() + " where KOD in ('1002', '5000', '1004') order by KOD"),
+            (std::vector<std::string>{"2\t1002\t01.03.2019", "200002\t1004\t01." + clock.substr(0, 2) + ".20" +
+                                                                 clock.substr(2),
+                                      "200001\t5000\t01.02.2021"}));
+}
+
+TEST_F(FirstLoadJob, TheKindIsTakenFromTheFilesOwnName) {
+  std::filesystem::create_directory(dir.Path() / "ls.xlsx.d");
+  WriteAccounts("ls.xlsx.d/abonents.xlsx");
+  EXPECT_EQ(Load("ls.xlsx.d/abonents.xlsx"),
+            "1Файл abonents.xlsx не загружен: его имя должно содержать ls.xlsx, plat.xlsx, pribor.xlsx, nach.xlsx "
+            "или saldo.xlsx");
+  EXPECT_EQ(One("select count(*) from period"), "3");
+  // A cancelled dialog ends the job without a word.
+  EXPECT_EQ(Load(""), "");
+}
+
+TEST_F(FirstLoadJob, ChargesMetersBalancesAndPaymentsGoToTheAccountsTheyName) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  auto charge = [](const std::string& kod, const std::string& kind, const std::string& norm, double price,
+                   double value) {
+    InputRow r(12);
+    r[0] = kod;
+    r[1] = kind;
+    r[2] = norm;
+    r[3] = price;
+    r[4] = value;
+    r[5] = std::string("1");
+    r[6] = InputDay{2020, 1, 1};
+    r[8] = std::string("1,5");
+    r[10] = InputDay{2021, 2, 1};
+    return r;
+  };
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(),
+                            {charge("1001", "Холодная вода", "Норма ХВС", 45.5, 4.2),
+                             charge("1002", "холодная вода", "норма хвс", 99, 9),
+                             charge("1002", "Водоотведение", "Норма стоки", 30.25, 3),
+                             charge("9999", "Полив", "Норма полива", 10, 1)});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 3, пропущено 1");
+  // The first row of a kind sets its tariff and the first row of a norm its value; the unknown account's
+  // row still names its kind, tariff and norm.
+  EXPECT_EQ(Sql("select ID, KOD, NAME, DATA_N, TNDS, TARIF, PR_NACH from TARIF" + clock + " order by ID"),
+            (std::vector<std::string>{"1\t1\tХолодная вода\t01." + clock.substr(0, 2) + ".20" + clock.substr(2) +
+                                          "\t45.5\t45.5\t1",
+                                      "2\t2\tВодоотведение\t01." + clock.substr(0, 2) + ".20" + clock.substr(2) +
+                                          "\t30.25\t30.25\t2",
+                                      "3\t3\tПолив\t01." + clock.substr(0, 2) + ".20" + clock.substr(2) + "\t10\t10\t3"}));
+  EXPECT_EQ(Sql("select ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP, DN from UDOB" + clock + " order by ID"),
+            (std::vector<std::string>{"1\t1\t1\t1\tНорма ХВС\t4.2\t1\t01.01.2020",
+                                      "2\t2\t2\t2\tНорма стоки\t3\t1\t01.01.2020",
+                                      "3\t3\t3\t3\tНорма полива\t1\t1\t01.01.2020"}));
+  EXPECT_EQ(Sql("select ID, KOD_UD, PR_NACH, DATA_N, DATA_K, KOIF from KART_U" + clock + " order by ID, PR_NACH"),
+            (std::vector<std::string>{"1\t1\t1\t01.02.2021\t\t1.5", "2\t1\t1\t01.02.2021\t\t1.5",
+                                      "2\t2\t2\t01.02.2021\t\t1.5"}));
+  EXPECT_EQ(One("select count(distinct I) from KART_U" + clock), "3");
+  EXPECT_EQ(Board().end()[-2], "Строка 5: лицевой счет 9999 не найден");
+
+  InputRow meter(12);
+  meter[0] = std::string("1001");
+  meter[1] = std::string("СВ-15");
+  meter[2] = std::string("Кухня");
+  meter[3] = InputDay{2020, 6, 1};
+  meter[4] = InputDay{2026, 6, 1};
+  meter[5] = 10.0;
+  meter[6] = std::string("12,5");
+  meter[7] = std::string("N-77");
+  meter[11] = InputDay{2026, 11, 25};
+  InputRow bad_date = meter;
+  bad_date[0] = std::string("1002");
+  bad_date[4] = std::string("скоро");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter, meter, bad_date});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 2, пропущено 1");
+  const std::string day = os::FormatShortDate(os::Today());
+  EXPECT_EQ(Sql("select ID, IND_COU, NOM_COU, PR_COUNT, VM_DN, VM_DK, VM_POKN, VM_POKK, VM_MAX, PR_UST, MESTO, VM_NOMER, "
+                "DATA_POKK from COUNTS" + clock + " order by IND_COU"),
+            (std::vector<std::string>{
+                "1\t" + day + "1\t1\t1\t01.06.2020\t01.06.2026\t10\t12.5\t99999\t1\t1\tN-77\t25.11.2026",
+                "1\t" + day + "2\t1\t1\t01.06.2020\t01.06.2026\t10\t12.5\t99999\t1\t1\tN-77\t25.11.2026"}));
+  EXPECT_EQ(Sql("select KOD, VM_PRI from " + Kart() + " order by KOD"),
+            (std::vector<std::string>{"1001\tд", "1002\t", "1003\t"}));
+  EXPECT_EQ(Board().end()[-2], "Строка 4: Значение поля \"Поверка до\" \"скоро\" не дата");
+  // The same meters under another name are refused by their bytes; other meters of the same day take the next keys.
+  std::filesystem::copy_file(dir.Path() / "pribor.xlsx", dir.Path() / "pribor2 pribor.xlsx");
+  EXPECT_TRUE(Load("pribor2 pribor.xlsx").starts_with("1Файл уже загружен ")) << Load("pribor2 pribor.xlsx");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(One("select max(IND_COU) from COUNTS" + clock), day + "3");
+
+  auto balance = [](const std::string& kod, double kol, const InputCell& sum, const std::string& kind,
+                    const std::string& norm) { return InputRow{kod, kol, sum, kind, norm}; };
+  tv::test::WriteInputSheet(dir.Path() / "saldo.xlsx", tv::test::BalanceHeaders(),
+                            {balance("1001", 2, 91.0, "Холодная вода", "Норма ХВС"),
+                             balance("1002", 1, std::string("-30,25"), "водоотведение", "норма стоки"),
+                             balance("1003", 1, 5.0, "Газ", "Норма ХВС"),
+                             balance("1003", 1, 5.0, "Холодная вода", "Нет такой")});
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 2, пропущено 2");
+  EXPECT_EQ(Sql("select ID, KOL, SUMMA, ID_TARIF, PR_NACH from SALDO" + clock + " order by ID"),
+            (std::vector<std::string>{"1\t2\t91\t1\t1", "2\t1\t-30.25\t2\t2"}));
+
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 100.5, InputDay{2026, 12, 3}, std::string("17"),
+                                      std::string("касса")},
+                             InputRow{std::string("8888"), 5.0, InputDay{2026, 12, 3}},
+                             InputRow{std::string("1002"), std::string("30,25"), std::string("04.12.2026"),
+                                      std::string("18")},
+                             InputRow{std::string("1003"), std::monostate{}, InputDay{2026, 12, 3}}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 2, пропущено 2");
+  EXPECT_EQ(Sql("select ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M from PLAT" + clock +
+                " order by ID"),
+            (std::vector<std::string>{"1\t1\t0\t100.5\t03.12.2026\t17\tо\tкасса\tСмирнова Е.В.",
+                                      "2\t2\t0\t30.25\t04.12.2026\t18\tо\t\tСмирнова Е.В."}));
+  const std::vector<std::string> board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 4, board.end() - 1),
+            (std::vector<std::string>{"Пропущены строки файла plat.xlsx:", "Строка 3: лицевой счет 8888 не найден",
+                                      "Строка 5: Пустое значение поля \"Сумма\" недопустимо!"}));
+  // The same payments again: refused whole, nothing doubled.
+  EXPECT_TRUE(Load("plat.xlsx").starts_with("1Файл уже загружен "));
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "2");
+  EXPECT_EQ(program.tables.PlatMemTable.RecordCount(), 2);
+}
+
+TEST_F(FirstLoadJob, ALoadGoesIntoTheOpenMonthWhateverMonthTheScreenShows) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  SelectMonth("k0325");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 10.0, InputDay{2026, 12, 3}}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "1");
+  EXPECT_EQ(One("select count(*) from PLAT0325"), "0");
+  EXPECT_EQ(Board().back(), "Данные загружены в открытый месяц k" + clock + ", на экране выбран k0325");
+  EXPECT_EQ(SelectedMonth(), "k0325");
+}
+
+TEST_F(FirstLoadJob, AWorkbookOtherThanAccountsMakesNoMonth) {
+  // Without the accounts of the clock's month the open month is March: the meters go there.
+  InputRow meter(12);
+  meter[0] = std::string("1");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 0, пропущено 1");
+  EXPECT_EQ(One("select count(*) from period"), "3");
+}
+
+TEST_F(FirstLoadJob, AMonthThatCannotBeMadeLeavesNoTablesAndNoPeriod) {
+  // A table of the month left by hand makes its CREATE fail half way through the set.
+  Sql("CREATE TABLE COUNTS" + clock + " (ID VARCHAR(11))");
+  WriteAccounts();
+  EXPECT_TRUE(Load("ls.xlsx").starts_with("1Файл ls.xlsx не загружен: "));
+  EXPECT_EQ(One("select count(*) from period"), "3");
+  EXPECT_EQ(One("select count(*) from rdb$relations where rdb$relation_name in ('KART" + clock + "', 'KART_U" +
+                clock + "', 'TARIF" + clock + "', 'UDOB" + clock + "')"),
+            "0");
+  EXPECT_EQ(SelectedMonth(), "k0325");
+}
+
+TEST_F(FirstLoadJob, PaymentsGivenBeforeTheirAccountsCanBeGivenAgainAndABrokenFileWritesNothing) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1009"), 10.0, InputDay{2026, 12, 3}}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 0, пропущено 1");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+  Sql("insert into " + Kart() + " (ID, KOD) values ('9', '1009')");
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "1");
+
+  // Not a workbook at all: told with its reason, nothing written or remembered.
+  {
+    std::ofstream out(dir.Path() / "saldo.xlsx");
+    out << "1001;5;Холодная вода\n";
+  }
+  const std::string said = Load("saldo.xlsx");
+  EXPECT_TRUE(said.starts_with("1Файл saldo.xlsx не загружен: ")) << said;
+  EXPECT_EQ(One("select count(*) from SALDO" + clock), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "1");
+}
+
+}  // namespace
+}  // namespace tv::panels::test

@@ -5,7 +5,7 @@
 
 namespace tv::print {
 
-int PrintPipeline::Ahead() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
+int PrintPipeline::Ahead() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 PrintPipeline::PrintPipeline(TextPrinter& printer, int ahead, std::function<void(size_t)> sent)
     : printer_(printer), ahead_(static_cast<size_t>(std::max(1, ahead))), sent_(std::move(sent)) {

@@ -25,8 +25,8 @@ namespace tv::print {
 
 class PrintPipeline {
  public:
-  // How many jobs the pipeline holds at once (drawn or being sent): the machine's cores less the one
-  // that makes the jobs, at least one.
+  // How many jobs the pipeline holds at once (drawn or being sent): one per core of the machine, since
+  // making a job costs little beside drawing it.
   static int Ahead();
 
   // sent(n) is told on the pipeline's own thread after the job numbered n (0-based) was accepted.

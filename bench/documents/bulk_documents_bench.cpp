@@ -92,6 +92,25 @@ void BM_BulkReceipts(benchmark::State& state) {
 }
 BENCHMARK(BM_BulkReceipts)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kSecond);
 
+// One chunk of 500 receipt pages of the demo drawn as PDF on one thread: the cost per page of the drawing.
+void BM_ReceiptChunkPdf(benchmark::State& state) {
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadPeriods(BigDemo().query, month);
+  worker::LoadMonthColumns(BigDemo().query, open, month, worker::kReceiptMonth);
+  month.vid_nachisMemTable.CopyFrom(Screen().vid_nachisMemTable);
+  month.pribuchMemTable.CopyFrom(Screen().pribuchMemTable);
+  worker::Select(month.KartMemTable, "UF LIKE 'Ф%'", worker::kAddressOrder);
+  worker::BulkReceiptSetup setup;
+  setup.work_date = std::chrono::year{2025} / 3 / 5;
+  const worker::ReceiptComposer composer(month, setup);
+  print::TextJob job;
+  for (size_t a = 0; job.Pages().size() < static_cast<size_t>(worker::kReceiptChunkPages); ++a)
+    job.AddText(cards::TextReceipt(composer.Receipt(a)));
+  for (auto _ : state) benchmark::DoNotOptimize(print::RenderPdf(job, "Квитанции"));
+  state.counters["pages"] = static_cast<double>(job.Pages().size());
+}
+BENCHMARK(BM_ReceiptChunkPdf)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_ReceiptBlanks1000(benchmark::State& state) {
   const auto file = ScratchFolder("receipt_blanks") / "blanks.xlsx";
   for (auto _ : state) {

@@ -70,20 +70,29 @@ void BM_ReceiptMonthRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiptMonthRead)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
+// What the job reads before its first receipt: the month's receipt columns, the books, the individuals.
+void ReadReceiptMonth(data::Tables& month) {
+  const data::PeriodCode open = worker::LoadPeriods(BigDemo().query, month);
+  worker::LoadMonthColumns(BigDemo().query, open, month, worker::kReceiptMonth);
+  month.vid_nachisMemTable.CopyFrom(Screen().vid_nachisMemTable);
+  month.pribuchMemTable.CopyFrom(Screen().pribuchMemTable);
+  worker::Select(month.KartMemTable, "UF LIKE 'Ф%'", worker::kAddressOrder);
+}
+
+worker::BulkReceiptSetup ReceiptSetup() {
+  worker::BulkReceiptSetup setup;
+  setup.work_date = std::chrono::year{2025} / 3 / 5;
+  return setup;
+}
+
 void BM_BulkReceipts(benchmark::State& state) {
   Screen();  // the login's tables are there before the job starts
   for (auto _ : state) {
     const auto start = Clock::now();
     data::Tables month;
-    const data::PeriodCode open = worker::LoadPeriods(BigDemo().query, month);
-    worker::LoadMonthColumns(BigDemo().query, open, month, worker::kReceiptMonth);
-    month.vid_nachisMemTable.CopyFrom(Screen().vid_nachisMemTable);
-    month.pribuchMemTable.CopyFrom(Screen().pribuchMemTable);
-    worker::Select(month.KartMemTable, "UF LIKE 'Ф%'", worker::kAddressOrder);
-    worker::BulkReceiptSetup setup;
-    setup.work_date = std::chrono::year{2025} / 3 / 5;
+    ReadReceiptMonth(month);
     DrawingPrinter printer;
-    const auto done = worker::PrintBulkReceipts(month, setup, printer);
+    const auto done = worker::PrintBulkReceipts(month, ReceiptSetup(), printer);
     state.counters["receipts"] = done.printed;
     state.counters["jobs"] = done.jobs;
     state.counters["first_queued_s"] = std::chrono::duration<double>(printer.first - start).count();
@@ -95,13 +104,8 @@ BENCHMARK(BM_BulkReceipts)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime(
 // One chunk of 500 receipt pages of the demo drawn as PDF on one thread: the cost per page of the drawing.
 void BM_ReceiptChunkPdf(benchmark::State& state) {
   data::Tables month;
-  const data::PeriodCode open = worker::LoadPeriods(BigDemo().query, month);
-  worker::LoadMonthColumns(BigDemo().query, open, month, worker::kReceiptMonth);
-  month.vid_nachisMemTable.CopyFrom(Screen().vid_nachisMemTable);
-  month.pribuchMemTable.CopyFrom(Screen().pribuchMemTable);
-  worker::Select(month.KartMemTable, "UF LIKE 'Ф%'", worker::kAddressOrder);
-  worker::BulkReceiptSetup setup;
-  setup.work_date = std::chrono::year{2025} / 3 / 5;
+  ReadReceiptMonth(month);
+  const worker::BulkReceiptSetup setup = ReceiptSetup();
   const worker::ReceiptComposer composer(month, setup);
   print::TextJob job;
   for (size_t a = 0; job.Pages().size() < static_cast<size_t>(worker::kReceiptChunkPages); ++a)

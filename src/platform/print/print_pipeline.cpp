@@ -5,7 +5,15 @@
 
 namespace tv::print {
 
-int PrintPipeline::Ahead() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+namespace {
+
+constexpr int kMostJobsHeld = 8;
+
+}  // namespace
+
+int PrintPipeline::Ahead() {
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostJobsHeld);
+}
 
 PrintPipeline::PrintPipeline(TextPrinter& printer, int ahead, std::function<void(size_t)> sent)
     : printer_(printer), ahead_(static_cast<size_t>(std::max(1, ahead))), sent_(std::move(sent)) {

@@ -26,7 +26,7 @@ namespace tv::print {
 class PrintPipeline {
  public:
   // How many jobs the pipeline holds at once (drawn or being sent): one per core of the machine, since
-  // making a job costs little beside drawing it.
+  // making a job costs little beside drawing it, and no more than a few, since each holds its pages.
   static int Ahead();
 
   // sent(n) is told on the pipeline's own thread after the job numbered n (0-based) was accepted.

@@ -1,7 +1,8 @@
 // Receipts in bulk, receipt blanks and pre-court claims in bulk over the 50 000-account demo month, each
-// from its job's start to what would go to the printer: the receipts drawn as PDF chunk by chunk (the time
-// to the first chunk of 500 shown beside the whole run), the blanks and the claims filled into their
-// workbooks and saved as .xlsx (the conversion by LibreOffice and the print queue left out).
+// from its job's start to what would go to the printer: the receipts drawn as PDF chunk by chunk, with
+// the time each chunk is handed to the print queue (the first chunk of 500 and the last shown beside the
+// whole run, and beside them the read of the month the run starts with), the blanks and the claims filled
+// into their workbooks and saved as .xlsx (the conversion by LibreOffice and the print queue left out).
 
 #include <benchmark/benchmark.h>
 
@@ -32,36 +33,87 @@ data::Tables& Screen() {
   return *t;
 }
 
-// Draws each job as the CUPS printer would and keeps the time of the first one.
+// Draws each job as the CUPS printer does, ahead of its turn, and keeps the times the first and the last
+// job would have been queued.
 class DrawingPrinter : public print::TextPrinter {
  public:
-  void Print(const print::TextJob& job, const std::string& title) override {
-    benchmark::DoNotOptimize(print::RenderPdf(job, title));
-    if (jobs++ == 0) first = Clock::now();
+  struct Drawn : Prepared {
+    std::string pdf;
+  };
+  void Print(const print::TextJob& job, const std::string& title) override { Send(*Prepare(job, title)); }
+  std::unique_ptr<Prepared> Prepare(print::TextJob job, std::string title) const override {
+    auto drawn = std::make_unique<Drawn>();
+    drawn->pdf = print::RenderPdf(job, title);
+    return drawn;
+  }
+  void Send(Prepared& job) override {
+    benchmark::DoNotOptimize(static_cast<Drawn&>(job).pdf);
+    last = Clock::now();
+    if (jobs++ == 0) first = last;
   }
   int jobs = 0;
-  Clock::time_point first;
+  Clock::time_point first, last;
 };
 
+// The read the run starts with, alone: the receipts' columns as the run reads them, and the whole tables
+// beside them as they were read before.
+void BM_ReceiptMonthRead(benchmark::State& state) {
+  for (auto _ : state) {
+    data::Tables month;
+    const data::PeriodCode open = worker::LoadPeriods(BigDemo().query, month);
+    if (state.range(0) == 0)
+      worker::LoadMonthColumns(BigDemo().query, open, month, worker::kReceiptMonth);
+    else
+      worker::LoadMonthTables(BigDemo().query, open, month, worker::kReceiptTables);
+  }
+  state.SetLabel(state.range(0) == 0 ? "receipt columns" : "whole tables");
+}
+BENCHMARK(BM_ReceiptMonthRead)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+// What the job reads before its first receipt: the month's receipt columns, the books, the individuals.
+void ReadReceiptMonth(data::Tables& month) {
+  const data::PeriodCode open = worker::LoadPeriods(BigDemo().query, month);
+  worker::LoadMonthColumns(BigDemo().query, open, month, worker::kReceiptMonth);
+  month.vid_nachisMemTable.CopyFrom(Screen().vid_nachisMemTable);
+  month.pribuchMemTable.CopyFrom(Screen().pribuchMemTable);
+  worker::Select(month.KartMemTable, "UF LIKE 'Ф%'", worker::kAddressOrder);
+}
+
+worker::BulkReceiptSetup ReceiptSetup() {
+  worker::BulkReceiptSetup setup;
+  setup.work_date = std::chrono::year{2025} / 3 / 5;
+  return setup;
+}
+
 void BM_BulkReceipts(benchmark::State& state) {
+  Screen();  // the login's tables are there before the job starts
   for (auto _ : state) {
     const auto start = Clock::now();
     data::Tables month;
-    const data::PeriodCode open = worker::LoadPeriods(BigDemo().query, month);
-    worker::LoadMonthTables(BigDemo().query, open, month, worker::kReceiptTables);
-    month.vid_nachisMemTable.CopyFrom(Screen().vid_nachisMemTable);
-    month.pribuchMemTable.CopyFrom(Screen().pribuchMemTable);
-    worker::Select(month.KartMemTable, "UF LIKE 'Ф%'", worker::kAddressOrder);
-    worker::BulkReceiptSetup setup;
-    setup.work_date = std::chrono::year{2025} / 3 / 5;
+    ReadReceiptMonth(month);
     DrawingPrinter printer;
-    const auto done = worker::PrintBulkReceipts(month, setup, printer);
+    const auto done = worker::PrintBulkReceipts(month, ReceiptSetup(), printer);
     state.counters["receipts"] = done.printed;
     state.counters["jobs"] = done.jobs;
-    state.counters["first_job_s"] = std::chrono::duration<double>(printer.first - start).count();
+    state.counters["first_queued_s"] = std::chrono::duration<double>(printer.first - start).count();
+    state.counters["all_queued_s"] = std::chrono::duration<double>(printer.last - start).count();
   }
 }
 BENCHMARK(BM_BulkReceipts)->Iterations(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kSecond);
+
+// One chunk of 500 receipt pages of the demo drawn as PDF on one thread: the cost per page of the drawing.
+void BM_ReceiptChunkPdf(benchmark::State& state) {
+  data::Tables month;
+  ReadReceiptMonth(month);
+  const worker::BulkReceiptSetup setup = ReceiptSetup();
+  const worker::ReceiptComposer composer(month, setup);
+  print::TextJob job;
+  for (size_t a = 0; job.Pages().size() < static_cast<size_t>(worker::kReceiptChunkPages); ++a)
+    job.AddText(cards::TextReceipt(composer.Receipt(a)));
+  for (auto _ : state) benchmark::DoNotOptimize(print::RenderPdf(job, "Квитанции"));
+  state.counters["pages"] = static_cast<double>(job.Pages().size());
+}
+BENCHMARK(BM_ReceiptChunkPdf)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReceiptBlanks1000(benchmark::State& state) {
   const auto file = ScratchFolder("receipt_blanks") / "blanks.xlsx";

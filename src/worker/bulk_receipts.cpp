@@ -1,11 +1,13 @@
 #include "worker/bulk_receipts.h"
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "billing/row_reader.h"
-#include "platform/print/print_error.h"
+#include "platform/print/print_pipeline.h"
 #include "worker/month_groups.h"
 
 namespace tv::worker {
@@ -70,45 +72,65 @@ BulkReceiptOutcome PrintBulkReceipts(data::Tables& month, const BulkReceiptSetup
   auto h1 = month.KartMemTable.Hold(), h2 = month.kart_uMemTable.Hold(), h3 = month.saldoMemTable.Hold(),
        h4 = month.nachMemTable.Hold(), h5 = month.countsMemTable.Hold(), h6 = month.PlatMemTable.Hold();
   const ReceiptComposer composer(month, setup);
+  // Each chunk's first account and its receipts, by chunk number: the pipeline's thread counts what the
+  // printer accepted while the next chunks are composed here.
+  struct Chunk {
+    size_t first;
+    int receipts;
+  };
+  std::vector<Chunk> chunks;
+  std::mutex chunks_lock;
+  int handed = 0;  // receipts handed over, for the jobs' titles
+  print::PrintPipeline pipeline(printer, print::PrintPipeline::Ahead(), [&](size_t n) {
+    std::lock_guard lock(chunks_lock);
+    out.printed += chunks[n].receipts;
+    ++out.jobs;
+    if (progress) progress(out.printed);
+  });
   std::optional<print::TextJob> job;
   size_t first = 0;  // the chunk's first account
   int in_job = 0;
+  // Hands the chunk being made over; false once the run has stopped at an earlier chunk.
   auto send = [&] {
-    if (!job || in_job == 0) return;
-    printer.Print(*job, "Квитанции " + std::to_string(out.printed + 1) + "-" + std::to_string(out.printed + in_job));
-    out.printed += in_job;
-    ++out.jobs;
-    if (progress) progress(out.printed);
+    if (!job || in_job == 0) return true;
+    {
+      std::lock_guard lock(chunks_lock);
+      chunks.push_back({first, in_job});
+    }
+    const std::string title = "Квитанции " + std::to_string(handed + 1) + "-" + std::to_string(handed + in_job);
+    handed += in_job;
+    const bool going = pipeline.Add(std::move(*job), title);
     job.reset();
     in_job = 0;
+    return going;
   };
-  size_t a = 0;
-  try {
-    for (; a < composer.AccountCount(); ++a) {
-      std::string text;
-      try {
-        text = cards::TextReceipt(composer.Receipt(a));
-      } catch (const std::exception& e) {
-        // The receipts composed before the failing account still go to the printer.
-        out.error = e.what();
-        out.failed_account = composer.AccountNumber(a);
-        send();
-        return out;
-      }
-      if (!job) job.emplace();
-      const int pages = PagesOf(text, job->Format());
-      if (in_job > 0 && static_cast<int>(job->Pages().size()) + pages > setup.chunk_pages) {
-        send();
-        job.emplace();
-      }
-      if (in_job == 0) first = a;
-      job->AddText(text);
-      ++in_job;
+  for (size_t a = 0; a < composer.AccountCount(); ++a) {
+    std::string text;
+    try {
+      text = cards::TextReceipt(composer.Receipt(a));
+    } catch (const std::exception& e) {
+      // The receipts composed before the failing account still go to the printer.
+      out.error = e.what();
+      out.failed_account = composer.AccountNumber(a);
+      break;
     }
-    send();
-  } catch (const print::PrintError& e) {
-    out.error = e.what();
-    out.failed_account = composer.AccountNumber(first);
+    if (!job) job.emplace();
+    const int pages = PagesOf(text, job->Format());
+    if (in_job > 0 && static_cast<int>(job->Pages().size()) + pages > setup.chunk_pages) {
+      if (!send()) break;
+      job.emplace();
+    }
+    if (in_job == 0) first = a;
+    job->AddText(text);
+    ++in_job;
+  }
+  send();
+  // A refused chunk stops the run where that chunk began, ahead of anything composed after it.
+  const auto failed = pipeline.Finish();
+  std::lock_guard lock(chunks_lock);
+  if (failed) {
+    out.error = failed->error;
+    out.failed_account = composer.AccountNumber(chunks[failed->job].first);
   }
   return out;
 }

@@ -3,7 +3,7 @@
 // month, gathered into a few large print jobs instead of one per account. The accounts' rows come from
 // one grouping of the month's tables, so a receipt here equals the card's receipt of the same account.
 //
-//   data::Tables month;                                       // LoadMonthTables with kReceiptTables
+//   data::Tables month;                                       // LoadMonthColumns with kReceiptMonth
 //   worker::Select(month.KartMemTable, filter, worker::kAddressOrder);
 //   auto done = worker::PrintBulkReceipts(month, setup, printer);
 
@@ -14,10 +14,12 @@
 #include "cards/text_receipt.h"
 #include "data/tables.h"
 #include "platform/print/text_printer.h"
+#include "worker/list_columns.h"
 
 namespace tv::worker {
 
-// The month tables a receipt reads; the charge and meter kinds come from the reference books.
+// The month tables a receipt reads (kReceiptMonth in list_columns.h: only the columns it needs); the
+// charge and meter kinds come from the reference books.
 inline constexpr const char* kReceiptTables[] = {"udob", "tarif", "kart_u", "Kart", "saldo", "nach", "Plat", "counts"};
 // A print job holds at most this many pages, so that a long run reaches the printer in steps.
 inline constexpr int kReceiptChunkPages = 500;
@@ -54,9 +56,11 @@ class ReceiptComposer {
   std::unique_ptr<Impl> impl_;
 };
 
-// Prints every selected account's receipt in print jobs of at most setup.chunk_pages pages. A receipt that
+// Prints every selected account's receipt in print jobs of at most setup.chunk_pages pages, in the
+// accounts' order. The next chunks are composed and drawn while one goes to the printer. A receipt that
 // cannot be composed (a reading that is no number) or a chunk the printer refuses ends the run: the
 // chunks before stay printed, and the receipts composed before the failing account are printed first.
+// progress is told on another thread, after each chunk the printer accepted.
 BulkReceiptOutcome PrintBulkReceipts(data::Tables& month, const BulkReceiptSetup& setup, print::TextPrinter& printer,
                                      const std::function<void(int)>& progress = {});
 

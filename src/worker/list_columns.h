@@ -1,7 +1,7 @@
 #pragma once
-// What the walk-around sheets, the verification deadlines and the amenities list read of a month: the
-// columns the panels' selections filter and order by, and the few each list prints. A 50 000-account
-// month read this way takes a part of the time a read of every column does.
+// What the walk-around sheets, the verification deadlines, the amenities list and the receipts in bulk
+// read of a month: the columns the panels' selections filter and order by, and the few each prints. A
+// 50 000-account month read this way takes a part of the time a read of every column does.
 
 #include "worker/month_data.h"
 
@@ -32,6 +32,17 @@ inline const MonthColumns kAmenitiesMonth[] = {
     {"tarif", "KOD, TARIF"},
     {"kart_u", "ID, KOD_UD, KOIF"},
     {"saldo", "ID, PR_NACH, SUMMA"},
+};
+// The receipts in bulk: what a receipt prints of each table.
+inline const MonthColumns kReceiptMonth[] = {
+    {"udob", "KOD, NAME, NORM"},
+    {"tarif", "KOD, TARIF"},
+    {"kart_u", "ID, KOD_UD, KOIF"},
+    {"Kart", TV_SELECTION_COLUMNS ", KOD, NAME, ADR, SALDO"},
+    {"saldo", "ID, PR_NACH, SUMMA, ID_TARIF"},
+    {"nach", "ID, PR_NACH, SUMMA"},
+    {"Plat", "ID, DAT, SUMMA"},
+    {"counts", "ID, PR_COUNT, VM_POKN, VM_POKK, VM_DK"},
 };
 
 #undef TV_SELECTION_COLUMNS

@@ -16,6 +16,7 @@
 #include "support/private_cups.h"
 #include "worker/bulk_receipts.h"
 #include "worker/debtor_lists.h"
+#include "worker/list_columns.h"
 #include "worker/month_data.h"
 
 namespace tv::panels::test {
@@ -186,6 +187,22 @@ TEST_F(ReceiptChunks, ARefusedJobStopsTheRunAndTheJobsBeforeStayPrinted) {
   EXPECT_EQ(done.printed, 2);
   EXPECT_EQ(done.failed_account, "1002") << "the first account of the refused job";
   EXPECT_EQ(done.error, "Принтер не принял задание");
+}
+
+// The job reads only the columns a receipt prints and its selection reads: its receipts are those of the
+// whole tables, line for line.
+TEST_F(ReceiptChunks, TheReceiptsColumnsGiveTheReceiptsOfTheWholeTables) {
+  data::Tables columns;
+  const data::PeriodCode open = worker::LoadPeriods(program.db.PassTable, columns);
+  worker::LoadMonthColumns(program.db.PassTable, open, columns, worker::kReceiptMonth);
+  columns.vid_nachisMemTable.CopyFrom(program.tables.vid_nachisMemTable);
+  columns.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
+  worker::Select(columns.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
+  const worker::ReceiptComposer whole(month, setup), read(columns, setup);
+  ASSERT_EQ(read.AccountCount(), 3u);
+  ASSERT_EQ(whole.AccountCount(), read.AccountCount());
+  for (size_t a = 0; a < whole.AccountCount(); ++a)
+    EXPECT_EQ(cards::TextReceipt(read.Receipt(a)), cards::TextReceipt(whole.Receipt(a))) << a;
 }
 
 TEST_F(ReceiptChunks, AnEmptySelectionPrintsNothing) {

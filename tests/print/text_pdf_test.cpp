@@ -6,6 +6,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/print/print_error.h"
 #include "platform/print/text_pdf.h"
@@ -108,6 +110,37 @@ INSTANTIATE_TEST_SUITE_P(Formats, TextPdfGrid,
                          });
 
 TEST(TextPdf, AJobWithoutPagesIsRefused) { EXPECT_THROW(RenderPdf(TextJob{}, "x"), PrintError); }
+
+// Long runs draw several jobs at once: each comes out whole, column for column, as if drawn alone.
+TEST(TextPdf, JobsDrawnAtOnceOnSeveralThreadsComeOutWhole) {
+  test::TempDir dir;
+  constexpr int kJobs = 4;
+  std::vector<std::vector<std::string>> lines(kJobs);
+  std::vector<TextJob> jobs(kJobs);
+  for (int j = 0; j < kJobs; ++j) {
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+      lines[j].push_back("Задание " + std::to_string(j) + " строка " + std::to_string(i) + "   |" +
+                         std::string(static_cast<size_t>(j + i % 7), ' ') + "№ " + std::to_string(i * 1000 + j));
+      text += lines[j].back() + "\n";
+    }
+    for (int copy = 0; copy < 20; ++copy) jobs[j].AddText(text);
+  }
+  std::vector<std::string> pdfs(kJobs);
+  {
+    std::vector<std::thread> drawers;
+    for (int j = 0; j < kJobs; ++j) drawers.emplace_back([&, j] { pdfs[j] = RenderPdf(jobs[j], "Квитанции"); });
+    for (auto& d : drawers) d.join();
+  }
+  for (int j = 0; j < kJobs; ++j) {
+    const auto file = dir.Path() / ("job" + std::to_string(j) + ".pdf");
+    std::ofstream(file, std::ios::binary) << pdfs[j];
+    const auto pages = test::PdfFixedWidthPages(file);
+    ASSERT_EQ(pages.size(), 20u) << j;
+    EXPECT_EQ(pages.front(), lines[j]);
+    EXPECT_EQ(pages.back(), lines[j]);
+  }
+}
 
 }  // namespace
 }  // namespace tv::print

@@ -4,10 +4,14 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/print/print_error.h"
+#include "platform/text/text.h"
 
 namespace tv::print {
 namespace {
@@ -29,6 +33,40 @@ double Advance(cairo_t* cr, const char* utf8) {
   cairo_text_extents(cr, utf8, &e);
   return e.x_advance;
 }
+
+// cairo keeps one scaled font for every drawing of a face at one size and holds its lock while a page is
+// drawn, so that documents drawn at once on several threads would wait for each other page by page. A
+// size that differs in the twelfth digit gives each drawing under way a scaled font of its own; on
+// paper nothing changes.
+double DrawingOwnSize() {
+  static std::atomic<unsigned> drawings{0};
+  return 1 + static_cast<double>(drawings.fetch_add(1) % 64) * 1e-12;
+}
+
+// The font's glyph of each character, looked up once per document: a page is then drawn in one call of
+// positioned glyphs, each in its cell, and the blanks between them are not drawn at all.
+class PdfGlyphCache {
+ public:
+  explicit PdfGlyphCache(cairo_scaled_font_t* font) : font_(font) {}
+  unsigned long Index(char32_t c) {
+    auto [it, added] = indices_.try_emplace(c, 0);
+    if (added) {
+      const std::string utf8 = text::Encode(std::u32string(1, c));
+      cairo_glyph_t* glyphs = nullptr;
+      int count = 0;
+      if (cairo_scaled_font_text_to_glyphs(font_, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs, &count,
+                                           nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+          count > 0)
+        it->second = glyphs[0].index;
+      cairo_glyph_free(glyphs);
+    }
+    return it->second;
+  }
+
+ private:
+  cairo_scaled_font_t* font_;
+  std::unordered_map<char32_t, unsigned long> indices_;
+};
 
 }  // namespace
 
@@ -53,15 +91,23 @@ std::string RenderPdf(const TextJob& job, const std::string& title) {
   const TextPageFormat& format = job.Format();
   double pitch = (kPageHeight - 2 * kMargin) / format.lines_per_page;
   double size = std::min((kPageWidth - 2 * kMargin) / (format.columns * cell), pitch / kLinePitch);
-  cairo_set_font_size(c, size);
+  cairo_set_font_size(c, size * DrawingOwnSize());
   cairo_font_extents_t font;
   cairo_font_extents(c, &font);
   cairo_set_source_rgb(c, 0, 0, 0);
+  const double advance = Advance(c, "0");
+  PdfGlyphCache glyph_of(cairo_get_scaled_font(c));
+  std::vector<cairo_glyph_t> glyphs;
   for (const TextPage& page : job.Pages()) {
+    glyphs.clear();
     for (size_t i = 0; i < page.size(); ++i) {
-      cairo_move_to(c, kMargin, kMargin + static_cast<double>(i) * pitch + font.ascent);
-      cairo_show_text(c, page[i].c_str());
+      const double y = kMargin + static_cast<double>(i) * pitch + font.ascent;
+      const std::u32string line = text::Decode(page[i]);
+      for (size_t column = 0; column < line.size(); ++column)
+        if (line[column] != U' ')
+          glyphs.push_back({glyph_of.Index(line[column]), kMargin + static_cast<double>(column) * advance, y});
     }
+    if (!glyphs.empty()) cairo_show_glyphs(c, glyphs.data(), static_cast<int>(glyphs.size()));
     cairo_show_page(c);
   }
   cr.reset();

@@ -47,7 +47,7 @@ void BulkReceipts(program::Program& p) {
 
   data::Tables month;
   const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
-  worker::LoadMonthTables(p.db.PassTable, open, month, worker::kReceiptTables);
+  worker::LoadMonthColumns(p.db.PassTable, open, month, worker::kReceiptMonth);
   CopyBook(month.vid_nachisMemTable, p.tables.vid_nachisMemTable);
   CopyBook(month.pribuchMemTable, p.tables.pribuchMemTable);
   worker::Select(month.KartMemTable, filter, worker::kAddressOrder);

@@ -113,11 +113,7 @@ Range& Range::MergeCells(bool merge) {
   return *this;
 }
 
-bool Range::MergeCells() const {
-  for (const RangeRef& m : sheet_->MergedAreas())
-    if (m.Contains(ref_.first)) return true;
-  return false;
-}
+bool Range::MergeCells() const { return sheet_->Merged(ref_.first); }
 
 Range& Range::WrapText(bool wrap) { return Apply(&StyleChange::wrap, wrap); }
 Range& Range::HorizontalAlignment(int code) { return Apply(&StyleChange::horizontal, code); }

@@ -147,7 +147,19 @@ std::string Styles::FormatCode(int xf) const {
   return it != num_fmts_.end() ? it->second : BuiltinFormatCode(id);
 }
 
-bool Styles::WrapText(int xf) const { return Child(Xf(xf), "alignment").attribute("wrapText").as_bool(); }
+const Styles::RowSizing& Styles::Sizing(int xf) const {
+  const std::vector<pugi::xml_node>& xfs = nodes_.at(xfs_);
+  if (xf < 0 || xf >= static_cast<int>(xfs.size())) xf = 0;  // as Xf() reads an unknown format
+  if (sizing_.size() < xfs.size()) sizing_.resize(xfs.size());
+  std::optional<RowSizing>& known = sizing_[static_cast<size_t>(xf)];
+  if (!known) {
+    const double size = Child(Font(xf), "sz").attribute("val").as_double();
+    known = RowSizing{size > 0 ? size : 11, Child(Xf(xf), "alignment").attribute("wrapText").as_bool()};
+  }
+  return *known;
+}
+
+bool Styles::WrapText(int xf) const { return Sizing(xf).wrap; }
 
 int Styles::HorizontalAlignment(int xf) const {
   return CodeOf(kHorizontal, 5, Child(Xf(xf), "alignment").attribute("horizontal").value(), 1);
@@ -169,10 +181,7 @@ int Styles::ColorIndex(int xf) const {
   return indexed ? indexed.as_int() - 7 : 0;
 }
 
-double Styles::FontSize(int xf) const {
-  double size = Child(Font(xf), "sz").attribute("val").as_double();
-  return size > 0 ? size : 11;
-}
+double Styles::FontSize(int xf) const { return Sizing(xf).font_size; }
 
 bool Styles::Bold(int xf) const {
   pugi::xml_node b = Child(Font(xf), "b");
@@ -194,8 +203,10 @@ int Styles::Intern(pugi::xml_node list, pugi::xml_node node, std::unordered_map<
   return n;
 }
 
-int Styles::Apply(int xf, const StyleChange& change) {
-  auto cached = applied_.find({xf, change.Key()});
+int Styles::Apply(int xf, const StyleChange& change) { return Apply(xf, change, change.Key()); }
+
+int Styles::Apply(int xf, const StyleChange& change, const std::string& key) {
+  auto cached = applied_.find({xf, key});
   if (cached != applied_.end()) return cached->second;
 
   scratch_.reset();
@@ -268,8 +279,19 @@ int Styles::Apply(int xf, const StyleChange& change) {
     SetAttribute(x, "applyFont", "1");
   }
   int result = Intern(xfs_, x, xf_index_);
-  applied_[{xf, change.Key()}] = result;
+  applied_[{xf, key}] = result;
   return result;
+}
+
+StyleApplier::StyleApplier(Styles& styles, StyleChange change)
+    : styles_(styles), change_(std::move(change)), key_(change_.Key()) {}
+
+int StyleApplier::operator()(int xf) {
+  for (const auto& [old, now] : done_)
+    if (old == xf) return now;
+  const int now = styles_.Apply(xf, change_, key_);
+  done_.emplace_back(xf, now);
+  return now;
 }
 
 }  // namespace tv::office

@@ -47,8 +47,15 @@ class Styles {
 
   // The cellXfs index of xf with the change applied.
   int Apply(int xf, const StyleChange& change);
+  int Apply(int xf, const StyleChange& change, const std::string& key);
 
  private:
+  // What sizes a row, read once per format: formats are only ever added, never changed in place.
+  struct RowSizing {
+    double font_size;
+    bool wrap;
+  };
+  const RowSizing& Sizing(int xf) const;
   pugi::xml_node Xf(int xf) const;
   pugi::xml_node Font(int xf) const;
   pugi::xml_node Border(int xf) const;
@@ -65,6 +72,21 @@ class Styles {
   std::unordered_map<std::string, int> font_index_, fill_index_, border_index_, xf_index_;
   std::map<std::pair<int, std::string>, int> applied_;
   pugi::xml_document scratch_;
+  mutable std::vector<std::optional<RowSizing>> sizing_;
+};
+
+// One change applied to many cells: the formats a range holds are few, so each is derived once and the
+// rest of the cells take the answer remembered for their old format.
+class StyleApplier {
+ public:
+  StyleApplier(Styles& styles, StyleChange change);
+  int operator()(int xf);
+
+ private:
+  Styles& styles_;
+  StyleChange change_;
+  std::string key_;
+  std::vector<std::pair<int, int>> done_;  // old format, new format
 };
 
 }  // namespace tv::office

@@ -102,13 +102,15 @@ Worksheet::Worksheet(Workbook& book, std::string name, std::string part, int pos
       if (ref.col <= last_col)
         throw OfficeError("Лист \"" + name_ + "\" повреждён: ячейки строки " + std::to_string(r) + " не по порядку");
       last_col = ref.col;
-      slot.cells[ref.col] = c;
+      slot.cells.emplace_back(ref.col, c);
     }
   }
   if (pugi::xml_node merges = Child(root, "mergeCells"))
     for (pugi::xml_node m = merges.first_child(); m; m = m.next_sibling())
-      if (auto r = ParseRangeName(m.attribute("ref").value())) merges_.push_back(*r);
+      if (auto r = ParseRangeName(m.attribute("ref").value())) merges_.Append(*r);
 }
+
+Worksheet::~Worksheet() = default;
 
 office::Range Worksheet::Cells(int row, int col) { return office::Range(*this, MakeRange({row, col}, {row, col})); }
 
@@ -135,9 +137,9 @@ office::Range Worksheet::UsedRange() {
     right = std::max(right, col2);
   };
   for (const auto& [r, slot] : rows_)
-    if (!slot.cells.empty()) take(r, slot.cells.begin()->first, r, slot.cells.rbegin()->first);
+    if (!slot.cells.empty()) take(r, slot.cells.front().first, r, slot.cells.back().first);
   // A merged area shows as one cell over its whole extent, written or not.
-  for (const RangeRef& m : merges_) take(m.first.row, m.first.col, m.last.row, m.last.col);
+  for (const RangeRef& m : merges_.All()) take(m.first.row, m.first.col, m.last.row, m.last.col);
   if (!top) return Cells(1, 1);
   return Range(top, left, bottom, right);
 }
@@ -164,14 +166,38 @@ std::string Worksheet::PrintTitleRows() const {
   return bang == std::string::npos ? value : value.substr(bang + 1);
 }
 
+namespace {
+
+// The first cell of a row at or after column `col`.
+template <typename Cells>
+auto CellAtOrAfter(Cells& cells, int col) {
+  if (cells.empty() || cells.back().first < col) return cells.end();
+  return std::lower_bound(cells.begin(), cells.end(), col, [](const auto& cell, int c) { return cell.first < c; });
+}
+
+}  // namespace
+
 pugi::xml_node Worksheet::FindCell(CellRef c) const {
   auto row = rows_.find(c.row);
   if (row == rows_.end()) return {};
-  auto cell = row->second.cells.find(c.col);
-  return cell == row->second.cells.end() ? pugi::xml_node() : cell->second;
+  const RowCells& cells = row->second.cells;
+  auto cell = CellAtOrAfter(cells, c.col);
+  return cell == cells.end() || cell->first != c.col ? pugi::xml_node() : cell->second;
 }
 
 Worksheet::RowSlot& Worksheet::RowFor(int row) {
+  // Documents are written top down: the row asked for is mostly the last one or a new one below it.
+  if (!rows_.empty()) {
+    auto last = std::prev(rows_.end());
+    if (last->first == row) return last->second;
+    if (last->first < row) {
+      pugi::xml_node node = sheet_data_.append_child(row_name_.c_str());
+      node.append_attribute("r").set_value(row);
+      RowSlot& slot = rows_.emplace_hint(rows_.end(), row, RowSlot{})->second;
+      slot.node = node;
+      return slot;
+    }
+  }
   auto it = rows_.lower_bound(row);
   if (it != rows_.end() && it->first == row) return it->second;
   pugi::xml_node node = it == rows_.end() ? sheet_data_.append_child(row_name_.c_str())
@@ -184,8 +210,11 @@ Worksheet::RowSlot& Worksheet::RowFor(int row) {
 
 pugi::xml_node Worksheet::CellNode(CellRef c) {
   CheckCell(c);
-  RowSlot& slot = RowFor(c.row);
-  auto it = slot.cells.lower_bound(c.col);
+  return CellNodeIn(RowFor(c.row), c);
+}
+
+pugi::xml_node Worksheet::CellNodeIn(RowSlot& slot, CellRef c) {
+  auto it = CellAtOrAfter(slot.cells, c.col);
   if (it != slot.cells.end() && it->first == c.col) return it->second;
   pugi::xml_node node = it == slot.cells.end() ? slot.node.append_child(c_name_.c_str())
                                                : slot.node.insert_child_before(c_name_.c_str(), it->second);
@@ -198,7 +227,7 @@ pugi::xml_node Worksheet::CellNode(CellRef c) {
     style = col.attribute("style").as_int();
   if (style) node.append_attribute("s").set_value(style);
   slot.node.remove_attribute("spans");
-  slot.cells.emplace_hint(it, c.col, node);
+  slot.cells.emplace(it, c.col, node);
   return node;
 }
 
@@ -214,8 +243,9 @@ void Worksheet::ClearContent(pugi::xml_node cell) {
   cell.remove_attribute("vm");
 }
 
-std::string Worksheet::Text(CellRef c) const {
-  pugi::xml_node cell = FindCell(c);
+std::string Worksheet::Text(CellRef c) const { return CellText(FindCell(c)); }
+
+std::string Worksheet::CellText(pugi::xml_node cell) const {
   if (!cell) return {};
   std::string_view type = cell.attribute("t").value();
   if (type == "inlineStr") return StringItemText(cell.child(is_name_.c_str()));
@@ -243,7 +273,7 @@ tv::Value Worksheet::Value(CellRef c) const {
   std::string_view type = cell.attribute("t").value();
   if (type == "inlineStr" || type == "s" || type == "str" || type == "e") {
     if (type != "inlineStr" && !cell.child(v_name_.c_str())) return {};
-    return tv::Value(Text(c));
+    return tv::Value(CellText(cell));
   }
   pugi::xml_node v = cell.child(v_name_.c_str());
   if (!v) return {};
@@ -275,9 +305,14 @@ void Worksheet::SetText(CellRef c, std::string_view text) {
   std::string encoded = EncodeCellText(text);
   t.append_child(pugi::node_pcdata).set_value(encoded.c_str());
   if (text.find('\n') != std::string_view::npos) {
-    StyleChange wrap;
-    wrap.wrap = true;
-    ApplyStyle({c, c}, wrap);
+    if (!wrap_) {
+      StyleChange wrap;
+      wrap.wrap = true;
+      wrap_ = std::make_unique<StyleApplier>(book_.GetStyles(), std::move(wrap));
+    }
+    const int old = cell.attribute("s").as_int();
+    SetStyle(cell, old, (*wrap_)(old));
+    book_.MarkStyles();
   }
 }
 
@@ -309,27 +344,36 @@ void Worksheet::Clear(CellRef c) {
 
 int Worksheet::StyleOf(CellRef c) const { return FindCell(c).attribute("s").as_int(); }
 
+void Worksheet::SetStyle(pugi::xml_node cell, int old, int now) {
+  if (now == old) return;
+  if (now == 0)
+    cell.remove_attribute("s");
+  else if (pugi::xml_attribute s = cell.attribute("s"))
+    s.set_value(now);
+  else
+    cell.append_attribute("s").set_value(now);
+}
+
 void Worksheet::ApplyStyle(const RangeRef& r, const StyleChange& change) {
-  Styles& styles = book_.GetStyles();
-  for (int row = r.first.row; row <= r.last.row; ++row)
+  CheckCell(r.first);
+  CheckCell(r.last);
+  StyleApplier apply(book_.GetStyles(), change);
+  for (int row = r.first.row; row <= r.last.row; ++row) {
+    RowSlot& slot = RowFor(row);
     for (int col = r.first.col; col <= r.last.col; ++col) {
-      pugi::xml_node cell = CellNode({row, col});
-      int old = cell.attribute("s").as_int();
-      int now = styles.Apply(old, change);
-      if (now == old) continue;
-      if (now == 0)
-        cell.remove_attribute("s");
-      else
-        SetAttribute(cell, "s", std::to_string(now));
+      pugi::xml_node cell = CellNodeIn(slot, {row, col});
+      const int old = cell.attribute("s").as_int();
+      SetStyle(cell, old, apply(old));
     }
+  }
   Touch();
   book_.MarkStyles();
 }
 
 void Worksheet::Merge(const RangeRef& r) {
   if (r.first == r.last) return;
-  std::erase_if(merges_, [&](const RangeRef& m) { return m.Intersects(r); });
-  merges_.push_back(r);
+  merges_.RemoveIntersecting(r);
+  merges_.Append(r);
   // The merged area shows the first cell's value; the others are emptied, their formats kept, and every
   // cell of the area exists so that borders drawn over it reach all its edges.
   for (int row = r.first.row; row <= r.last.row; ++row)
@@ -362,14 +406,14 @@ void Worksheet::CopyRows(int first, int last, int to) {
     for (const auto& [col, cell] : source->second.cells) {
       pugi::xml_node copy = target.node.append_copy(cell);
       SetAttribute(copy, "r", CellName({target_row, col}));
-      target.cells[col] = copy;
+      target.cells.emplace_back(col, copy);
     }
     if (auto_rows_.count(r)) auto_rows_.insert(target_row);
   }
-  const std::vector<RangeRef> merges = merges_;
+  const std::vector<RangeRef> merges = merges_.All();
   for (const RangeRef& m : merges)
     if (m.first.row >= first && m.last.row <= last)
-      merges_.push_back(MakeRange({m.first.row + shift, m.first.col}, {m.last.row + shift, m.last.col}));
+      merges_.Append(MakeRange({m.first.row + shift, m.first.col}, {m.last.row + shift, m.last.col}));
   Touch();
 }
 
@@ -380,7 +424,7 @@ void Worksheet::AddRowBreak(int row) {
 }
 
 void Worksheet::Unmerge(const RangeRef& r) {
-  std::erase_if(merges_, [&](const RangeRef& m) { return m.Intersects(r); });
+  merges_.RemoveIntersecting(r);
   Touch();
 }
 
@@ -423,11 +467,11 @@ double Worksheet::EstimatedHeight(int row) const {
   if (it == rows_.end()) return lines_height;
   for (const auto& [col, cell] : it->second.cells) {
     CellRef ref{row, col};
-    if (std::any_of(merges_.begin(), merges_.end(), [&](const RangeRef& m) { return m.Contains(ref); })) continue;
+    if (merges_.Covers(ref)) continue;
     int xf = cell.attribute("s").as_int();
     double size = styles.FontSize(xf);
     double line = std::ceil(size * 15 / 11 / kPointsPerPixel) * kPointsPerPixel;
-    std::string text = Text(ref);
+    std::string text = CellText(cell);
     int lines = 0;
     double chars_per_line = std::max(1.0, ColumnWidthPoints(col) / kPointsPerPixel / (size * 0.55 / kPointsPerPixel));
     size_t start = 0;
@@ -444,9 +488,15 @@ double Worksheet::EstimatedHeight(int row) const {
 }
 
 pugi::xml_node Worksheet::ColumnNode(int col) const {
-  pugi::xml_node cols = Child(doc_->document_element(), "cols");
-  for (pugi::xml_node c = cols.first_child(); c; c = c.next_sibling())
-    if (c.attribute("min").as_int() <= col && col <= c.attribute("max").as_int()) return c;
+  if (!column_spans_read_) {
+    column_spans_.clear();
+    pugi::xml_node cols = Child(doc_->document_element(), "cols");
+    for (pugi::xml_node c = cols.first_child(); c; c = c.next_sibling())
+      column_spans_.push_back({c.attribute("min").as_int(), c.attribute("max").as_int(), c});
+    column_spans_read_ = true;
+  }
+  for (const ColumnSpan& span : column_spans_)
+    if (span.min <= col && col <= span.max) return span.node;
   return {};
 }
 
@@ -461,6 +511,7 @@ pugi::xml_node Worksheet::SplitColumn(int col) {
     pugi::xml_node node = next ? cols.insert_child_before(N("col").c_str(), next) : cols.append_child(N("col").c_str());
     node.append_attribute("min").set_value(col);
     node.append_attribute("max").set_value(col);
+    column_spans_read_ = false;
     return node;
   }
   int lo = span.attribute("min").as_int(), hi = span.attribute("max").as_int();
@@ -474,6 +525,7 @@ pugi::xml_node Worksheet::SplitColumn(int col) {
   }
   SetAttribute(span, "min", std::to_string(col));
   SetAttribute(span, "max", std::to_string(col));
+  column_spans_read_ = false;
   return span;
 }
 
@@ -504,12 +556,12 @@ double Worksheet::ColumnWidthPoints(int col) const {
 
 std::string Worksheet::Save() {
   pugi::xml_node root = doc_->document_element();
-  if (!merges_.empty()) {
+  if (!merges_.Empty()) {
     pugi::xml_node merges = ChildInOrder(root, "mergeCells", kSheetOrder);
     while (merges.first_child()) merges.remove_child(merges.first_child());
-    for (const RangeRef& m : merges_)
+    for (const RangeRef& m : merges_.All())
       merges.append_child(N("mergeCell").c_str()).append_attribute("ref").set_value(RangeName(m).c_str());
-    SetAttribute(merges, "count", std::to_string(merges_.size()));
+    SetAttribute(merges, "count", std::to_string(merges_.All().size()));
   } else if (pugi::xml_node merges = Child(root, "mergeCells")) {
     root.remove_child(merges);
   }

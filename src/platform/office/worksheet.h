@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/office/cell_ref.h"
+#include "platform/office/merge_index.h"
 #include "platform/office/range.h"
 #include "platform/value/value.h"
 
@@ -20,10 +21,12 @@ namespace tv::office {
 
 class Workbook;
 struct StyleChange;
+class StyleApplier;
 
 class Worksheet {
  public:
   Worksheet(Workbook& book, std::string name, std::string part, int position, std::string_view xml);
+  ~Worksheet();
   Worksheet(const Worksheet&) = delete;
   Worksheet& operator=(const Worksheet&) = delete;
 
@@ -54,7 +57,8 @@ class Worksheet {
 
   void Merge(const RangeRef& r);
   void Unmerge(const RangeRef& r);
-  const std::vector<RangeRef>& MergedAreas() const { return merges_; }
+  const std::vector<RangeRef>& MergedAreas() const { return merges_.All(); }
+  bool Merged(CellRef c) const { return merges_.Covers(c); }
 
   double RowHeight(int row) const;  // points
   void SetRowHeight(int row, double points);
@@ -74,12 +78,23 @@ class Worksheet {
   const std::string& Part() const { return part_; }
 
  private:
+  // A row's cells by column, in column order: cells are mostly written left to right, so a new one
+  // lands at the end.
+  using RowCells = std::vector<std::pair<int, pugi::xml_node>>;
   struct RowSlot {
     pugi::xml_node node;
-    std::map<int, pugi::xml_node> cells;
+    RowCells cells;
+  };
+  // The <col> spans of the sheet, read once and read again after a span is split.
+  struct ColumnSpan {
+    int min, max;
+    pugi::xml_node node;
   };
   pugi::xml_node FindCell(CellRef c) const;
+  std::string CellText(pugi::xml_node cell) const;
   pugi::xml_node CellNode(CellRef c);  // created when missing
+  pugi::xml_node CellNodeIn(RowSlot& slot, CellRef c);
+  void SetStyle(pugi::xml_node cell, int old, int now);
   RowSlot& RowFor(int row);
   pugi::xml_node ColumnNode(int col) const;
   pugi::xml_node SplitColumn(int col);
@@ -96,7 +111,10 @@ class Worksheet {
   std::string c_name_, v_name_, f_name_, is_name_, t_name_, row_name_;
   pugi::xml_node sheet_data_;
   std::map<int, RowSlot> rows_;
-  std::vector<RangeRef> merges_;
+  MergeIndex merges_;
+  mutable std::vector<ColumnSpan> column_spans_;
+  mutable bool column_spans_read_ = false;
+  std::unique_ptr<StyleApplier> wrap_;  // the wrap turned on by a text with a line feed
   std::set<int> auto_rows_;
   std::vector<int> row_breaks_;
   double default_row_height_ = 15;

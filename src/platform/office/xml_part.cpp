@@ -1,7 +1,6 @@
 #include "platform/office/xml_part.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "platform/office/office_error.h"
 
@@ -16,10 +15,21 @@ std::unique_ptr<pugi::xml_document> ParseXml(std::string_view data, const std::s
   return doc;
 }
 
+namespace {
+
+// Collects the document's text straight into one string, which grows by doubling.
+class StringWriter : public pugi::xml_writer {
+ public:
+  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+  std::string text;
+};
+
+}  // namespace
+
 std::string SaveXml(const pugi::xml_document& doc) {
-  std::ostringstream out;
+  StringWriter out;
   doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-  return std::move(out).str();
+  return std::move(out.text);
 }
 
 std::string_view LocalName(pugi::xml_node node) {

@@ -1,6 +1,6 @@
-// The bank's exchanges over the 50 000-account demo month. The registers: from the job's start (the
-// month's accounts, charges, balances and meters and the identity table read) to the four files' bytes,
-// beside the month read alone as the baseline. The payment file: a 10 000-line file read, checked,
+// The bank's exchanges over the 50 000-account demo month. The registers: from the job's start (its
+// columns of the month's accounts, charges, balances and meters and of the identity table read) to the four
+// files' bytes, beside those tables read whole as the baseline, and their building alone. The payment file: a 10 000-line file read, checked,
 // posted, its accounts recomputed and committed, on a copy of the demo's database made before each round
 // off the clock (the demo itself stays as it is), beside the month read alone.
 
@@ -25,7 +25,8 @@ namespace {
 constexpr const char* kRegisterBases[] = {"Kart", "saldo", "nach", "counts"};
 constexpr int kBankLines = 10000;
 
-// What the registers read: the open month's accounts, balances, charges and meters and the identity table.
+// What the registers read: the open month's accounts, balances, charges and meters and the identity table,
+// whole (the baseline).
 data::PeriodCode ReadRegisterMonth(sql::Query& q, data::Tables& month) {
   const data::PeriodCode open = worker::LoadPeriods(q, month);
   worker::LoadMonthTables(q, open, month, kRegisterBases);
@@ -48,7 +49,7 @@ void BM_Registers(benchmark::State& state) {
   DemoDatabase& demo = BigDemo();
   for (auto _ : state) {
     data::Tables month;
-    const data::PeriodCode open = ReadRegisterMonth(demo.query, month);
+    const data::PeriodCode open = worker::LoadBankRegisterMonth(demo.query, month);
     const worker::BankRegisterSet set = worker::BuildBankRegisters(month, open, month.FiasMemTable, {});
     size_t bytes = 0;
     for (const text::RegisterLines* lines : {&set.payments, &set.meters, &set.water, &set.sewerage})
@@ -59,6 +60,17 @@ void BM_Registers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Registers)->Unit(benchmark::kMillisecond);
+
+void BM_RegistersBuildOnly(benchmark::State& state) {
+  DemoDatabase& demo = BigDemo();
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadBankRegisterMonth(demo.query, month);
+  for (auto _ : state) {
+    const worker::BankRegisterSet set = worker::BuildBankRegisters(month, open, month.FiasMemTable, {});
+    benchmark::DoNotOptimize(set.payments.LineCount());
+  }
+}
+BENCHMARK(BM_RegistersBuildOnly)->Unit(benchmark::kMillisecond);
 
 // The bank's file for every fifth account of the demo, 10 000 lines in Windows-1251.
 std::string BankFileBytes(DemoDatabase& demo) {

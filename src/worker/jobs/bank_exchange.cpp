@@ -57,13 +57,7 @@ std::optional<std::string> SaveRegister(program::Program& p, const char* title, 
 
 void BankRegisters(program::Program& p) {
   data::Tables month;
-  const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
-  static constexpr const char* kBases[] = {"Kart", "saldo", "nach", "counts"};
-  worker::LoadMonthTables(p.db.PassTable, open, month, kBases);
-  {
-    auto cursor = p.db.PassTable.Open({"SELECT * FROM Fias", {}});
-    month.FiasMemTable.LoadFrom(*cursor);
-  }
+  const data::PeriodCode open = worker::LoadBankRegisterMonth(p.db.PassTable, month);
   const auto today = os::Today();
   const worker::BankRegisterSet registers = worker::BuildBankRegisters(month, open, month.FiasMemTable, today);
 

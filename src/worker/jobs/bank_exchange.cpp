@@ -19,6 +19,7 @@
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
+#include "worker/posting_month.h"
 
 namespace tv::jobs {
 namespace {
@@ -85,8 +86,7 @@ void BankPaymentFile(program::Program& p) {
   if (!bytes) return;
   sql::Query& q = p.db.PassTable;
   data::Tables month;
-  const data::PeriodCode open = worker::LoadPeriods(q, month);
-  worker::LoadMonthTables(q, open, month);
+  const data::PeriodCode open = worker::LoadPostingAccounts(q, month);
   const worker::BankFileCheck check =
       worker::CheckBankFile(worker::BankFileLines(*bytes), worker::AccountsByNumber(month.KartMemTable));
   if (!check.errors.empty()) {
@@ -107,6 +107,7 @@ void BankPaymentFile(program::Program& p) {
       LoadedFileRecord(p, *bytes, kBankFileKind, *file, static_cast<int>(payments.size()));
   std::optional<cards::PostedPayments> posted;
   try {
+    worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOf(payments), worker::kPostingRows);
     posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record));
   } catch (const std::exception& e) {
     p.g.mes = std::string("1Файл не загружен, оплаты не внесены: ") + e.what();

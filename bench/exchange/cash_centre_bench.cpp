@@ -1,8 +1,9 @@
 // The cash-collection centre's exchanges over the 50 000-account demo month. The cash-desk set: from the
 // month's seven tables read to the eleven tables written and zipped, beside the same tables read alone
 // (the baseline). The centre's files: 10 000 payments, and 10 000 readings of accounts with one meter,
-// read from dBase, checked, posted and recomputed in one transaction on a copy of the demo's database made
-// before each round off the clock, beside the whole month read alone (BM_BankMonthRead).
+// read from dBase, checked against the accounts (and their meters), the rows of the accounts named read,
+// posted and recomputed in one transaction on a copy of the demo's database made before each round off the
+// clock, beside the whole month read alone (BM_BankMonthRead).
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include "worker/cash_centre_file.h"
 #include "worker/cash_desk_set.h"
 #include "worker/month_data.h"
+#include "worker/posting_month.h"
 
 namespace tv::bench {
 namespace {
@@ -96,8 +98,7 @@ void PostRounds(benchmark::State& state, const char* name, Post post) {
     db.Configure(copy.string(), copy.string(), {});
     state.ResumeTiming();
     data::Tables month;
-    const data::PeriodCode open = worker::LoadPeriods(db.PassTable, month);
-    worker::LoadMonthTables(db.PassTable, open, month);
+    const data::PeriodCode open = worker::LoadPostingAccounts(db.PassTable, month);
     const cards::PostedPayments posted = post(db, open, month);
     state.counters["recomputed"] = posted.accounts;
   }
@@ -122,6 +123,7 @@ void BM_CentrePaymentsFile(benchmark::State& state) {
       payments.push_back({c.account_id, {}, c.record, c.amount, c.date, "ю", "РКЦ", "bench", {}, {},
                           "Оплата кассовый центр " + c.amount_text, std::to_string(c.record + 1)});
     state.counters["posted"] = static_cast<double>(payments.size());
+    worker::LoadRowsOfAccounts(db.PassTable, open, month, worker::AccountsOf(payments), worker::kPostingRows);
     return cards::PostPayments(db, open, month, payments);
   });
 }
@@ -142,12 +144,16 @@ void BM_CentreReadingsFile(benchmark::State& state) {
   const fs::path file = CentreFile(ScratchFolder("centre_pok") / "pok.dbf", "pok", rows);
   PostRounds(state, "centre_readings", [&](data::Connections& db, const data::PeriodCode& open, data::Tables& month) {
     const dbf::TableReader table(file);
+    static constexpr const char* kMeters[] = {"counts"};
+    worker::LoadMonthTables(db.PassTable, open, month, kMeters);
     const worker::CentreFileCheck check = worker::CheckCentreReadings(
         table, worker::AccountsByNumber(month.KartMemTable), worker::MetersOfAccounts(month.countsMemTable));
     std::vector<cards::Reading> readings;
     for (const worker::CentreReading& c : check.readings)
       readings.push_back({c.account_id, c.meter_key, c.value, c.date, "bench", "Показания кассовый центр " + c.value});
     state.counters["taken"] = static_cast<double>(readings.size());
+    static constexpr const char* kBesideMeters[] = {"kart_u", "saldo", "nach", "Plat"};
+    worker::LoadRowsOfAccounts(db.PassTable, open, month, worker::AccountsOf(readings), kBesideMeters);
     return cards::PostReadings(db, open, month, readings);
   });
 }

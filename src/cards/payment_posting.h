@@ -50,9 +50,9 @@ class MonthNotOpen : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Posts `payments` into `month` on the main connection. copy: the job's copy of that month, all eight
-// tables as LoadMonthTables reads them, from which the paying accounts are recomputed (it is left as it
-// was read). before: runs first inside the transaction (a receipt counter). Throws what the database
+// Posts `payments` into `month` on the main connection. copy: the job's copy of that month, from which the
+// paying accounts are recomputed (it is left as it was read): the accounts, norms and tariffs, and of the
+// services, meters, balances, charges and payments at least every paying account's rows. before: runs first inside the transaction (a receipt counter). Throws what the database
 // throws, after the rollback.
 PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
                             std::span<const Payment> payments, const std::function<void()>& before = {});

@@ -8,6 +8,7 @@
 #include "platform/os/date_serial.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "worker/month_data.h"
 #include "worker/month_groups.h"
 
 namespace tv::worker {
@@ -45,6 +46,19 @@ std::optional<double> FirstOfKind(const RowReader& rows, std::span<const int> re
 std::string PostAmount(double amount) { return os::FormatFloat("0.00", amount, ','); }
 
 }  // namespace
+
+data::PeriodCode LoadBankRegisterMonth(sql::Query& q, data::Tables& month) {
+  const data::PeriodCode open = LoadPeriods(q, month);
+  // The columns printed, and those the accounts are ordered by, so the lines keep the screen's order.
+  const MonthColumns tables[] = {{"Kart", "ID, KOD, NAME, ADR, SALDO, NPI, ULI, DOMI, KORP, KVI"},
+                                 {"saldo", "ID, PR_NACH, SUMMA"},
+                                 {"nach", "ID, PR_NACH, SUMMA"},
+                                 {"counts", "ID, VM_NOMER, VM_DK, VM_POKK, DATA_POKK"}};
+  LoadMonthColumnsInOrder(q, open, month, tables);
+  auto cursor = q.Open({"SELECT ID, ELS, FIAS FROM Fias", {}});
+  month.FiasMemTable.LoadFrom(*cursor);
+  return open;
+}
 
 std::string MeterRegisterName(std::string_view inn, std::string_view rc, std::chrono::year_month_day today) {
   return "COUNTERS_" + std::string(text::Trim(inn)) + "_" + std::string(text::Trim(rc)) + "_001_" +

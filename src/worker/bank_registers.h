@@ -8,6 +8,7 @@
 
 #include "data/period_code.h"
 #include "data/tables.h"
+#include "platform/sql/query.h"
 #include "platform/text/register_lines.h"
 
 namespace tv::worker {
@@ -15,6 +16,10 @@ namespace tv::worker {
 struct BankRegisterSet {
   text::RegisterLines payments, meters, water, sewerage;
 };
+
+// Reads into the job's copy what the registers take of the open month, as the screen orders it, and the
+// identity table into its FiasMemTable; returns the open month.
+data::PeriodCode LoadBankRegisterMonth(sql::Query& q, data::Tables& month);
 
 // month: the job's copy of the open month with Kart, nach, saldo and counts loaded (unfiltered); fias: the
 // whole identity table; today: the workstation's date, which the post registers' month follows.

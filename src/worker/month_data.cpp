@@ -65,6 +65,16 @@ void LoadMonthColumns(sql::Query& q, const data::PeriodCode& month, data::Tables
   }
 }
 
+void LoadMonthColumnsInOrder(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
+                             std::span<const MonthColumns> tables) {
+  for (const MonthColumns& m : tables) {
+    MemTable& table = MonthTable(t, m.base);
+    const std::string order = table.IndexFieldNames();
+    LoadMonthColumns(q, month, t, std::span(&m, 1));
+    table.SetIndexFieldNames(order);
+  }
+}
+
 void ShowMonth(data::Tables& from, data::Tables& screen) { ShowMonth(from, screen, kMonthBases); }
 
 void ShowMonth(data::Tables& from, data::Tables& screen, std::span<const char* const> bases) {

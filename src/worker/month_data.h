@@ -36,6 +36,9 @@ struct MonthColumns {
 };
 void LoadMonthColumns(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
                       std::span<const MonthColumns> tables);
+// The same in the order a whole read gives: each table keeps its index, whose fields the columns name.
+void LoadMonthColumnsInOrder(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
+                             std::span<const MonthColumns> tables);
 
 // Puts the copy on the screen: the period list on its last row and the eight month tables, as a reload
 // of the open month leaves them. Each table is held while it is replaced.

@@ -1,6 +1,5 @@
 #include "worker/reassignment.h"
 
-#include <unordered_map>
 
 #include "cards/built_address.h"
 #include "data/tables.h"
@@ -15,6 +14,8 @@ namespace {
 // account table does, letter case aside.
 constexpr const char* kAccountColumns = "ID, NPI, ULI, DOM, KORP, KV, RAUTE, KONT";
 constexpr FilterOptions kAccountFilter{true, true};
+// Past about this many accounts, one sort of the screen's month costs less than moving each row.
+constexpr size_t kMirroredInOrder = 2000;
 
 // The statement's text: the assigned columns, then the address, for one account by id.
 std::string UpdateText(const data::PeriodCode& month, const panels::NewValues& v) {
@@ -98,21 +99,20 @@ ReassignOutcome ReassignMonth(sql::Query& query, const panels::Reassignment& ord
 void MirrorReassignment(MemTable& screen, const panels::NewValues& v, const std::vector<WrittenAccount>& written) {
   auto hold = screen.Hold();
   if (!screen.Active() || screen.FieldCount() == 0) return;
-  // A copy without filter or index takes the values by record number; the screen's table then takes
-  // the copy's rows at once.
+  // A copy on the screen's index takes over the screen's order instead of sorting the month again, and
+  // the screen takes the copy's rows back the same way; a row whose address changes moves to its place
+  // in the copy as it is posted. Each move walks the order, so many accounts are written into a copy
+  // without index, which the screen then sorts once.
   MemTable copy("mirror");
-  copy.CopyFrom(screen);
-  std::unordered_map<std::string, int> rec_of;
-  rec_of.reserve(static_cast<size_t>(copy.RecordCount()));
-  {
-    Field id = copy.FieldByName("id");
-    for (copy.First(); !copy.Eof(); copy.Next()) rec_of.try_emplace(id.AsString(), copy.RecNo());
+  if (written.size() <= kMirroredInOrder) {
+    copy.SetIndexFieldNames(screen.IndexFieldNames());
+    copy.SetIndexesActive(screen.IndexesActive());
   }
+  copy.CopyFrom(screen);
   auto set = [&copy](const char* column, const std::string& value) { copy.FieldByName(column).Set(Value(value)); };
   for (const WrittenAccount& a : written) {
-    const auto rec = rec_of.find(a.id);
-    if (rec == rec_of.end()) continue;  // added by another workstation since the screen read the month
-    copy.SetRecNo(rec->second);
+    // An account added by another workstation since the screen read the month is not there.
+    if (!copy.Locate("id", {Value(a.id)})) continue;
     copy.Edit();
     if (v.kont) set("kont", *v.kont);
     if (v.raute) set("raute", *v.raute);

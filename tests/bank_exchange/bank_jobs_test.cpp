@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cards/payment_posting.h"
+#include "worker/month_data.h"
+#include "worker/posting_month.h"
 #include "panel_fixture.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
@@ -146,6 +150,61 @@ TEST_F(BankJobs, AMonthNoLongerOpenTakesNoPayments) {
                cards::MonthNotOpen);
   EXPECT_EQ(One("select count(*) from plat0225"), "0");
   EXPECT_EQ(One("select count(*) from NEW_TABLE"), "0");
+}
+
+// The posting reads the rows of the accounts a file names, a hundred accounts a statement: over several
+// statements, with an account named twice and one without rows, each table holds exactly those accounts'
+// rows, each account's in the order a whole read of the month shows them; no account at all leaves the tables empty with
+// their columns.
+TEST_F(BankJobs, ThePostingReadsThePayingAccountsRowsAsTheWholeMonthOrdersThem) {
+  Sql("execute block as declare i int = 10; begin while (i < 260) do begin "
+      "insert into KART0325 (ID, KOD) values (:i, :i + 5000); "
+      "insert into nach0325 (ID, PR_NACH, KOL, SUMMA) values (:i, mod(:i * 7, 3), 1, :i); "
+      "insert into nach0325 (ID, PR_NACH, KOL, SUMMA) values (:i, mod(:i, 2), 2, :i + 0.5); "
+      "insert into SALDO0325 (ID, PR_NACH, SUMMA) values (:i, mod(:i, 3), -:i); "
+      "insert into COUNTS0325 (ID, IND_COU, VM_NOMER) values (:i, :i * 10, 'N' || :i); "
+      "insert into COUNTS0325 (ID, IND_COU, VM_NOMER) values (:i, :i * 10 + 1, 'M' || :i); "
+      "insert into KART_U0325 (ID, KOD_UD, PR_NACH) values (:i, '1', '1'); "
+      "insert into PLAT0325 (ID, ID_PLAT, SUMMA) values (:i, :i, 1); "
+      "i = i + 1; end end");
+  std::vector<std::string> ids;
+  for (int i = 259; i >= 20; i -= 2) ids.push_back(std::to_string(i));  // 120 accounts, from the end
+  ids.push_back("21");   // twice
+  ids.push_back("999");  // no rows
+  const std::set<std::string> named(ids.begin(), ids.end());
+
+  sql::Query& q = program.db.PassTable;
+  const data::PeriodCode month = data::PeriodCode::Require("k0325");
+  data::Tables whole, payers;
+  worker::LoadMonthTables(q, month, whole, worker::kPostingRows);
+  worker::LoadRowsOfAccounts(q, month, payers, ids, worker::kPostingRows);
+  for (const char* base : worker::kPostingRows) {
+    SCOPED_TRACE(base);
+    MemTable& all = worker::MonthTable(whole, base);
+    MemTable& read = worker::MonthTable(payers, base);
+    // Each account's rows in order; the accounts themselves may come in any order.
+    std::map<std::string, std::vector<std::vector<std::string>>> expected, got;
+    int rows_read = 0;
+    for (auto [table, rows] : {std::pair{&all, &expected}, std::pair{&read, &got}})
+      for (table->First(); !table->Eof(); table->Next()) {
+        const std::string id(text::Trim(table->FieldByName("id").AsString()));
+        if (table == &read) ++rows_read;
+        if (!named.contains(id)) continue;
+        std::vector<std::string> row;
+        for (int c = 0; c < table->FieldCount(); ++c) row.push_back(table->Fields(c).AsString());
+        (*rows)[id].push_back(std::move(row));
+      }
+    EXPECT_EQ(expected.size(), 120u);
+    EXPECT_EQ(got, expected);
+    int rows_named = 0;
+    for (const auto& [id, rows] : got) rows_named += static_cast<int>(rows.size());
+    EXPECT_EQ(rows_read, rows_named);  // nothing of the other accounts
+  }
+
+  data::Tables none;
+  worker::LoadRowsOfAccounts(q, month, none, {}, worker::kPostingRows);
+  EXPECT_EQ(none.nachMemTable.RecordCount(), 0);
+  EXPECT_EQ(none.nachMemTable.FieldCount(), whole.nachMemTable.FieldCount());
 }
 
 }  // namespace

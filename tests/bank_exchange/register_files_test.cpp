@@ -30,6 +30,22 @@ TEST(RegisterLines, Windows1251WithCrLfAndFieldsThatCannotShiftTheColumns) {
   EXPECT_EQ(lines.Bytes().find("\xEF\xBB\xBF"), std::string::npos);
 }
 
+// A month's register runs to megabytes and is kept in blocks: lines of Cyrillic text across many of them
+// come out whole, in order, each character converted once.
+TEST(RegisterLines, AMonthOfLinesComesOutAsOneText) {
+  text::RegisterLines lines;
+  std::string expected;
+  const std::string long_name(3'000'000, 'x');  // one line longer than a block
+  for (int i = 0; i < 40'000; ++i) {
+    const std::string number = std::to_string(i);
+    const std::string name = i == 20'000 ? long_name : "Сидорова Анна Петровна " + number;
+    lines.AddFields({number, name, "с. Ключи, ул. Северная д." + number}, text::RegisterLines::Last::Separated);
+    expected += number + ";" + name + ";с. Ключи, ул. Северная д." + number + ";\r\n";
+  }
+  EXPECT_EQ(lines.LineCount(), 40'000u);
+  EXPECT_EQ(lines.Bytes(), text::ToCp1251(expected));
+}
+
 TEST(WholeFile, ReplacedWholeOrLeftAsItWas) {
   const tv::test::TempDir dir;
   const auto file = dir.Path() / "r.txt";

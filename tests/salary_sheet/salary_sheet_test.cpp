@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "memtable/rows.h"
@@ -14,6 +15,7 @@
 #include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
 #include "support/temp_dir.h"
+#include "worker/reassignment.h"
 
 namespace tv::panels::test {
 namespace {
@@ -234,6 +236,94 @@ TEST_F(SalarySheet, ReassignmentGivesTheScreensAccountsTheWrittenValuesAndKeepsT
   const auto memo = program.loop.Invoke([this] { return program.form.Memo1.Lines(); });
   ASSERT_FALSE(memo.empty());
   EXPECT_EQ(memo.back(), "Выбрано лицевых счетов: 3");
+}
+
+// A new settlement and street move the accounts written to their places in the screen's address order,
+// every value given to each; an account the screen does not hold is passed over, and the screen's filter
+// applies to the rows it takes back.
+TEST(ReassignmentMirror, WrittenAccountsTakeTheirValuesAndTheirPlaceInTheAddressOrder) {
+  data::Tables screen_tables;
+  MemTable& screen = screen_tables.KartMemTable;  // on the address order, as the screen keeps it
+  std::vector<Column> columns;
+  for (const char* name : {"ID", "NPI", "NP", "ULI", "KOD_UL", "DOM", "DOMI", "KORP", "KVI", "KONT", "RAUTE", "ADR"})
+    columns.push_back({name, std::string_view(name) == "DOMI" || std::string_view(name) == "KVI" ? FieldType::Float
+                                                                                              : FieldType::Text});
+  auto row = [](const char* id, const char* npi, const char* uli, double domi) {
+    return std::vector<Value>{Value(id), Value(npi), Value("1"), Value(uli), Value("5"), Value(std::to_string(int(domi))),
+                              Value(domi), Value(""), Value(1.0), Value("7"), Value("2"), Value("")};
+  };
+  tv::testing::Load(screen, columns,
+                    {row("1", "Ключи", "Северная", 1), row("2", "Сосновка", "Лесная", 2),
+                     row("3", "Ключи", "Южная", 3), row("4", "Березовка", "Мира", 4), row("5", "Ключи", "Победы", 5)});
+  screen.SetFilter("kont = '7'");
+  screen.SetFiltered(true);
+
+  panels::NewValues values;
+  values.settlement = panels::NewValues::Settlement{"9", "Азово"};
+  values.street = panels::NewValues::Street{"33", "Садовая"};
+  values.kont = "8";
+  worker::MirrorReassignment(screen, values,
+                             {{"5", "Азово ул. Садовая д.5"}, {"2", "Азово ул. Садовая д.2"}, {"77", "нет"}});
+
+  auto hold = screen.Hold();
+  EXPECT_EQ(screen.Filter(), "kont = '7'");
+  EXPECT_TRUE(screen.Filtered());
+  EXPECT_EQ(screen.RecordCount(), 3);  // 2 and 5 went to another controller
+  screen.SetFiltered(false);
+  std::vector<std::string> order;
+  for (screen.First(); !screen.Eof(); screen.Next())
+    order.push_back(screen.FieldByName("id").AsString() + " " + screen.FieldByName("npi").AsString() + " " +
+                    screen.FieldByName("np").AsString() + " " + screen.FieldByName("uli").AsString() + " " +
+                    screen.FieldByName("kod_ul").AsString() + " " + screen.FieldByName("kont").AsString() + " " +
+                    screen.FieldByName("adr").AsString());
+  EXPECT_EQ(order, (std::vector<std::string>{"2 Азово 9 Садовая 33 8 Азово ул. Садовая д.2",
+                                             "5 Азово 9 Садовая 33 8 Азово ул. Садовая д.5", "4 Березовка 1 Мира 5 7 ",
+                                             "1 Ключи 1 Северная 5 7 ", "3 Ключи 1 Южная 5 7 "}));
+  EXPECT_EQ(screen.RecordCount(), 5);  // the account not on the screen was not added
+}
+
+// Thousands of accounts written, half of them moved to another settlement: each has its values and the
+// screen's rows stand in address order.
+TEST(ReassignmentMirror, ThousandsOfAccountsStandInTheAddressOrderToo) {
+  data::Tables screen_tables;
+  MemTable& screen = screen_tables.KartMemTable;
+  std::vector<std::vector<Value>> rows;
+  std::vector<worker::WrittenAccount> written;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string id = std::to_string(i);
+    rows.push_back({Value(id), Value(i % 3 ? "Ключи" : "Сосновка"), Value("1"), Value("Лесная"), Value("5"),
+                    Value(std::to_string(i % 97)), Value(double(i % 97)), Value(""), Value(double(i)), Value("7"),
+                    Value("2"), Value("")});
+    if (i % 2) written.push_back({id, "Азово " + id});
+  }
+  std::vector<Column> columns;
+  for (const char* name : {"ID", "NPI", "NP", "ULI", "KOD_UL", "DOM", "DOMI", "KORP", "KVI", "KONT", "RAUTE", "ADR"})
+    columns.push_back({name, std::string_view(name) == "DOMI" || std::string_view(name) == "KVI" ? FieldType::Float
+                                                                                              : FieldType::Text});
+  tv::testing::Load(screen, columns, std::move(rows));
+  panels::NewValues values;
+  values.settlement = panels::NewValues::Settlement{"9", "Азово"};
+  worker::MirrorReassignment(screen, values, written);
+
+  auto hold = screen.Hold();
+  ASSERT_EQ(screen.RecordCount(), 5000);
+  std::tuple<std::string, double, double> last{"", -1, -1};
+  int moved = 0;
+  for (screen.First(); !screen.Eof(); screen.Next()) {
+    const int id = std::stoi(screen.FieldByName("id").AsString());
+    const std::tuple<std::string, double, double> key{screen.FieldByName("npi").AsString(),
+                                                      screen.FieldByName("domi").AsFloat(),
+                                                      screen.FieldByName("kvi").AsFloat()};
+    EXPECT_LE(last, key) << id;
+    last = key;
+    EXPECT_EQ(std::get<0>(key) == "Азово", id % 2 == 1) << id;
+    if (id % 2) {
+      ++moved;
+      EXPECT_EQ(screen.FieldByName("adr").AsString(), "Азово " + std::to_string(id));
+      EXPECT_EQ(screen.FieldByName("np").AsString(), "9");
+    }
+  }
+  EXPECT_EQ(moved, 2500);
 }
 
 }  // namespace

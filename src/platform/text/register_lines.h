@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv::text {
 
@@ -20,11 +21,15 @@ class RegisterLines {
   void AddFields(std::initializer_list<std::string_view> fields, Last last = Last::Bare);
 
   size_t LineCount() const { return lines_; }
-  // The file's bytes: Windows-1251, CR LF after every line (converted at once, not line by line).
+  // The file's bytes: Windows-1251, CR LF after every line (converted a block at a time, not line by line).
   std::string Bytes() const;
 
  private:
-  std::string utf8_;
+  // The text that a line is about to take, in the last block or a fresh one: a register of the whole month
+  // runs to megabytes, which one growing string would copy again at every doubling.
+  std::string& Room(size_t bytes);
+
+  std::vector<std::string> blocks_;  // whole lines each
   size_t lines_ = 0;
 };
 

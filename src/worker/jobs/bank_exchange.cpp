@@ -19,6 +19,7 @@
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
+#include "worker/posting_month.h"
 
 namespace tv::jobs {
 namespace {
@@ -57,13 +58,7 @@ std::optional<std::string> SaveRegister(program::Program& p, const char* title, 
 
 void BankRegisters(program::Program& p) {
   data::Tables month;
-  const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
-  static constexpr const char* kBases[] = {"Kart", "saldo", "nach", "counts"};
-  worker::LoadMonthTables(p.db.PassTable, open, month, kBases);
-  {
-    auto cursor = p.db.PassTable.Open({"SELECT * FROM Fias", {}});
-    month.FiasMemTable.LoadFrom(*cursor);
-  }
+  const data::PeriodCode open = worker::LoadBankRegisterMonth(p.db.PassTable, month);
   const auto today = os::Today();
   const worker::BankRegisterSet registers = worker::BuildBankRegisters(month, open, month.FiasMemTable, today);
 
@@ -91,8 +86,7 @@ void BankPaymentFile(program::Program& p) {
   if (!bytes) return;
   sql::Query& q = p.db.PassTable;
   data::Tables month;
-  const data::PeriodCode open = worker::LoadPeriods(q, month);
-  worker::LoadMonthTables(q, open, month);
+  const data::PeriodCode open = worker::LoadPostingAccounts(q, month);
   const worker::BankFileCheck check =
       worker::CheckBankFile(worker::BankFileLines(*bytes), worker::AccountsByNumber(month.KartMemTable));
   if (!check.errors.empty()) {
@@ -113,6 +107,7 @@ void BankPaymentFile(program::Program& p) {
       LoadedFileRecord(p, *bytes, kBankFileKind, *file, static_cast<int>(payments.size()));
   std::optional<cards::PostedPayments> posted;
   try {
+    worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOf(payments), worker::kPostingRows);
     posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record));
   } catch (const std::exception& e) {
     p.g.mes = std::string("1Файл не загружен, оплаты не внесены: ") + e.what();

@@ -27,6 +27,7 @@
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
+#include "worker/posting_month.h"
 
 namespace tv::jobs {
 namespace {
@@ -183,8 +184,13 @@ void CashCentreLoad(program::Program& p) {
   }
 
   data::Tables month;
-  const data::PeriodCode open = worker::LoadPeriods(q, month);
-  worker::LoadMonthTables(q, open, month);
+  const data::PeriodCode open = worker::LoadPostingAccounts(q, month);
+  // The readings are checked against the accounts' meters: those are read whole, the other rows once the
+  // file is checked, of its accounts only.
+  if (!payments) {
+    static constexpr const char* kMeters[] = {"counts"};
+    worker::LoadMonthTables(q, open, month, kMeters);
+  }
   const auto accounts = worker::AccountsByNumber(month.KartMemTable);
   const worker::CentreFileCheck check =
       payments ? worker::CheckCentrePayments(*table, accounts)
@@ -211,11 +217,14 @@ void CashCentreLoad(program::Program& p) {
                         .document = std::to_string(c.record + 1)});
         total += c.amount;
       }
+      worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOf(list), worker::kPostingRows);
       posted = cards::PostPayments(p.db, open, month, list, remember);
     } else {
       std::vector<cards::Reading> list;
       for (const worker::CentreReading& c : check.readings)
         list.push_back({c.account_id, c.meter_key, c.value, c.date, oper, kReadingAction + c.value});
+      static constexpr const char* kBesideMeters[] = {"kart_u", "saldo", "nach", "Plat"};
+      worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOf(list), kBesideMeters);
       posted = cards::PostReadings(p.db, open, month, list, remember);
     }
   } catch (const std::exception& e) {

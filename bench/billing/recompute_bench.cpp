@@ -302,11 +302,21 @@ void BM_CloseMonth(benchmark::State& state) {
   DemoCopy copy("billing-closing");
   const data::PeriodCode open = data::PeriodCode::Require("k" + BigDemo().suffix);
   long accounts = 0;
+  // Each step's time up to its hook, to show where the closing spends it.
+  std::map<std::string, double> step_ms;
   for (auto _ : state) {
     data::Tables month;
-    accounts += worker::CloseMonth(copy.db, open, month).accounts;
+    auto last = std::chrono::steady_clock::now();
+    const worker::StepHook step = [&](std::string_view name) {
+      const auto now = std::chrono::steady_clock::now();
+      step_ms[std::string(name)] += std::chrono::duration<double, std::milli>(now - last).count();
+      last = now;
+    };
+    accounts += worker::CloseMonth(copy.db, open, month, step).accounts;
+    step_ms["commit"] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
   }
   state.counters["accounts_per_s"] = benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate);
+  for (const auto& [name, ms] : step_ms) state.counters[name + "_ms"] = ms / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CloseMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

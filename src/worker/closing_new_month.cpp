@@ -113,7 +113,38 @@ void WriteBalancesInMemory(MemTable& saldo, const std::vector<BalanceWrite>& bal
   }
 }
 
+std::string QuotedName(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
 }  // namespace
+
+std::optional<std::string> CountsCopyCarryingReadings(sql::Query& q, const data::PeriodCode& closed,
+                                                      const data::PeriodCode& opened) {
+  const std::vector<ColumnDefinition> from = ClosingColumnDefinitions(q, closed.Table("COUNTS"));
+  const std::vector<ColumnDefinition> to = ClosingColumnDefinitions(q, opened.Table("COUNTS"));
+  if (from.empty() || from.size() != to.size()) return std::nullopt;
+  bool carried = false, current = false;
+  std::string into, select;
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (!text::EqualNoCase(from[i].name, to[i].name)) return std::nullopt;
+    const std::string name = QuotedName(to[i].name);
+    into += (i ? ", " : "") + name;
+    select += i ? ", " : "";
+    if (text::EqualNoCase(to[i].name, "VM_POKN")) {
+      select += "replace(VM_POKK, ',', '.')";
+      carried = true;
+    } else {
+      select += name;
+    }
+    current = current || text::EqualNoCase(to[i].name, "VM_POKK");
+  }
+  if (!carried || !current) return std::nullopt;
+  return "INSERT INTO " + opened.Table("COUNTS") + " (" + into + ") SELECT " + select + " FROM " +
+         closed.Table("COUNTS");
+}
 
 std::vector<std::string> BuildNewMonth(sql::Query& q, const data::PeriodCode& closed, const data::PeriodCode& opened,
                                        data::Tables& closed_rows, const std::vector<BalanceWrite>& balances,

@@ -7,6 +7,7 @@
 // and the columns the closing changes of the types the changes assume. Any other table is read from
 // the database, inside the closing's transaction.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,12 @@ struct BalanceWrite {
   std::string id, pr_nach;
   double kol = 0, summa = 0;
 };
+
+// The copy of the meters into the new month that also carries each current reading into the previous
+// one ("VM_POKN" takes "VM_POKK" with a decimal point), when both tables have the same columns in the
+// same order; nothing otherwise, and the copy and the carry then run as two statements.
+std::optional<std::string> CountsCopyCarryingReadings(sql::Query& q, const data::PeriodCode& closed,
+                                                      const data::PeriodCode& opened);
 
 // Fills `month`'s eight tables for `opened`. closed_rows: the closed month's tables as the closing left
 // them in memory after writing its history and recomputation (their rows are shared, not copied).

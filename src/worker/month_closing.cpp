@@ -212,12 +212,17 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   billing::RecomputeAllAccounts(old, BatchSink(batch), billing::MonthBounds::Of(closed), hooks);
   step("history");
 
+  // Each meter row of the new month is its own copy: its current reading becomes the previous one, in
+  // the copy itself where the tables allow it, which spares updating every row of it again.
+  const std::optional<std::string> counts_copy = CountsCopyCarryingReadings(q, closed, opened);
   for (const char* base : {"KART", "KART_U", "TARIF", "UDOB", "COUNTS", "SALDO"})
-    batch.Run({"INSERT INTO " + opened.Table(base) + " SELECT * FROM " + closed.Table(base), {}});
+    batch.Run({std::string_view(base) == "COUNTS" && counts_copy
+                   ? *counts_copy
+                   : "INSERT INTO " + opened.Table(base) + " SELECT * FROM " + closed.Table(base),
+               {}});
   step("copies");
 
-  // Each meter row of the new month is its own copy: its current reading becomes the previous one.
-  batch.Run({"update " + opened.Table("COUNTS") + " set VM_POKN=replace(VM_POKK, ',', '.')", {}});
+  if (!counts_copy) batch.Run({"update " + opened.Table("COUNTS") + " set VM_POKN=replace(VM_POKK, ',', '.')", {}});
   step("readings");
 
   const std::vector<BalanceWrite> balance_writes = CarryBalances(old, opened, batch, f);

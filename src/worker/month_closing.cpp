@@ -158,6 +158,20 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
   return writes;
 }
 
+// Every account's history, written in the order the rows were read, which is the order the engine
+// keeps them in: the pass walks the accounts by address, and a month larger than the engine's page
+// cache would read a page again for almost every row it updated in that order.
+void WriteHistories(MemTable& kart, const std::string& history, sql::BatchWriter& batch) {
+  auto hold = kart.Hold();
+  kart.SetIndexesActive(false);
+  struct IndexesBack {
+    MemTable& table;
+    ~IndexesBack() { table.SetIndexesActive(true); }
+  } back{kart};
+  for (kart.First(); !kart.Eof(); kart.Next())
+    batch.Run({history, {kart.FieldByName("graf").AsString(), kart.FieldByName("id").AsValue()}});
+}
+
 // The period list with the new month appended, as the database has it once the period row is in.
 void AppendPeriod(data::Tables& from, data::Tables& to, int id, const data::PeriodCode& month) {
   to.PERIODMemTable.CopyFrom(from.PERIODMemTable);
@@ -202,14 +216,14 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
     kart.SetRecNo(a.rec);
-    std::string shifted = ShiftHistory(kart.FieldByName("graf").AsString(), o.nsals.value_or(0));
-    batch.Run({history, {shifted, kart.FieldByName("id").AsValue()}});
     // The rows in memory stay what the closed month holds: the new month is built from them.
+    std::string shifted = ShiftHistory(kart.FieldByName("graf").AsString(), o.nsals.value_or(0));
     kart.Edit();
     kart.FieldByName("graf").Set(std::move(shifted));
     kart.Post();
   };
   billing::RecomputeAllAccounts(old, BatchSink(batch), billing::MonthBounds::Of(closed), hooks);
+  WriteHistories(kart, history, batch);
   step("history");
 
   // Each meter row of the new month is its own copy: its current reading becomes the previous one, in

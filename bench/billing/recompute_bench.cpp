@@ -20,6 +20,7 @@
 #include "data/tables.h"
 #include "demo_database.h"
 #include "platform/sql/batch_writer.h"
+#include "platform/text/text.h"
 #include "raw_client.h"
 #include "setup/program_folder.h"
 #include "worker/month_closing.h"
@@ -297,18 +298,74 @@ void BM_ReindexAfterClosing(benchmark::State& state) { Reindex(state, true); }
 BENCHMARK(BM_ReindexAfterClosing)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Month closing of the demo as its job runs it, from the read of the open month to the new month in
-// memory: the tables made, every data step in one transaction, one commit.
+// memory: the tables made, every data step in one transaction, one commit. Beside it, the bare client
+// replays on a fresh copy of the same database every statement the closing ran on its main attachment,
+// in the same transactions: the engine's own time for the same work, at 50 000 and 200 000 accounts for
+// the growth. Each step's time up to its hook shows where the closing spends it.
 void BM_CloseMonth(benchmark::State& state) {
-  DemoCopy copy("billing-closing");
-  const data::PeriodCode open = data::PeriodCode::Require("k" + BigDemo().suffix);
-  long accounts = 0;
+  const int accounts = static_cast<int>(state.range(0));
+  const data::PeriodCode open = data::PeriodCode::Require("k" + Demo(accounts).suffix);
+  double close_s = 0, raw_s = 0, close_cpu = 0, raw_cpu = 0;
+  size_t statements = 0;
+  std::map<std::string, double> step_ms;
   for (auto _ : state) {
-    data::Tables month;
-    accounts += worker::CloseMonth(copy.db, open, month).accounts;
+    std::vector<std::pair<sql::Statement, bool>> ran;
+    {
+      DemoCopy copy("billing-closing", accounts);
+      copy.db.DataConnection.SetStatementObserver(
+          [&ran](const sql::Statement& s, bool in_transaction) { ran.emplace_back(s, in_transaction); });
+      data::Tables month;
+      auto last = std::chrono::steady_clock::now();
+      const worker::StepHook step = [&](std::string_view name) {
+        const auto now = std::chrono::steady_clock::now();
+        step_ms[std::string(name)] += std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+      };
+      const Stopwatch clock;
+      worker::CloseMonth(copy.db, open, month, step);
+      clock.AddTo(close_s, close_cpu);
+      step_ms["commit"] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
+      copy.db.DataConnection.SetStatementObserver({});
+    }
+    {
+      DemoCopy copy("billing-closing-raw", accounts);
+      copy.db.CloseAll();
+      RawClient raw((copy.dir / dbsetup::kMainDatabaseFile).string());
+      const Stopwatch clock;
+      bool open_transaction = false;
+      for (const auto& [s, in_transaction] : ran) {
+        if (!in_transaction && open_transaction) raw.Commit();
+        if (!in_transaction || !open_transaction) raw.Begin();
+        open_transaction = in_transaction;
+        // A whole table is read row by row, as the closing reads it; other selects only run.
+        const bool read = s.params.empty() && s.text.size() > 6 && text::EqualNoCase(s.text.substr(0, 6), "select");
+        if (read)
+          raw.FetchAll(s.text);
+        else
+          raw.Run(s);
+        if (!in_transaction) raw.Commit();
+      }
+      if (open_transaction) raw.Commit();
+      clock.AddTo(raw_s, raw_cpu);
+    }
+    statements += ran.size();
   }
-  state.counters["accounts_per_s"] = benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["close_ms"] = close_s / n * 1000;
+  state.counters["raw_ms"] = raw_s / n * 1000;
+  state.counters["close_vs_raw"] = close_s / raw_s;
+  state.counters["close_cpu_ms"] = close_cpu / n * 1000;
+  state.counters["raw_cpu_ms"] = raw_cpu / n * 1000;
+  state.counters["statements"] = static_cast<double>(statements) / n;
+  for (const auto& [name, ms] : step_ms) state.counters[name + "_ms"] = ms / n;
 }
-BENCHMARK(BM_CloseMonth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_CloseMonth)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tv::bench

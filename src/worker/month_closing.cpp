@@ -14,6 +14,7 @@
 #include "platform/sql/table_reservation.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
+#include "worker/closing_new_month.h"
 #include "worker/month_data.h"
 #include "worker/month_tables.h"
 
@@ -84,8 +85,9 @@ struct Balance {
 
 // Charges into the balances and the payments spread over them, computed from the closed month's rows
 // as its recomputation left them; the new month's saldo is its copy, so each changed row is written
-// there once, by account and charge kind.
-void CarryBalances(data::Tables& old, const data::PeriodCode& opened, sql::BatchWriter& batch, ClosingFigures& f) {
+// there once, by account and charge kind. Returns the writes in their order.
+std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCode& opened, sql::BatchWriter& batch,
+                                        ClosingFigures& f) {
   for (MemTable* t : {&old.saldoMemTable, &old.nachMemTable, &old.PlatMemTable}) t->SetFiltered(false);
 
   // The first charge row of each account and kind.
@@ -146,9 +148,28 @@ void CarryBalances(data::Tables& old, const data::PeriodCode& opened, sql::Batch
     f.problems.push_back("Нет тарифа " + code + ": количество в сальдо нового месяца записано 0");
 
   const std::string update = "update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?";
+  std::vector<BalanceWrite> writes;
   for (const auto& [id, rows] : balances)
     for (const Balance& b : rows)
-      if (b.changed) batch.Run({update, {b.kol, b.summa, b.id, b.pr_nach}});
+      if (b.changed) {
+        batch.Run({update, {b.kol, b.summa, b.id, b.pr_nach}});
+        writes.push_back({b.id, b.pr_nach, b.kol, b.summa});
+      }
+  return writes;
+}
+
+// Every account's history, written in the order the rows were read, which is the order the engine
+// keeps them in: the pass walks the accounts by address, and a month larger than the engine's page
+// cache would read a page again for almost every row it updated in that order.
+void WriteHistories(MemTable& kart, const std::string& history, sql::BatchWriter& batch) {
+  auto hold = kart.Hold();
+  kart.SetIndexesActive(false);
+  struct IndexesBack {
+    MemTable& table;
+    ~IndexesBack() { table.SetIndexesActive(true); }
+  } back{kart};
+  for (kart.First(); !kart.Eof(); kart.Next())
+    batch.Run({history, {kart.FieldByName("graf").AsString(), kart.FieldByName("id").AsValue()}});
 }
 
 // The period list with the new month appended, as the database has it once the period row is in.
@@ -195,27 +216,36 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
     kart.SetRecNo(a.rec);
-    batch.Run({history, {ShiftHistory(kart.FieldByName("graf").AsString(), o.nsals.value_or(0)),
-                         kart.FieldByName("id").AsValue()}});
+    // The rows in memory stay what the closed month holds: the new month is built from them.
+    std::string shifted = ShiftHistory(kart.FieldByName("graf").AsString(), o.nsals.value_or(0));
+    kart.Edit();
+    kart.FieldByName("graf").Set(std::move(shifted));
+    kart.Post();
   };
   billing::RecomputeAllAccounts(old, BatchSink(batch), billing::MonthBounds::Of(closed), hooks);
+  WriteHistories(kart, history, batch);
   step("history");
 
+  // Each meter row of the new month is its own copy: its current reading becomes the previous one, in
+  // the copy itself where the tables allow it, which spares updating every row of it again.
+  const std::optional<std::string> counts_copy = CountsCopyCarryingReadings(q, closed, opened);
   for (const char* base : {"KART", "KART_U", "TARIF", "UDOB", "COUNTS", "SALDO"})
-    batch.Run({"INSERT INTO " + opened.Table(base) + " SELECT * FROM " + closed.Table(base), {}});
+    batch.Run({std::string_view(base) == "COUNTS" && counts_copy
+                   ? *counts_copy
+                   : "INSERT INTO " + opened.Table(base) + " SELECT * FROM " + closed.Table(base),
+               {}});
   step("copies");
 
-  // Each meter row of the new month is its own copy: its current reading becomes the previous one.
-  batch.Run({"update " + opened.Table("COUNTS") + " set VM_POKN=replace(VM_POKK, ',', '.')", {}});
+  if (!counts_copy) batch.Run({"update " + opened.Table("COUNTS") + " set VM_POKN=replace(VM_POKK, ',', '.')", {}});
   step("readings");
 
-  CarryBalances(old, opened, batch, f);
+  const std::vector<BalanceWrite> balance_writes = CarryBalances(old, opened, batch, f);
   step("balances");
 
   const ResultSet count = q.Select({"select count(*) from period", {}});
   const int period_id = static_cast<int>(count.rows.at(0).at(0).AsNumber().value_or(0)) + 1;
   AppendPeriod(old, month, period_id, opened);
-  LoadMonthTables(q, opened, month);
+  BuildNewMonth(q, closed, opened, old, balance_writes, month);
   billing::PassHooks new_month;
   new_month.after = [&f](const billing::PassAccount&, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());

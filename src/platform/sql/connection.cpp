@@ -115,6 +115,11 @@ void Connection::SetConnectionLostHandler(std::function<void(const std::string&)
   lost_handler_ = std::move(handler);
 }
 
+void Connection::SetStatementObserver(std::function<void(const Statement&, bool)> observer) {
+  std::lock_guard lock(mutex_);
+  observer_ = std::move(observer);
+}
+
 soci::session& Connection::Session() {
   if (!session_) Open();
   return *session_;

@@ -23,6 +23,7 @@ namespace tv::sql {
 
 class PreparedStatement;
 class StatementCache;
+struct Statement;
 
 // The database user of the embedded engine when the settings name none. The embedded engine takes the
 // user it is given without a password; without one it would act as the operating system's user, and a
@@ -63,6 +64,12 @@ class Connection {
 
   // Called (on the thread that saw it) when a statement fails because the connection was lost.
   void SetConnectionLostHandler(std::function<void(const std::string& message)> handler);
+  // Shown every statement this connection runs, before it runs, with whether a transaction of several
+  // statements is open: a benchmark replays what a job ran through the bare client. Empty: none.
+  void SetStatementObserver(std::function<void(const Statement& statement, bool in_transaction)> observer);
+  void ObserveStatement(const Statement& statement) const {
+    if (observer_) observer_(statement, InTransaction());
+  }
 
   // For the query objects: the lock that serialises the attachment and the session under it.
   std::recursive_mutex& Mutex() { return mutex_; }
@@ -99,6 +106,7 @@ class Connection {
   Credentials credentials_;
   std::unique_ptr<soci::session> session_;
   std::function<void(const std::string&)> lost_handler_;
+  std::function<void(const Statement&, bool)> observer_;
   mutable std::recursive_mutex mutex_;
   int transaction_depth_ = 0;
   int cursors_ = 0;

@@ -88,6 +88,7 @@ auto RunOnce(Connection& connection, Start start, Rest rest) {
 void Run(Connection& connection, const Statement& s) {
   CheckParamCount(s);
   std::lock_guard lock(connection.Mutex());
+  connection.ObserveStatement(s);
   RunOnce(
       connection, [&] { return connection.Prepare(s.text); },
       [&](const std::shared_ptr<PreparedStatement>& st) {
@@ -164,6 +165,7 @@ std::unique_ptr<Cursor> Query::Open(const Statement& s) {
     if (&s != &pending_) pending_ = s;
   }
   std::lock_guard lock(connection_.Mutex());
+  connection_.ObserveStatement(s);
   std::shared_ptr<PreparedStatement> st = RunOnce(
       connection_, [&] { return connection_.Prepare(s.text); },
       [&](std::shared_ptr<PreparedStatement> prepared) {

@@ -1,0 +1,40 @@
+#pragma once
+// The new month of a closing in memory. The closing copies six of the closed month's tables into the new
+// month with INSERT ... SELECT, sets the meters' previous readings and writes the balances; the rows it
+// copied are already in memory, so the new month is built from them with the same changes instead of
+// being read back. A table is built in memory only where the copy takes the closed month's values as
+// they stand: the same columns in the same places with the same types (a text column may grow wider),
+// and the columns the closing changes of the types the changes assume. Any other table is read from
+// the database, inside the closing's transaction.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/period_code.h"
+#include "data/tables.h"
+#include "platform/sql/query.h"
+
+namespace tv::worker {
+
+// A balance row update of the new month, by account and charge kind: every row of that key takes it,
+// and a later one for the same key wins, as the UPDATE statements leave them.
+struct BalanceWrite {
+  std::string id, pr_nach;
+  double kol = 0, summa = 0;
+};
+
+// The copy of the meters into the new month that also carries each current reading into the previous
+// one ("VM_POKN" takes "VM_POKK" with a decimal point), when both tables have the same columns in the
+// same order; nothing otherwise, and the copy and the carry then run as two statements.
+std::optional<std::string> CountsCopyCarryingReadings(sql::Query& q, const data::PeriodCode& closed,
+                                                      const data::PeriodCode& opened);
+
+// Fills `month`'s eight tables for `opened`. closed_rows: the closed month's tables as the closing left
+// them in memory after writing its history and recomputation (their rows are shared, not copied).
+// Returns the tables read from the database because their copy converts values.
+std::vector<std::string> BuildNewMonth(sql::Query& q, const data::PeriodCode& closed, const data::PeriodCode& opened,
+                                       data::Tables& closed_rows, const std::vector<BalanceWrite>& balances,
+                                       data::Tables& month);
+
+}  // namespace tv::worker

@@ -1,0 +1,104 @@
+// The new month a closing leaves in memory is built from the rows it read, not read back: it must be
+// what a read of the new month's tables after the commit gives, cell for cell and in the same order.
+
+#include <gtest/gtest.h>
+
+#include "billing_fixture.h"
+#include "worker/month_closing.h"
+#include "worker/month_data.h"
+
+namespace tv::worker {
+namespace {
+
+using billing::test::BillingFixture;
+
+// Every cell of the table, row by row in its order, with the columns' names and types first.
+std::vector<std::string> ClosingCells(MemTable& table) {
+  auto hold = table.Hold();
+  table.SetFiltered(false);
+  std::vector<std::string> out;
+  const std::vector<Column> columns = table.Columns();
+  for (const Column& c : columns) out.push_back(c.name + ":" + std::to_string(static_cast<int>(c.type)));
+  for (int rec = 1; rec <= table.RecordCount(); ++rec) {
+    std::string line = std::to_string(rec);
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const Value v = table.At(rec, static_cast<int>(c));
+      line += v.IsNull() ? "|null" : v.IsText() ? "|'" + v.Text() + "'" : "|" + v.AsText();
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+class ClosingNewMonth : public ::testing::Test {
+ protected:
+  ClosingNewMonth() : ClosingNewMonth("k0328") {}
+  explicit ClosingNewMonth(const std::string& month) : f(month) {}
+  // The new month in memory against the same month read from the database.
+  void ExpectAsReadBack(data::Tables& month, const data::PeriodCode& opened) {
+    data::Tables read;
+    LoadMonthTables(f.P().db.PassTable, opened, read);
+    for (const char* base : kMonthBases)
+      EXPECT_EQ(ClosingCells(MonthTable(month, base)), ClosingCells(MonthTable(read, base))) << base;
+  }
+  BillingFixture f;
+};
+
+TEST_F(ClosingNewMonth, IsWhatTheDatabaseHoldsAfterTheCommit) {
+  sql::Query& q = f.P().db.PassTable;
+  // Readings with a comma, a point, none at all and an empty one; a history to shift; balances with
+  // charges and payments spread, two rows of one kind (both take the last update), an account that
+  // only pays, one without anything, one with a kind priced by no tariff.
+  f.Put({.id = "281", .services = {{"1", "1", "1"}}, .meters = {{"1", "m281", "01.01.2020", "01.01.2030", "5", "12,4"}},
+         .saldo_rows = {{"1", 0, 0}}});
+  q.Execute({"update " + f.Table("kart") + " set GRAF=? where ID='281'", {"0,0,0,0,0,0,0,0,0,0,0,5,"}});
+  f.Put({.id = "282", .services = {{"1", "1", "1"}}, .meters = {{"1", "m282", "01.01.2020", "01.01.2030", "3.5", "7.25"}},
+         .saldo_rows = {{"1", 2, 80}}, .payments = {{30, "о"}}});
+  f.Put({.id = "283", .meters = {{"1", "m283", "01.01.2020", "01.01.2030", "", ""}}});
+  q.Execute({"update " + f.Table("counts") + " set VM_POKK=null where ID='283'", {}});
+  f.Put({.id = "284", .saldo_rows = {{"1", 15, 600}, {"2", 10, 400}, {"2", 1, 5}}, .payments = {{500, "о"}}});
+  f.Put({.id = "285", .payments = {{70, "о"}, {-20, "б"}}});
+  f.Put({.id = "286"});
+  f.Put({.id = "287", .services = {{"2", "2"}, {"1", "4"}}, .saldo_rows = {{"2", 1, 45}}, .payments = {{10, "б"}}});
+  f.LoadAccount("281");
+
+  const data::PeriodCode march = data::PeriodCode::Require("k0328");
+  data::Tables month;
+  const ClosingFigures closed = CloseMonth(f.P().db, march, month);
+  ASSERT_EQ(closed.opened.Text(), "k0428");
+  ExpectAsReadBack(month, closed.opened);
+
+  // The changes are there, not only the copies.
+  month.countsMemTable.SetFiltered(false);
+  ASSERT_TRUE(month.countsMemTable.Locate("ID", {"281"}));
+  EXPECT_EQ(month.countsMemTable.FieldByName("VM_POKN").AsString(), "12.4");
+  ASSERT_TRUE(month.KartMemTable.Locate("ID", {"281"}));
+  EXPECT_EQ(month.KartMemTable.FieldByName("GRAF").AsString(), "0,0,0,0,0,0,0,0,0,0,5,7,");
+
+  // And the next closing, from a month the closing made itself, the same.
+  data::Tables next;
+  const ClosingFigures again = CloseMonth(f.P().db, closed.opened, next);
+  ExpectAsReadBack(next, again.opened);
+}
+
+class ClosingNewMonthConverted : public ClosingNewMonth {
+ protected:
+  ClosingNewMonthConverted() : ClosingNewMonth("k0628") {}
+};
+
+TEST_F(ClosingNewMonthConverted, ATableWhoseCopyConvertsItsValuesIsReadBack) {
+  // A month whose norms keep their values as text: the copy turns them into numbers, which the rows in
+  // memory are not.
+  sql::Query& q = f.P().db.PassTable;
+  q.Execute({"alter table " + f.Table("udob") + " alter column NORM type varchar(40)", {}});
+  f.Put({.id = "621", .services = {{"1", "1"}}, .saldo_rows = {{"1", 0, 10}}, .payments = {{5, "о"}}});
+  f.LoadAccount("621");
+
+  data::Tables month;
+  const ClosingFigures closed = CloseMonth(f.P().db, data::PeriodCode::Require("k0628"), month);
+  ExpectAsReadBack(month, closed.opened);
+  EXPECT_EQ(month.udobMemTable.FieldByName("NORM").DataType(), FieldType::Float);
+}
+
+}  // namespace
+}  // namespace tv::worker

@@ -5,6 +5,7 @@
 
 #include "data/period_code.h"
 #include "setup/program_folder.h"
+#include "support/prepared_folder.h"
 #include "support/temp_dir.h"
 
 namespace tv::billing::test {
@@ -13,13 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One folder per month for the whole test program.
-fs::path FolderFor(const std::string& month) {
-  static tv::test::TempDir dir;
-  static std::map<std::string, fs::path> made;
-  if (auto it = made.find(month); it != made.end()) return it->second;
+// A month's norms, tariffs, kinds of charge and payment codes.
+void MakeMonthFolder(const std::string& month, const fs::path& folder) {
   const data::PeriodCode code = data::PeriodCode::Require(month);
-  const fs::path folder = dir.Path() / month;
   {
     dbsetup::NewProgramFolder f(folder);
     f.CreateDatabases(code);
@@ -44,6 +41,18 @@ fs::path FolderFor(const std::string& month) {
     q.Execute({"insert into korr (ID, kod, name, kvit) values (2, 'б', 'Банк', '')", {}});
     f.Finish();
   }
+}
+
+// One folder per month for the whole test process, copied from the one made for the test program's build.
+fs::path FolderFor(const std::string& month) {
+  static tv::test::TempDir dir;
+  static std::map<std::string, fs::path> made;
+  if (auto it = made.find(month); it != made.end()) return it->second;
+  const fs::path prepared =
+      tv::test::PreparedFolder("billing: " + month, [&](const fs::path& to) { MakeMonthFolder(month, to); });
+  const fs::path folder = dir.Path() / month;
+  fs::copy(prepared, folder, fs::copy_options::recursive);
+  dbsetup::NewConnFile(folder / dbsetup::kMainDatabaseFile).Save(folder / data::ConnFile::kFileName);
   made[month] = folder;
   return folder;
 }

@@ -13,6 +13,7 @@
 #include "setup/program_folder.h"
 #include "support/temp_dir.h"
 #include "worker/month_tables.h"
+#include "support/prepared_folder.h"
 
 namespace tv::panels::test {
 namespace {
@@ -69,10 +70,7 @@ void MakeFolder(const std::filesystem::path& dir) {
 }
 
 void CopyFolder(const std::filesystem::path& dir) {
-  static const tv::test::TempDir made;
-  static const bool ready = (MakeFolder(made.Path()), true);
-  ASSERT_TRUE(ready);
-  CopyProgramFolder(made.Path(), dir);
+  CopyProgramFolder(tv::test::PreparedFolder("bulk readings: March", MakeFolder), dir);
 }
 
 class BulkReadings : public DrivenProgram {

@@ -13,6 +13,7 @@
 #include "platform/office/workbook.h"
 #include "program/document_output.h"
 #include "setup/tool_cli.h"
+#include "support/prepared_folder.h"
 
 namespace tv::cards {
 namespace {
@@ -20,13 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 void CopyDemo(const fs::path& dir) {
-  static const tv::test::TempDir made;
-  static const int made_ok = [] {
+  const fs::path made = tv::test::PreparedFolder("demo of 20 accounts", [](const fs::path& to) {
     std::ostringstream out, err;
-    return dbsetup::RunTool({"create", (made.Path() / "demo").string(), "--accounts", "20", "--seed", "7"}, out, err);
-  }();
-  ASSERT_EQ(made_ok, dbsetup::kExitOk);
-  panels::test::CopyProgramFolder(made.Path() / "demo", dir);
+    const int status = dbsetup::RunTool({"create", (to / "demo").string(), "--accounts", "20", "--seed", "7"}, out, err);
+    if (status != dbsetup::kExitOk) throw std::runtime_error("the demo could not be made: " + err.str());
+  });
+  panels::test::CopyProgramFolder(made / "demo", dir);
   for (const char* name : {"k2.xlsx", "с17.xlsx"}) fs::copy_file(fs::path(TARVELON_PROGRAM_DIR) / name, dir / name);
 }
 

@@ -11,6 +11,7 @@
 #include "setup/program_folder.h"
 #include "worker/month_tables.h"
 #include "support/driver_script.h"
+#include "support/prepared_folder.h"
 
 namespace tv::cards::test {
 namespace {
@@ -86,11 +87,9 @@ void MakeProgramFolder(const std::filesystem::path& dir) {
 }
 
 void CopyProgramFolder(const std::filesystem::path& dir) {
-  static const tv::test::TempDir made;
-  static const bool ready = (MakeProgramFolder(made.Path()), true);
-  ASSERT_TRUE(ready);
+  const std::filesystem::path made = tv::test::PreparedFolder("card keys: three months", MakeProgramFolder);
   for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile, data::kIniFileName})
-    std::filesystem::copy_file(made.Path() / file, dir / file);
+    std::filesystem::copy_file(made / file, dir / file);
   dbsetup::NewConnFile(dir / dbsetup::kMainDatabaseFile).Save(dir / data::ConnFile::kFileName);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
 #include "setup/program_folder.h"
+#include "support/prepared_folder.h"
 #include "support/temp_dir.h"
 
 namespace tv::cards {
@@ -21,20 +22,17 @@ using namespace std::chrono;
 
 class ChronologyRowTest : public ::testing::Test {
  protected:
-  // One program folder made for the suite; each test works on its own copy.
+  // One program folder made for a build of the test program; each test works on its own copy.
   static void SetUpTestSuite() {
-    made = new test::TempDir;
-    dbsetup::NewProgramFolder folder(made->Path());
-    folder.CreateDatabases(data::PeriodCode::Require("k1125"));
-    folder.Finish();
-  }
-  static void TearDownTestSuite() {
-    delete made;
-    made = nullptr;
+    made = test::PreparedFolder("cards: November 2025", [](const std::filesystem::path& to) {
+      dbsetup::NewProgramFolder folder(to);
+      folder.CreateDatabases(data::PeriodCode::Require("k1125"));
+      folder.Finish();
+    });
   }
   void SetUp() override {
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
-      std::filesystem::copy_file(made->Path() / file, dir.Path() / file);
+      std::filesystem::copy_file(made / file, dir.Path() / file);
     db.Configure((dir.Path() / dbsetup::kMainDatabaseFile).string(),
                  (dir.Path() / dbsetup::kMessageDatabaseFile).string(), {});
     db.PassTable.Execute({"insert into period (ID, per) values (2, 'k1225')", {}});
@@ -46,7 +44,7 @@ class ChronologyRowTest : public ::testing::Test {
   }
   ResultSet Rows() { return db.PassTable.Select({"select ID, dat, tx, znach, oper, dei from NEW_TABLE", {}}); }
 
-  static inline test::TempDir* made = nullptr;
+  static inline std::filesystem::path made;
   test::TempDir dir;
   data::Connections db;
   data::Tables tables;

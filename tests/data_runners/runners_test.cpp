@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/connections.h"
 #include "data/month_loader.h"
 #include "data/statement_runner.h"
 #include "data/tables.h"
 #include "platform/sql/db_error.h"
 #include "setup/program_folder.h"
+#include "support/prepared_folder.h"
 #include "support/temp_dir.h"
 #include "worker/month_tables.h"
 
@@ -16,11 +19,14 @@ namespace {
 class RunnersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    {
-      dbsetup::NewProgramFolder folder(dir.Path() / "prog");
+    const std::filesystem::path made = tv::test::PreparedFolder("runners: November 2026", [](const auto& to) {
+      dbsetup::NewProgramFolder folder(to);
       folder.CreateDatabases(PeriodCode::Require("k1126"));
       folder.Finish();
-    }
+    });
+    std::filesystem::create_directory(dir.Path() / "prog");
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      std::filesystem::copy_file(made / file, dir.Path() / "prog" / file);
     db.Configure((dir.Path() / "prog" / "DATA.FDB").string(), (dir.Path() / "prog" / "MES.FDB").string(), {});
     StatementRunner boot(db, tables.PERIODMemTable);
     LoadPeriods();  // one month: it is the open one

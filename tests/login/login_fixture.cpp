@@ -16,6 +16,7 @@
 #include "support/fresh_database.h"
 #include "worker/month_tables.h"
 #include "support/driver_script.h"
+#include "support/prepared_folder.h"
 
 namespace tv::login::test {
 namespace {
@@ -45,11 +46,9 @@ void MakeProgramFolder(const std::filesystem::path& dir) {
 }  // namespace
 
 void CopyProgramFolder(const std::filesystem::path& dir) {
-  static const tv::test::TempDir made;
-  static const bool ready = (MakeProgramFolder(made.Path()), true);
-  ASSERT_TRUE(ready);
+  const std::filesystem::path made = tv::test::PreparedFolder("login: one month, three accounts", MakeProgramFolder);
   for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile, data::kIniFileName})
-    std::filesystem::copy_file(made.Path() / file, dir / file, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(made / file, dir / file, std::filesystem::copy_options::overwrite_existing);
   dbsetup::NewConnFile(dir / dbsetup::kMainDatabaseFile).Save(dir / data::ConnFile::kFileName);
 }
 

@@ -2,19 +2,16 @@
 
 #include "data/period_code.h"
 #include "setup/program_folder.h"
-#include "support/temp_dir.h"
+#include "support/prepared_folder.h"
 
 namespace tv::test {
 
 void CopyEmptyMonth(const std::filesystem::path& to) {
-  static TempDir dir;
-  static const std::filesystem::path folder = [] {
-    const auto made = dir.Path() / "k1025";
+  const std::filesystem::path folder = PreparedFolder("empty month k1025", [](const std::filesystem::path& made) {
     dbsetup::NewProgramFolder f(made);
     f.CreateDatabases(data::PeriodCode::Require("k1025"));
     f.Finish();
-    return made;
-  }();
+  });
   std::filesystem::copy(folder, to, std::filesystem::copy_options::recursive);
 }
 

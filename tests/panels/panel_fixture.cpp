@@ -8,6 +8,7 @@
 #include "setup/program_folder.h"
 #include "worker/month_tables.h"
 #include "support/driver_script.h"
+#include "support/prepared_folder.h"
 
 namespace tv::panels::test {
 namespace {
@@ -30,10 +31,7 @@ void MakeProgramFolder(const std::filesystem::path& dir) {
 }
 
 void CopyThreeMonths(const std::filesystem::path& dir) {
-  static const tv::test::TempDir made;
-  static const bool ready = (MakeProgramFolder(made.Path()), true);
-  ASSERT_TRUE(ready);
-  CopyProgramFolder(made.Path(), dir);
+  CopyProgramFolder(tv::test::PreparedFolder("panels: three months", MakeProgramFolder), dir);
 }
 
 // The books as the reference loader leaves them: eleven norms and twelve budgets, so that both list caps

@@ -16,19 +16,20 @@
 #include "panels/selection_filter.h"
 #include "platform/sql/query.h"
 #include "setup/tool_cli.h"
+#include "support/prepared_folder.h"
 
 namespace tv::panels {
 namespace {
 
-// The demo made once for the test program; each test works on a copy.
+// The demo made once for a build of the test program; each test works on a copy.
 void CopyDemo(const std::filesystem::path& dir) {
-  static const tv::test::TempDir made;
-  static const int made_ok = [] {
+  const std::filesystem::path made = tv::test::PreparedFolder("demo of 400 accounts", [](const std::filesystem::path& to) {
     std::ostringstream out, err;
-    return dbsetup::RunTool({"create", (made.Path() / "demo").string(), "--accounts", "400", "--seed", "11"}, out, err);
-  }();
-  ASSERT_EQ(made_ok, dbsetup::kExitOk);
-  test::CopyProgramFolder(made.Path() / "demo", dir);
+    const int status =
+        dbsetup::RunTool({"create", (to / "demo").string(), "--accounts", "400", "--seed", "11"}, out, err);
+    if (status != dbsetup::kExitOk) throw std::runtime_error("the demo could not be made: " + err.str());
+  });
+  test::CopyProgramFolder(made / "demo", dir);
 }
 
 // What the test job saw.

@@ -5,7 +5,8 @@
 // lines they must print, each written "> text" (a line ">" alone expects an empty line). Lines "#" are
 // comments. A first line "#! tarvelon-db ARGS" makes the program folder with "tarvelon-db ARGS FOLDER"
 // (for example "#! tarvelon-db create --accounts 20 --seed 7"); without it the folder gets the empty
-// tables of "tarvelon-db schema FOLDER".
+// tables of "tarvelon-db schema FOLDER". Scenarios with the same first line share the folder tarvelon-db
+// made, each working on copies of it.
 //
 // A scenario never reaches the desktop: the drive runs with a stand-in xdg-open first on PATH, which
 // takes the web page it is given and opens nothing.
@@ -27,6 +28,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/prepared_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -107,6 +110,30 @@ class TempFolder {
   fs::path path_;
 };
 
+// tarvelon-db could not make the program folder; its output says why.
+struct SetupFailed {};
+
+// The drive and the database tool run with the test programs' quick answer to the database engine's search
+// for a Unicode library (tests/support/isolation/icu_probes.cpp).
+const std::string kQuickIcu = std::string("LD_PRELOAD=") + TARVELON_TEST_ICU_LIBRARY + " ";
+
+// Beside a prepared program folder: the path tarvelon-db made it at.
+constexpr const char* kMadeAtFile = "made-at";
+
+// A copy of a program folder made at made_at; conn.txt names the databases by their full paths, so the
+// copy's opens its own.
+void CopyProgramFolder(const fs::path& from, const std::string& made_at, const fs::path& to) {
+  fs::copy(from, to, fs::copy_options::recursive);
+  if (!fs::exists(to / "conn.txt")) return;
+  std::string conn = ReadFile(to / "conn.txt");
+  const std::string& old_path = made_at;
+  const std::string new_path = to.string();
+  for (size_t at = conn.find(old_path); at != std::string::npos; at = conn.find(old_path, at + new_path.size())) {
+    conn.replace(at, old_path.size(), new_path);
+  }
+  std::ofstream(to / "conn.txt", std::ios::binary | std::ios::trunc) << conn;
+}
+
 void Compare(const Scenario& s, const std::string& output, int status, const fs::path& drive_err,
              const std::string& screen, std::ostringstream& report);
 
@@ -128,25 +155,27 @@ int Run(const std::string& drive, const std::string& db_tool, const fs::path& sc
   std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
   fs::permissions(bin / "xdg-open", fs::perms::owner_all);
 
-  std::string setup = Quote(db_tool) + " " + s.setup + " " + Quote(folder.string()) + " >" + Quote(setup_log) + " 2>&1";
-  if (std::system(setup.c_str()) != 0) {
+  // Scenarios of the same first line start from one folder, made once per build of tarvelon-db.
+  fs::path prepared;
+  try {
+    prepared = tv::test::PreparedFolder(s.setup, {fs::absolute(db_tool)}, [&](const fs::path& to) {
+      const std::string setup = kQuickIcu + Quote(db_tool) + " " + s.setup + " " + Quote((to / "program").string()) + " >" +
+                                Quote(setup_log) + " 2>&1";
+      if (std::system(setup.c_str()) != 0) throw SetupFailed{};
+      // The folder is made under a name of its own and then moved: conn.txt names where it was made.
+      std::ofstream(to / kMadeAtFile) << (to / "program").string();
+    });
+  } catch (const SetupFailed&) {
     std::cerr << scenario_file.string() << ": the program folder could not be made (tarvelon-db " << s.setup
               << "):\n" << ReadFile(setup_log);
     return 1;
   }
 
-  // The second screen works on a copy made before the first run changes anything.
+  // Each screen works on a copy of its own.
   const fs::path small_folder = temp.Path() / "program-small";
-  fs::copy(folder, small_folder, fs::copy_options::recursive);
-  if (fs::exists(small_folder / "conn.txt")) {
-    // conn.txt names the databases by their full paths: the copy opens its own.
-    std::string conn = ReadFile(small_folder / "conn.txt");
-    const std::string from = folder.string(), to = small_folder.string();
-    for (size_t at = conn.find(from); at != std::string::npos; at = conn.find(from, at + to.size())) {
-      conn.replace(at, from.size(), to);
-    }
-    std::ofstream(small_folder / "conn.txt", std::ios::binary | std::ios::trunc) << conn;
-  }
+  const std::string made_at = ReadFile(prepared / kMadeAtFile);
+  CopyProgramFolder(prepared / "program", made_at, folder);
+  CopyProgramFolder(prepared / "program", made_at, small_folder);
   const fs::path shots = fs::current_path() / "visibility";
 
   std::ostringstream report;
@@ -154,7 +183,7 @@ int Run(const std::string& drive, const std::string& db_tool, const fs::path& sc
     const fs::path drive_err = temp.Path() / ("drive-" + screen + ".err");
     const char* path = std::getenv("PATH");
     // A scenario never prints on the machine's printers: the print service it is given answers nowhere.
-    std::string command = "PATH=" + Quote(bin.string() + ":" + (path ? path : "/usr/bin:/bin")) + " CUPS_SERVER=" +
+    std::string command = kQuickIcu + "PATH=" + Quote(bin.string() + ":" + (path ? path : "/usr/bin:/bin")) + " CUPS_SERVER=" +
                           Quote(kNoPrintService) + " " + Quote(drive) +
                           " --dir " + Quote(dir.string()) + " --screen " + screen + " --check-visibility " +
                           Quote(shots.string()) + " " + Quote(script.string()) + " 2>" + Quote(drive_err.string());

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/sql/db_error.h"
 #include "platform/sql/query.h"
 #include "settings/free_id.h"
 #include "setup/program_folder.h"
+#include "support/prepared_folder.h"
 #include "support/temp_dir.h"
 
 namespace tv::settings {
@@ -24,11 +27,16 @@ TEST(SmallestFreeId, UsesTheGapsFirst) {
 class InsertWithFreeIdTest : public ::testing::Test {
  protected:
   InsertWithFreeIdTest() {
-    dbsetup::NewProgramFolder folder(dir.Path());
-    folder.CreateDatabases(data::PeriodCode::Require("k0325"));
-    folder.Finish();
-    db.Configure(folder.MainDatabase().string(), folder.MessageDatabase().string(), {});
-    other.Configure(folder.MainDatabase().string(), {});
+    const std::filesystem::path made = tv::test::PreparedFolder("free ids: March 2025", [](const auto& to) {
+      dbsetup::NewProgramFolder folder(to);
+      folder.CreateDatabases(data::PeriodCode::Require("k0325"));
+      folder.Finish();
+    });
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      std::filesystem::copy_file(made / file, dir.Path() / file);
+    const std::string main = (dir.Path() / dbsetup::kMainDatabaseFile).string();
+    db.Configure(main, (dir.Path() / dbsetup::kMessageDatabaseFile).string(), {});
+    other.Configure(main, {});
     db.PassTable.Execute({"insert into Raion (ID, name) values (1, 'a')", {}});
     db.PassTable.Execute({"insert into Raion (ID, name) values (2, 'b')", {}});
   }

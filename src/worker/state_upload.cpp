@@ -244,9 +244,18 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
     const size_t a = found->second;
     const int k = static_cast<int>(a) + 1;
     const std::span<const int> counts = c.groups.Rows("counts", a);
-    const int meter = counts.empty() ? 0 : counts.front();
+    int meter = counts.empty() ? 0 : counts.front();
+    // Readings go to the system under its own meter number, which the download gives to the meter an
+    // export row names, not always to the account's first: the first meter that has one is read.
+    if (kind == UploadKind::kReadings) {
+      meter = 0;
+      for (int rec : counts)
+        if (!UploadTrimmed(c.meters.Text(rec, upload_meter::kVmAmPlom)).empty()) {
+          meter = rec;
+          break;
+        }
+    }
     if ((kind == UploadKind::kReadings || kind == UploadKind::kMeters) && meter == 0) continue;
-    if (kind == UploadKind::kReadings && UploadTrimmed(c.meters.Text(meter, upload_meter::kVmAmPlom)).empty()) continue;
 
     const std::string kod = UploadTrimmed(c.kart.Text(k, upload_kart::kKod));
     UploadRowCells cells;

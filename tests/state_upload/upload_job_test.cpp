@@ -2,7 +2,6 @@
 // the driver's dialog answer: each kind's filled workbook read back cell by cell against the month's rows.
 
 #include <gtest/gtest.h>
-#include <xlsxwriter.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,30 +11,13 @@
 #include <vector>
 
 #include "panel_fixture.h"
+#include "upload_template.h"
 #include "platform/office/workbook.h"
 
 namespace tv::panels::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A template as the state system issues it: its sheets with header rows, and on sheet 1 a cell left in
-// the data area (D2, in a column no kind fills) and one well below it (A40).
-void WriteTemplate(const fs::path& file, int sheets, int header_rows) {
-  lxw_workbook* book = workbook_new(file.c_str());
-  for (int s = 1; s <= sheets; ++s) {
-    lxw_worksheet* sheet = workbook_add_worksheet(book, ("Лист " + std::to_string(s)).c_str());
-    for (int r = 0; r < header_rows; ++r)
-      for (int c = 0; c < 40; ++c)
-        worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                               ("Поле " + std::to_string(r + 1) + "." + std::to_string(c + 1)).c_str(), nullptr);
-    if (s == 1) {
-      worksheet_write_string(sheet, static_cast<lxw_row_t>(header_rows), 3, "старое", nullptr);
-      worksheet_write_string(sheet, 39, 0, "ниже", nullptr);
-    }
-  }
-  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
-}
 
 class StateUpload : public PanelFixture {
  protected:
@@ -91,7 +73,7 @@ class StateUpload : public PanelFixture {
 
   fs::path Template(const std::string& name, int sheets, int header_rows) {
     const fs::path file = dir.Path() / name;
-    WriteTemplate(file, sheets, header_rows);
+    WriteUploadTemplate(file, sheets, header_rows);
     return file;
   }
 
@@ -133,7 +115,7 @@ class StateUpload : public PanelFixture {
 
 TEST_F(StateUpload, ReadingsOfFirstMetersWithAStateNumber) {
   // A copy left from an earlier run in the program folder is not what the job reads.
-  WriteTemplate(dir.Path() / "gb.xlsx", 1, 5);
+  WriteUploadTemplate(dir.Path() / "gb.xlsx", 1, 5);
   const fs::path file = Template("Шаблон импорта показаний ИПУ 03.xlsx", 1, 1);
   EXPECT_EQ(Upload(file), "1Шаблон импорта показаний ИПУ выгружен!\nДобавлено записей  2");
   EXPECT_EQ(Row(file, 1, 1, 3), (std::vector<std::string>{"Поле 1.1", "Поле 1.2", "Поле 1.3"}));
@@ -327,7 +309,7 @@ TEST_F(StateUpload, PaymentDocumentsOfTheOpenMonth) {
 TEST_F(StateUpload, AFileNamedForNoTemplateIsLeftAsItWas) {
   fs::create_directory(dir.Path() / "Шаблон импорта ЛС");
   const fs::path file = dir.Path() / "Шаблон импорта ЛС" / "выгрузка.xlsx";
-  WriteTemplate(file, 3, 2);
+  WriteUploadTemplate(file, 3, 2);
   const std::string before = Bytes(file);
   EXPECT_EQ(Upload(file), "1Укажите шаблон для выгрузки данных!");
   EXPECT_EQ(Bytes(file), before);

@@ -1,32 +1,30 @@
 #include "worker/upload_template_kind.h"
 
+#include <utility>
+
+#include "worker/file_name_kind.h"
+
 namespace tv::worker {
 namespace {
 
-constexpr UploadKind kUploadKindsInOrder[] = {UploadKind::kReadings, UploadKind::kMeters, UploadKind::kAccounts,
-                                              UploadKind::kPaymentDocuments};
+// In the order the kinds are tried.
+constexpr std::pair<const char*, UploadKind> kUploadPhrases[] = {
+    {"Шаблон импорта показаний ИПУ", UploadKind::kReadings},
+    {"Шаблон импорта сведений о ПУ", UploadKind::kMeters},
+    {"Шаблон импорта ЛС", UploadKind::kAccounts},
+    {"Шаблон импорта платежных документов", UploadKind::kPaymentDocuments},
+};
 
 }  // namespace
 
 const char* UploadPhrase(UploadKind kind) {
-  switch (kind) {
-    case UploadKind::kReadings:
-      return "Шаблон импорта показаний ИПУ";
-    case UploadKind::kMeters:
-      return "Шаблон импорта сведений о ПУ";
-    case UploadKind::kAccounts:
-      return "Шаблон импорта ЛС";
-    case UploadKind::kPaymentDocuments:
-      return "Шаблон импорта платежных документов";
-  }
+  for (const auto& [phrase, k] : kUploadPhrases)
+    if (k == kind) return phrase;
   return "";
 }
 
 std::optional<UploadKind> UploadKindOfName(const std::filesystem::path& file) {
-  const std::string name = file.filename().string();
-  for (UploadKind kind : kUploadKindsInOrder)
-    if (name.find(UploadPhrase(kind)) != std::string::npos) return kind;
-  return std::nullopt;
+  return KindInFileName(file, kUploadPhrases);
 }
 
 }  // namespace tv::worker

@@ -189,5 +189,38 @@ TEST_F(StateRoundTrip, IdentifiersTakenInComeOutInTheirAccountsRows) {
   EXPECT_EQ(payees[3], (std::vector<std::string>{"", "", "", ""}));
 }
 
+TEST_F(StateRoundTrip, AccountsExportFindsAccountsByHouseCodeAndFlatOrByAddress) {
+  ExportSheet houses;
+  PutRow(houses, 3, {{1, "г. Сосновка, ул. Лесная, д. 12А, кв. 5"}, {2, "H-12A"}});
+  PutRow(houses, 4, {{1, "г. Сосновка, ул. Лесная, д. 121"}, {2, "H-121"}});
+  EXPECT_EQ(Download("Объекты жилищного фонда.xlsx", {houses}),
+            "1Шаблон объекты жилищного фонда загружен!\nДобавлено записей  2\nОбновлено 0\n"
+            "Прочитано строк 2, пропущено 0");
+  // The first account by the house code stored and its flat, the second by its address (house 12/1, whose
+  // code no row holds yet), the third by nothing.
+  ExportSheet numbers, premises;
+  PutRow(numbers, 3, {{3, "ELS-C1"}});
+  PutRow(premises, 3, {{2, "г. Сосновка, ул. Лесная, д. 12А, кв. 5"}, {3, "H-12A"}, {5, "5"}});
+  PutRow(numbers, 4, {{3, "ELS-C2"}});
+  PutRow(premises, 4, {{2, "г. Сосновка, ул. Лесная, д. 12/1"}, {3, "H-12-1"}});
+  PutRow(numbers, 5, {{3, "ELS-C9"}});
+  PutRow(premises, 5, {{2, kUnknownAddress}, {3, "H-99"}, {5, "1"}});
+  EXPECT_EQ(Download("Экспорт лицевых счетов, оснований и помещений.xlsx", {numbers, premises}),
+            "1Шаблон экспорт лицевых счетов, оснований и помещений загружен!\nДобавлено записей  1\nОбновлено 1\n"
+            "Прочитано строк 3, пропущено 1");
+  EXPECT_EQ(Sql("select ID, fias, coalesce(els, '-') from fias order by ID"),
+            (std::vector<std::string>{"1001\tH-12A\tELS-C1", "1002\tH-12-1\tELS-C2", "1003\tH-121\t-"}));
+
+  // Only the accounts that took a unified number are given back, each with its house code.
+  const fs::path accounts =
+      Upload("Шаблон импорта ЛС.xlsx", 3, 2, "1Шаблон импорта ЛС выгружен!\nДобавлено записей  2");
+  EXPECT_EQ(Columns(accounts, 1, 3, 5, {1, 2, 3}),
+            (Rows{{"1", "1001", "ELS-C1"}, {"2", "1002", "ELS-C2"}, {"", "", ""}}));
+  EXPECT_EQ(Columns(accounts, 2, 3, 5, {1, 2, 3, 4, 5}),
+            (Rows{{"1", "Лесная 12А-5", "H-12A", "Жилое помещение", "5"},
+                  {"2", "Лесная 12/1", "H-12-1", "", ""},
+                  {"", "", "", "", ""}}));
+}
+
 }  // namespace
 }  // namespace tv::panels::test

@@ -149,9 +149,8 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
   static constexpr int kRequired[] = {1, 2, 3, 4, 5, 8};
   static constexpr int kLastTextColumn = 19;  // the contract number; 20 takes the reasons, 22 is a date
 
-  std::vector<std::string> cell(kLastTextColumn + 1);  // by column number
   for (int row = kFirstDataRow;; ++row) {
-    for (int col = 1; col <= kLastTextColumn; ++col) cell[col] = book.Text(row, col);
+    const std::vector<std::string> cell = book.Texts(row, kLastTextColumn);  // by column number
     int empty = 0, last_empty = 0;
     for (int col : kRequired)
       if (cell[col].empty()) ++empty, last_empty = col;

@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -41,6 +42,13 @@ icu::Collator& RussianCollator() {
 }  // namespace
 
 std::string ToLower(std::string_view s) {
+  // Account numbers, codes and Latin names lower the same in every locale: no detour through ICU.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out(s);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
   icu::UnicodeString u = U(s);
   u.toLower(icu::Locale("ru"));
   return Utf8(u);

@@ -106,10 +106,12 @@ std::string AccountInsertText(const data::PeriodCode& open) {
 // and listed, the others written through write(row, account).
 template <class Write>
 void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAccounts& accounts, Write&& write) {
-  for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
-    const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
+  for (int row = kFirstDataRow;; ++row) {
+    const std::string number = book.Text(row, 1);
+    if (number.empty()) break;
+    const KnownAccount* account = FindFirstLoadAccount(accounts, number);
     if (account == nullptr) {
-      SkipFirstLoadRow(book, out, row, UnknownAccountText(book.Text(row, 1)));
+      SkipFirstLoadRow(book, out, row, UnknownAccountText(number));
       continue;
     }
     WriteFirstLoadRow(book, out, row, [&] { write(row, *account); });

@@ -39,6 +39,12 @@ icu::Collator& RussianCollator() {
   return *collator;
 }
 
+// Made once: building a locale from its name on every call costs more than lowering a short name.
+const icu::Locale& TextCaseLocale() {
+  static const icu::Locale ru("ru");
+  return ru;
+}
+
 }  // namespace
 
 std::string ToLower(std::string_view s) {
@@ -50,13 +56,13 @@ std::string ToLower(std::string_view s) {
     return out;
   }
   icu::UnicodeString u = U(s);
-  u.toLower(icu::Locale("ru"));
+  u.toLower(TextCaseLocale());
   return Utf8(u);
 }
 
 std::string ToUpper(std::string_view s) {
   icu::UnicodeString u = U(s);
-  u.toUpper(icu::Locale("ru"));
+  u.toUpper(TextCaseLocale());
   return Utf8(u);
 }
 

@@ -1,13 +1,15 @@
 // The first load's two large workbooks, each from the file opened to the rows committed and the month's
 // table read back: 50 000 accounts into the empty month of a new installation, and 50 000 payments into
 // the 50 000-account demo (posted with their accounts recomputed). Each round loads into a copy of its
-// database made off the clock. Beside them, the baseline: the sheet alone read cell by cell.
+// database made off the clock. Beside them, the baseline: the sheet alone read cell by cell (and the
+// accounts sheet a row at a time, as the load reads it).
 
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/connections.h"
 #include "data/loaded_files.h"
@@ -121,6 +123,24 @@ void BM_FirstLoadAccountsSheetRead(benchmark::State& state) {
   for (auto _ : state) ReadWholeSheet(file, 22, state);
 }
 BENCHMARK(BM_FirstLoadAccountsSheetRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same sheet read a row at a time, as the accounts load reads it.
+void BM_FirstLoadAccountsSheetRowsRead(benchmark::State& state) {
+  const std::filesystem::path& file = AccountsWorkbook();
+  for (auto _ : state) {
+    worker::InputWorkbook book(file);
+    size_t chars = 0;
+    int row = 2;
+    for (;; ++row) {
+      const std::vector<std::string> texts = book.Texts(row, 22);
+      if (texts[1].empty()) break;
+      for (const std::string& t : texts) chars += t.size();
+    }
+    state.counters["rows"] = row - 2;
+    benchmark::DoNotOptimize(chars);
+  }
+}
+BENCHMARK(BM_FirstLoadAccountsSheetRowsRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A fresh copy of `from` opened as the program opens its databases.
 void FreshCopy(data::Connections& db, const std::filesystem::path& from, const std::string& name) {

@@ -106,10 +106,12 @@ std::string AccountInsertText(const data::PeriodCode& open) {
 // and listed, the others written through write(row, account).
 template <class Write>
 void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAccounts& accounts, Write&& write) {
-  for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
-    const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
+  for (int row = kFirstDataRow;; ++row) {
+    const std::string number = book.Text(row, 1);
+    if (number.empty()) break;
+    const KnownAccount* account = FindFirstLoadAccount(accounts, number);
     if (account == nullptr) {
-      SkipFirstLoadRow(book, out, row, UnknownAccountText(book.Text(row, 1)));
+      SkipFirstLoadRow(book, out, row, UnknownAccountText(number));
       continue;
     }
     WriteFirstLoadRow(book, out, row, [&] { write(row, *account); });
@@ -149,9 +151,8 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
   static constexpr int kRequired[] = {1, 2, 3, 4, 5, 8};
   static constexpr int kLastTextColumn = 19;  // the contract number; 20 takes the reasons, 22 is a date
 
-  std::vector<std::string> cell(kLastTextColumn + 1);  // by column number
   for (int row = kFirstDataRow;; ++row) {
-    for (int col = 1; col <= kLastTextColumn; ++col) cell[col] = book.Text(row, col);
+    const std::vector<std::string> cell = book.Texts(row, kLastTextColumn);  // by column number
     int empty = 0, last_empty = 0;
     for (int col : kRequired)
       if (cell[col].empty()) ++empty, last_empty = col;

@@ -38,6 +38,15 @@ std::string InputWorkbook::Text(int row, int col) const {
   return std::string(text::Trim(sheet_->Text({row, col})));
 }
 
+std::vector<std::string> InputWorkbook::Texts(int row, int last_col) const {
+  std::vector<std::string> texts = sheet_->RowTexts(row, last_col);
+  for (std::string& t : texts) {
+    const std::string_view trimmed = text::Trim(t);
+    if (trimmed.size() != t.size()) t = std::string(trimmed);
+  }
+  return texts;
+}
+
 std::optional<std::string> InputWorkbook::Date(int row, int col) const {
   const Value v = sheet_->Value({row, col});
   if (v.IsNumber()) {

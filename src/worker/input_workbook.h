@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/office/workbook.h"
 
@@ -22,6 +23,8 @@ class InputWorkbook {
   std::string Header(int col) const;
   // The text a cell shows, blanks around it removed.
   std::string Text(int row, int col) const;
+  // The texts of row's cells 1..last_col as Text gives them, indexed by column number (0 unused).
+  std::vector<std::string> Texts(int row, int last_col) const;
   // A date cell's day, or a text read as a date, as "dd.mm.yyyy"; nothing for an empty cell.
   // Throws std::invalid_argument naming the column's header when the cell holds something else.
   std::optional<std::string> Date(int row, int col) const;

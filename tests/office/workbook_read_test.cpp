@@ -40,6 +40,21 @@ TEST_F(WorkbookRead, ReadsCellsAsTheUserSeesThem) {
   EXPECT_FALSE(sheet.Cells(9, 5).MergeCells());
 }
 
+TEST_F(WorkbookRead, ReadsAWholeRowAsItsCellsReadOneByOne) {
+  auto book = Workbook::Open(file_);
+  Worksheet& sheet = book->Worksheets(1);
+  // Numbers, dates, percents, texts and merged cells, past the last row and column that hold anything.
+  for (int row = 1; row <= 11; ++row) {
+    const std::vector<std::string> texts = sheet.RowTexts(row, 5);
+    ASSERT_EQ(texts.size(), 6u) << row;
+    for (int col = 1; col <= 5; ++col) EXPECT_EQ(texts[col], sheet.Text({row, col})) << row << "," << col;
+  }
+  EXPECT_EQ(sheet.RowTexts(2, 5)[2], "1\xC2\xA0" "234,50");
+  // Columns after last_col are left out.
+  EXPECT_EQ(sheet.RowTexts(1, 1), (std::vector<std::string>{"", "Лицевой счет"}));
+  EXPECT_EQ(sheet.RowTexts(500, 3), std::vector<std::string>(4));
+}
+
 TEST_F(WorkbookRead, ReadsTwoDimensionalRangesAndTheUsedRange) {
   auto book = Workbook::Open(file_);
   Worksheet& sheet = book->Worksheets(1);

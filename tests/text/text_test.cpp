@@ -7,6 +7,10 @@ namespace {
 
 TEST(Text, CaseOfCyrillic) {
   EXPECT_EQ(ToLower("ИВАНОВ Ёлкин"), "иванов ёлкин");
+  // Plain Latin and digits, and Latin beside Cyrillic.
+  EXPECT_EQ(ToLower("AB-12 xY Iz"), "ab-12 xy iz");
+  EXPECT_EQ(ToLower("ЛС-A12"), "лс-a12");
+  EXPECT_EQ(ToLower(""), "");
   EXPECT_EQ(ToUpper("улица Ленина"), "УЛИЦА ЛЕНИНА");
   EXPECT_TRUE(EqualNoCase("Пароль", "пАРОЛЬ"));
   EXPECT_FALSE(EqualNoCase("Пароль", "Паролъ"));

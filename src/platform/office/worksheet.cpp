@@ -245,6 +245,17 @@ void Worksheet::ClearContent(pugi::xml_node cell) {
 
 std::string Worksheet::Text(CellRef c) const { return CellText(FindCell(c)); }
 
+std::vector<std::string> Worksheet::RowTexts(int row, int last_col) const {
+  std::vector<std::string> out(static_cast<size_t>(std::max(last_col, 0)) + 1);
+  const auto slot = rows_.find(row);
+  if (slot == rows_.end()) return out;
+  for (const auto& [col, cell] : slot->second.cells) {
+    if (col > last_col) break;
+    if (col >= 1) out[static_cast<size_t>(col)] = CellText(cell);
+  }
+  return out;
+}
+
 std::string Worksheet::CellText(pugi::xml_node cell) const {
   if (!cell) return {};
   std::string_view type = cell.attribute("t").value();

@@ -46,6 +46,9 @@ class Worksheet {
 
   // Cell level, for Range.
   std::string Text(CellRef c) const;
+  // The texts of a row's cells up to column last_col, indexed by column number (empty where no cell is):
+  // a whole row read with one look for the row instead of one per cell.
+  std::vector<std::string> RowTexts(int row, int last_col) const;
   tv::Value Value(CellRef c) const;
   std::string Formula(CellRef c) const;
   void SetText(CellRef c, std::string_view text);

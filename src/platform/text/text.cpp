@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -38,17 +39,30 @@ icu::Collator& RussianCollator() {
   return *collator;
 }
 
+// Made once: building a locale from its name on every call costs more than lowering a short name.
+const icu::Locale& TextCaseLocale() {
+  static const icu::Locale ru("ru");
+  return ru;
+}
+
 }  // namespace
 
 std::string ToLower(std::string_view s) {
+  // Account numbers, codes and Latin names lower the same in every locale: no detour through ICU.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::string out(s);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
   icu::UnicodeString u = U(s);
-  u.toLower(icu::Locale("ru"));
+  u.toLower(TextCaseLocale());
   return Utf8(u);
 }
 
 std::string ToUpper(std::string_view s) {
   icu::UnicodeString u = U(s);
-  u.toUpper(icu::Locale("ru"));
+  u.toUpper(TextCaseLocale());
   return Utf8(u);
 }
 

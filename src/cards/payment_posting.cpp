@@ -15,15 +15,6 @@
 namespace tv::cards {
 namespace {
 
-// The open month as the database holds it, with its row locked for this transaction.
-void HoldOpenMonth(sql::Connection& c, sql::Query& q, const data::PeriodCode& month, const char* what) {
-  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
-  const std::string open = last.rows.empty() ? std::string() : std::string(text::Trim(last.rows[0][0].AsText()));
-  if (!text::EqualNoCase(open, month.Text()))
-    throw MonthNotOpen("Месяц " + month.Text() + " уже закрыт: " + what + " в него не вносятся");
-  sql::Run(c, {"update period set per = per where per = ?", {Value(open)}});
-}
-
 long long PaymentRows(sql::Query& q, const data::PeriodCode& month) {
   const ResultSet n = q.Select({"select count(*) from " + month.Table("PLAT"), {}});
   return static_cast<long long>(n.rows.at(0).at(0).AsNumber().value_or(0));
@@ -79,13 +70,21 @@ void Recompute(sql::Connection& c, const data::PeriodCode& month, data::Tables& 
 
 }  // namespace
 
+void HoldOpenMonth(sql::Query& q, const data::PeriodCode& month, std::string_view refusal) {
+  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
+  const std::string open = last.rows.empty() ? std::string() : std::string(text::Trim(last.rows[0][0].AsText()));
+  if (!text::EqualNoCase(open, month.Text()))
+    throw MonthNotOpen("Месяц " + month.Text() + " уже закрыт: " + std::string(refusal));
+  q.Execute({"update period set per = per where per = ?", {Value(open)}});
+}
+
 PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
                             std::span<const Payment> payments, const std::function<void()>& before) {
   sql::Connection& c = db.DataConnection;
   sql::Query& q = db.PassTable;
   PostedPayments out;
   sql::Transaction t(c);
-  HoldOpenMonth(c, q, month, "оплаты");
+  HoldOpenMonth(q, month, "оплаты в него не вносятся");
   if (before) before();
   const long long existing = PaymentRows(q, month);
   const std::string today = os::FormatShortDate(os::Today());
@@ -116,7 +115,7 @@ PostedPayments PostReadings(data::Connections& db, const data::PeriodCode& month
   sql::Query& q = db.PassTable;
   PostedPayments out;
   sql::Transaction t(c);
-  HoldOpenMonth(c, q, month, "показания");
+  HoldOpenMonth(q, month, "показания в него не вносятся");
   if (before) before();
   const std::string update = "update " + month.Table("counts") + " set vm_pokk=?, data_pokk=? where IND_COU=? and ID=?";
   MemTable& meters = copy.countsMemTable;

@@ -13,6 +13,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/connections.h"
@@ -49,6 +50,11 @@ class MonthNotOpen : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Inside the caller's transaction on q's connection: checks that `month` is still the open month and locks its
+// period row until the commit, so that a closing cannot start under the write. Otherwise throws MonthNotOpen
+// "Месяц <month> уже закрыт: <refusal>".
+void HoldOpenMonth(sql::Query& q, const data::PeriodCode& month, std::string_view refusal);
 
 // Posts `payments` into `month` on the main connection. copy: the job's copy of that month, from which the
 // paying accounts are recomputed (it is left as it was read): the accounts, norms and tariffs, and of the

@@ -19,16 +19,9 @@ constexpr const char* kPaymentKind = "о";
 constexpr const char* kNewAccountHistory = "0,0,0,0,0,0,0,0,0,0,0,0,";
 constexpr const char* kLegalEntity = "Юр. Лицо";
 constexpr const char* kIndividual = "Физ. Лицо";
-
 // The load's transaction holds the open month's period row: a closing cannot start under it, and a month
 // closed meanwhile is refused before anything is written.
-void HoldFirstLoadMonth(sql::Query& q, const data::PeriodCode& open) {
-  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
-  const std::string listed = last.rows.empty() ? std::string() : std::string(text::Trim(last.rows[0][0].AsText()));
-  if (!text::EqualNoCase(listed, open.Text()))
-    throw cards::MonthNotOpen("Месяц " + open.Text() + " уже закрыт: данные в него не загружаются");
-  q.Execute({"update period set per = per where per = ?", {Value(listed)}});
-}
+constexpr const char* kClosedMonthRefusal = "данные в него не загружаются";
 
 // The month's accounts by number (lower case) with their id and start date, read in the transaction.
 struct KnownAccount {
@@ -125,7 +118,7 @@ FirstLoadOutcome FirstLoadTransaction(data::Connections& db, const data::PeriodC
                                       const std::function<void()>& remember, Rows&& rows) {
   FirstLoadOutcome out;
   sql::Transaction transaction(db.DataConnection);
-  HoldFirstLoadMonth(db.PassTable, open);
+  cards::HoldOpenMonth(db.PassTable, open, kClosedMonthRefusal);
   rows(db.PassTable, FirstLoadAccounts(db.PassTable, open, nullptr), out);
   // A workbook that wrote nothing (its accounts not loaded yet) may be given again.
   if (remember && out.loaded > 0) remember();
@@ -141,7 +134,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
   FirstLoadOutcome out;
   sql::Query& q = db.PassTable;
   sql::Transaction transaction(db.DataConnection);
-  HoldFirstLoadMonth(q, open);
+  cards::HoldOpenMonth(q, open, kClosedMonthRefusal);
   long long largest_id = 0;
   std::unordered_map<std::string, KnownAccount> accounts = FirstLoadAccounts(q, open, &largest_id);
   NamedBook areas(q, "route", "name"), controllers(q, "kont", "name"), settlements(q, "np", "name");

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "cards/payment_posting.h"
 #include "data/period_code.h"
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
@@ -192,7 +193,7 @@ class ExportStore {
     if (!result_.errors.empty()) return result_;
     sql::Transaction t(c);
     if (kind_ == StateExportKind::MeterInfo) {
-      HoldOpenMonth(q);
+      cards::HoldOpenMonth(q, data_.month, "номера приборов в него не вносятся");
       const std::string update = "update " + data_.month.Table("counts") + " set VM_AM_PLOM=? where IND_COU=? and ID=?";
       for (const auto& [account, key, number] : meter_changes_) {
         sql::Run(c, {update, {number, key, account}});
@@ -305,15 +306,6 @@ class ExportStore {
     if (accounts.size() > 1) accounts = data_.addresses->SameFlat(m.address);
     if (accounts.empty()) return Skip(row, NoSingleAccount(address, m));
     for (size_t a : accounts) Give(row, data_.accounts[a].kod, kUnifiedNumber, els);
-  }
-
-  // The open month as the database holds it, its row locked until the commit.
-  void HoldOpenMonth(sql::Query& q) {
-    const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
-    const std::string open = last.rows.empty() ? std::string() : TrimmedText(last.rows[0][0]);
-    if (!text::EqualNoCase(open, data_.month.Text()))
-      throw StateExportMonthClosed("Месяц " + data_.month.Text() + " уже закрыт: номера приборов в него не вносятся");
-    q.Execute({"update period set per = per where per = ?", {Value(open)}});
   }
 
   StateExportKind kind_;

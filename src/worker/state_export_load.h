@@ -7,7 +7,6 @@
 // differ from what is stored are written and counted.
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,13 +24,8 @@ struct StateExportResult {
   std::vector<std::string> errors;   // the file was refused for these; nothing was written
 };
 
-// Thrown before anything is written when the meters' month is no longer the open one.
-class StateExportMonthClosed : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Stores the rows of one export file on the main database (PassTable's connection).
+// Stores the rows of one export file on the main database (PassTable's connection). Throws cards::MonthNotOpen
+// before anything is written when the meters' month is no longer the open one.
 StateExportResult StoreStateExport(data::Connections& db, StateExportKind kind, const std::vector<StateExportRow>& rows);
 
 }  // namespace tv::worker

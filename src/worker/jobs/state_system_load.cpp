@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/payment_posting.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook.h"
 #include "program/file_choice.h"
@@ -56,7 +57,7 @@ void StateSystemLoad(program::Program& p) {
   try {
     const std::unique_ptr<office::Workbook> book = office::Workbook::Open(*file);
     result = worker::StoreStateExport(p.db, *kind, worker::ReadStateExportRows(*book, *kind));
-  } catch (const worker::StateExportMonthClosed& e) {
+  } catch (const cards::MonthNotOpen& e) {
     worker::Tell(p, e.what());
     return;
   } catch (const office::OfficeError& e) {

@@ -1,7 +1,8 @@
 // The cash-collection centre's exchanges over the 50 000-account demo month. The cash-desk set: from the
 // month's seven tables read to the eleven tables written and zipped, beside the same tables read alone
 // (the baseline). The centre's files: 10 000 payments, and 10 000 readings of accounts with one meter,
-// read from dBase, checked against the accounts (and their meters), the rows of the accounts named read,
+// read from dBase, checked against the accounts (and the meters of the accounts named, or, the comparison,
+// the month's meters read whole), the rows of the accounts whose records are taken read,
 // posted and recomputed in one transaction on a copy of the demo's database made before each round off the
 // clock, beside the whole month read alone (BM_BankMonthRead).
 
@@ -129,12 +130,16 @@ void BM_CentrePaymentsFile(benchmark::State& state) {
 }
 BENCHMARK(BM_CentrePaymentsFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_CentreReadingsFile(benchmark::State& state) {
+// whole_meters: the month's meters read whole before the check, as the job read them before it read only
+// the meters of the accounts the file names (the comparison).
+void CentreReadingsFile(benchmark::State& state, bool whole_meters) {
   DemoDatabase& demo = BigDemo();
   std::vector<std::vector<std::string>> rows;
-  for (const auto& row : demo.query.Select({"select first " + std::to_string(kPaymentRecords) + " k.kod, max(c.vm_pokn) from kart" + demo.suffix + " k join counts" +
-                                                demo.suffix + " c on c.id = k.id group by k.kod having count(*) = 1",
-                                            {}})
+  for (const auto& row : demo.query
+                             .Select({"select first " + std::to_string(kPaymentRecords) +
+                                          " k.kod, max(c.vm_pokn) from kart" + demo.suffix + " k join counts" +
+                                          demo.suffix + " c on c.id = k.id group by k.kod having count(*) = 1",
+                                      {}})
                              .rows) {
     std::string previous = row[1].AsText();
     for (char& ch : previous)
@@ -144,10 +149,14 @@ void BM_CentreReadingsFile(benchmark::State& state) {
   const fs::path file = CentreFile(ScratchFolder("centre_pok") / "pok.dbf", "pok", rows);
   PostRounds(state, "centre_readings", [&](data::Connections& db, const data::PeriodCode& open, data::Tables& month) {
     const dbf::TableReader table(file);
+    const auto accounts = worker::AccountsByNumber(month.KartMemTable);
     static constexpr const char* kMeters[] = {"counts"};
-    worker::LoadMonthTables(db.PassTable, open, month, kMeters);
-    const worker::CentreFileCheck check = worker::CheckCentreReadings(
-        table, worker::AccountsByNumber(month.KartMemTable), worker::MetersOfAccounts(month.countsMemTable));
+    if (whole_meters)
+      worker::LoadMonthTables(db.PassTable, open, month, kMeters);
+    else
+      worker::LoadRowsOfAccounts(db.PassTable, open, month, worker::AccountsOfCentreFile(table, accounts), kMeters);
+    const worker::CentreFileCheck check =
+        worker::CheckCentreReadings(table, accounts, worker::MetersOfAccounts(month.countsMemTable));
     std::vector<cards::Reading> readings;
     for (const worker::CentreReading& c : check.readings)
       readings.push_back({c.account_id, c.meter_key, c.value, c.date, "bench", "Показания кассовый центр " + c.value});
@@ -157,7 +166,12 @@ void BM_CentreReadingsFile(benchmark::State& state) {
     return cards::PostReadings(db, open, month, readings);
   });
 }
+
+void BM_CentreReadingsFile(benchmark::State& state) { CentreReadingsFile(state, false); }
 BENCHMARK(BM_CentreReadingsFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CentreReadingsFileOnWholeMeters(benchmark::State& state) { CentreReadingsFile(state, true); }
+BENCHMARK(BM_CentreReadingsFileOnWholeMeters)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tv::bench

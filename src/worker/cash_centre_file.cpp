@@ -62,13 +62,19 @@ std::optional<Fields> FindFields(const dbf::TableReader& table, const char* valu
   return f;
 }
 
+// The account a record names, by its number without blanks, in any letter case.
+const std::string* CentreAccountOfNumber(const std::string& number,
+                                const std::unordered_map<std::string, std::string>& accounts) {
+  const auto found = accounts.find(text::ToLower(number));
+  return found == accounts.end() ? nullptr : &found->second;
+}
+
 // The record's account: its ID, or a note for the skipped list.
 std::optional<std::string> Account(const dbf::TableReader& table, int record, int field,
                                    const std::unordered_map<std::string, std::string>& accounts,
                                    std::vector<std::string>& skipped) {
   const std::string number = NoBlanks(table.Text(record, field));
-  const auto found = accounts.find(text::ToLower(number));
-  if (found != accounts.end()) return found->second;
+  if (const std::string* id = CentreAccountOfNumber(number, accounts)) return *id;
   skipped.push_back(
       RecordNote(record + 1, number.empty() ? "нет номера лицевого счета" : "лицевой счет " + number + " не найден"));
   return std::nullopt;
@@ -89,6 +95,18 @@ std::optional<CentreFileKind> KindOfCentreFile(const std::filesystem::path& file
   const bool readings = name.find("pok") != std::string::npos;
   if (payments == readings) return std::nullopt;
   return payments ? CentreFileKind::Payments : CentreFileKind::Readings;
+}
+
+std::vector<std::string> AccountsOfCentreFile(const dbf::TableReader& table,
+                                              const std::unordered_map<std::string, std::string>& accounts) {
+  std::vector<std::string> ids;
+  const std::optional<int> ls = table.Field("ls");
+  if (!ls) return ids;
+  for (int rec = 0; rec < table.RecordCount(); ++rec) {
+    if (table.Deleted(rec)) continue;
+    if (const std::string* id = CentreAccountOfNumber(NoBlanks(table.Text(rec, *ls)), accounts)) ids.push_back(*id);
+  }
+  return ids;
 }
 
 MetersByAccount MetersOfAccounts(MemTable& counts) {

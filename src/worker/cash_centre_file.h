@@ -29,6 +29,11 @@ struct CentreMeter {
   std::string previous_text;
   std::optional<double> maximum;  // VM_MAX, when set
 };
+// The IDs of the known accounts that the file's records name, in record order, as the check finds them:
+// what the check needs of the month is the meters of these accounts alone.
+std::vector<std::string> AccountsOfCentreFile(const dbf::TableReader& table,
+                                              const std::unordered_map<std::string, std::string>& accounts);
+
 // The month's meters by account ID, in table order, from one pass over the table.
 using MetersByAccount = std::unordered_map<std::string, std::vector<CentreMeter>>;
 MetersByAccount MetersOfAccounts(MemTable& counts);

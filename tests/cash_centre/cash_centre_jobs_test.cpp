@@ -13,9 +13,14 @@
 
 #include "dbf_dump.h"
 #include "panel_fixture.h"
+#include "cards/payment_posting.h"
 #include "platform/dbf/dbf_file.h"
 #include "platform/office/zip_package.h"
 #include "platform/os/workstation_format.h"
+#include "worker/bank_file.h"
+#include "worker/cash_centre_file.h"
+#include "worker/month_data.h"
+#include "worker/posting_month.h"
 
 namespace tv::panels::test {
 namespace {
@@ -275,6 +280,84 @@ TEST_F(CashCentreJobs, ReadingsTakenByTheStepRuleToTheMeterTheyName) {
                             "Запись 8: прибор учета X-9 не найден у лицевого счета",
                             "Запись 9: показания 100.1 не приняты: предыдущие 0,1"}));
   EXPECT_EQ(program.tables.countstMemTable.RecordCount(), 8);
+}
+
+// The job reads only the meters of the accounts its file names. Two like groups of accounts, each beside
+// the other's meters: the job posts the file of one group, the month's meters read whole check and post
+// the same file of the other, and both take the same readings, skip the same records and write the same rows.
+TEST_F(CashCentreJobs, ReadingsCheckedAndPostedOnTheNamedAccountsMetersAsOnTheWholeMonth) {
+  Sql("insert into UDOB0325 (ID, KOD, ID_TARF, TIP, NORM) values (1, 'n1', 't1', '0', 3)");
+  Sql("insert into TARIF0325 (ID, KOD, TARIF) values (1, 't1', 30.5)");
+  constexpr int kAccounts = 130;  // more than one statement's worth of accounts
+  // Account i of a group (ID base + i, number 100 * base + i) by i mod 6: 0 one meter, 1 one meter whose
+  // step will be 100, 2 no meter, 3 two meters, 4 two meters of which the file names the second, 5 one
+  // meter whose largest value the reading passes. Every account has a metered service, a balance and a charge.
+  const auto group = [&](int base) {
+    const std::string b = std::to_string(base);
+    const std::string n = std::to_string(kAccounts);
+    Sql("execute block as declare i int = 1; declare id varchar(11); declare m int; begin while (i <= " + n +
+        ") do begin id = " + b + " + i; m = mod(i, 6); "
+        "insert into KART0325 (ID, KOD, NAME, K_CHEL, SALDO) values (:id, 100 * " + b + " + :i, 'Абонент', '2', 0); "
+        "insert into KART_U0325 (ID, KOD_UD, PR_NACH, PRIB, KOIF) values (:id, 'n1', '1', '1', '1'); "
+        "insert into SALDO0325 (ID, PR_NACH, SUMMA) values (:id, '1', :i); "
+        "insert into nach0325 (ID, PR_NACH, KOL, SUMMA) values (:id, '1', 1, 30.5); "
+        "if (m <> 2) then insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_POKN, VM_POKK, VM_DN, VM_DK, PR_NACH, "
+        "VM_MAX) values (:id, :id || 'a', 'A-' || :i, '10', '10', '01.01.2024', '01.01.2030', '1', "
+        "iif(:m = 5, '12', null)); "
+        "if (m in (3, 4)) then insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_POKN, VM_POKK, VM_DN, VM_DK, "
+        "PR_NACH) values (:id, :id || 'b', 'B-' || :i, '20', '20', '01.01.2024', '01.01.2030', '1'); "
+        "i = i + 1; end end");
+    static constexpr const char* kReading[] = {"15", "110", "15", "15", "25", "15"};  // by i mod 6
+    std::vector<Lines> records;
+    for (int i = 1; i <= kAccounts; ++i)
+      records.push_back({std::to_string(100 * base + i), kReading[i % 6], "20.03.2025",
+                         i % 6 == 4 ? "b-" + std::to_string(i) : ""});
+    records.push_back({std::to_string(100 * base + 6), "16", "21.03.2025", ""});  // named again
+    records.push_back({"999999", "15", "20.03.2025", ""});
+    records.push_back({"", "15", "20.03.2025", ""});
+    return Readings("g" + b + "/pok.dbf", records);
+  };
+  const fs::path by_job = group(1000), by_whole_month = group(2000);
+
+  sql::Query& q = program.db.PassTable;
+  data::Tables month;
+  const data::PeriodCode open = worker::LoadPostingAccounts(q, month);
+  static constexpr const char* kMeters[] = {"counts"};
+  worker::LoadMonthTables(q, open, month, kMeters);
+  const dbf::TableReader table(by_whole_month);
+  const worker::CentreFileCheck check = worker::CheckCentreReadings(table, worker::AccountsByNumber(month.KartMemTable),
+                                                                    worker::MetersOfAccounts(month.countsMemTable));
+  ASSERT_TRUE(check.errors.empty());
+  std::vector<cards::Reading> list;
+  for (const worker::CentreReading& c : check.readings)
+    list.push_back(
+        {c.account_id, c.meter_key, c.value, c.date, "Смирнова Е.В.", "Показания кассовый центр " + c.value});
+  static constexpr const char* kBesideMeters[] = {"kart_u", "saldo", "nach", "Plat"};
+  worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOf(list), kBesideMeters);
+  cards::PostReadings(program.db, open, month, list);
+
+  EXPECT_EQ(Job("43", {"g1000/pok.dbf"}), "1Внесено показаний: " + std::to_string(check.readings.size()) +
+                                              ", пропущено записей: " + std::to_string(check.skipped.size()));
+  Lines skipped = {"Пропущены записи файла pok.dbf:"};
+  skipped.insert(skipped.end(), check.skipped.begin(), check.skipped.end());
+  EXPECT_EQ(Board(), skipped);
+  // A group's rows with its accounts numbered from 1.
+  const auto rows = [&](int base) {
+    const std::string b = std::to_string(base);
+    const std::string local = "select cast(ID as integer) - " + b + ", ";
+    const std::string of_group = " where cast(ID as integer) between " + b + " + 1 and " + b + " + " +
+                                 std::to_string(kAccounts) + " order by 1, 2";
+    return std::map<std::string, Lines>{
+        {"counts", Sql(local + "right(IND_COU, 1), VM_POKK, coalesce(DATA_POKK, '') from COUNTS0325" + of_group)},
+        {"nach", Sql(local + "PR_NACH, KOL, SUMMA from nach0325" + of_group)},
+        {"kart", Sql(local + "SALDO, coalesce(VM_PRI, '') from KART0325" + of_group)},
+        {"chronology", Sql(local + "dei, oper from NEW_TABLE" + of_group)}};
+  };
+  EXPECT_EQ(rows(1000), rows(2000));
+  // The sixth account's reading taken twice, the later one kept, and its charge recomputed from it.
+  EXPECT_EQ(Sql("select VM_POKK, DATA_POKK from COUNTS0325 where ID = '1006'"), (Lines{"16\t21.03.2025"}));
+  EXPECT_EQ(Sql("select KOL, SUMMA from nach0325 where ID = '1006'"), (Lines{"6\t183"}));
+  EXPECT_EQ(BalanceGap("1006"), "0");
 }
 
 TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {

@@ -185,13 +185,13 @@ void CashCentreLoad(program::Program& p) {
 
   data::Tables month;
   const data::PeriodCode open = worker::LoadPostingAccounts(q, month);
-  // The readings are checked against the accounts' meters: those are read whole, the other rows once the
-  // file is checked, of its accounts only.
+  const auto accounts = worker::AccountsByNumber(month.KartMemTable);
+  // The readings are checked against the meters of the accounts the file names: those are read before the
+  // check, the other rows once the file is checked, of the accounts whose readings are taken.
   if (!payments) {
     static constexpr const char* kMeters[] = {"counts"};
-    worker::LoadMonthTables(q, open, month, kMeters);
+    worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOfCentreFile(*table, accounts), kMeters);
   }
-  const auto accounts = worker::AccountsByNumber(month.KartMemTable);
   const worker::CentreFileCheck check =
       payments ? worker::CheckCentrePayments(*table, accounts)
                : worker::CheckCentreReadings(*table, accounts, worker::MetersOfAccounts(month.countsMemTable));

@@ -15,6 +15,7 @@
 #include "worker/month_closing.h"
 #include "worker/month_data.h"
 #include "worker/reindexing.h"
+#include "worker/side_by_side_load.h"
 
 namespace tv::jobs {
 
@@ -85,7 +86,7 @@ void Reindexing(program::Program& p) {
   std::optional<worker::ReindexFigures> figures;
   try {
     const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
-    worker::LoadMonthTables(p.db.PassTable, code, month);
+    worker::LoadMonthTablesSideBySide(p.db.PassTable, code, month);
     worker::ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
     sql::BatchWriter batch(p.db.DataConnection, sql::BatchWriter::Once());
     figures = worker::ReindexMonth(month, code, batch);

@@ -287,7 +287,7 @@ void Reindex(benchmark::State& state, bool after_closing) {
     worker::LoadMonthTablesSideBySide(copy.db.PassTable, code, t);
     step.AddTo(load_s, unused_s);
     step = Stopwatch();
-    sql::BatchWriter batch(copy.db.DataConnection, sql::BatchWriter::Once());
+    sql::BatchThread batch(copy.db.DataConnection);
     const worker::ReindexFigures f = worker::ReindexMonth(t, code, batch);
     step.AddTo(pass_s, unused_s);
     step = Stopwatch();

@@ -2,11 +2,10 @@
 
 #include "billing/account_pass.h"
 #include "platform/text/text.h"
-#include "worker/month_data.h"
 
 namespace tv::worker {
 
-ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, sql::BatchWriter& batch) {
+ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, sql::BatchThread& batch) {
   ReindexFigures figures;
   MemTable& kart = month.KartMemTable;
   const std::string update = "update " + code.Table("kart") + " set udob=? where ID=?";
@@ -15,7 +14,7 @@ ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, s
     kart.SetRecNo(a.rec);
     if (!text::Trim(kart.FieldByName("udob").AsString()).empty()) return;
     std::string tokens = ServiceTokens(a.rows.services);
-    batch.Run({update, {tokens, kart.FieldByName("id").AsValue()}});
+    batch.Run({{update, {tokens, kart.FieldByName("id").AsValue()}}});
     kart.Edit();
     kart.FieldByName("udob").Set(std::move(tokens));
     kart.Post();
@@ -24,7 +23,10 @@ ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, s
   hooks.after = [&figures](const billing::PassAccount&, const billing::ChargeOutcome& o) {
     figures.problems.insert(figures.problems.end(), o.problems.begin(), o.problems.end());
   };
-  figures.accounts = billing::RecomputeAllAccounts(month, BatchSink(batch), billing::MonthBounds::Of(code), hooks);
+  const billing::StatementSink write = [&batch](const std::vector<sql::Statement>& statements) {
+    batch.Run(statements);
+  };
+  figures.accounts = billing::RecomputeAllAccounts(month, write, billing::MonthBounds::Of(code), hooks);
   return figures;
 }
 

@@ -275,8 +275,9 @@ BENCHMARK(BM_PassAfterClosingInOneTransactionVersusRaw)
 // With nothing to change every statement of the pass finds its values already there; after a closing
 // the charge table is empty, so every charge row is inserted (the demo's token strings are all there).
 void Reindex(benchmark::State& state, bool after_closing) {
-  DemoCopy copy("billing-reindex");
-  if (after_closing) EmptyCharges(copy, "nach" + BigDemo().suffix);
+  const int accounts_in_demo = static_cast<int>(state.range(0));
+  DemoCopy copy("billing-reindex", accounts_in_demo);
+  if (after_closing) EmptyCharges(copy, "nach" + Demo(accounts_in_demo).suffix);
   long accounts = 0, strings = 0;
   double cpu_s = 0, unused_s = 0, load_s = 0, pass_s = 0, commit_s = 0;
   for (auto _ : state) {
@@ -308,10 +309,22 @@ void Reindex(benchmark::State& state, bool after_closing) {
 }
 
 void BM_ReindexNothingToChange(benchmark::State& state) { Reindex(state, false); }
-BENCHMARK(BM_ReindexNothingToChange)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReindexNothingToChange)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_ReindexAfterClosing(benchmark::State& state) { Reindex(state, true); }
-BENCHMARK(BM_ReindexAfterClosing)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReindexAfterClosing)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // Month closing of the demo as its job runs it, from the read of the open month to the new month in
 // memory: the tables made, every data step in one transaction, one commit. Beside it, the bare client

@@ -1,10 +1,16 @@
 // The month read in two halves at once, the accounts on an attachment of their own: the same tables as
-// the one-after-another read, and a table that cannot be read is told whichever half it is in.
+// the one-after-another read, on the embedded engine and through a server, and a table that cannot be
+// read is told whichever half it is in.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "billing_fixture.h"
+#include "data/connections.h"
 #include "platform/text/text.h"
+#include "setup/program_folder.h"
+#include "support/firebird_server.h"
 #include "worker/month_data.h"
 #include "worker/side_by_side_load.h"
 
@@ -23,19 +29,12 @@ std::vector<std::vector<Value>> SideBySideRowsOf(MemTable& table) {
   return rows;
 }
 
-TEST(SideBySideLoad, ReadsTheTablesTheOneAfterAnotherReadReads) {
-  BillingFixture f("k0325");
-  f.Put({.id = "301", .k_chel = "2", .saldo = 12.5, .services = {{"1", "1"}, {"1", "3"}},
-         .saldo_rows = {{"1", 1, 40}}, .nach_rows = {{"1", 7, 280}}, .payments = {{100, "о"}}});
-  f.Put({.id = "302", .services = {{"2", "2", "1"}}, .meters = {{"1", "m302", "01.01.2020", "01.01.2030", "5", "9"}}});
-  f.Put({.id = "303"});
-
+void ExpectSideBySideReadsAsOneAfterAnother(sql::Query& q) {
   data::Tables one, two;
-  const data::PeriodCode code = LoadPeriods(f.P().db.PassTable, one);
-  LoadMonthTables(f.P().db.PassTable, code, one);
-  LoadPeriods(f.P().db.PassTable, two);
-  LoadMonthTablesSideBySide(f.P().db.PassTable, code, two);
-
+  const data::PeriodCode code = LoadPeriods(q, one);
+  LoadMonthTables(q, code, one);
+  LoadPeriods(q, two);
+  LoadMonthTablesSideBySide(q, code, two);
   for (const char* base : kMonthBases) {
     MemTable& a = MonthTable(one, base);
     MemTable& b = MonthTable(two, base);
@@ -44,6 +43,36 @@ TEST(SideBySideLoad, ReadsTheTablesTheOneAfterAnotherReadReads) {
     EXPECT_EQ(a.IndexFieldNames(), b.IndexFieldNames()) << base;
     EXPECT_EQ(SideBySideRowsOf(a), SideBySideRowsOf(b)) << base;
   }
+}
+
+void PutSideBySideAccounts(BillingFixture& f) {
+  f.Put({.id = "301", .k_chel = "2", .saldo = 12.5, .services = {{"1", "1"}, {"1", "3"}},
+         .saldo_rows = {{"1", 1, 40}}, .nach_rows = {{"1", 7, 280}}, .payments = {{100, "о"}}});
+  f.Put({.id = "302", .services = {{"2", "2", "1"}}, .meters = {{"1", "m302", "01.01.2020", "01.01.2030", "5", "9"}}});
+  f.Put({.id = "303"});
+}
+
+TEST(SideBySideLoad, ReadsTheTablesTheOneAfterAnotherReadReads) {
+  BillingFixture f("k0325");
+  PutSideBySideAccounts(f);
+  ExpectSideBySideReadsAsOneAfterAnother(f.P().db.PassTable);
+}
+
+// Through a server the second attachment logs in as the first did.
+TEST(SideBySideLoad, ReadsThroughAServerWithTheWorkstationsLogin) {
+  test::FirebirdServer server("side-by-side");
+  {
+    BillingFixture made("k0326");
+    PutSideBySideAccounts(made);
+    made.P().db.CloseAll();
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      std::filesystem::copy_file(made.P().Folder() / file, server.Dir().Path() / file);
+  }
+  data::Connections db;
+  db.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile), server.DatabaseString(dbsetup::kMessageDatabaseFile),
+               {"SYSDBA", server.Password()});
+  ExpectSideBySideReadsAsOneAfterAnother(db.PassTable);
+  db.CloseAll();
 }
 
 TEST(SideBySideLoad, ATableThatCannotBeReadIsToldWhicheverHalfReadsIt) {

@@ -26,6 +26,7 @@
 #include "worker/month_closing.h"
 #include "worker/month_data.h"
 #include "worker/reindexing.h"
+#include "worker/side_by_side_load.h"
 
 namespace tv::bench {
 namespace {
@@ -274,28 +275,56 @@ BENCHMARK(BM_PassAfterClosingInOneTransactionVersusRaw)
 // With nothing to change every statement of the pass finds its values already there; after a closing
 // the charge table is empty, so every charge row is inserted (the demo's token strings are all there).
 void Reindex(benchmark::State& state, bool after_closing) {
-  DemoCopy copy("billing-reindex");
-  if (after_closing) EmptyCharges(copy, "nach" + BigDemo().suffix);
+  const int accounts_in_demo = static_cast<int>(state.range(0));
+  DemoCopy copy("billing-reindex", accounts_in_demo);
+  if (after_closing) EmptyCharges(copy, "nach" + Demo(accounts_in_demo).suffix);
   long accounts = 0, strings = 0;
+  double cpu_s = 0, unused_s = 0, load_s = 0, pass_s = 0, commit_s = 0;
   for (auto _ : state) {
+    const Stopwatch whole;
+    Stopwatch step;
     data::Tables t;
     const data::PeriodCode code = worker::LoadPeriods(copy.db.PassTable, t);
-    worker::LoadMonthTables(copy.db.PassTable, code, t);
-    sql::BatchWriter batch(copy.db.DataConnection, sql::BatchWriter::Once());
+    worker::LoadMonthTablesSideBySide(copy.db.PassTable, code, t);
+    step.AddTo(load_s, unused_s);
+    step = Stopwatch();
+    sql::BatchThread batch(copy.db.DataConnection);
     const worker::ReindexFigures f = worker::ReindexMonth(t, code, batch);
+    step.AddTo(pass_s, unused_s);
+    step = Stopwatch();
     batch.Commit();
+    step.AddTo(commit_s, unused_s);
+    whole.AddTo(unused_s, cpu_s);
     accounts += f.accounts;
     strings += f.token_strings;
   }
+  const double n = static_cast<double>(state.iterations());
   state.counters["accounts_per_s"] = benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate);
   state.counters["token_strings"] = benchmark::Counter(static_cast<double>(strings), benchmark::Counter::kAvgIterations);
+  // CPU time of the whole process (the embedded engine's threads included), and where the wall time went.
+  state.counters["cpu_ms"] = cpu_s / n * 1000;
+  state.counters["load_ms"] = load_s / n * 1000;
+  state.counters["pass_ms"] = pass_s / n * 1000;
+  state.counters["commit_ms"] = commit_s / n * 1000;
 }
 
 void BM_ReindexNothingToChange(benchmark::State& state) { Reindex(state, false); }
-BENCHMARK(BM_ReindexNothingToChange)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReindexNothingToChange)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 void BM_ReindexAfterClosing(benchmark::State& state) { Reindex(state, true); }
-BENCHMARK(BM_ReindexAfterClosing)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ReindexAfterClosing)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // Month closing of the demo as its job runs it, from the read of the open month to the new month in
 // memory: the tables made, every data step in one transaction, one commit. Beside it, the bare client

@@ -1,6 +1,7 @@
 #pragma once
 // Re-indexing of a month: every account recomputed, and an account without a service token string gets
-// one built from its service rows. All of it is written through one batch, which the caller commits.
+// one built from its service rows. All of it is written through one batch, which the caller commits;
+// the batch runs the statements on its own thread while the next accounts are computed.
 
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "billing/service_tokens.h"
 #include "data/period_code.h"
 #include "data/tables.h"
-#include "platform/sql/batch_writer.h"
+#include "platform/sql/batch_thread.h"
 
 namespace tv::worker {
 
@@ -24,6 +25,6 @@ struct ReindexFigures {
 
 // month: the month's tables (the accounts in KartMemTable), as LoadMonthTables reads them; the filled
 // token strings are set in KartMemTable too.
-ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, sql::BatchWriter& batch);
+ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, sql::BatchThread& batch);
 
 }  // namespace tv::worker

@@ -74,6 +74,43 @@ TEST_F(ReindexingWrites, FillsEmptyTokenStringsRecomputesAndReloadsTheScreen) {
   EXPECT_EQ(ScreenTokens("702"), "u9d");
 }
 
+class ReindexingAccountRows : public Reindexing {
+ protected:
+  ReindexingAccountRows() : Reindexing("k1125") {}
+};
+
+// An account's own row takes several updates in one run (token string, balance, mark, meter flag):
+// every one lands, in the database and on the screen, whichever order the accounts' rows are written in.
+TEST_F(ReindexingAccountRows, EveryUpdateOfAnAccountsRowLands) {
+  f.Put({.id = "1103", .sood = "x", .saldo = 900, .services = {{"2", "2"}}});  // 255 charged: the mark goes
+  f.Put({.id = "1101", .saldo = 7, .services = {{"1", "1", "1"}},
+         .meters = {{"1", "m1101", "01.01.2020", "01.01.2030", "5", "9"}}});  // 4 by the meter at 40
+  f.Put({.id = "1102", .services = {{"2", "2"}}, .payments = {{100, "о"}}});
+
+  jobs::Reindexing(f.P());
+  ASSERT_TRUE(f.P().g.mes.Get().empty()) << f.P().g.mes.Get();
+
+  struct Want {
+    const char* id;
+    const char* udob;
+    double saldo;
+    const char* sood;
+    const char* vm_pri;
+  } wants[] = {{"1101", "t1ru1d", 160, "", "д"}, {"1102", "t2ru2d", 155, "", ""}, {"1103", "t2ru2d", 255, "", ""}};
+  MemTable& kart = f.P().tables.KartMemTable;
+  for (const Want& w : wants) {
+    EXPECT_EQ(f.DbKartField(w.id, "UDOB"), w.udob) << w.id;
+    EXPECT_NEAR(f.DbKartSaldo(w.id), w.saldo, 1e-9) << w.id;
+    EXPECT_EQ(f.DbKartField(w.id, "SOOD"), w.sood) << w.id;
+    EXPECT_EQ(f.DbKartField(w.id, "VM_PRI"), w.vm_pri) << w.id;
+    ASSERT_TRUE(kart.Locate("id", {w.id})) << w.id;
+    EXPECT_EQ(kart.FieldByName("udob").AsString(), w.udob) << w.id;
+    EXPECT_NEAR(kart.FieldByName("saldo").AsFloat(), w.saldo, 1e-9) << w.id;
+    EXPECT_EQ(kart.FieldByName("sood").AsString(), w.sood) << w.id;
+    EXPECT_EQ(kart.FieldByName("vm_pri").AsString(), w.vm_pri) << w.id;
+  }
+}
+
 class ReindexingFailure : public Reindexing {
  protected:
   ReindexingFailure() : Reindexing("k0825") {}

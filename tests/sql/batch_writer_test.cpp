@@ -5,28 +5,18 @@
 
 #include "platform/sql/batch_writer.h"
 #include "platform/sql/db_error.h"
-#include "support/fresh_database.h"
+#include "support/batch_table.h"
 
 namespace tv::sql {
 namespace {
 
-class Batch : public ::testing::Test {
+class Batch : public test::BatchTable {
  protected:
-  void SetUp() override {
-    conn.Configure(test::FreshDatabase(dir), test::EmbeddedCredentials());
-    q.Execute({"CREATE TABLE t (id INTEGER NOT NULL, unit INTEGER)", {}});
-    other.Configure(conn.Database(), test::EmbeddedCredentials());
-  }
-  // Rows another attachment sees: what is committed.
-  long long Committed() { return q_other.Select({"select count(*) from t", {}}).rows[0][0].Integer(); }
   // Two rows per unit.
   void Unit(BatchWriter& batch, int unit) {
     for (int i = 0; i < 2; ++i) batch.Run({"insert into t (id, unit) values (?, ?)", {unit * 10 + i, unit}});
     batch.EndUnit();
   }
-  test::TempDir dir;
-  Connection conn{"DataConnection"}, other{"DataConnection2"};
-  Query q{"PassTable", conn}, q_other{"PassTable2", other};
 };
 
 TEST_F(Batch, CommitsAfterEveryNUnits) {

@@ -9,12 +9,13 @@
 #include "billing/month_bounds.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
-#include "platform/sql/batch_writer.h"
+#include "platform/sql/batch_thread.h"
 #include "worker/job_status.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_closing.h"
 #include "worker/month_data.h"
 #include "worker/reindexing.h"
+#include "worker/side_by_side_load.h"
 
 namespace tv::jobs {
 
@@ -85,9 +86,9 @@ void Reindexing(program::Program& p) {
   std::optional<worker::ReindexFigures> figures;
   try {
     const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
-    worker::LoadMonthTables(p.db.PassTable, code, month);
+    worker::LoadMonthTablesSideBySide(p.db.PassTable, code, month);
     worker::ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
-    sql::BatchWriter batch(p.db.DataConnection, sql::BatchWriter::Once());
+    sql::BatchThread batch(p.db.DataConnection);
     figures = worker::ReindexMonth(month, code, batch);
     batch.Commit();
   } catch (const std::exception& e) {

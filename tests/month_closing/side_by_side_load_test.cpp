@@ -1,0 +1,101 @@
+// The month read in two halves at once, the accounts on an attachment of their own: the same tables as
+// the one-after-another read, on the embedded engine and through a server, and a table that cannot be
+// read is told whichever half it is in.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "billing_fixture.h"
+#include "data/connections.h"
+#include "platform/text/text.h"
+#include "setup/program_folder.h"
+#include "support/firebird_server.h"
+#include "worker/month_data.h"
+#include "worker/side_by_side_load.h"
+
+namespace tv::worker {
+namespace {
+
+using billing::test::BillingFixture;
+
+std::vector<std::vector<Value>> SideBySideRowsOf(MemTable& table) {
+  std::vector<std::vector<Value>> rows;
+  const int columns = static_cast<int>(table.Columns().size());
+  for (int rec = 1; rec <= table.RecordCount(); ++rec) {
+    rows.emplace_back();
+    for (int c = 0; c < columns; ++c) rows.back().push_back(table.At(rec, c));
+  }
+  return rows;
+}
+
+void ExpectSideBySideReadsAsOneAfterAnother(sql::Query& q) {
+  data::Tables one, two;
+  const data::PeriodCode code = LoadPeriods(q, one);
+  LoadMonthTables(q, code, one);
+  LoadPeriods(q, two);
+  LoadMonthTablesSideBySide(q, code, two);
+  for (const char* base : kMonthBases) {
+    MemTable& a = MonthTable(one, base);
+    MemTable& b = MonthTable(two, base);
+    EXPECT_GT(a.RecordCount(), 0) << base;  // every table has rows to compare
+    EXPECT_EQ(a.Columns().size(), b.Columns().size()) << base;
+    EXPECT_EQ(a.IndexFieldNames(), b.IndexFieldNames()) << base;
+    EXPECT_EQ(SideBySideRowsOf(a), SideBySideRowsOf(b)) << base;
+  }
+}
+
+void PutSideBySideAccounts(BillingFixture& f) {
+  f.Put({.id = "301", .k_chel = "2", .saldo = 12.5, .services = {{"1", "1"}, {"1", "3"}},
+         .saldo_rows = {{"1", 1, 40}}, .nach_rows = {{"1", 7, 280}}, .payments = {{100, "о"}}});
+  f.Put({.id = "302", .services = {{"2", "2", "1"}}, .meters = {{"1", "m302", "01.01.2020", "01.01.2030", "5", "9"}}});
+  f.Put({.id = "303"});
+}
+
+TEST(SideBySideLoad, ReadsTheTablesTheOneAfterAnotherReadReads) {
+  BillingFixture f("k0325");
+  PutSideBySideAccounts(f);
+  ExpectSideBySideReadsAsOneAfterAnother(f.P().db.PassTable);
+}
+
+// Through a server the second attachment logs in as the first did.
+TEST(SideBySideLoad, ReadsThroughAServerWithTheWorkstationsLogin) {
+  test::FirebirdServer server("side-by-side");
+  {
+    BillingFixture made("k0326");
+    PutSideBySideAccounts(made);
+    made.P().db.CloseAll();
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      std::filesystem::copy_file(made.P().Folder() / file, server.Dir().Path() / file);
+  }
+  data::Connections db;
+  db.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile), server.DatabaseString(dbsetup::kMessageDatabaseFile),
+               {"SYSDBA", server.Password()});
+  ExpectSideBySideReadsAsOneAfterAnother(db.PassTable);
+  db.CloseAll();
+}
+
+TEST(SideBySideLoad, ATableThatCannotBeReadIsToldWhicheverHalfReadsIt) {
+  struct Case {
+    const char* month;
+    const char* base;
+  } cases[] = {{"k0625", "kart"}, {"k0425", "plat"}};
+  for (const Case& c : cases) {
+    BillingFixture f(c.month);  // nothing written first: a table a statement was prepared on cannot go
+    f.P().db.PassTable.Execute({"drop table " + f.Table(c.base), {}});
+
+    data::Tables t;
+    const data::PeriodCode code = LoadPeriods(f.P().db.PassTable, t);
+    try {
+      LoadMonthTablesSideBySide(f.P().db.PassTable, code, t);
+      ADD_FAILURE() << c.base << ": read without a word";
+    } catch (const std::exception& e) {
+      EXPECT_NE(text::ToUpper(e.what()).find(text::ToUpper(f.Table(c.base))), std::string::npos) << e.what();
+    }
+    // The caller's attachment is free afterwards: a statement runs on it at once.
+    EXPECT_EQ(f.P().db.PassTable.Select({"select count(*) from " + f.Table("kart_u"), {}}).rows.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace tv::worker

@@ -75,6 +75,13 @@ std::string GuardTrigger(const data::PeriodCode& closed, const char* base) {
   return "TV_CLOSED_" + text::ToUpper(closed.Table(base));
 }
 
+// The new month's tables that the closing only fills (the copies, the charges' inserts) and never looks a
+// row up in by key. Their indexes are made in the closing's transaction once the rows are in: the engine
+// builds them at the commit in one sorted pass, where an index made beforehand takes an insert per row.
+bool IndexedAfterFilling(const std::string& table) {
+  return table == "KART_U" || table == "COUNTS" || table == "NACH";
+}
+
 std::string Whole(double value) { return std::to_string(static_cast<long long>(os::Round(value, 0))); }
 
 struct Balance {
@@ -253,6 +260,8 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   f.accounts = billing::RecomputeAllAccounts(month, BatchSink(batch), billing::MonthBounds::Of(opened), new_month);
   step("recompute");
 
+  for (const MonthIndex& index : MonthIndexes(opened))
+    if (IndexedAfterFilling(index.table)) batch.Run({index.create, {}});
   batch.Run({"insert into graf(mes, nach, opl) VALUES (?, ?, ?)", {ChartMonth(closed), Whole(f.nachmes), Whole(f.oplmes)}});
   step("chart");
   batch.Run(PeriodRowStatement(period_id, opened));
@@ -380,7 +389,8 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
       (s.message_database ? undo_message : undo_main).insert(
           (s.message_database ? undo_message : undo_main).begin(), "DROP TABLE " + opened.Table(s.table));
     }
-    for (const std::string& s : MonthIndexStatements(opened)) q.Execute({s, {}});
+    for (const MonthIndex& index : MonthIndexes(opened))
+      if (!IndexedAfterFilling(index.table)) q.Execute({index.create, {}});
     step("tables");
     ClosingFigures figures = Fill(db, periods, month, closed, opened, after_step, writers_wait_seconds);
     figures.cleared = cleared;

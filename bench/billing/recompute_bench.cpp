@@ -10,6 +10,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "billing/account_pass.h"
@@ -336,7 +337,7 @@ void BM_CloseMonth(benchmark::State& state) {
   const data::PeriodCode open = data::PeriodCode::Require("k" + Demo(accounts).suffix);
   double close_s = 0, raw_s = 0, close_cpu = 0, raw_cpu = 0;
   size_t statements = 0;
-  std::map<std::string, double> step_ms;
+  std::map<std::string, double> step_ms, page_io;
   for (auto _ : state) {
     std::vector<std::pair<sql::Statement, bool>> ran;
     {
@@ -355,6 +356,14 @@ void BM_CloseMonth(benchmark::State& state) {
       clock.AddTo(close_s, close_cpu);
       step_ms["commit"] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
       copy.db.DataConnection.SetStatementObserver({});
+      // The engine's page traffic since the copy was opened: the closing's alone, and unlike the clock not
+      // moved by what else the machine runs.
+      const ResultSet io = copy.db.PassTable.Select(
+          {"select s.mon$page_fetches, s.mon$page_marks, s.mon$page_reads, s.mon$page_writes from mon$io_stats s "
+           "join mon$database d on d.mon$stat_id = s.mon$stat_id",
+           {}});
+      const char* const io_names[] = {"page_fetches", "page_marks", "page_reads", "page_writes"};
+      for (size_t i = 0; i < std::size(io_names); ++i) page_io[io_names[i]] += io.rows.at(0).at(i).AsNumber().value_or(0);
     }
     {
       DemoCopy copy("billing-closing-raw", accounts);
@@ -387,6 +396,7 @@ void BM_CloseMonth(benchmark::State& state) {
   state.counters["raw_cpu_ms"] = raw_cpu / n * 1000;
   state.counters["statements"] = static_cast<double>(statements) / n;
   for (const auto& [name, ms] : step_ms) state.counters[name + "_ms"] = ms / n;
+  for (const auto& [name, pages] : page_io) state.counters[name] = pages / n;
 }
 BENCHMARK(BM_CloseMonth)
     ->ArgName("accounts")

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/text/text.h"
+#include "worker/closing_write_order.h"
 #include "worker/month_data.h"
 
 namespace tv::worker {
@@ -87,10 +88,8 @@ void CarryReadingsInMemory(MemTable& counts) {
 }
 
 // The engine compares texts as if the shorter were padded with blanks; a null matches nothing.
-std::string_view WithoutPadding(std::string_view s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
-
 std::string BalanceKey(std::string_view id, std::string_view kind) {
-  return std::string(WithoutPadding(id)) + '\x1f' + std::string(WithoutPadding(kind));
+  return std::string(EngineText(id)) + '\x1f' + std::string(EngineText(kind));
 }
 
 // The balance updates "set kol=?, summa=? where ID=? and pr_nach=?" on the rows in memory.

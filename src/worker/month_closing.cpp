@@ -1,5 +1,6 @@
 #include "worker/month_closing.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -15,6 +16,7 @@
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "worker/closing_new_month.h"
+#include "worker/closing_write_order.h"
 #include "worker/month_data.h"
 #include "worker/month_tables.h"
 
@@ -75,6 +77,13 @@ std::string GuardTrigger(const data::PeriodCode& closed, const char* base) {
   return "TV_CLOSED_" + text::ToUpper(closed.Table(base));
 }
 
+// The new month's tables that the closing only fills (the copies, the charges' inserts) and never looks a
+// row up in by key. Their indexes are made in the closing's transaction once the rows are in: the engine
+// builds them at the commit in one sorted pass, where an index made beforehand takes an insert per row.
+bool IndexedAfterFilling(const std::string& table) {
+  return table == "KART_U" || table == "COUNTS" || table == "NACH";
+}
+
 std::string Whole(double value) { return std::to_string(static_cast<long long>(os::Round(value, 0))); }
 
 struct Balance {
@@ -98,6 +107,7 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
 
   std::map<std::string, std::vector<Balance>> balances;
   MemTable& saldo = old.saldoMemTable;
+  const LoadedOrder order(saldo, "id");
   billing::RowReader s(saldo, {"id", "pr_nach", "id_tarif", "kol", "summa"});
   for (int rec = 1; rec <= s.Count(); ++rec) {
     Balance b{s.Text(rec, 0), s.Text(rec, 1), s.Text(rec, 2), s.Number(rec, 3), s.Number(rec, 4)};
@@ -147,10 +157,16 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
   for (const std::string& code : missing)
     f.problems.push_back("Нет тарифа " + code + ": количество в сальдо нового месяца записано 0");
 
+  // The new month's balances are a copy of these rows: they are updated account by account in the order
+  // the rows were read.
+  std::vector<const std::pair<const std::string, std::vector<Balance>>*> accounts;
+  for (const auto& account : balances) accounts.push_back(&account);
+  std::stable_sort(accounts.begin(), accounts.end(),
+                   [&order](const auto* a, const auto* b) { return order.Of(a->first) < order.Of(b->first); });
   const std::string update = "update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?";
   std::vector<BalanceWrite> writes;
-  for (const auto& [id, rows] : balances)
-    for (const Balance& b : rows)
+  for (const auto* account : accounts)
+    for (const Balance& b : account->second)
       if (b.changed) {
         batch.Run({update, {b.kol, b.summa, b.id, b.pr_nach}});
         writes.push_back({b.id, b.pr_nach, b.kol, b.summa});
@@ -163,13 +179,46 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
 // cache would read a page again for almost every row it updated in that order.
 void WriteHistories(MemTable& kart, const std::string& history, sql::BatchWriter& batch) {
   auto hold = kart.Hold();
-  kart.SetIndexesActive(false);
-  struct IndexesBack {
-    MemTable& table;
-    ~IndexesBack() { table.SetIndexesActive(true); }
-  } back{kart};
-  for (kart.First(); !kart.Eof(); kart.Next())
-    batch.Run({history, {kart.FieldByName("graf").AsString(), kart.FieldByName("id").AsValue()}});
+  InLoadedOrder(kart, [&] {
+    for (kart.First(); !kart.Eof(); kart.Next())
+      batch.Run({history, {kart.FieldByName("graf").AsString(), kart.FieldByName("id").AsValue()}});
+  });
+}
+
+// Every account of the new month recomputed. The accounts' own rows there are a copy of the closed
+// month's: their updates go out after the pass, in the order those rows were read, not account by
+// account in address order. The other statements of the pass run as it makes them. Returns the number
+// of accounts.
+int RecomputeNewMonth(data::Tables& month, const data::PeriodCode& opened, sql::BatchWriter& batch,
+                      ClosingFigures& f) {
+  const LoadedOrder kart_order = [&month] {
+    auto hold = month.KartMemTable.Hold();
+    return LoadedOrder(month.KartMemTable, "id");
+  }();
+  const std::string account_update = "UPDATE " + opened.Table("kart") + " ";
+  std::vector<std::pair<size_t, sql::Statement>> account_updates;
+  size_t place = 0;
+  billing::PassHooks hooks;
+  hooks.before = [&](const billing::PassAccount& a) { place = kart_order.Of(a.rows.id); };
+  hooks.after = [&f](const billing::PassAccount&, const billing::ChargeOutcome& o) {
+    f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
+  };
+  const billing::StatementSink write = BatchSink(batch);
+  const billing::StatementSink sink = [&](const std::vector<sql::Statement>& statements) {
+    std::vector<sql::Statement> now;
+    for (const sql::Statement& s : statements) {
+      if (s.text.starts_with(account_update))
+        account_updates.emplace_back(place, s);
+      else
+        now.push_back(s);
+    }
+    write(now);
+  };
+  const int accounts = billing::RecomputeAllAccounts(month, sink, billing::MonthBounds::Of(opened), hooks);
+  std::stable_sort(account_updates.begin(), account_updates.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& update : account_updates) batch.Run(update.second);
+  return accounts;
 }
 
 // The period list with the new month appended, as the database has it once the period row is in.
@@ -246,13 +295,11 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   const int period_id = static_cast<int>(count.rows.at(0).at(0).AsNumber().value_or(0)) + 1;
   AppendPeriod(old, month, period_id, opened);
   BuildNewMonth(q, closed, opened, old, balance_writes, month);
-  billing::PassHooks new_month;
-  new_month.after = [&f](const billing::PassAccount&, const billing::ChargeOutcome& o) {
-    f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
-  };
-  f.accounts = billing::RecomputeAllAccounts(month, BatchSink(batch), billing::MonthBounds::Of(opened), new_month);
+  f.accounts = RecomputeNewMonth(month, opened, batch, f);
   step("recompute");
 
+  for (const MonthIndex& index : MonthIndexes(opened))
+    if (IndexedAfterFilling(index.table)) batch.Run({index.create, {}});
   batch.Run({"insert into graf(mes, nach, opl) VALUES (?, ?, ?)", {ChartMonth(closed), Whole(f.nachmes), Whole(f.oplmes)}});
   step("chart");
   batch.Run(PeriodRowStatement(period_id, opened));
@@ -380,7 +427,8 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
       (s.message_database ? undo_message : undo_main).insert(
           (s.message_database ? undo_message : undo_main).begin(), "DROP TABLE " + opened.Table(s.table));
     }
-    for (const std::string& s : MonthIndexStatements(opened)) q.Execute({s, {}});
+    for (const MonthIndex& index : MonthIndexes(opened))
+      if (!IndexedAfterFilling(index.table)) q.Execute({index.create, {}});
     step("tables");
     ClosingFigures figures = Fill(db, periods, month, closed, opened, after_step, writers_wait_seconds);
     figures.cleared = cleared;

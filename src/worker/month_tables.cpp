@@ -91,16 +91,22 @@ std::vector<MonthTableStatement> MonthTableStatements(const data::PeriodCode& mo
   };
 }
 
-std::vector<std::string> MonthIndexStatements(const data::PeriodCode& month) {
+std::vector<MonthIndex> MonthIndexes(const data::PeriodCode& month) {
   const std::string mmyy = month.Suffix();
-  std::vector<std::string> out;
+  std::vector<MonthIndex> out;
   for (const char* t : {"KART", "KART_U", "COUNTS", "SALDO", "NACH", "PLAT"})
-    out.push_back("CREATE INDEX IX_" + std::string(t) + mmyy + "_ID ON " + t + mmyy + " (ID);");
-  out.push_back("CREATE INDEX IX_COUNTS" + mmyy + "_IND ON COUNTS" + mmyy + " (IND_COU);");
-  out.push_back("CREATE INDEX IX_KART_U" + mmyy + "_I ON KART_U" + mmyy + " (I);");
+    out.push_back({t, "CREATE INDEX IX_" + std::string(t) + mmyy + "_ID ON " + t + mmyy + " (ID);"});
+  out.push_back({"COUNTS", "CREATE INDEX IX_COUNTS" + mmyy + "_IND ON COUNTS" + mmyy + " (IND_COU);"});
+  out.push_back({"KART_U", "CREATE INDEX IX_KART_U" + mmyy + "_I ON KART_U" + mmyy + " (I);"});
   // New tariffs and norms take the smallest free id; the index keeps two workstations from both taking it.
   for (const char* t : {"TARIF", "UDOB"})
-    out.push_back("CREATE UNIQUE INDEX UX_" + std::string(t) + mmyy + "_ID ON " + t + mmyy + " (ID);");
+    out.push_back({t, "CREATE UNIQUE INDEX UX_" + std::string(t) + mmyy + "_ID ON " + t + mmyy + " (ID);"});
+  return out;
+}
+
+std::vector<std::string> MonthIndexStatements(const data::PeriodCode& month) {
+  std::vector<std::string> out;
+  for (MonthIndex& index : MonthIndexes(month)) out.push_back(std::move(index.create));
   return out;
 }
 

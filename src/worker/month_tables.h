@@ -28,6 +28,13 @@ std::vector<MonthTableStatement> MonthTableStatements(const data::PeriodCode& mo
 // tables are read and updated by "... where ID=" everywhere, which would otherwise scan them.
 std::vector<std::string> MonthIndexStatements(const data::PeriodCode& month);
 
+// The same indexes with the base name of the table each one is on ("KART_U").
+struct MonthIndex {
+  std::string table;
+  std::string create;
+};
+std::vector<MonthIndex> MonthIndexes(const data::PeriodCode& month);
+
 // The period row of a new month: id is the number of months already listed + 1.
 sql::Statement PeriodRowStatement(int id, const data::PeriodCode& month);
 

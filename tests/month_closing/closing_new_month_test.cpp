@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "billing_fixture.h"
 #include "worker/month_closing.h"
 #include "worker/month_data.h"
+#include "worker/month_tables.h"
+#include "platform/text/text.h"
 
 namespace tv::worker {
 namespace {
@@ -79,6 +83,48 @@ TEST_F(ClosingNewMonth, IsWhatTheDatabaseHoldsAfterTheCommit) {
   data::Tables next;
   const ClosingFigures again = CloseMonth(f.P().db, closed.opened, next);
   ExpectAsReadBack(next, again.opened);
+}
+
+class ClosingNewMonthIndexes : public ClosingNewMonth {
+ protected:
+  ClosingNewMonthIndexes() : ClosingNewMonth("k0828") {}
+};
+
+TEST_F(ClosingNewMonthIndexes, EveryIndexOfTheNewMonthIsActiveAndFindsTheRowsOfItsKey) {
+  // Some indexes are made after their table is filled, in the closing's own transaction: each must be
+  // there once the month is open, and a look-up through it must find what a scan of the table finds.
+  sql::Query& q = f.P().db.PassTable;
+  f.Put({.id = "291", .services = {{"1", "1", "1"}}, .meters = {{"1", "m291", "01.01.2020", "01.01.2030", "5", "9"}},
+         .saldo_rows = {{"1", 2, 80}}, .payments = {{30, "о"}}});
+  f.Put({.id = "292", .services = {{"1", "1"}, {"2", "2"}}, .saldo_rows = {{"1", 1, 10}}});
+  f.LoadAccount("291");
+  data::Tables month;
+  const ClosingFigures closed = CloseMonth(f.P().db, data::PeriodCode::Require("k0828"), month);
+
+  std::map<std::string, int> expected;  // indexes by table
+  for (const MonthIndex& index : MonthIndexes(closed.opened)) ++expected[text::ToUpper(closed.opened.Table(index.table))];
+  for (const auto& [table, count] : expected) {
+    const ResultSet indexes = q.Select(
+        {"select coalesce(i.rdb$index_inactive, 0), trim(s.rdb$field_name) from rdb$indices i "
+         "join rdb$index_segments s on s.rdb$index_name = i.rdb$index_name where i.rdb$relation_name = ?",
+         {table}});
+    ASSERT_EQ(indexes.rows.size(), static_cast<size_t>(count)) << table;
+    for (const auto& row : indexes.rows) {
+      EXPECT_EQ(row.at(0).AsNumber().value_or(-1), 0) << table;
+      const std::string field = row.at(1).AsText();
+      // Every value of the column, looked up by the index and by a scan of the whole table.
+      const ResultSet values = q.Select({"select distinct " + field + " from " + table + " where " + field + " is not null", {}});
+      const bool may_be_empty = table == text::ToUpper(closed.opened.Table("PLAT"));  // payments start empty
+      EXPECT_TRUE(may_be_empty || !values.rows.empty()) << table << "." << field;
+      for (const auto& value : values.rows) {
+        const Value key = value.at(0);
+        const ResultSet by_index = q.Select({"select count(*) from " + table + " where " + field + " = ?", {key}});
+        const ResultSet by_scan = q.Select({"select count(*) from " + table + " where " + field + " = ? plan (" + table + " natural)", {key}});
+        EXPECT_EQ(by_index.rows.at(0).at(0).AsNumber(), by_scan.rows.at(0).at(0).AsNumber())
+            << table << "." << field << " " << key.AsText();
+      }
+    }
+  }
 }
 
 class ClosingNewMonthConverted : public ClosingNewMonth {

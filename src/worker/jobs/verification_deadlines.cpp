@@ -15,6 +15,7 @@
 #include "worker/jobs/job_list.h"
 #include "worker/list_columns.h"
 #include "worker/month_data.h"
+#include "worker/supplier_name.h"
 #include "worker/verification_deadlines.h"
 
 namespace tv::jobs {

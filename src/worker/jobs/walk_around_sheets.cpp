@@ -10,6 +10,7 @@
 #include "worker/jobs/job_list.h"
 #include "worker/list_columns.h"
 #include "worker/month_data.h"
+#include "worker/supplier_name.h"
 #include "worker/walk_around_sheets.h"
 
 namespace tv::jobs {

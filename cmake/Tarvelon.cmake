@@ -45,9 +45,9 @@ set(TARVELON_UNITY_ALONE
     tests/support/pdf_text.cpp
     tests/support/private_cups.cpp
     tests/view/login_screen_test.cpp)
-# Libraries compiled source by source all the same: too many of their sources share file-local names, or
-# (settings) batched, GCC 12 warns falsely (maybe-uninitialized in std::variant) and warnings are errors.
-set(TARVELON_UNITY_OFF tv_panels tv_settings)
+# Libraries compiled source by source all the same: batched, GCC 12 warns falsely in settings
+# (maybe-uninitialized in std::variant) and warnings are errors.
+set(TARVELON_UNITY_OFF tv_settings)
 
 # Applies the two lists above to a target of the calling folder; the helpers below call it once the folder
 # is read, so that sources added to their targets afterwards count too.

@@ -20,8 +20,8 @@ if(TARVELON_UNITY)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 endif()
 # Sources that compile on their own all the same: their file-local names are also a neighbour's, or (the
-# state system export's writes) batched, GCC 12 warns falsely that a Value moved into a vector may be
-# uninitialized (maybe-uninitialized in std::variant) and warnings are errors.
+# book rows' and the state system export's writes) batched, GCC 12 warns falsely that a Value moved into a
+# vector may be uninitialized (maybe-uninitialized in std::variant) and warnings are errors.
 set(TARVELON_UNITY_ALONE
     bench/documents/salary_reassignment_bench.cpp
     bench/sql/raw_client.cpp
@@ -32,6 +32,7 @@ set(TARVELON_UNITY_ALONE
     src/dispatch/users_list.cpp
     src/platform/net/smtp_client.cpp
     src/platform/office/worksheet.cpp
+    src/settings/book_rows.cpp
     src/worker/state_export_load.cpp
     tests/card_documents/card_print_test.cpp
     tests/card_documents/card_writers_test.cpp
@@ -45,9 +46,8 @@ set(TARVELON_UNITY_ALONE
     tests/support/pdf_text.cpp
     tests/support/private_cups.cpp
     tests/view/login_screen_test.cpp)
-# Libraries compiled source by source all the same: batched, GCC 12 warns falsely in settings
-# (maybe-uninitialized in std::variant) and warnings are errors.
-set(TARVELON_UNITY_OFF tv_settings)
+# Libraries compiled source by source all the same (none at present).
+set(TARVELON_UNITY_OFF)
 
 # Applies the two lists above to a target of the calling folder; the helpers below call it once the folder
 # is read, so that sources added to their targets afterwards count too.

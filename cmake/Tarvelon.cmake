@@ -49,6 +49,15 @@ set(TARVELON_UNITY_ALONE
 # Libraries compiled source by source all the same (none at present).
 set(TARVELON_UNITY_OFF)
 
+# The test run's build gives its libraries line tables as their only debug information, as its test programs
+# have: enough for a backtrace and the sanitizer's reports, at about two thirds of the compile time and a fifth
+# of the bytes of full debug information. What an operator builds keeps full debug information.
+function(tarvelon_test_run_debug_info target)
+  if(TARVELON_UNITY)
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
+endfunction()
+
 # Applies the two lists above to a target of the calling folder; the helpers below call it once the folder
 # is read, so that sources added to their targets afterwards count too.
 function(tarvelon_unity_exceptions target)
@@ -80,6 +89,7 @@ function(tarvelon_module name)
   add_library(tv_${name} STATIC ${srcs})
   target_include_directories(tv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tv_${name} PRIVATE ${TARVELON_WARNINGS})
+  tarvelon_test_run_debug_info(tv_${name})
   target_link_libraries(tv_${name} PUBLIC ${M_DEPS} Threads::Threads)
   set_property(GLOBAL APPEND PROPERTY TARVELON_MODULES tv_${name})
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelon_unity_exceptions tv_${name})")

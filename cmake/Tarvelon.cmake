@@ -19,7 +19,9 @@ if(TARVELON_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 endif()
-# Sources that compile on their own all the same: their file-local names are also a neighbour's.
+# Sources that compile on their own all the same: their file-local names are also a neighbour's, or (the
+# book rows' and the state system export's writes) batched, GCC 12 warns falsely that a Value moved into a
+# vector may be uninitialized (maybe-uninitialized in std::variant) and warnings are errors.
 set(TARVELON_UNITY_ALONE
     bench/documents/salary_reassignment_bench.cpp
     bench/sql/raw_client.cpp
@@ -30,6 +32,8 @@ set(TARVELON_UNITY_ALONE
     src/dispatch/users_list.cpp
     src/platform/net/smtp_client.cpp
     src/platform/office/worksheet.cpp
+    src/settings/book_rows.cpp
+    src/worker/state_export_load.cpp
     tests/card_documents/card_print_test.cpp
     tests/card_documents/card_writers_test.cpp
     tests/dispatch/job_handover_test.cpp
@@ -42,10 +46,17 @@ set(TARVELON_UNITY_ALONE
     tests/support/pdf_text.cpp
     tests/support/private_cups.cpp
     tests/view/login_screen_test.cpp)
-# Libraries compiled source by source all the same: too many of their sources share file-local names (the
-# worker's documents each keep their own alignment and border codes), or (settings) batched, GCC 12 warns
-# falsely (maybe-uninitialized in std::variant) and warnings are errors.
-set(TARVELON_UNITY_OFF tv_cards tv_panels tv_settings tv_worker)
+# Libraries compiled source by source all the same (none at present).
+set(TARVELON_UNITY_OFF)
+
+# The test run's build gives its libraries line tables as their only debug information, as its test programs
+# have: enough for a backtrace and the sanitizer's reports, at about two thirds of the compile time and a fifth
+# of the bytes of full debug information. What an operator builds keeps full debug information.
+function(tarvelon_test_run_debug_info target)
+  if(TARVELON_UNITY)
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
+endfunction()
 
 # Applies the two lists above to a target of the calling folder; the helpers below call it once the folder
 # is read, so that sources added to their targets afterwards count too.
@@ -78,6 +89,7 @@ function(tarvelon_module name)
   add_library(tv_${name} STATIC ${srcs})
   target_include_directories(tv_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tv_${name} PRIVATE ${TARVELON_WARNINGS})
+  tarvelon_test_run_debug_info(tv_${name})
   target_link_libraries(tv_${name} PUBLIC ${M_DEPS} Threads::Threads)
   set_property(GLOBAL APPEND PROPERTY TARVELON_MODULES tv_${name})
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelon_unity_exceptions tv_${name})")

@@ -7,6 +7,7 @@
 #include "cards/built_address.h"
 #include "cards/field_keys.h"
 #include "cards/nach.h"
+#include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "cards/reference_rows.h"
 #include "platform/form/keys.h"
@@ -23,14 +24,9 @@ using Action = FieldAction;
 // A field's save on Enter or Down: true when the keyboard may move on.
 using Save = std::function<bool()>;
 
-constexpr const char* kLegalEntity = "Юр. Лицо";
 constexpr const char* kEmptyOwner = "Строка владелец не может быть пустой!";
 constexpr double kListItemHeight = 20;
 constexpr int kListRowsShown = 10;
-
-struct Moves {
-  Action next, up, left, right;  // next: Enter and Down, after the save
-};
 
 // A list field: the pick list's code, its items and where the list opens.
 struct PickList {
@@ -70,7 +66,7 @@ void OpenPickList(program::Program& p, const PickList& list) {
   p.g.ListB2 = std::string(list.code);
 }
 
-void Attach(program::Program& p, Control& field, Save save, const Moves& moves, std::optional<PickList> list = {}) {
+void Attach(program::Program& p, Control& field, Save save, const FieldMoves& moves, std::optional<PickList> list = {}) {
   // Enter and Down save and move on; an empty list field opens its list instead.
   FieldAction enter = [&p, &field, save = std::move(save), next = moves.next, list] {
     if (list && FieldText(field).empty())

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kBalanceNotZero = "Для удаления карточки входящее сальдо должно быть нулевым.";
 constexpr const char* kHasPayments = "У лицевого счета есть оплаты в этом месяце: карточка не удалена.";
 constexpr const char* kDeleted = "Карточка удалена.";
-constexpr const char* kEmptyHistory = "0,0,0,0,0,0,0,0,0,0,0,0,";
+constexpr const char* kNewAccountHistory = "0,0,0,0,0,0,0,0,0,0,0,0,";
 
 // The months whose tables exist, the open one among them.
 std::vector<data::PeriodCode> StoredMonths(program::Program& p) {
@@ -144,7 +144,7 @@ void DuplicateAccount(program::Program& p) {
              "data_r, data_o, vm_pri, data_n, raute, raion, data_op, summa_op, kont, udob, saldo, GRAF, UF, Uname, "
              "UnameAll, inn, kpp, rc, bank, Uadres) values (?, ?, ?, '', ?, ?, ?, ?, ?, '0', 0, '', '', 0, '', '0', "
              "'0', '', '', '', ?, ?, ?, '', 0, ?, '', 0, ?, ?, '', '', '', '', '', '', ?)",
-         {keys.id, keys.kod, n_du, adr, np, npi, kod_ul, uli, opened, raute, raion, kont, kEmptyHistory, uf, uadres}});
+         {keys.id, keys.kod, n_du, adr, np, npi, kod_ul, uli, opened, raute, raion, kont, kNewAccountHistory, uf, uadres}});
     Chronicle(p, keys.id, "", "Регистрация абонента лицевой счет " + keys.kod);
   });
   // The list shows every account of the month now, in address order, with their totals.

@@ -20,7 +20,7 @@ namespace tv::cards {
 
 namespace {
 
-constexpr double kRowHeight = 20;
+constexpr double kReadingsRowHeight = 20;
 
 // The account's tables that the box filters to the account, besides the meters.
 std::vector<MemTable*> AccountTables(data::Tables& t) {
@@ -192,7 +192,7 @@ void OpenReadingsMeters(program::Program& p) {
   f.Image227.Show();
   SGrid(p);
   CopyMeterRows(f);
-  box.SetHeight((n + 1) * kRowHeight + n + 3);
+  box.SetHeight((n + 1) * kReadingsRowHeight + n + 3);
   f.Label175.SetY(box.Y() + box.Height());
   f.Edit79.SetY(f.Label175.Y() + f.Label175.Height());
   f.Edit79.SetX((f.Image227.Width() - f.Edit79.Width()) / 2 + 10);

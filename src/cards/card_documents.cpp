@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cards/chronology_reader.h"
+#include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "data/text_helpers.h"
 #include "platform/os/workstation_format.h"
@@ -21,14 +22,13 @@ constexpr int kBodyOffset = 4;
 constexpr int kFirstColumn = 2;  // B
 constexpr int kLastColumn = 11;  // K
 
-std::string Text(MemTable& t, const char* field) { return t.FieldByName(field).AsString(); }
 
 std::string Pred(data::Tables& t) {
   MemTable& last = t.lastMemTable;
   auto hold = last.Hold();
   if (!last.Active() || last.IsEmpty()) return {};
   last.First();
-  return Text(last, "pred");
+  return ColumnText(last, "pred");
 }
 
 int Row(int i) { return i + kBodyOffset; }
@@ -62,12 +62,12 @@ double Number(const std::string& text, const char* what) {
 void WriteHeader(Worksheet& s, data::Tables& t, const CardDocumentContext& c) {
   MemTable& kart = t.KartMemTable;
   auto hold = kart.Hold();
-  s.Cells(1, 2) = Text(kart, "name");
-  s.Cells(2, 2) = "Адрес: " + Text(kart, "adr");
-  s.Cells(1, 10) = "Л/С: " + Text(kart, "kod");
+  s.Cells(1, 2) = ColumnText(kart, "name");
+  s.Cells(2, 2) = "Адрес: " + ColumnText(kart, "adr");
+  s.Cells(1, 10) = "Л/С: " + ColumnText(kart, "kod");
   std::string details;
-  const std::string born = Text(kart, "data_r");
-  const std::string phone = Text(kart, "N_TEL");
+  const std::string born = ColumnText(kart, "data_r");
+  const std::string phone = ColumnText(kart, "N_TEL");
   if (!born.empty()) details = "Дата рождения " + born + " ";
   if (!phone.empty()) details += "Номер тел.: " + phone;
   if (!details.empty()) {
@@ -101,12 +101,12 @@ int WriteMeters(Worksheet& s, data::Tables& t, int i) {
   for (meters.First(); !meters.Eof(); meters.Next()) {
     const int r = Row(++i);
     Merge(s, r, 2, 4);
-    if (auto kind = ReferenceName(t.pribuchMemTable, "id", Text(meters, "pr_count"), "prib")) s.Cells(r, 2) = *kind;
+    if (auto kind = ReferenceName(t.pribuchMemTable, "id", ColumnText(meters, "pr_count"), "prib")) s.Cells(r, 2) = *kind;
     Merge(s, r, 5, 6);
-    s.Cells(r, 5) = Text(meters, "vm_nomer");
-    s.Cells(r, 7) = Text(meters, "vm_pokk");
-    s.Cells(r, 8) = Text(meters, "data_pokk");
-    s.Cells(r, 9) = Text(meters, "vm_dk");
+    s.Cells(r, 5) = ColumnText(meters, "vm_nomer");
+    s.Cells(r, 7) = ColumnText(meters, "vm_pokk");
+    s.Cells(r, 8) = ColumnText(meters, "data_pokk");
+    s.Cells(r, 9) = ColumnText(meters, "vm_dk");
     Centre(s, r, {5, 7, 8, 9});
   }
   Frame(s, h, Row(i), 9);
@@ -125,10 +125,10 @@ int WriteServices(Worksheet& s, data::Tables& t, int i) {
   for (balances.First(); !balances.Eof(); balances.Next()) {
     const int r = Row(++i);
     Merge(s, r, 2, 5);
-    if (auto tariff = ReferenceName(t.tarifMemTable, "kod", Text(balances, "id_tarif"), "tarif"))
+    if (auto tariff = ReferenceName(t.tarifMemTable, "kod", ColumnText(balances, "id_tarif"), "tarif"))
       s.Cells(r, 6) = Amount(Number(*tariff, "Тариф"));
     Centre(s, r, {6});
-    if (auto kind = ReferenceName(t.vid_nachisMemTable, "id", Text(balances, "pr_nach"))) s.Cells(r, 2) = *kind;
+    if (auto kind = ReferenceName(t.vid_nachisMemTable, "id", ColumnText(balances, "pr_nach"))) s.Cells(r, 2) = *kind;
   }
   Frame(s, h, Row(i), 6);
   return i + 2;
@@ -151,15 +151,15 @@ int WriteAmenities(Worksheet& s, data::Tables& t, int i) {
   for (services.First(); !services.Eof(); services.Next()) {
     const int r = Row(++i);
     // A service whose norm is gone keeps its row, empty, inside the frame.
-    const std::string code = Text(services, "kod_ud");
+    const std::string code = ColumnText(services, "kod_ud");
     const auto name = ReferenceName(norms, "kod", code);
     if (!name) continue;
     Merge(s, r, 2, 5);
     s.Cells(r, 2) = *name;
-    s.Cells(r, 6) = Text(services, "koif");
+    s.Cells(r, 6) = ColumnText(services, "koif");
     s.Cells(r, 7) = Amount(Number(ReferenceName(norms, "kod", code, "norm").value_or("0"), "Норма"));
-    s.Cells(r, 8) = Text(services, "data_n");
-    s.Cells(r, 9) = Text(services, "data_k");
+    s.Cells(r, 8) = ColumnText(services, "data_n");
+    s.Cells(r, 9) = ColumnText(services, "data_k");
     Centre(s, r, {6, 7, 8, 9});
   }
   Frame(s, h, Row(i), 9);
@@ -192,7 +192,7 @@ void WriteChronology(Worksheet& s, data::Tables& t, const CardDocumentContext& c
     const bool empty = !hron.Active() || hron.IsEmpty();
     if (!empty) {
       for (hron.First(); !hron.Eof(); hron.Next()) {
-        FullLine(s, Row(++i), kLeft, Text(hron, "oper") + " " + ChronologyDay(Text(hron, "dat")));
+        FullLine(s, Row(++i), kLeft, ColumnText(hron, "oper") + " " + ChronologyDay(ColumnText(hron, "dat")));
         FullLine(s, Row(++i), kLeft, ChronologyDetail(hron));
       }
     } else {
@@ -216,9 +216,9 @@ void WriteDebtCertificate(Worksheet& s, data::Tables& t, const CardDocumentConte
   MemTable& kart = t.KartMemTable;
   auto hold = kart.Hold();
   s.Cells(4, 2) = os::FormatDateTime("dd mmmm yyyy", c.today);
-  s.Cells(4, 7) = pred + "\nЛицевой счет № " + Text(kart, "kod");
+  s.Cells(4, 7) = pred + "\nЛицевой счет № " + ColumnText(kart, "kod");
   const double saldo = kart.FieldByName("saldo").AsFloat();
-  const std::string whom = " Дана " + Text(kart, "name") + "\nпроживающему(ей) по адресу " + Text(kart, "adr");
+  const std::string whom = " Дана " + ColumnText(kart, "name") + "\nпроживающему(ей) по адресу " + ColumnText(kart, "adr");
   const std::string on = data::DataProp(c.today);
   // Compared in kopecks: a balance that rounds to 0,00 owes nothing.
   const bool owes = os::FormatFloat("0.00", saldo) != os::FormatFloat("0.00", 0) && saldo > 0;

@@ -6,6 +6,7 @@
 #include "cards/chronology_reader.h"
 #include "cards/meter_grids.h"
 #include "cards/meter_panel.h"
+#include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "cards/service_panel.h"
 #include "platform/os/workstation_format.h"
@@ -17,10 +18,7 @@ namespace {
 
 using tv::form::Edit;
 
-constexpr double kRowHeight = 20;
-constexpr const char* kLegalEntity = "Юр. Лицо";
-
-std::string Text(MemTable& t, const char* field) { return t.FieldByName(field).AsString(); }
+constexpr double kPanelRowHeight = 20;
 
 std::string Name(MemTable& book, const char* key, const std::string& code, const char* name = "name") {
   if (code.empty()) return {};
@@ -102,7 +100,7 @@ void OpenServicePanel(program::Program& p) {
     {
       auto hold = services.Hold();
       services.First();
-      grid.SetHeight((n + 1) * kRowHeight + n + 3);
+      grid.SetHeight((n + 1) * kPanelRowHeight + n + 3);
       grid.SetRow(services.RecNo());
     }
     ShowService(p);
@@ -139,8 +137,8 @@ void OpenChronologyPanel(program::Program& p) {
   {
     auto hold = hron.Hold();
     for (hron.First(); !hron.Eof(); hron.Next()) {
-      lines.push_back(Text(hron, "oper"));
-      lines.push_back(ChronologyDay(Text(hron, "dat")) + ChronologyDetail(hron));
+      lines.push_back(ColumnText(hron, "oper"));
+      lines.push_back(ChronologyDay(ColumnText(hron, "dat")) + ChronologyDetail(hron));
     }
   }
   if (lines.empty()) lines.emplace_back(kNoChronology);
@@ -166,35 +164,35 @@ void OpenAccountPanel(program::Program& p) {
   std::string kod;
   {
     auto hold = a.Hold();
-    kod = Text(a, "kod");
-    f.Edit35.SetText(Text(a, "name"));
-    f.Edit44.SetText(Text(a, "adr"));
-    f.Edit36.SetText(Name(t.NPMemTable, "id", Text(a, "np")));
-    f.Edit37.SetText(Name(t.UlMemTable, "kod", Text(a, "kod_ul")));
-    f.Edit46.SetText(Text(a, "dom"));
-    f.Edit47.SetText(Text(a, "korp"));
-    f.Edit48.SetText(Text(a, "kv"));
-    f.Edit49.SetText(Text(a, "n_tel"));
-    f.Edit52.SetText(Text(a, "UF"));
+    kod = ColumnText(a, "kod");
+    f.Edit35.SetText(ColumnText(a, "name"));
+    f.Edit44.SetText(ColumnText(a, "adr"));
+    f.Edit36.SetText(Name(t.NPMemTable, "id", ColumnText(a, "np")));
+    f.Edit37.SetText(Name(t.UlMemTable, "kod", ColumnText(a, "kod_ul")));
+    f.Edit46.SetText(ColumnText(a, "dom"));
+    f.Edit47.SetText(ColumnText(a, "korp"));
+    f.Edit48.SetText(ColumnText(a, "kv"));
+    f.Edit49.SetText(ColumnText(a, "n_tel"));
+    f.Edit52.SetText(ColumnText(a, "UF"));
     // A budget, area or controller that is set but missing from its book says so.
     auto known = [](MemTable& book, const std::string& code) {
       if (code.empty()) return std::string();
       return ReferenceName(book, "id", code).value_or("Неизвестен!");
     };
-    f.Edit42.SetText(known(t.RaionMemTable, Text(a, "raion")));
-    f.Edit43.SetText(known(t.routeMemTable, Text(a, "raute")));
-    f.Edit45.SetText(known(t.KontMemTable, Text(a, "kont")));
-    f.Edit50.SetText(Text(a, "k_chel"));
-    f.Edit51.SetText(Text(a, "data_r"));
-    f.Edit53.SetText(Text(a, "Uname"));
-    f.Memo3.SetText(Text(a, "UnameAll"));
-    f.Memo4.SetText(Text(a, "Uadres"));
-    f.Edit54.SetText(Text(a, "inn"));
-    f.Edit55.SetText(Text(a, "kpp"));
-    f.Edit56.SetText(Text(a, "rc"));
-    f.Memo5.SetText(Text(a, "bank"));
-    f.Edit59.SetText(Text(a, "dog"));
-    const bool legal = Text(a, "UF") == kLegalEntity;
+    f.Edit42.SetText(known(t.RaionMemTable, ColumnText(a, "raion")));
+    f.Edit43.SetText(known(t.routeMemTable, ColumnText(a, "raute")));
+    f.Edit45.SetText(known(t.KontMemTable, ColumnText(a, "kont")));
+    f.Edit50.SetText(ColumnText(a, "k_chel"));
+    f.Edit51.SetText(ColumnText(a, "data_r"));
+    f.Edit53.SetText(ColumnText(a, "Uname"));
+    f.Memo3.SetText(ColumnText(a, "UnameAll"));
+    f.Memo4.SetText(ColumnText(a, "Uadres"));
+    f.Edit54.SetText(ColumnText(a, "inn"));
+    f.Edit55.SetText(ColumnText(a, "kpp"));
+    f.Edit56.SetText(ColumnText(a, "rc"));
+    f.Memo5.SetText(ColumnText(a, "bank"));
+    f.Edit59.SetText(ColumnText(a, "dog"));
+    const bool legal = ColumnText(a, "UF") == kLegalEntity;
     f.Image100.SetHeight(legal ? 666 : 370);
     f.ImLS.SetHeight(legal ? 722 : 420);
   }
@@ -208,7 +206,7 @@ void OpenAccountPanel(program::Program& p) {
     cursor.reset();
     fias.First();
     const bool found = !fias.IsEmpty();
-    auto identity = [&](const char* field) { return found ? Text(fias, field) : std::string(); };
+    auto identity = [&](const char* field) { return found ? ColumnText(fias, field) : std::string(); };
     f.Edit133.SetText(identity("pasp"));
     f.Edit135.SetText(identity("els"));
     f.Edit134.SetText(identity("fias"));

@@ -3,6 +3,7 @@
 #include "billing/charge_run.h"
 #include "cards/card_trend.h"
 #include "cards/meter_grids.h"
+#include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "platform/os/workstation_format.h"
 
@@ -10,12 +11,11 @@ namespace tv::cards {
 
 namespace {
 
-constexpr double kRowHeight = 20;
+constexpr double kViewRowHeight = 20;
 constexpr double kBalanceBlockLimit = 350;
 
-std::string Text(MemTable& t, const char* name) { return t.FieldByName(name).AsString(); }
 
-double GridHeight(int rows) { return (rows + 1) * kRowHeight + rows + 3; }
+double GridHeight(int rows) { return (rows + 1) * kViewRowHeight + rows + 3; }
 
 }  // namespace
 
@@ -31,27 +31,27 @@ void ShowHeaderLabels(program::Program& p) {
   data::Tables& t = p.tables;
   MemTable& a = t.KartMemTable;
   auto hold = a.Hold();
-  f.L1.SetText("ЛИЦЕВОЙ СЧЕТ № " + Text(a, "kod"));
-  f.L2.SetText(Text(a, "name"));
-  f.L3.SetText(Text(a, "adr"));
+  f.L1.SetText("ЛИЦЕВОЙ СЧЕТ № " + ColumnText(a, "kod"));
+  f.L2.SetText(ColumnText(a, "name"));
+  f.L3.SetText(ColumnText(a, "adr"));
 
-  const std::string kont = Text(a, "kont");
+  const std::string kont = ColumnText(a, "kont");
   const auto controller = kont.empty() ? std::nullopt : ReferenceName(t.KontMemTable, "ID", kont);
-  f.L4.SetText("Кол-во проживающих: " + Text(a, "k_chel") + ".  Контролер: " +
+  f.L4.SetText("Кол-во проживающих: " + ColumnText(a, "k_chel") + ".  Контролер: " +
                (controller ? *controller : std::string("Неизвестен!")));
 
   std::string l5;
-  if (const std::string raion = Text(a, "raion"); !raion.empty()) {
+  if (const std::string raion = ColumnText(a, "raion"); !raion.empty()) {
     const auto budget = ReferenceName(t.RaionMemTable, "ID", raion);
     l5 = budget ? "Район: " + *budget + ". " : "Район: Неизвестен! ";
   }
-  if (const std::string raute = Text(a, "raute"); !raute.empty()) {
+  if (const std::string raute = ColumnText(a, "raute"); !raute.empty()) {
     const auto area = ReferenceName(t.routeMemTable, "ID", raute);
     l5 += area ? " Участок: " + *area : " Участок: Неизвестен!";
   }
   f.L5.SetText(l5);
 
-  const std::string phone = Text(a, "n_tel");
+  const std::string phone = ColumnText(a, "n_tel");
   f.L6.SetText(phone.empty() ? "Телефон: Неизвестен!" : "Телефон: " + phone);
 }
 
@@ -80,7 +80,7 @@ void FillServicesGrid(program::Program& p) {
   int n = 0;
   {
     auto hold = rows.Hold();
-    FilterToAccount(rows, Text(p.tables.KartMemTable, "ID"));
+    FilterToAccount(rows, ColumnText(p.tables.KartMemTable, "ID"));
     n = rows.RecordCount();
   }
   if (n > 0) {
@@ -102,7 +102,7 @@ void FillServicesGrid(program::Program& p) {
 void LayOutBalanceAndMeters(program::Program& p) {
   program::TForm1& f = p.form;
   data::Tables& t = p.tables;
-  const std::string id = Text(t.KartMemTable, "ID");
+  const std::string id = ColumnText(t.KartMemTable, "ID");
 
   tv::form::StringGrid& balance = f.StringGrid1;
   balance.SetShowScrollBars(false);

@@ -23,4 +23,12 @@ void AttachFieldKeys(tv::form::Control& field, FieldKeys keys) {
   };
 }
 
+FieldAction FocusTo(tv::form::Edit& field) {
+  return [&field] { tv::form::FocusSelected(field); };
+}
+
+FieldAction FocusTo(tv::form::CheckBox& box) {
+  return [&box] { box.SetFocus(); };
+}
+
 }  // namespace tv::cards

@@ -6,7 +6,9 @@
 
 #include <functional>
 
+#include "platform/form/check_box.h"
 #include "platform/form/control.h"
+#include "platform/form/edit.h"
 
 namespace tv::cards {
 
@@ -17,5 +19,14 @@ struct FieldKeys {
 };
 
 void AttachFieldKeys(tv::form::Control& field, FieldKeys keys);
+
+// The move to a field: the keyboard on it, an edit's whole text selected.
+FieldAction FocusTo(tv::form::Edit& field);
+FieldAction FocusTo(tv::form::CheckBox& box);
+
+// Each key's move after a field's save; next: Enter and Down.
+struct FieldMoves {
+  FieldAction next, up, left, right;
+};
 
 }  // namespace tv::cards

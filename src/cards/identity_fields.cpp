@@ -19,11 +19,6 @@ struct IdentityField {
   const char* dei;  // the chronology's action, followed by the new text
 };
 
-// Each key's move after the save.
-struct Moves {
-  Action next, up, left, right;  // next: Enter and Down
-};
-
 std::string StoredValue(MemTable& identity, const char* column) {
   auto hold = identity.Hold();
   // No row yet: every value reads as empty, so fields left empty write nothing.
@@ -61,7 +56,7 @@ bool SaveIdentity(program::Program& p, const IdentityField& changed) {
   return true;
 }
 
-void Attach(program::Program& p, const IdentityField& identity, const Moves& moves) {
+void Attach(program::Program& p, const IdentityField& identity, const FieldMoves& moves) {
   // A key without a move is left to the field: it does not save either.
   auto save_then = [&p, identity](const Action& move) -> FieldAction {
     if (!move) return {};

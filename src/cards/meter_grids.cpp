@@ -12,14 +12,14 @@ namespace {
 constexpr int kVerificationColumn = 4;
 
 // Readings are stored with a point (or a comma) and shown with two decimals in the workstation's format.
-std::string Reading(const Value& v) {
+std::string ReadingText(const Value& v) {
   const std::optional<double> x = v.AsNumber();
   return x ? os::FormatMoney(*x) : v.AsText();
 }
 
-void MoveTariffLabel(program::TForm1& f) { f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10); }
-
 }  // namespace
+
+void PlaceTariffCaption(program::TForm1& f) { f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10); }
 
 void SGrid(program::Program& p) {
   program::TForm1& f = p.form;
@@ -58,8 +58,8 @@ void SGrid(program::Program& p) {
       if (auto a = after.AsNumber(), b = before.AsNumber(); a && b) difference = os::FormatMoney(*a - *b);
       for (tv::form::StringGrid* g : grids) {
         g->SetCell(0, r, name);
-        g->SetCell(1, r, Reading(before));
-        g->SetCell(2, r, Reading(after));
+        g->SetCell(1, r, ReadingText(before));
+        g->SetCell(2, r, ReadingText(after));
         g->SetCell(3, r, difference);
         g->SetCell(kVerificationColumn, r, deadline.AsString());
       }
@@ -95,7 +95,7 @@ tv::form::CellDrawHandler MeterCellPainter(program::Program& p, tv::form::String
       OwnerDrawnFont(cell);
       cell.align = tv::form::TextAlign::Leading;
     }
-    if (only_with_meters) MoveTariffLabel(p.form);
+    if (only_with_meters) PlaceTariffCaption(p.form);
   };
 }
 

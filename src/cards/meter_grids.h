@@ -10,6 +10,9 @@ namespace tv::cards {
 
 void SGrid(program::Program& p);
 
+// The tariff caption under the service grid StringGrid3, as the grid has grown or shrunk.
+void PlaceTariffCaption(program::TForm1& f);
+
 // Paints the meter rows of `grid` with the texts of `source` (StringGrid9 shows StringGrid2's cells);
 // with only_with_meters, nothing is painted while countsMemTable is empty.
 tv::form::CellDrawHandler MeterCellPainter(program::Program& p, tv::form::StringGrid& source, bool only_with_meters);

@@ -15,8 +15,7 @@ namespace tv::cards {
 
 namespace {
 
-constexpr auto kVerificationTerm = std::chrono::days{2190};
-constexpr const char* kMetered = "д";
+constexpr const char* kMeteredOperation = "д";
 
 // The next meter number of the account: one past the highest it has (numbers that are no whole number
 // count as none).
@@ -42,8 +41,6 @@ void PlaceTariffBlock(program::TForm1& f) {
   f.StringGrid3.SetY(f.Image46.Y() + f.Image46.Height());
   f.StringGrid3.SetWidth(f.StringGrid2.Width());
 }
-
-void PlaceTariffCaption(program::TForm1& f) { f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10); }
 
 }  // namespace
 
@@ -72,7 +69,7 @@ void RegisterMeter(program::Program& p) {
                       {account, key, start, deadline, number, today}});
     Chronicle(p, account, "1", "Регистрация прибора учета");
     if (first)
-      p.runner.ExecSQL({"update " + month.Table("kart") + " set vm_pri = ? where Id = ?", {kMetered, account}});
+      p.runner.ExecSQL({"update " + month.Table("kart") + " set vm_pri = ? where Id = ?", {kMeteredOperation, account}});
   });
   MemTable& meters = t.countsMemTable;
   {
@@ -87,7 +84,7 @@ void RegisterMeter(program::Program& p) {
     meters.Post();
     meters.Last();
   }
-  if (first) SetMeteredMark(p, kMetered);
+  if (first) SetMeteredMark(p, kMeteredOperation);
   SGrid(p);
   f.Image66.SetY(f.StringGrid5.Y() + f.StringGrid5.Height());
   PlaceTariffBlock(f);

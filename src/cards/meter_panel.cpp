@@ -20,16 +20,15 @@ namespace {
 namespace vk = tv::form::vk;
 using tv::form::Edit;
 
-constexpr const char* kDigits = "1234567890,.";
-constexpr double kListHeight = 400;
-constexpr auto kVerificationTerm = std::chrono::days{2190};
+constexpr const char* kMeterDigits = "1234567890,.";
+constexpr double kMeterListHeight = 400;
 
 std::string VerificationDefault() {
   return os::FormatShortDate(std::chrono::sys_days{os::Today()} + kVerificationTerm);
 }
 
 // A reading as the operator typed it, read with either separator; throws for anything else.
-double Reading(const std::string& text) {
+double TypedReading(const std::string& text) {
   const auto n = ParseDecimal(text);
   if (!n) throw std::runtime_error("\"" + text + "\" не является числом");
   return *n;
@@ -45,7 +44,7 @@ std::string ReadingDate(program::Program& p) {
 }
 
 void OpenList(program::Program& p, Edit& field, MemTable& book, const char* column, const char* code) {
-  OpenPanelList(p, p.form.Image77, p.form.ListBox2, field, ColumnTexts(book, column), code, kListHeight);
+  OpenPanelList(p, p.form.Image77, p.form.ListBox2, field, ColumnTexts(book, column), code, kMeterListHeight);
 }
 
 // A reference field moves on with a text and opens its list without one.
@@ -157,8 +156,8 @@ void SaveMeter(program::Program& p) {
     auto hold = meters.Hold();
     if (!meters.Active() || meters.IsEmpty()) return;
   }
-  const double current = Reading(f.Edit32.Text());
-  const double previous = Reading(f.Edit31.Text());
+  const double current = TypedReading(f.Edit32.Text());
+  const double previous = TypedReading(f.Edit31.Text());
   bool last = false;
   {
     auto hold = meters.Hold();
@@ -195,7 +194,7 @@ void SaveMeter(program::Program& p) {
 void AttachMeterFields(program::Program& p) {
   program::TForm1& f = p.form;
   data::Tables& t = p.tables;
-  for (Edit* e : {&f.Edit29, &f.Edit30, &f.Edit31, &f.Edit32}) e->SetFilterChar(kDigits);
+  for (Edit* e : {&f.Edit29, &f.Edit30, &f.Edit31, &f.Edit32}) e->SetFilterChar(kMeterDigits);
   AttachFieldKeys(f.Edit24, {.down = To(f.Edit25), .enter = ToOrList(p, f.Edit24, f.Edit25, t.pribuchMemTable, "prib", "1")});
   AttachFieldKeys(f.Edit25, {.down = To(f.Edit26), .up = To(f.Edit24),
                              .enter = ToOrList(p, f.Edit25, f.Edit26, t.model_priborMemTable, "name", "2")});

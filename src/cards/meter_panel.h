@@ -4,9 +4,14 @@
 // panel), so the operator walks the account's meters in grid order. A current reading below the previous
 // one is refused and nothing is written. Event thread.
 
+#include <chrono>
+
 #include "program/program.h"
 
 namespace tv::cards {
+
+// How long a meter's verification holds: six years.
+inline constexpr auto kVerificationTerm = std::chrono::days{2190};
 
 // The fields' key handlers and accepted characters; once, at installation.
 void AttachMeterFields(program::Program& p);

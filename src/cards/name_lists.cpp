@@ -9,8 +9,6 @@
 namespace tv::cards {
 namespace {
 
-constexpr ListCap kStreetCap{20, 400};
-
 // The norm's value as the legal panel shows it: the shortest form, with the workstation's separator.
 std::string ShortestValue(double value) {
   char buf[32];

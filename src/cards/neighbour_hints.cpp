@@ -14,7 +14,7 @@ namespace tv::cards {
 
 namespace {
 
-constexpr std::string_view kMetered = "д";
+constexpr std::string_view kMeteredHint = "д";
 constexpr std::string_view kSixEmptyMonths = "0,0,0,0,0,0,";
 constexpr std::string_view kPerResident = "1";
 constexpr std::string_view kNotPerResident = "0";
@@ -160,7 +160,7 @@ std::vector<Suggestion> MissingAmongNeighbours(const std::vector<std::string>& t
 }
 
 bool SuspectedConsumption(std::string_view vm_pri, std::string_view graf) {
-  if (vm_pri != kMetered) return false;
+  if (vm_pri != kMeteredHint) return false;
   if (graf.ends_with(kSixEmptyMonths)) return true;
   return ConsumptionTrend(graf.empty() ? kEmptyHistory : graf) < 0;
 }

@@ -11,11 +11,11 @@ namespace tv::cards {
 
 namespace vk = tv::form::vk;
 
-constexpr double kItemHeight = 20;
+constexpr double kPanelItemHeight = 20;
 
 void OpenPanelList(program::Program& p, tv::form::Image& frame, tv::form::ListBox& list, const tv::form::Edit& field,
                    std::vector<std::string> items, const std::string& code, double max_height) {
-  const double height = std::min(max_height, kItemHeight * static_cast<double>(items.size()));
+  const double height = std::min(max_height, kPanelItemHeight * static_cast<double>(items.size()));
   list.SetItems(std::move(items));
   p.g.ListB2 = code;
   // The field's block lies in the panel, the field in its block.
@@ -33,6 +33,8 @@ std::string RowText(MemTable& table, const char* column) {
   if (!table.Active() || table.IsEmpty()) return {};
   return table.FieldByName(column).AsString();
 }
+
+std::string ColumnText(MemTable& table, const char* column) { return table.FieldByName(column).AsString(); }
 
 std::string Replaced(std::string text, char from, char to) {
   for (char& c : text)

@@ -16,8 +16,13 @@ namespace tv::cards {
 void OpenPanelList(program::Program& p, tv::form::Image& frame, tv::form::ListBox& list, const tv::form::Edit& field,
                    std::vector<std::string> items, const std::string& code, double max_height);
 
+// The account kind (`UF`) of a legal entity.
+inline constexpr const char* kLegalEntity = "Юр. Лицо";
+
 // The column's text in the current row of the table, or empty with no row.
 std::string RowText(MemTable& table, const char* column);
+// The column's text in the current row of a table that has one.
+std::string ColumnText(MemTable& table, const char* column);
 
 // text with every `from` turned into `to`.
 std::string Replaced(std::string text, char from, char to);

@@ -12,7 +12,7 @@ namespace vk = tv::form::vk;
 
 namespace {
 
-constexpr double kItemHeight = 20;
+constexpr double kPickItemHeight = 20;
 constexpr double kItemInset = 5;
 constexpr std::string_view kStreetMark = "ул.";
 
@@ -58,7 +58,7 @@ bool PickLists::Open(tv::form::ListBox& list, const tv::form::Edit& field, std::
   if (items.empty()) return false;
   tv::form::Image* panel = PanelOf(list);
   const int count = static_cast<int>(items.size());
-  double height = kItemHeight * count;
+  double height = kPickItemHeight * count;
   if (cap.limit > 0 && count > cap.limit) height = cap.height;
   // As wide as its field, or wider where an item would otherwise be cut (norms with their long names).
   double width = field.Width();
@@ -67,7 +67,7 @@ bool PickLists::Open(tv::form::ListBox& list, const tv::form::Edit& field, std::
   }
   list.SetItems(std::move(items));
   list.SetFontColor(tv::form::colors::LightCyan);
-  list.SetItemHeight(kItemHeight);
+  list.SetItemHeight(kPickItemHeight);
   list.SetItemWidth(width - kItemInset);
   if (panel) {
     // Directly under the field, in the coordinates of the panel's parent.

@@ -40,6 +40,8 @@ struct ListCap {
   int limit = 0;  // 0: no cap
   double height = 0;
 };
+// The street lists' cap.
+inline constexpr ListCap kStreetCap{20, 400};
 
 struct PickTarget {
   std::string code;                     // the code in listB

@@ -10,7 +10,6 @@ namespace {
 // Caps of the lists' heights: reference books of people and places, then kinds and norms.
 constexpr ListCap kBookCap{15, 300};
 constexpr ListCap kKindsCap{10, 200};
-constexpr ListCap kStreetCap{20, 400};
 
 FieldAction Toggle(tv::form::CheckBox& box, tv::form::CheckBox& other, FieldAction then) {
   return [&box, &other, then = std::move(then)] {

@@ -5,6 +5,7 @@
 #include "billing/charge_run.h"
 #include "cards/card_write.h"
 #include "cards/field_keys.h"
+#include "cards/meter_grids.h"
 #include "cards/nach.h"
 #include "cards/panel_fields.h"
 #include "cards/reference_name.h"
@@ -17,10 +18,10 @@ namespace {
 
 using tv::form::Edit;
 
-constexpr const char* kDigits = "1234567890.,";
-constexpr double kListHeight = 200;
+constexpr const char* kServiceDigits = "1234567890.,";
+constexpr double kServiceListHeight = 200;
 constexpr int kLongList = 10;
-constexpr double kRowHeight = 20;
+constexpr double kServiceRowHeight = 20;
 constexpr const char* kKeyFormat = "hhmmsszzzddmmyy";
 constexpr const char* kPositiveBalance = "Для удаления услуги входящее сальдо должно быть нулевым.";
 constexpr const char* kNoNorm = "Услуга не выбрана из справочника: строка не сохранена.";
@@ -47,8 +48,6 @@ void Leave(program::Program& p) {
   p.form.Image81.Show();
 }
 
-void PlaceTariffCaption(program::TForm1& f) { f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10); }
-
 void Headers(tv::form::StringGrid& grid) {
   grid.SetCell(0, 0, "Услуга");
   grid.SetCell(1, 0, "Коиф.");
@@ -72,7 +71,7 @@ void SizeServiceGrids(program::Program& p) {
   }
   for (tv::form::StringGrid* g : {&f.StringGrid3, &f.StringGrid6}) {
     g->SetRowCount(n + 1);
-    g->SetHeight((n + 1) * kRowHeight + 10);
+    g->SetHeight((n + 1) * kServiceRowHeight + 10);
   }
   f.Label35.SetText("ТАРИФ/НОРМА НАЙДЕНО " + std::to_string(n));
   f.Image86.SetY(f.StringGrid6.Y() + f.StringGrid6.Height());
@@ -88,7 +87,7 @@ void OpenNormList(program::Program& p) {
   // A stored row keeps its charge kind: only norms of that kind are offered.
   for (size_t r = 0; r < names.size(); ++r)
     if (kind.empty() || (r < kinds.size() && kinds[r] == kind)) items.push_back(names[r]);
-  const double height = items.size() >= kLongList ? kListHeight : kRowHeight * static_cast<double>(items.size());
+  const double height = items.size() >= kLongList ? kServiceListHeight : kServiceRowHeight * static_cast<double>(items.size());
   OpenPanelList(p, p.form.Image97, p.form.ListBox3, p.form.Edit34, std::move(items), "4", height);
 }
 
@@ -101,7 +100,7 @@ void OpenMeterList(program::Program& p) {
     tv::form::FocusSelected(p.form.Edit39);
     return;
   }
-  const double height = items.size() >= kLongList ? kListHeight : kRowHeight * static_cast<double>(items.size());
+  const double height = items.size() >= kLongList ? kServiceListHeight : kServiceRowHeight * static_cast<double>(items.size());
   OpenPanelList(p, p.form.Image97, p.form.ListBox3, p.form.Edit38, std::move(items), "5", height);
 }
 
@@ -393,7 +392,7 @@ void DeleteService(program::Program& p) {
 
 void AttachServiceFields(program::Program& p) {
   program::TForm1& f = p.form;
-  for (Edit* e : {&f.Edit39, &f.Edit40, &f.Edit41}) e->SetFilterChar(kDigits);
+  for (Edit* e : {&f.Edit39, &f.Edit40, &f.Edit41}) e->SetFilterChar(kServiceDigits);
   auto leave = [&p] { Leave(p); };
   auto norm = [&p] {
     if (p.form.Edit34.Text().empty())

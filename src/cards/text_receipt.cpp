@@ -40,11 +40,9 @@ std::string Right(const std::string& value, size_t n) {
   return std::string(n - s.size(), ' ') + value;
 }
 
-std::string Money(double amount) { return os::FormatMoney(amount); }
-
 std::string Dashes(int n) { return std::string(n, '-'); }
 
-double Reading(const std::string& text) {
+double LenientNumber(const std::string& text) {
   std::string s = text;
   for (char& c : s)
     if (c == ',') c = '.';
@@ -65,13 +63,13 @@ void PutPayments(std::vector<std::string>& lines, size_t first_row, const std::v
   size_t i = first_row;
   for (const ReceiptPayment& pay : payments) {
     std::string& l = line(i++);
-    l = Left(l, kPaymentColumn) + pay.date + " |" + Right(Money(pay.amount), 9);
+    l = Left(l, kPaymentColumn) + pay.date + " |" + Right(os::FormatMoney(pay.amount), 9);
     total += pay.amount;
   }
   std::string& rule = line(i++);
   rule = Left(rule, kPaymentColumn - 1) + "------------|----------";
   std::string& sum = line(i++);
-  sum = Left(sum, kPaymentColumn) + "ИТОГО:     |" + Right(Money(total), 9);
+  sum = Left(sum, kPaymentColumn) + "ИТОГО:     |" + Right(os::FormatMoney(total), 9);
   std::string& end = line(i);
   end = Left(end, kPaymentColumn - 1) + "-----------------------";
 }
@@ -95,16 +93,16 @@ std::vector<std::string> ReceiptCopy(const ReceiptData& d) {
   double opening = 0, tariff = 0, charged = 0, due = 0;
   for (const ReceiptChargeLine& c : d.charges) {
     const double charge = c.charge.value_or(0);
-    lines.push_back(Left(c.name, 20) + "|" + Right(Money(c.opening), 13) + "|" + Right(Money(c.tariff), 7) + "|" +
-                    Right(Money(charge), 11) + "|" + Right(Money(c.opening + charge), 10));
+    lines.push_back(Left(c.name, 20) + "|" + Right(os::FormatMoney(c.opening), 13) + "|" + Right(os::FormatMoney(c.tariff), 7) + "|" +
+                    Right(os::FormatMoney(charge), 11) + "|" + Right(os::FormatMoney(c.opening + charge), 10));
     opening += c.opening;
     tariff += c.tariff;
     charged += charge;
     due += c.opening + charge;
   }
   lines.push_back("--------------------|-------------|-------|-----------|----------");
-  lines.push_back(Left("ИТОГО:", 20) + "|" + Right(Money(opening), 13) + "|" + Right(Money(tariff), 7) + "|" +
-                  Right(Money(charged), 11) + "|" + Right(Money(due), 10));
+  lines.push_back(Left("ИТОГО:", 20) + "|" + Right(os::FormatMoney(opening), 13) + "|" + Right(os::FormatMoney(tariff), 7) + "|" +
+                  Right(os::FormatMoney(charged), 11) + "|" + Right(os::FormatMoney(due), 10));
   lines.push_back(Dashes(kTableWidth));
   lines.push_back("");
 
@@ -115,13 +113,13 @@ std::vector<std::string> ReceiptCopy(const ReceiptData& d) {
     lines.push_back("-------------|----------|-----------|----------|-----------------");
     for (const ReceiptMeterLine& m : d.meters)
       lines.push_back(Left(m.kind, 13) + "|" + Right(m.previous, 10) + "|" + Right(m.current, 11) + "|" +
-                      Right(os::FormatFloat("0", Reading(m.current) - Reading(m.previous)), 10) + "|" +
+                      Right(os::FormatFloat("0", LenientNumber(m.current) - LenientNumber(m.previous)), 10) + "|" +
                       Right(m.verified_until, 14));
     lines.push_back(Dashes(kTableWidth));
   }
   lines.push_back("");
-  lines.push_back(d.closing < 0 ? "Переплата на конец периода: " + Money(d.closing)
-                                : "Задолженность на конец периода: " + Money(d.closing));
+  lines.push_back(d.closing < 0 ? "Переплата на конец периода: " + os::FormatMoney(d.closing)
+                                : "Задолженность на конец периода: " + os::FormatMoney(d.closing));
   lines.push_back("");
   lines.push_back("");
   lines.push_back(d.signature);
@@ -147,14 +145,14 @@ std::string Coefficient(const std::string& koif, ReceiptCaller caller) {
   std::string s = koif;
   if (caller == ReceiptCaller::PrintMenu) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", Reading(koif));
+    std::snprintf(buffer, sizeof buffer, "%.15g", LenientNumber(koif));
     s = buffer;
   }
   std::replace(s.begin(), s.end(), '.', ',');
   return s;
 }
 
-double KindOrder(const std::string& pr_nach) { return Reading(pr_nach); }
+double KindOrder(const std::string& pr_nach) { return LenientNumber(pr_nach); }
 
 // Every visible record of a table restricted to the account.
 std::vector<int> AllRecords(const MemTable& t) {
@@ -171,8 +169,8 @@ void FillReceiptRows(ReceiptData& d, ReceiptBooks books, const ReceiptRows& rows
     for (int rec : rows.service_recs) {
       const std::string kod = services.Text(rec, 0);
       const std::string name = ReferenceName(books.udob, "kod", kod).value_or("");
-      const double norm = Reading(ReferenceName(books.udob, "kod", kod, "norm").value_or(""));
-      d.services += name + " (" + Money(norm) + "m³*" + Coefficient(services.Text(rec, 1), caller) + "), ";
+      const double norm = LenientNumber(ReferenceName(books.udob, "kod", kod, "norm").value_or(""));
+      d.services += name + " (" + os::FormatMoney(norm) + "m³*" + Coefficient(services.Text(rec, 1), caller) + "), ";
     }
   }
   // The charge of each kind, then the balance rows in the order of their kinds.
@@ -191,7 +189,7 @@ void FillReceiptRows(ReceiptData& d, ReceiptBooks books, const ReceiptRows& rows
       ReceiptChargeLine line;
       line.name = ReferenceName(books.vid_nachis, "id", kind).value_or("");
       line.opening = saldo.Number(rec, 1);
-      line.tariff = Reading(ReferenceName(books.tarif, "kod", saldo.Text(rec, 2), "tarif").value_or(""));
+      line.tariff = LenientNumber(ReferenceName(books.tarif, "kod", saldo.Text(rec, 2), "tarif").value_or(""));
       for (const auto& [k, sum] : charges)
         if (k == kind) {
           line.charge = sum;

@@ -18,12 +18,6 @@ constexpr int kActList = 17, kBillList = 25, kInvoiceList = 20, kMeterList = 17;
 std::string Amount(double v) { return os::FormatFloat("0.00", v); }
 std::string Quantity(double v) { return os::FormatFloat("0.000", v); }
 
-std::string MonthTitle(const data::PeriodCode& m) {
-  return os::FormatDateTime("mmmm yyyy", std::chrono::year_month_day{std::chrono::year(m.Year()),
-                                                                     std::chrono::month(static_cast<unsigned>(m.Month())),
-                                                                     std::chrono::day(1)});
-}
-
 void Put(Worksheet& s, int row, int col, const std::string& text, int align = 0) {
   s.Cells(row, col) = text;
   if (align) s.Cells(row, col).HorizontalAlignment(align);

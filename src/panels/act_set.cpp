@@ -2,11 +2,10 @@
 
 #include <optional>
 
+#include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 
 namespace tv::panels {
-
-namespace {
 
 using std::chrono::year_month_day;
 
@@ -16,7 +15,9 @@ std::string MonthTitle(const data::PeriodCode& m) {
                                                        std::chrono::day(1)});
 }
 
-std::string Field(MemTable& t, const char* name) { return t.FieldByName(name).AsString(); }
+namespace {
+
+using cards::ColumnText;
 
 // Service of the charge's kind, its norm, the norm's tariff: the price without tax, or none.
 std::optional<double> Tariff(data::AccountMonth& m, const std::string& kind) {
@@ -54,7 +55,7 @@ std::vector<ActMonth> ActMonths(const data::AccountMonths& months, MemTable& kin
     ActMonth month{m->month, {}, {}};
     MemTable& nach = m->nach;
     for (nach.First(); !nach.Eof(); nach.Next()) {
-      const std::string kind = Field(nach, "pr_nach");
+      const std::string kind = ColumnText(nach, "pr_nach");
       const std::string name = cards::ReferenceName(kinds, "id", kind).value_or("");
       const auto tnds = Tariff(*m, kind);
       if (!tnds)
@@ -64,9 +65,9 @@ std::vector<ActMonth> ActMonths(const data::AccountMonths& months, MemTable& kin
     }
     MemTable& counts = m->counts;
     for (counts.First(); !counts.Eof(); counts.Next())
-      month.meters.push_back({cards::ReferenceName(meter_kinds, "id", Field(counts, "pr_count"), "prib").value_or(""),
-                              Field(counts, "vm_dk"), Field(counts, "data_pokk"),
-                              Reading(m->month, Field(counts, "vm_pokn")), Reading(m->month, Field(counts, "vm_pokk"))});
+      month.meters.push_back({cards::ReferenceName(meter_kinds, "id", ColumnText(counts, "pr_count"), "prib").value_or(""),
+                              ColumnText(counts, "vm_dk"), ColumnText(counts, "data_pokk"),
+                              Reading(m->month, ColumnText(counts, "vm_pokn")), Reading(m->month, ColumnText(counts, "vm_pokk"))});
     set.push_back(std::move(month));
   }
   return set;

@@ -63,6 +63,9 @@ struct ActSet {
   ActCustomer customer;
 };
 
+// The month as the set's documents title it: "Март 2025".
+std::string MonthTitle(const data::PeriodCode& m);
+
 // The date of the set's documents: the last day of the selected month once it is over, else today.
 std::chrono::year_month_day ActDocumentDate(const data::PeriodCode& selected, os::DateTime now);
 

@@ -1,5 +1,6 @@
 #include "panels/act_set_print.h"
 
+#include "cards/panel_fields.h"
 #include "data/account_months.h"
 #include "data/selected_month.h"
 #include "panels/act_number.h"
@@ -12,36 +13,33 @@ namespace {
 
 constexpr const char* kDocumentsBusy = "Идет печать документов, дождитесь ее окончания";
 
-std::string Field(MemTable& t, const char* name) {
-  if (!t.Active() || t.IsEmpty()) return {};
-  return t.FieldByName(name).AsString();
-}
+using cards::RowText;
 
 ActSupplier Supplier(MemTable& last) {
   auto hold = last.Hold();
   if (last.Active() && !last.IsEmpty()) last.First();
-  return {Field(last, "pred"),  Field(last, "inn"),  Field(last, "kpp"),   Field(last, "adresall"),
-          Field(last, "telur"), Field(last, "rc"),   Field(last, "bank"),  Field(last, "bik"),
-          Field(last, "kcoun"), Field(last, "dir"),  Field(last, "fiodir"), Field(last, "gbuh")};
+  return {RowText(last, "pred"),  RowText(last, "inn"),  RowText(last, "kpp"),   RowText(last, "adresall"),
+          RowText(last, "telur"), RowText(last, "rc"),   RowText(last, "bank"),  RowText(last, "bik"),
+          RowText(last, "kcoun"), RowText(last, "dir"),  RowText(last, "fiodir"), RowText(last, "gbuh")};
 }
 
 ActCustomer Customer(MemTable& kart) {
   auto hold = kart.Hold();
-  return {Field(kart, "Uname"), Field(kart, "Unameall"), Field(kart, "name"), Field(kart, "inn"),
-          Field(kart, "kpp"),   Field(kart, "Uadres"),   Field(kart, "adr"),  Field(kart, "n_tel"),
-          Field(kart, "rc"),    Field(kart, "bank"),     Field(kart, "dog")};
+  return {RowText(kart, "Uname"), RowText(kart, "Unameall"), RowText(kart, "name"), RowText(kart, "inn"),
+          RowText(kart, "kpp"),   RowText(kart, "Uadres"),   RowText(kart, "adr"),  RowText(kart, "n_tel"),
+          RowText(kart, "rc"),    RowText(kart, "bank"),     RowText(kart, "dog")};
 }
 
 std::string AccountId(MemTable& kart) {
   auto hold = kart.Hold();
-  return Field(kart, "ID");
+  return RowText(kart, "ID");
 }
 
 // The number the panel offered: the requisites' aktnum as it stands in memory.
 std::string Offered(MemTable& last) {
   auto hold = last.Hold();
   if (last.Active() && !last.IsEmpty()) last.First();
-  return Field(last, "aktnum");
+  return RowText(last, "aktnum");
 }
 
 void KeepNext(program::Program& p, int number) {

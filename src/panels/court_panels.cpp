@@ -108,7 +108,7 @@ void OpenAct(program::Program& p) {
   FocusSelected(f.Edit60);
 }
 
-void AddBlocks(program::Program& p, dispatch::Dispatcher& d) {
+void AddCourtBlocks(program::Program& p, dispatch::Dispatcher& d) {
   auto at = [&p](const char* code) { return [&p, code] { return dispatch::CardShown(p) && p.g.focKart == code; }; };
   program::TForm1& f = p.form;
   d.form_blocks.Add(FormKeySlot::DocumentDialogs, {"card: Enter on 613 opens the pre-court claim", vk::Enter,
@@ -200,7 +200,7 @@ void AttachHandOver(program::Program& p, Edit& field, tv::form::Image& panel, co
   };
 }
 
-void AttachFields(program::Program& p) {
+void AttachCourtFields(program::Program& p) {
   program::TForm1& f = p.form;
   AttachSteps(p, f.Edit96, {{vk::Down, &f.Edit97, true}, {vk::Enter, &f.Edit97, true}});
   AttachSteps(p, f.Edit97,
@@ -238,8 +238,8 @@ std::string CardDebt(program::Program& p) {
 }
 
 void AttachCourtPanels(program::Program& p, dispatch::Dispatcher& keys) {
-  AddBlocks(p, keys);
-  AttachFields(p);
+  AddCourtBlocks(p, keys);
+  AttachCourtFields(p);
 }
 
 }  // namespace tv::panels

@@ -26,16 +26,7 @@ constexpr cards::ListCap kKindsCap{10, 200};
 constexpr cards::ListCap kPeopleCap{15, 300};
 constexpr cards::ListCap kNoCap{};
 
-Action To(tv::form::Edit& field) {
-  return [&field] {
-    field.SetFocus();
-    field.SelectAll();
-  };
-}
-
-Action To(tv::form::CheckBox& box) {
-  return [&box] { box.SetFocus(); };
-}
+using cards::FocusTo;
 
 // The keyboard leaves the fields for the panel's menu: its first item highlighted, keys on the message line.
 Action ToMenu(program::Program& p, tv::form::Image& first_item) {
@@ -69,9 +60,9 @@ Action NameList(cards::PickLists& lists, tv::form::ListBox& list, tv::form::Edit
 // period is set.
 FieldKeys PeriodKeys(program::Program& p, tv::form::Edit& field, PeriodField kind, tv::form::Edit& next,
                      const Action& menu) {
-  return {.down = AfterPeriod(p, field, kind, To(next)),
+  return {.down = AfterPeriod(p, field, kind, FocusTo(next)),
           .right = AfterPeriod(p, field, kind, menu),
-          .enter = AfterPeriod(p, field, kind, To(next))};
+          .enter = AfterPeriod(p, field, kind, FocusTo(next))};
 }
 
 void AttachLegal(program::Program& p, cards::PickLists& lists) {
@@ -81,13 +72,13 @@ void AttachLegal(program::Program& p, cards::PickLists& lists) {
   auto names = [&lists, &f](tv::form::Edit& field, const MemTable& book, const char* code, cards::ListCap cap,
                             NormItems norms = {}) { return NameList(lists, f.ListBox5, field, book, code, cap, norms); };
   Attach(f.Edit64, PeriodKeys(p, f.Edit64, PeriodField::Legal, f.Edit61, menu));
-  Attach(f.Edit61, {To(f.Edit62), To(f.Edit64), menu, {}, names(f.Edit61, t.RaionMemTable, "e16", kNoCap)});
-  Attach(f.Edit62, {To(f.Edit63), To(f.Edit61), menu, {}, names(f.Edit62, t.NPMemTable, "e17", kNoCap)});
-  Attach(f.Edit63, {To(f.Edit65), To(f.Edit62), menu, {}, [&p, &lists] {
+  Attach(f.Edit61, {FocusTo(f.Edit62), FocusTo(f.Edit64), menu, {}, names(f.Edit61, t.RaionMemTable, "e16", kNoCap)});
+  Attach(f.Edit62, {FocusTo(f.Edit63), FocusTo(f.Edit61), menu, {}, names(f.Edit62, t.NPMemTable, "e17", kNoCap)});
+  Attach(f.Edit63, {FocusTo(f.Edit65), FocusTo(f.Edit62), menu, {}, [&p, &lists] {
                       OpenStreetList(p, lists, p.form.ListBox5, p.form.Edit63, p.form.Edit62, "e18", false);
                     }});
-  Attach(f.Edit65, {To(f.Edit66), To(f.Edit63), menu, {}, names(f.Edit65, t.vid_nachisMemTable, "e19", kKindsCap)});
-  Attach(f.Edit66, {menu, To(f.Edit65), menu, {}, names(f.Edit66, t.udobMemTable, "e20", kKindsCap, {true, {}})});
+  Attach(f.Edit65, {FocusTo(f.Edit66), FocusTo(f.Edit63), menu, {}, names(f.Edit65, t.vid_nachisMemTable, "e19", kKindsCap)});
+  Attach(f.Edit66, {menu, FocusTo(f.Edit65), menu, {}, names(f.Edit66, t.udobMemTable, "e20", kKindsCap, {true, {}})});
 }
 
 void AttachIndividuals(program::Program& p, cards::PickLists& lists) {
@@ -97,19 +88,19 @@ void AttachIndividuals(program::Program& p, cards::PickLists& lists) {
   auto names = [&lists, &f](tv::form::Edit& field, const MemTable& book, const char* code, cards::ListCap cap,
                             NormItems norms = {}) { return NameList(lists, f.ListBox6, field, book, code, cap, norms); };
   Attach(f.Edit71, PeriodKeys(p, f.Edit71, PeriodField::Individuals, f.Edit68, menu));
-  Attach(f.Edit68, {To(f.Edit90), To(f.Edit71), menu, {}, names(f.Edit68, t.routeMemTable, "e21", kPeopleCap)});
-  Attach(f.Edit90, {To(f.Edit69), To(f.Edit68), menu, {}, names(f.Edit90, t.KontMemTable, "ef12", kPeopleCap)});
-  Attach(f.Edit69, {To(f.Edit70), To(f.Edit90), menu, {}, names(f.Edit69, t.NPMemTable, "e22", kNoCap)});
-  Attach(f.Edit70, {To(f.Edit78), To(f.Edit69), menu, {}, [&p, &lists] {
+  Attach(f.Edit68, {FocusTo(f.Edit90), FocusTo(f.Edit71), menu, {}, names(f.Edit68, t.routeMemTable, "e21", kPeopleCap)});
+  Attach(f.Edit90, {FocusTo(f.Edit69), FocusTo(f.Edit68), menu, {}, names(f.Edit90, t.KontMemTable, "ef12", kPeopleCap)});
+  Attach(f.Edit69, {FocusTo(f.Edit70), FocusTo(f.Edit90), menu, {}, names(f.Edit69, t.NPMemTable, "e22", kNoCap)});
+  Attach(f.Edit70, {FocusTo(f.Edit78), FocusTo(f.Edit69), menu, {}, [&p, &lists] {
                       OpenStreetList(p, lists, p.form.ListBox6, p.form.Edit70, p.form.Edit69, "e23", true);
                     }});
-  Attach(f.Edit78, {To(f.Edit72), To(f.Edit70), menu, {}, To(f.Edit72)});
-  Attach(f.Edit72, {To(f.Edit73), To(f.Edit78), menu, {}, names(f.Edit72, t.vid_nachisMemTable, "e24", kKindsCap)});
+  Attach(f.Edit78, {FocusTo(f.Edit72), FocusTo(f.Edit70), menu, {}, FocusTo(f.Edit72)});
+  Attach(f.Edit72, {FocusTo(f.Edit73), FocusTo(f.Edit78), menu, {}, names(f.Edit72, t.vid_nachisMemTable, "e24", kKindsCap)});
   Attach(f.Edit73,
-         {To(f.Edit145), To(f.Edit72), menu, {}, names(f.Edit73, t.udobMemTable, "e25", kKindsCap, {true, "0.00"})});
-  Attach(f.Edit145, {To(f.CheckBox8), To(f.Edit73), menu, {}, To(f.CheckBox8)});
-  Attach(f.CheckBox8, {To(f.CheckBox9), To(f.Edit145), To(f.CheckBox9), {}, Toggle(f.CheckBox8, f.CheckBox9)});
-  Attach(f.CheckBox9, {menu, To(f.CheckBox8), menu, To(f.CheckBox8), Toggle(f.CheckBox9, f.CheckBox8)});
+         {FocusTo(f.Edit145), FocusTo(f.Edit72), menu, {}, names(f.Edit73, t.udobMemTable, "e25", kKindsCap, {true, "0.00"})});
+  Attach(f.Edit145, {FocusTo(f.CheckBox8), FocusTo(f.Edit73), menu, {}, FocusTo(f.CheckBox8)});
+  Attach(f.CheckBox8, {FocusTo(f.CheckBox9), FocusTo(f.Edit145), FocusTo(f.CheckBox9), {}, Toggle(f.CheckBox8, f.CheckBox9)});
+  Attach(f.CheckBox9, {menu, FocusTo(f.CheckBox8), menu, FocusTo(f.CheckBox8), Toggle(f.CheckBox9, f.CheckBox8)});
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using tv::form::Edit;
 // Highlights of the items the fields lead to: the first item and the last one of the second column.
 constexpr const char* kFirstItem = "610";
 constexpr const char* kLastItem = "619";
-constexpr const char* kFields = "61";
+constexpr const char* kPeriodFields = "61";
 
 // The card's month: the current period row, an older month when the card shows one.
 std::string CardMonthText(program::Program& p) {
@@ -55,7 +55,7 @@ std::optional<std::chrono::year_month_day> PrintPeriodMonth(const std::string& t
 void AttachPrintPeriods(program::Program& p) {
   program::TForm1& f = p.form;
   f.Edit58.OnKeyDown = [&p, &f](tv::form::Control&, int& key, char32_t& ch, unsigned) {
-    if (p.g.focKart != kFields || (key != vk::Enter && key != vk::Down && key != vk::Up)) return;
+    if (p.g.focKart != kPeriodFields || (key != vk::Enter && key != vk::Down && key != vk::Up)) return;
     if (!Check(p, f.Edit58)) return;
     if (key == vk::Up) {
       ToItem(p, kLastItem, f.Image142);
@@ -66,7 +66,7 @@ void AttachPrintPeriods(program::Program& p) {
     Clamp(p, f.Edit58);
   };
   f.Edit57.OnKeyDown = [&p, &f](tv::form::Control&, int& key, char32_t& ch, unsigned) {
-    if (p.g.focKart != kFields || (key != vk::Enter && key != vk::Down && key != vk::Up)) return;
+    if (p.g.focKart != kPeriodFields || (key != vk::Enter && key != vk::Down && key != vk::Up)) return;
     if (!Check(p, f.Edit57)) return;
     if (key == vk::Up) {
       tv::form::FocusSelected(f.Edit58);

@@ -20,7 +20,7 @@ using cards::ReferenceRow;
 
 namespace {
 
-constexpr const char* kFields = "411";
+constexpr const char* kReassignmentFields = "411";
 constexpr cards::ListCap kListCap{15, 300};
 
 constexpr const char* kNoNewValue = "Не указано ни одного нового значения";
@@ -155,7 +155,7 @@ struct Panel {
   }
 
   void BackTo(tv::form::Edit& field) {
-    p.g.focus = kFields;
+    p.g.focus = kReassignmentFields;
     p.form.Image270.Hide();
     tv::form::FocusSelected(field);
   }
@@ -192,10 +192,7 @@ struct Panel {
 };
 
 using cards::FieldAction;
-
-FieldAction To(tv::form::Edit& field) {
-  return [&field] { tv::form::FocusSelected(field); };
-}
+using cards::FocusTo;
 
 }  // namespace
 
@@ -216,30 +213,30 @@ void AttachReassignmentPanel(program::Program& p, dispatch::Dispatcher& keys, ca
   };
   const FieldAction run = [panel] { panel->ToRun(); };
   using cards::AttachFieldKeys;
-  AttachFieldKeys(f.Edit83, {.down = To(f.Edit80), .right = To(f.Edit84), .enter = names(f.Edit83, t.KontMemTable, "e12")});
-  AttachFieldKeys(f.Edit80, {.down = To(f.Edit81), .up = To(f.Edit83), .right = To(f.Edit85),
+  AttachFieldKeys(f.Edit83, {.down = FocusTo(f.Edit80), .right = FocusTo(f.Edit84), .enter = names(f.Edit83, t.KontMemTable, "e12")});
+  AttachFieldKeys(f.Edit80, {.down = FocusTo(f.Edit81), .up = FocusTo(f.Edit83), .right = FocusTo(f.Edit85),
                              .enter = names(f.Edit80, t.routeMemTable, "el21")});
-  AttachFieldKeys(f.Edit81, {.down = To(f.Edit82), .up = To(f.Edit80), .right = To(f.Edit86),
+  AttachFieldKeys(f.Edit81, {.down = FocusTo(f.Edit82), .up = FocusTo(f.Edit80), .right = FocusTo(f.Edit86),
                              .enter = names(f.Edit81, t.NPMemTable, "el22")});
-  AttachFieldKeys(f.Edit82, {.down = To(f.Edit88), .up = To(f.Edit81), .right = To(f.Edit87),
+  AttachFieldKeys(f.Edit82, {.down = FocusTo(f.Edit88), .up = FocusTo(f.Edit81), .right = FocusTo(f.Edit87),
                              .enter = streets(f.Edit82, f.Edit81, "el23")});
-  AttachFieldKeys(f.Edit88, {.down = run, .up = To(f.Edit82), .right = To(f.Edit89), .enter = run});
-  AttachFieldKeys(f.Edit84, {.down = To(f.Edit85), .left = To(f.Edit83), .enter = names(f.Edit84, t.KontMemTable, "er12")});
-  AttachFieldKeys(f.Edit85, {.down = To(f.Edit86), .up = To(f.Edit84), .right = To(f.Edit85), .left = To(f.Edit80),
+  AttachFieldKeys(f.Edit88, {.down = run, .up = FocusTo(f.Edit82), .right = FocusTo(f.Edit89), .enter = run});
+  AttachFieldKeys(f.Edit84, {.down = FocusTo(f.Edit85), .left = FocusTo(f.Edit83), .enter = names(f.Edit84, t.KontMemTable, "er12")});
+  AttachFieldKeys(f.Edit85, {.down = FocusTo(f.Edit86), .up = FocusTo(f.Edit84), .right = FocusTo(f.Edit85), .left = FocusTo(f.Edit80),
                              .enter = names(f.Edit85, t.routeMemTable, "er21")});
-  AttachFieldKeys(f.Edit86, {.down = To(f.Edit87), .up = To(f.Edit85), .left = To(f.Edit81),
+  AttachFieldKeys(f.Edit86, {.down = FocusTo(f.Edit87), .up = FocusTo(f.Edit85), .left = FocusTo(f.Edit81),
                              .enter = names(f.Edit86, t.NPMemTable, "er22")});
-  AttachFieldKeys(f.Edit87, {.down = To(f.Edit89), .up = To(f.Edit86), .left = To(f.Edit82),
+  AttachFieldKeys(f.Edit87, {.down = FocusTo(f.Edit89), .up = FocusTo(f.Edit86), .left = FocusTo(f.Edit82),
                              .enter = streets(f.Edit87, f.Edit86, "er23")});
-  AttachFieldKeys(f.Edit89, {.down = run, .up = To(f.Edit87), .left = To(f.Edit88), .enter = run});
+  AttachFieldKeys(f.Edit89, {.down = run, .up = FocusTo(f.Edit87), .left = FocusTo(f.Edit88), .enter = run});
 
   // A chosen name moves on down the column; a street fills the settlement too and moves on to the house.
   auto target = [&lists, &f](const char* code, tv::form::Edit& field, tv::form::Edit& next,
                              tv::form::Edit* settlement = nullptr) {
-    lists.AddTarget({.code = code, .list = &f.ListBox7, .field = &field, .settlement = settlement, .then = To(next)});
+    lists.AddTarget({.code = code, .list = &f.ListBox7, .field = &field, .settlement = settlement, .then = FocusTo(next)});
   };
-  lists.AddTarget({.code = "e12", .applies = [&p] { return p.g.focus == kFields; }, .list = &f.ListBox7,
-                   .field = &f.Edit83, .then = To(f.Edit80)});
+  lists.AddTarget({.code = "e12", .applies = [&p] { return p.g.focus == kReassignmentFields; }, .list = &f.ListBox7,
+                   .field = &f.Edit83, .then = FocusTo(f.Edit80)});
   target("el21", f.Edit80, f.Edit81);
   target("el22", f.Edit81, f.Edit82);
   target("el23", f.Edit82, f.Edit88, &f.Edit81);

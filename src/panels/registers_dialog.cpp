@@ -53,7 +53,7 @@ void Open(program::Program& p) {
   f.Edit76.SetText(datak);
 }
 
-void AddBlocks(program::Program& p, dispatch::Dispatcher& d) {
+void AddRegisterBlocks(program::Program& p, dispatch::Dispatcher& d) {
   using dispatch::FormKeySlot;
   using dispatch::KeyPress;
   auto& f = p.form;
@@ -94,7 +94,7 @@ void AddBlocks(program::Program& p, dispatch::Dispatcher& d) {
 }
 
 // The dialog's fields act only while the dialog has the keys (not while its list of kinds is open).
-void AttachFields(program::Program& p) {
+void AttachRegisterFields(program::Program& p) {
   auto& f = p.form;
   auto in_dialog = [&p] { return p.g.focus == kDialog; };
   f.Edit77.OnKeyDown = [&p, &f, in_dialog](tv::form::Control&, int& key, char32_t&, unsigned) {
@@ -162,8 +162,8 @@ void CloseRegistersDialog(program::Program& p) {
 }
 
 void AttachRegistersDialog(program::Program& p, dispatch::Dispatcher& keys) {
-  AddBlocks(p, keys);
-  AttachFields(p);
+  AddRegisterBlocks(p, keys);
+  AttachRegisterFields(p);
 }
 
 }  // namespace tv::panels

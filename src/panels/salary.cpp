@@ -17,7 +17,7 @@ namespace menu = program::menu;
 
 namespace {
 
-constexpr const char* kFields = "431";
+constexpr const char* kSalaryFields = "431";
 constexpr const char* kSignatureLine = " ______________ ";
 
 }  // namespace
@@ -47,10 +47,7 @@ std::string SalaryFootnote(const SalaryCaptions& c, const SalaryTexts& t) {
 namespace {
 
 using cards::FieldAction;
-
-FieldAction To(tv::form::Edit& field) {
-  return [&field] { tv::form::FocusSelected(field); };
-}
+using cards::FocusTo;
 
 // Enter or Down in the month field: the typed month selected, then the run command highlighted.
 void ChoosePeriod(program::Program& p) {
@@ -71,7 +68,7 @@ void Run(program::Program& p) {
   if (const auto error = ParseSalaryRules(texts, order.rules)) {
     p.Refuse(error->message);
     tv::form::Edit* fields[] = {&f.Edit94, &f.Edit91, &f.Edit92, &f.Edit93, &f.Edit99};
-    p.g.focus = kFields;
+    p.g.focus = kSalaryFields;
     f.Image286.Hide();
     tv::form::FocusSelected(*fields[error->rule]);
     return;
@@ -94,13 +91,13 @@ void Run(program::Program& p) {
 void AttachSalaryPanel(program::Program& p, dispatch::Dispatcher& keys) {
   auto& f = p.form;
   using cards::AttachFieldKeys;
-  AttachFieldKeys(f.Edit94, {.down = To(f.Edit91), .enter = To(f.Edit91)});
-  AttachFieldKeys(f.Edit91, {.down = To(f.Edit92), .up = To(f.Edit94), .enter = To(f.Edit92)});
-  AttachFieldKeys(f.Edit92, {.down = To(f.Edit93), .up = To(f.Edit91), .enter = To(f.Edit93)});
-  AttachFieldKeys(f.Edit93, {.down = To(f.Edit99), .up = To(f.Edit92), .enter = To(f.Edit99)});
-  AttachFieldKeys(f.Edit99, {.down = To(f.Edit95), .up = To(f.Edit93), .enter = To(f.Edit95)});
+  AttachFieldKeys(f.Edit94, {.down = FocusTo(f.Edit91), .enter = FocusTo(f.Edit91)});
+  AttachFieldKeys(f.Edit91, {.down = FocusTo(f.Edit92), .up = FocusTo(f.Edit94), .enter = FocusTo(f.Edit92)});
+  AttachFieldKeys(f.Edit92, {.down = FocusTo(f.Edit93), .up = FocusTo(f.Edit91), .enter = FocusTo(f.Edit93)});
+  AttachFieldKeys(f.Edit93, {.down = FocusTo(f.Edit99), .up = FocusTo(f.Edit92), .enter = FocusTo(f.Edit99)});
+  AttachFieldKeys(f.Edit99, {.down = FocusTo(f.Edit95), .up = FocusTo(f.Edit93), .enter = FocusTo(f.Edit95)});
   const FieldAction period = [&p] { ChoosePeriod(p); };
-  AttachFieldKeys(f.Edit95, {.down = period, .up = To(f.Edit99), .enter = period});
+  AttachFieldKeys(f.Edit95, {.down = period, .up = FocusTo(f.Edit99), .enter = period});
   keys.form_blocks.Add(dispatch::FormKeySlot::ServiceAndSettingsPanels,
                        {"salary: Enter on the run command hands over job 9", vk::Enter,
                         [&p] { return p.g.focus == menu::kSalaryRun && p.form.Edit2.Text().empty(); },

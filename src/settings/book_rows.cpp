@@ -13,11 +13,6 @@
 namespace tv::settings {
 namespace {
 
-// A refusal found inside a transaction: thrown to roll it back, told once it has.
-struct Refusal {
-  std::string text;
-};
-
 // One column the entry panel writes, with the text it holds.
 struct EntryValue {
   std::string column;

@@ -14,6 +14,11 @@ inline constexpr const char* kEmptyName = "Наименование не мож�
 inline constexpr const char* kPasswordTaken = "Такой пароль уже есть у другого пользователя: задайте другой!";
 inline constexpr const char* kLastAdministrator = "Должен остаться хотя бы один пользователь с правами 1!";
 
+// A refusal found inside a transaction: thrown to roll it back, told once it has.
+struct Refusal {
+  std::string text;
+};
+
 // A decimal field whose text is no number; label is the field's caption.
 std::string NotANumber(const std::string& label);
 // A street code that another street already has.

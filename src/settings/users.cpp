@@ -15,10 +15,6 @@ namespace {
 
 constexpr const char* kAdministrator = "1";
 
-struct Refusal {
-  std::string text;
-};
-
 std::string Text(const ResultSet& rows, size_t row, std::string_view column) {
   const int c = rows.ColumnIndex(column);
   return c < 0 ? std::string() : rows.rows[row][static_cast<size_t>(c)].AsText();

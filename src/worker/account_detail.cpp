@@ -6,6 +6,7 @@
 #include "cards/reference_name.h"
 #include "data/text_helpers.h"
 #include "platform/os/workstation_format.h"
+#include "worker/document_frame.h"
 
 namespace tv::worker {
 
@@ -14,18 +15,10 @@ namespace {
 using office::Worksheet;
 using std::chrono::year_month_day;
 
-constexpr int kLeft = 2;
-constexpr int kFirstColumn = 2;   // B
-constexpr int kLastColumn = 12;   // L
-constexpr int kLineHeight = 13;   // points per text line of a month's row
+constexpr int kDetailFirstColumn = 2;   // B
+constexpr int kDetailLastColumn = 12;   // L
+constexpr int kDetailLineHeight = 13;   // points per text line of a month's row
 constexpr int kFirstTitleRow = 8;
-
-std::string Amount(double value) { return os::FormatFloat("0.00", value); }
-
-year_month_day FirstDay(const data::PeriodCode& m) {
-  return year_month_day{std::chrono::year(m.Year()), std::chrono::month(static_cast<unsigned>(m.Month())),
-                        std::chrono::day(1)};
-}
 
 year_month_day LastDay(const data::PeriodCode& m) {
   const std::chrono::year_month_day_last last{std::chrono::year(m.Year()),
@@ -47,11 +40,11 @@ struct Lines {
 };
 
 void FullLine(Worksheet& s, int row, const std::string& text) {
-  s.Range(row, kFirstColumn, row, kLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
-  s.Cells(row, kFirstColumn) = text;
+  s.Range(row, kDetailFirstColumn, row, kDetailLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
+  s.Cells(row, kDetailFirstColumn) = text;
 }
 
-std::string Field(MemTable& t, const char* name) { return t.FieldByName(name).AsString(); }
+std::string DetailField(MemTable& t, const char* name) { return t.FieldByName(name).AsString(); }
 
 }  // namespace
 
@@ -64,7 +57,7 @@ std::vector<data::PeriodCode> DetailMonths(const std::vector<data::PeriodCode>& 
   for (const data::PeriodCode& p : periods) {
     if (!started) {
       // The search for the first month ends with the list: a month not yet listed is never waited for.
-      if (data::MonthIndex(p) < start || std::chrono::sys_days(FirstDay(p)) < opened_days) continue;
+      if (data::MonthIndex(p) < start || std::chrono::sys_days(FirstDayOf(p)) < opened_days) continue;
       started = true;
     }
     months.push_back(p);
@@ -79,7 +72,7 @@ std::vector<std::string> WriteAccountDetail(Worksheet& s, const data::AccountMon
   if (months.empty()) return notes;
   const data::PeriodCode& first = months.front()->month;
   const data::PeriodCode& last = months.back()->month;
-  s.Cells(2, 2) = "за период с " + os::FormatShortDate(FirstDay(first)) + " по " + os::FormatShortDate(LastDay(last));
+  s.Cells(2, 2) = "за период с " + os::FormatShortDate(FirstDayOf(first)) + " по " + os::FormatShortDate(LastDay(last));
   s.Cells(4, 2) = setup.name;
   s.Cells(5, 2) = setup.address;
   s.Cells(4, 10) = "Л/Счет № " + setup.kod;
@@ -90,16 +83,16 @@ std::vector<std::string> WriteAccountDetail(Worksheet& s, const data::AccountMon
   for (const auto& month : months) {
     ++j;
     const int title = 2 * j + 6, row = title + 1;
-    FullLine(s, title, os::FormatDateTime("mmmm yyyy", FirstDay(month->month)));
+    FullLine(s, title, os::FormatDateTime("mmmm yyyy", FirstDayOf(month->month)));
 
     double opening = 0;
     for (month->saldo.First(); !month->saldo.Eof(); month->saldo.Next())
       opening += month->saldo.FieldByName("summa").AsFloat();
-    s.Cells(row, 2) = Amount(opening);
+    s.Cells(row, 2) = os::FormatMoney(opening);
     if (!month->kart.IsEmpty()) {
       month->kart.First();
       balance = month->kart.FieldByName("saldo").AsFloat();
-      s.Cells(row, 12) = Amount(balance);
+      s.Cells(row, 12) = os::FormatMoney(balance);
     }
 
     // A charge without a tariff or a kind keeps an empty line there, so that every line of the row
@@ -107,36 +100,36 @@ std::vector<std::string> WriteAccountDetail(Worksheet& s, const data::AccountMon
     Lines tariffs, names, quantities, sums;
     MemTable& nach = month->nach;
     for (nach.First(); !nach.Eof(); nach.Next()) {
-      const std::string kind = Field(nach, "pr_nach");
+      const std::string kind = DetailField(nach, "pr_nach");
       std::string tariff;
       if (const auto id = cards::ReferenceName(month->saldo, "pr_nach", kind, "id_tarif"))
         if (const auto price = cards::ReferenceName(month->tarif, "kod", *id, "tarif"))
-          if (const auto n = ParseDecimal(*price)) tariff = Amount(*n);
+          if (const auto n = ParseDecimal(*price)) tariff = os::FormatMoney(*n);
       tariffs.Add(tariff);
       names.Add(cards::ReferenceName(kinds, "id", kind).value_or(""));
-      quantities.Add(Amount(nach.FieldByName("kol").AsFloat()));
+      quantities.Add(os::FormatMoney(nach.FieldByName("kol").AsFloat()));
       const double sum = nach.FieldByName("summa").AsFloat();
-      sums.Add(Amount(sum));
+      sums.Add(os::FormatMoney(sum));
       charged += sum;
     }
     Lines previous, current;
     MemTable& counts = month->counts;
     for (counts.First(); !counts.Eof(); counts.Next())
       for (auto [field, lines] : {std::pair{"vm_pokn", &previous}, {"vm_pokk", &current}}) {
-        const std::string text = Field(counts, field);
+        const std::string text = DetailField(counts, field);
         const auto reading = ParseDecimal(text);
         if (!reading)
-          notes.push_back("Детализация, " + os::FormatDateTime("mmmm yyyy", FirstDay(month->month)) +
+          notes.push_back("Детализация, " + os::FormatDateTime("mmmm yyyy", FirstDayOf(month->month)) +
                           ": показание \"" + text + "\" не является числом");
         lines->Add(reading ? os::FormatFloat("0", *reading) : "");
       }
     Lines dates, payment_names, payments;
     MemTable& plat = month->plat;
     for (plat.First(); !plat.Eof(); plat.Next()) {
-      dates.Add(Field(plat, "rab_d"));
-      payment_names.Add(cards::ReferenceName(payment_kinds, "kod", Field(plat, "pr_sub")).value_or(""));
+      dates.Add(DetailField(plat, "rab_d"));
+      payment_names.Add(cards::ReferenceName(payment_kinds, "kod", DetailField(plat, "pr_sub")).value_or(""));
       const double sum = plat.FieldByName("summa").AsFloat();
-      payments.Add(Amount(sum));
+      payments.Add(os::FormatMoney(sum));
       paid += sum;
     }
     const std::pair<int, const Lines*> cells[] = {{3, &previous}, {4, &current}, {5, &tariffs}, {6, &names},
@@ -148,20 +141,20 @@ std::vector<std::string> WriteAccountDetail(Worksheet& s, const data::AccountMon
       s.Cells(row, col) = lines->Text();
       count = std::max(count, lines->lines.size());
     }
-    s.Range(row, kFirstColumn, row, kLastColumn).RowHeight(kLineHeight * static_cast<double>(count));
+    s.Range(row, kDetailFirstColumn, row, kDetailLastColumn).RowHeight(kDetailLineHeight * static_cast<double>(count));
   }
 
   const int k = j;
-  FullLine(s, 2 * k + 8, "За указанный период начислено " + Amount(charged));
-  FullLine(s, 2 * k + 9, "За указанный период оплачено  " + Amount(paid));
+  FullLine(s, 2 * k + 8, "За указанный период начислено " + os::FormatMoney(charged));
+  FullLine(s, 2 * k + 9, "За указанный период оплачено  " + os::FormatMoney(paid));
   const std::string on = data::DataProp(LastDay(last));
   // Compared in kopecks: a balance that shows as 0,00 owes nothing and is no overpayment.
-  const bool overpaid = balance < 0 && Amount(-balance) != Amount(0);
+  const bool overpaid = balance < 0 && os::FormatMoney(-balance) != os::FormatMoney(0);
   FullLine(s, 2 * k + 10, (overpaid ? "Переплата на " : "Задолженность на ") + on + " составляет " +
                               data::SumNumToFull(overpaid ? -balance : std::max(balance, 0.0)) + ".");
   FullLine(s, 2 * k + 12, setup.signature);
   FullLine(s, 2 * k + 13, setup.supplier);
-  s.Range(kFirstTitleRow, kFirstColumn, 2 * k + 9, kLastColumn).Borders().LineStyle(1);
+  s.Range(kFirstTitleRow, kDetailFirstColumn, 2 * k + 9, kDetailLastColumn).Borders().LineStyle(1);
   return notes;
 }
 

@@ -15,10 +15,10 @@
 namespace tv::worker {
 namespace {
 
-constexpr int kLastColumn = 10;
+constexpr int kAmenitiesLastColumn = 10;
 
 // Codes compare as numbers when both read as numbers ("1" and "1.0"), else as texts without blanks.
-std::string Key(std::string_view code) {
+std::string AmenityKey(std::string_view code) {
   const std::string_view t = text::Trim(code);
   if (std::optional<double> n = ParseDecimal(t)) return CountText(*n);
   return std::string(t);
@@ -85,7 +85,7 @@ std::vector<std::string> FillAmenitiesList(office::Worksheet& sheet, data::Table
     for (int rec = 1; rec <= rows.Count(); ++rec) {
       if (!find(rows.Text(rec, 0))) continue;
       const double amount = rows.Number(rec, 2);
-      auto& [debit, credit] = balances[Key(rows.Text(rec, 1))];
+      auto& [debit, credit] = balances[AmenityKey(rows.Text(rec, 1))];
       (amount > 0 ? debit : credit) += amount;
     }
   }
@@ -104,7 +104,7 @@ std::vector<std::string> FillAmenitiesList(office::Worksheet& sheet, data::Table
                         "\" не число, услуга пропущена");
         continue;
       }
-      NormCounts& norm = services[Key(rows.Text(rec, 1))];
+      NormCounts& norm = services[AmenityKey(rows.Text(rec, 1))];
       norm.all.Add(*koif, account->residents);
       if (account->by_norm) norm.by_norm.Add(*koif, account->residents);
     }
@@ -113,12 +113,12 @@ std::vector<std::string> FillAmenitiesList(office::Worksheet& sheet, data::Table
   std::unordered_map<std::string, double> tariffs;
   {
     const billing::RowReader rows(month.tarifMemTable, {"kod", "tarif"});
-    for (int rec = 1; rec <= rows.Count(); ++rec) tariffs.try_emplace(Key(rows.Text(rec, 0)), rows.Number(rec, 1));
+    for (int rec = 1; rec <= rows.Count(); ++rec) tariffs.try_emplace(AmenityKey(rows.Text(rec, 0)), rows.Number(rec, 1));
   }
 
   sheet.Cells(2, 2) = "Список удобств за " + os::FormatDateTime("mmmm yyyy", FirstDayOf(setup.month));
   if (!setup.filter_line.empty()) {
-    sheet.Range(3, 2, 3, kLastColumn).MergeCells(true);
+    sheet.Range(3, 2, 3, kAmenitiesLastColumn).MergeCells(true);
     sheet.Cells(3, 2).HorizontalAlignment(kLeft) = setup.filter_line;
   }
 
@@ -127,17 +127,17 @@ std::vector<std::string> FillAmenitiesList(office::Worksheet& sheet, data::Table
   int i = 1;
   for (const ChargeKind& kind : setup.kinds) {
     ++i;
-    const std::string kind_key = Key(kind.id);
+    const std::string kind_key = AmenityKey(kind.id);
     const auto [debit, credit] = balances.count(kind_key) ? balances[kind_key] : std::pair{0.0, 0.0};
     // A kind without balances of the selection leaves its one row empty.
     if (Zero(debit) && Zero(credit)) continue;
 
-    sheet.Range(i + 2, 2, i + 2, kLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
+    sheet.Range(i + 2, 2, i + 2, kAmenitiesLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
     sheet.Cells(i + 2, 2) = kind.name + ". Дебиторская задолженность " + os::FormatFloat("0.00", debit) +
                             ". Кредиторская задолженность " + os::FormatFloat("0.00", std::fabs(credit));
     ++i;
     const int h = i + 2;
-    sheet.Range(h, 2, h + 1, kLastColumn).HorizontalAlignment(kCentre);
+    sheet.Range(h, 2, h + 1, kAmenitiesLastColumn).HorizontalAlignment(kCentre);
     for (int col : {2, 3, 4}) sheet.Range(h, col, h + 1, col).MergeCells(true);
     sheet.Range(h, 5, h, 7).MergeCells(true);
     sheet.Range(h, 8, h, 10).MergeCells(true);
@@ -154,8 +154,8 @@ std::vector<std::string> FillAmenitiesList(office::Worksheet& sheet, data::Table
     ++i;
 
     for (int rec = 1; rec <= norms.Count(); ++rec) {
-      if (Key(norms.Text(rec, kPrNach)) != kind_key) continue;
-      auto found = services.find(Key(norms.Text(rec, kKod)));
+      if (AmenityKey(norms.Text(rec, kPrNach)) != kind_key) continue;
+      auto found = services.find(AmenityKey(norms.Text(rec, kKod)));
       if (found == services.end()) continue;
       const Counts& all = found->second.all;
       const Counts& by_norm = found->second.by_norm;
@@ -164,7 +164,7 @@ std::vector<std::string> FillAmenitiesList(office::Worksheet& sheet, data::Table
       sheet.Cells(r, 2).HorizontalAlignment(kLeft) = norms.Text(rec, kName);
       office::Range tariff = sheet.Cells(r, 3);
       tariff.HorizontalAlignment(kRight);
-      if (auto t = tariffs.find(Key(norms.Text(rec, kIdTarf))); t != tariffs.end())
+      if (auto t = tariffs.find(AmenityKey(norms.Text(rec, kIdTarf))); t != tariffs.end())
         tariff = os::FormatFloat("0.00", t->second);
       sheet.Cells(r, 4).HorizontalAlignment(kRight) = os::FormatFloat("0.00", norms.Number(rec, kNorm));
       sheet.Cells(r, 5) = os::FormatFloat("0.00", by_norm.coefficients);
@@ -175,10 +175,10 @@ std::vector<std::string> FillAmenitiesList(office::Worksheet& sheet, data::Table
       sheet.Cells(r, 10) = CountText(all.residents - by_norm.residents);
       sheet.Range(r, 5, r, 10).HorizontalAlignment(kRight);
     }
-    sheet.Range(4, 2, i + 2, kLastColumn).Borders().LineStyle(kContinuous);
+    sheet.Range(4, 2, i + 2, kAmenitiesLastColumn).Borders().LineStyle(kContinuous);
   }
 
-  sheet.Range(i + 3, 2, i + 3, kLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
+  sheet.Range(i + 3, 2, i + 3, kAmenitiesLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
   sheet.Cells(i + 3, 2) = setup.signature;
   return notes;
 }

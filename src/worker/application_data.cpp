@@ -26,7 +26,7 @@ struct Sums {
   std::string services;
 };
 
-std::string Key(std::string_view id) { return std::string(text::Trim(id)); }
+std::string ApplicationKey(std::string_view id) { return std::string(text::Trim(id)); }
 
 // A number as the workstation writes it: its shortest form with the decimal comma.
 std::string NumberText(double value) {
@@ -52,29 +52,29 @@ std::vector<std::string> ApplicationDataLines(const std::vector<User>& users, da
   for (const User& u : users) lines.push_back("name" + u.name + "pas" + u.pas);
 
   std::unordered_map<std::string, std::string> kinds;
-  Walk(month.vid_nachisMemTable, [&](MemTable& t) { kinds.try_emplace(Key(t.FieldByName("id").AsString()), t.FieldByName("name").AsString()); });
+  Walk(month.vid_nachisMemTable, [&](MemTable& t) { kinds.try_emplace(ApplicationKey(t.FieldByName("id").AsString()), t.FieldByName("name").AsString()); });
   std::unordered_map<std::string, double> tariffs;
   Walk(month.tarifMemTable, [&](MemTable& t) {
-    tariffs.try_emplace(Key(t.FieldByName("kod").AsString()), t.FieldByName("tarif").AsValue().AsNumber().value_or(0));
+    tariffs.try_emplace(ApplicationKey(t.FieldByName("kod").AsString()), t.FieldByName("tarif").AsValue().AsNumber().value_or(0));
   });
   std::unordered_map<std::string, FirstMeter> meters;
   Walk(month.countsMemTable, [&](MemTable& t) {
-    meters.try_emplace(Key(t.FieldByName("id").AsString()),
+    meters.try_emplace(ApplicationKey(t.FieldByName("id").AsString()),
                        FirstMeter{t.FieldByName("vm_dk").AsString(), t.FieldByName("vm_pokn").AsString(),
                                   t.FieldByName("vm_pokk").AsString()});
   });
   std::unordered_map<std::string, Sums> sums;
   Walk(month.saldoMemTable, [&](MemTable& t) {
-    Sums& s = sums[Key(t.FieldByName("id").AsString())];
+    Sums& s = sums[ApplicationKey(t.FieldByName("id").AsString())];
     s.has_saldo = true;
     s.saldo += t.FieldByName("summa").AsValue().AsNumber().value_or(0);
-    if (auto kind = kinds.find(Key(t.FieldByName("pr_nach").AsString())); kind != kinds.end())
+    if (auto kind = kinds.find(ApplicationKey(t.FieldByName("pr_nach").AsString())); kind != kinds.end())
       s.services += kind->second + ", ";
-    if (auto tariff = tariffs.find(Key(t.FieldByName("id_tarif").AsString())); tariff != tariffs.end())
+    if (auto tariff = tariffs.find(ApplicationKey(t.FieldByName("id_tarif").AsString())); tariff != tariffs.end())
       s.tariffs += tariff->second;
   });
   Walk(month.nachMemTable, [&](MemTable& t) {
-    sums[Key(t.FieldByName("id").AsString())].nach += t.FieldByName("summa").AsValue().AsNumber().value_or(0);
+    sums[ApplicationKey(t.FieldByName("id").AsString())].nach += t.FieldByName("summa").AsValue().AsNumber().value_or(0);
   });
 
   MemTable& k = month.KartMemTable;
@@ -87,7 +87,7 @@ std::vector<std::string> ApplicationDataLines(const std::vector<User>& users, da
         kv = k.FieldByName("kv"), k_chel = k.FieldByName("k_chel"), data_op = k.FieldByName("data_op"),
         summa_op = k.FieldByName("summa_op"), n_tel = k.FieldByName("n_tel");
   for (k.First(); !k.Eof(); k.Next()) {
-    const std::string account = Key(id.AsString());
+    const std::string account = ApplicationKey(id.AsString());
     std::string line = "ls" + kod.AsString() + ",fi" + name.AsString() + " " + sood.AsString() + ",np" +
                        npi.AsString() + ",ul" + uli.AsString() + ",dm" + dom.AsString() + ",kr" + korp.AsString() +
                        ",kv" + kv.AsString() + ",kc" + k_chel.AsString() + ",do" + data_op.AsString() + ",op" +

@@ -21,17 +21,17 @@ constexpr const char* kWaterAndSewerage = "Водоснабжение и вод�
 constexpr const char* kWaterOnly = "Водоснабжение";
 constexpr const char* kMeterKind = "9";
 
-struct Identity {
+struct RegisterIdentity {
   std::string els, fias;
 };
 
 // The identity rows by account number; the first row of a number wins, as a search from the top finds it.
-std::unordered_map<std::string, Identity> IdentitiesByNumber(MemTable& fias) {
-  std::unordered_map<std::string, Identity> out;
+std::unordered_map<std::string, RegisterIdentity> IdentitiesByNumber(MemTable& fias) {
+  std::unordered_map<std::string, RegisterIdentity> out;
   auto hold = fias.Hold();
   if (fias.RecordCount() == 0) return out;
   const RowReader r(fias, {"id", "els", "fias"});
-  for (int rec = 1; rec <= r.Count(); ++rec) out.try_emplace(r.Text(rec, 0), Identity{r.Text(rec, 1), r.Text(rec, 2)});
+  for (int rec = 1; rec <= r.Count(); ++rec) out.try_emplace(r.Text(rec, 0), RegisterIdentity{r.Text(rec, 1), r.Text(rec, 2)});
   return out;
 }
 
@@ -67,7 +67,7 @@ std::string MeterRegisterName(std::string_view inn, std::string_view rc, std::ch
 
 BankRegisterSet BuildBankRegisters(data::Tables& month, const data::PeriodCode& open, MemTable& fias,
                                    std::chrono::year_month_day today) {
-  const std::unordered_map<std::string, Identity> identities = IdentitiesByNumber(fias);
+  const std::unordered_map<std::string, RegisterIdentity> identities = IdentitiesByNumber(fias);
   MemTable* const tables[] = {&month.KartMemTable, &month.nachMemTable, &month.saldoMemTable, &month.countsMemTable};
   std::vector<MemTable::Holder> holds;
   for (MemTable* t : tables) {
@@ -86,7 +86,7 @@ BankRegisterSet BuildBankRegisters(data::Tables& month, const data::PeriodCode& 
   out.meters.AddText("#Date_End:" + os::FormatShortDate(bounds.LastDay()));
   const std::string open_month = open.Suffix();
   const std::string post_month = os::FormatDateTime("mmyy", today);
-  const Identity none;
+  const RegisterIdentity none;
 
   for (size_t a = 0; a < groups.AccountCount(); ++a) {
     const int rec = static_cast<int>(a) + 1;
@@ -103,7 +103,7 @@ BankRegisterSet BuildBankRegisters(data::Tables& month, const data::PeriodCode& 
     }
 
     const auto found = identities.find(kod);
-    const Identity& id = found == identities.end() ? none : found->second;
+    const RegisterIdentity& id = found == identities.end() ? none : found->second;
 
     const std::span<const int> counts = groups.Rows("counts", a);
     if (!counts.empty()) {

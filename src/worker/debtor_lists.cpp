@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "data/text_helpers.h"
-#include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
@@ -29,9 +28,8 @@ constexpr double kDisconnectionBalance = 3000;
 constexpr int kUnpaidMonths = 2;
 constexpr double kDaysPerMonth = 30.4375;
 constexpr const char* kNeverPaid = "01.01.2001";
-// The consumption history holds twelve monthly values, oldest first; the last six of them all zero.
+// The consumption history holds twelve monthly values, oldest first.
 constexpr int kOlderValues = 6;
-constexpr std::string_view kNothingForSixMonths = "0,0,0,0,0,0,";
 
 constexpr const char* kLaw =
     "Федеральный закон от 07.12.2011 N 416-ФЗ (ред. от 11.06.2021) \"О водоснабжении и водоотведении\" Статья 21 "
@@ -41,9 +39,6 @@ constexpr const char* kObstruction =
 constexpr const char* kDebt = "   наличия у абонента задолженности за два расчетных периода и более";
 constexpr const char* kNoConsumption = "   нет потребления";
 constexpr double kGroundsLineHeight = 15;
-
-// Balances compare by their kopecks, so a balance shown as 3000,00 is 3000.
-double Kopecks(double amount) { return os::Round(amount, 2); }
 
 std::string DisplayName(MemTable& t) {
   return HolderName(t.FieldByName("Uname").AsString(), t.FieldByName("Unameall").AsString(),

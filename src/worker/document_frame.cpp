@@ -1,11 +1,15 @@
 #include "worker/document_frame.h"
 
+#include "platform/os/decimal_round.h"
+
 namespace tv::worker {
 
 std::chrono::year_month_day FirstDayOf(const data::PeriodCode& month) {
   namespace chr = std::chrono;
   return chr::year{month.Year()} / chr::month{static_cast<unsigned>(month.Month())} / chr::day{1};
 }
+
+double Kopecks(double amount) { return os::Round(amount, 2); }
 
 void FitRows(office::Worksheet& sheet, int first, int last) {
   for (int row = first; row <= last; ++row) {

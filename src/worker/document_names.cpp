@@ -8,10 +8,4 @@ const std::string& HolderName(const std::string& uname, const std::string& uname
   return name;
 }
 
-std::string SupplierName(MemTable& requisites) {
-  auto hold = requisites.Hold();
-  if (requisites.IsEmpty() || requisites.FieldCount() == 0) return {};
-  return requisites.FieldByName("pred").AsString();
-}
-
 }  // namespace tv::worker

@@ -1,6 +1,5 @@
 #pragma once
-// Names that several documents print the same way: the holder of an account and the supplier from the
-// organisation's requisites.
+// Names that several documents print the same way: the holder of an account.
 
 #include <string>
 
@@ -10,8 +9,5 @@ namespace tv::worker {
 
 // A legal entity's short name, else its full name, else the owner's name.
 const std::string& HolderName(const std::string& uname, const std::string& unameall, const std::string& name);
-
-// The requisites' short name (`pred`), empty when the requisites are not loaded.
-std::string SupplierName(MemTable& requisites);
 
 }  // namespace tv::worker

@@ -4,16 +4,15 @@
 
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "worker/document_frame.h"
 
 namespace tv::worker {
 namespace {
 
-constexpr int kGeneral = 1, kLeft = 2, kRight = 4;
-constexpr int kContinuous = 1, kNone = 0;
 constexpr int kLeftEdge = 1, kRightEdge = 2;
 constexpr int kNameFirst = 2, kNameLast = 5, kFirstFigure = 6;
 constexpr const char* kTotal = "ВСЕГО:";
-constexpr const char* kSignatureLine = " __________________ ";
+constexpr const char* kGroupSignatureLine = " __________________ ";
 
 }  // namespace
 
@@ -77,15 +76,15 @@ int FillGroupSheet(office::Worksheet& sheet, const GroupSheet& frame, const std:
   sheet.Range(frame.first_row, kNameFirst, t, last_column).Borders().LineStyle(kContinuous);
   if (t > frame.first_row) {
     const int last_line = t - 1;
-    sheet.Range(frame.first_row, kNameFirst, last_line, last_column).Borders().LineStyle(kNone);
+    sheet.Range(frame.first_row, kNameFirst, last_line, last_column).Borders().LineStyle(kNoLine);
     sheet.Range(frame.first_row, kNameFirst, last_line, kNameFirst).Borders(kLeftEdge).LineStyle(kContinuous);
     sheet.Range(frame.first_row, kFirstFigure, last_line, last_column).Borders(kLeftEdge).LineStyle(kContinuous);
     sheet.Range(frame.first_row, last_column, last_line, last_column).Borders(kRightEdge).LineStyle(kContinuous);
   }
 
-  const std::string signatures[] = {req.dir + kSignatureLine + req.fiodir,
-                                    std::string("Гл. бухгалтер") + kSignatureLine + req.GBUH,
-                                    std::string("Начальник АБО") + kSignatureLine + req.FABO};
+  const std::string signatures[] = {req.dir + kGroupSignatureLine + req.fiodir,
+                                    std::string("Гл. бухгалтер") + kGroupSignatureLine + req.GBUH,
+                                    std::string("Начальник АБО") + kGroupSignatureLine + req.FABO};
   for (int i = 0; i < 3; ++i) {
     const int r = t + 2 + 2 * i;
     sheet.Range(r, kNameFirst, r, frame.signature_last_column).MergeCells(true);

@@ -38,7 +38,7 @@ const json* Elements(const json& reply) {
   return nullptr;
 }
 
-struct Account {
+struct HouseAccount {
   std::string kod;
   Address address;
 };
@@ -48,7 +48,7 @@ struct FiasRow {
   std::string code;
 };
 
-std::string Describe(const Account& a) {
+std::string Describe(const HouseAccount& a) {
   return "Лицевой счет " + a.kod + " (" + AddressText(a.address) + ")";
 }
 
@@ -107,7 +107,7 @@ HouseCodeResult RequestHouseCodes(sql::Query& q, const HouseCodeSetup& setup) {
     token = last.rows[0][0].AsText();
 
   // The accounts without a code, by house.
-  std::vector<Account> accounts;
+  std::vector<HouseAccount> accounts;
   AddressIndex houses;
   {
     auto hold = t.Hold();
@@ -128,7 +128,7 @@ HouseCodeResult RequestHouseCodes(sql::Query& q, const HouseCodeSetup& setup) {
   const net::HttpClient client(setup.timeouts);
   const std::string url = setup.service + kAddressServicePath;
   for (size_t first : houses.FirstOfEachHouse()) {
-    const Account& house = accounts[first];
+    const HouseAccount& house = accounts[first];
     std::string reply;
     bool answered = true;
     try {

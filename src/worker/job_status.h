@@ -8,6 +8,9 @@
 
 namespace tv::worker {
 
+// The status of a job that makes the operator wait.
+inline constexpr const char* kWaitStatus = "Подождите..";
+
 // Any thread: the text is posted to the event thread.
 void ShowStatus(program::Program& p, std::string text);
 // Any thread: a refusal or a stop told as every refusal is (shown, spoken, in mes), the detail beneath.

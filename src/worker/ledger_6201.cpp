@@ -5,27 +5,20 @@
 
 #include "billing/row_reader.h"
 #include "panels/selection_filter.h"
-#include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "worker/document_frame.h"
 #include "worker/month_data.h"
 #include "worker/month_groups.h"
 
 namespace tv::worker {
 namespace {
 
-constexpr int kFirstRow = 7;
+constexpr int kLedgerFirstRow = 7;
 constexpr int kNameColumn = 2, kNameLastColumn = 5;
-constexpr int kOpening = 6, kKind1 = 7, kKind2 = 8, kCharged = 9, kPaid = 10, kClosing = 11;
-constexpr int kLeft = 2, kCentre = 3, kRight = 4;
-constexpr int kVerticalCentre = 2;
-constexpr int kContinuous = 1;
+constexpr int kOpeningColumn = 6, kKind1Column = 7, kKind2Column = 8, kChargedColumn = 9, kPaidColumn = 10, kClosingColumn = 11;
 // A longer name wraps onto a second row.
 constexpr size_t kOneRowName = 35;
-
-// Amounts as the sheet shows them: what a cell holds is what the next column adds up.
-double Kopecks(double amount) { return os::Round(amount, 2); }
-std::string Money(double amount) { return os::FormatFloat("0.00", amount); }
 
 struct Split {
   double debit = 0, credit = 0;
@@ -38,7 +31,7 @@ struct Totals {
 };
 
 void Amount(office::Worksheet& sheet, int row, int col, double amount) {
-  sheet.Cells(row, col).HorizontalAlignment(kRight) = Money(amount);
+  sheet.Cells(row, col).HorizontalAlignment(kRight) = os::FormatMoney(amount);
 }
 
 void WriteTotals(office::Worksheet& sheet, int t, const Totals& totals) {
@@ -48,15 +41,15 @@ void WriteTotals(office::Worksheet& sheet, int t, const Totals& totals) {
   sheet.Cells(t, 4) = "Дебет:";
   sheet.Range(t + 1, 4, t + 1, 5).MergeCells(true).HorizontalAlignment(kRight);
   sheet.Cells(t + 1, 4) = "Кредит:";
-  Amount(sheet, t, kOpening, totals.opening.debit);
-  Amount(sheet, t + 1, kOpening, totals.opening.credit);
+  Amount(sheet, t, kOpeningColumn, totals.opening.debit);
+  Amount(sheet, t + 1, kOpeningColumn, totals.opening.credit);
   const double sums[] = {totals.kind1, totals.kind2, totals.kind1 + totals.kind2, totals.paid};
-  for (int col = kKind1; col <= kPaid; ++col) {
+  for (int col = kKind1Column; col <= kPaidColumn; ++col) {
     sheet.Range(t, col, t + 1, col).MergeCells(true).HorizontalAlignment(kRight).VerticalAlignment(kVerticalCentre);
-    sheet.Cells(t, col) = Money(sums[col - kKind1]);
+    sheet.Cells(t, col) = os::FormatMoney(sums[col - kKind1Column]);
   }
-  Amount(sheet, t, kClosing, totals.closing.debit);
-  Amount(sheet, t + 1, kClosing, totals.closing.credit);
+  Amount(sheet, t, kClosingColumn, totals.closing.debit);
+  Amount(sheet, t + 1, kClosingColumn, totals.closing.credit);
 }
 
 }  // namespace
@@ -115,17 +108,17 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
     const double charged = Kopecks(kind1 + kind2);
     const double closing = Kopecks(opening + charged - paid);
 
-    const int row = r + kFirstRow;
+    const int row = r + kLedgerFirstRow;
     const bool two_rows = text::Length(name) > kOneRowName;
     if (two_rows) {
       sheet.Range(row, kNameColumn, row + 1, kNameLastColumn).MergeCells(true).WrapText(true).HorizontalAlignment(kLeft);
-      for (int col = kOpening; col <= kClosing; ++col) sheet.Range(row, col, row + 1, col).MergeCells(true);
+      for (int col = kOpeningColumn; col <= kClosingColumn; ++col) sheet.Range(row, col, row + 1, col).MergeCells(true);
     } else {
       sheet.Range(row, kNameColumn, row, kNameLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
     }
     sheet.Cells(row, kNameColumn) = name;
     const double values[] = {opening, kind1, kind2, charged, paid, closing};
-    for (int col = kOpening; col <= kClosing; ++col) Amount(sheet, row, col, values[col - kOpening]);
+    for (int col = kOpeningColumn; col <= kClosingColumn; ++col) Amount(sheet, row, col, values[col - kOpeningColumn]);
 
     totals.opening.Add(opening);
     totals.closing.Add(closing);
@@ -135,9 +128,9 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
     r += two_rows ? 2 : 1;
   }
 
-  const int t = r + kFirstRow;
+  const int t = r + kLedgerFirstRow;
   WriteTotals(sheet, t, totals);
-  sheet.Range(kFirstRow, kNameColumn, t, kClosing).Borders().LineStyle(kContinuous);
+  sheet.Range(kLedgerFirstRow, kNameColumn, t, kClosingColumn).Borders().LineStyle(kContinuous);
 }
 
 }  // namespace tv::worker

@@ -11,6 +11,7 @@
 #include "panels/selection_filter.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "worker/document_frame.h"
 #include "worker/month_data.h"
 #include "worker/sheet_limit.h"
 
@@ -20,19 +21,14 @@ namespace {
 namespace chr = std::chrono;
 using billing::RowReader;
 
-constexpr int kLeft = 2, kCentre = 3, kRight = 4;
-constexpr int kVerticalCentre = 2;
-constexpr int kContinuous = 1;
-constexpr const char* kSignatureLine = " ______________ ";
+constexpr const char* kRegisterSignatureLine = " ______________ ";
 
 // Kind register: lines from row 4 over columns 1 to 6.
 constexpr int kLinesRow = 4, kLineColumns = 6;
 // Payment register: the kinds' names in row 3, the first day in row 4; dates in column 1.
-constexpr int kHeadRow = 3;
+constexpr int kRegisterHeadRow = 3;
 constexpr double kDateWidth = 10, kKindWidth = 9;
 constexpr int kTextLineColumns = 6;
-
-std::string Money(double amount) { return os::FormatFloat("0.00", amount); }
 
 // Ids are looked up as a case-insensitive search finds them.
 std::string IdKey(std::string_view id) { return text::ToUpper(id); }
@@ -50,11 +46,11 @@ bool ByServiceUser(std::string_view operator_name) { return text::Trim(operator_
 bool SameKind(std::string_view a, std::string_view b) { return text::EqualNoCase(text::Trim(a), text::Trim(b)); }
 
 std::string Signature(const std::string& position, const std::string& user) {
-  return position + kSignatureLine + user;
+  return position + kRegisterSignatureLine + user;
 }
 
 std::string PaymentNote(const std::string& kod, double summa, const std::string& dat, const char* what) {
-  return "Оплата л/с " + kod + " на " + Money(summa) + ": дата \"" + dat + "\" " + what;
+  return "Оплата л/с " + kod + " на " + os::FormatMoney(summa) + ": дата \"" + dat + "\" " + what;
 }
 
 }  // namespace
@@ -94,7 +90,7 @@ std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& ac
       continue;
     }
     if (*day < setup.from || *day > setup.to) continue;
-    lines.push_back({dat, kart.Text(a, 1), kart.Text(a, 2), kart.Text(a, 3), Money(summa), rab_m});
+    lines.push_back({dat, kart.Text(a, 1), kart.Text(a, 2), kart.Text(a, 3), os::FormatMoney(summa), rab_m});
     // Corrections count without their sign.
     (summa > 0 ? paid : changed) += summa > 0 ? summa : -summa;
   }
@@ -108,8 +104,8 @@ std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& ac
   if (r > 0) sheet.Range(kLinesRow, 1, kLinesRow + r - 1, kLineColumns).Value(lines);
   const int summary = r + kLinesRow;
   sheet.Range(summary, 1, summary, kLineColumns).MergeCells(true).HorizontalAlignment(kLeft);
-  sheet.Cells(summary, 1) = "Всего абонентов " + std::to_string(r) + ". Оплачено " + Money(paid) + ". Изменено " +
-                            Money(changed) + ".";
+  sheet.Cells(summary, 1) = "Всего абонентов " + std::to_string(r) + ". Оплачено " + os::FormatMoney(paid) + ". Изменено " +
+                            os::FormatMoney(changed) + ".";
   sheet.Range(summary + 2, 1, summary + 2, kLineColumns).MergeCells(true).HorizontalAlignment(kLeft);
   sheet.Cells(summary + 2, 1) = Signature(setup.position, setup.user);
   sheet.Range(kLinesRow, 1, summary - 1, kLineColumns).Borders().LineStyle(kContinuous);
@@ -174,32 +170,32 @@ std::vector<std::string> FillPaymentRegister(office::Worksheet& sheet, MemTable&
   }
 
   sheet.Cells(1, 1).ColumnWidth(kDateWidth);
-  sheet.Cells(kHeadRow, 1).HorizontalAlignment(kCentre).VerticalAlignment(kVerticalCentre) = "Дата";
+  sheet.Cells(kRegisterHeadRow, 1).HorizontalAlignment(kCentre).VerticalAlignment(kVerticalCentre) = "Дата";
   // The days' rows stand whatever kinds have columns.
   std::vector<std::vector<Value>> dates;
   for (int d = 1; d <= days; ++d)
     dates.push_back({os::FormatShortDate(chr::year_month_day{first_day.year() / first_day.month() / chr::day(d)})});
-  sheet.Range(kHeadRow + 1, 1, kHeadRow + days, 1).Value(dates);
+  sheet.Range(kRegisterHeadRow + 1, 1, kRegisterHeadRow + days, 1).Value(dates);
 
-  const int total_row = kHeadRow + days + 1;
+  const int total_row = kRegisterHeadRow + days + 1;
   int c = 1;
   for (const Kind& kind : kind_list) {
     if (!has_payments[kind.group]) continue;
     const int col = c + 1;
-    sheet.Cells(kHeadRow, col).WrapText(true).ColumnWidth(kKindWidth).HorizontalAlignment(kCentre).VerticalAlignment(
+    sheet.Cells(kRegisterHeadRow, col).WrapText(true).ColumnWidth(kKindWidth).HorizontalAlignment(kCentre).VerticalAlignment(
         kVerticalCentre) = kind.name;
     double total = 0;
     std::vector<std::vector<Value>> column;
     for (double sum : sums[kind.group]) {
-      column.push_back({Money(sum)});
+      column.push_back({os::FormatMoney(sum)});
       total += sum;
     }
-    sheet.Range(kHeadRow + 1, col, kHeadRow + days, col).HorizontalAlignment(kRight).Value(column);
-    sheet.Cells(total_row, col).HorizontalAlignment(kRight) = Money(total);
+    sheet.Range(kRegisterHeadRow + 1, col, kRegisterHeadRow + days, col).HorizontalAlignment(kRight).Value(column);
+    sheet.Cells(total_row, col).HorizontalAlignment(kRight) = os::FormatMoney(total);
     ++c;
   }
   sheet.Cells(total_row, 1).HorizontalAlignment(kRight) = "Итого:";
-  sheet.Range(kHeadRow, 1, total_row, c).Borders().LineStyle(kContinuous);
+  sheet.Range(kRegisterHeadRow, 1, total_row, c).Borders().LineStyle(kContinuous);
 
   // The title, filter and signature lines span at least the width their texts need, however few kinds
   // have columns.

@@ -12,7 +12,7 @@ namespace {
 
 // What selects an account and what its address is built from; the filter compares as the screen's
 // account table does, letter case aside.
-constexpr const char* kAccountColumns = "ID, NPI, ULI, DOM, KORP, KV, RAUTE, KONT";
+constexpr const char* kReassignmentAccountColumns = "ID, NPI, ULI, DOM, KORP, KV, RAUTE, KONT";
 constexpr FilterOptions kAccountFilter{true, true};
 // Past about this many accounts, one sort of the screen's month costs less than moving each row.
 constexpr size_t kMirroredInOrder = 2000;
@@ -85,7 +85,7 @@ ReassignOutcome ReassignMonth(sql::Query& query, const panels::Reassignment& ord
   MemTable accounts("reassigned");
   accounts.SetFilterOptions(kAccountFilter);
   {
-    auto cursor = query.Open({std::string("select ") + kAccountColumns + " from " + open.Table("kart"), {}});
+    auto cursor = query.Open({std::string("select ") + kReassignmentAccountColumns + " from " + open.Table("kart"), {}});
     accounts.LoadFrom(*cursor);
   }
   Select(accounts, order.selection, "");

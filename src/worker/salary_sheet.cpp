@@ -11,25 +11,20 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
+#include "worker/document_frame.h"
 
 namespace tv::worker {
 namespace {
 
-constexpr int kFirstRow = 6;
-constexpr int kLastColumn = 17;  // Q, the total of the row
-constexpr int kLeft = 2, kRight = 4;
-constexpr int kContinuous = 1;
+constexpr int kSalaryFirstRow = 6;
+constexpr int kSalaryLastColumn = 17;  // Q, the total of the row
 constexpr int kFootnoteRows = 5;
 
 // A key as ids compare: the number it holds, or the text itself.
-std::string Key(const std::string& text) {
+std::string SalaryKey(const std::string& text) {
   const std::string_view trimmed = text::Trim(text);
   if (const std::optional<double> n = ParseDecimal(trimmed)) return FormulaNumber(*n);
   return std::string(trimmed);
-}
-
-std::chrono::year_month_day FirstDay(const data::PeriodCode& month) {
-  return std::chrono::year{month.Year()} / std::chrono::month{static_cast<unsigned>(month.Month())} / std::chrono::day{1};
 }
 
 }  // namespace
@@ -50,7 +45,7 @@ std::vector<ControllerFigures> SalaryFigures(MemTable& controllers, MemTable& ac
     if (!controllers.Active() || controllers.FieldCount() == 0) return rows;
     Field id = controllers.FieldByName("id"), name = controllers.FieldByName("name");
     for (controllers.First(); !controllers.Eof(); controllers.Next()) {
-      const std::string key = Key(id.AsString());
+      const std::string key = SalaryKey(id.AsString());
       if (key == "0" || row_of_controller.count(key)) continue;
       row_of_controller.emplace(key, rows.size());
       rows.push_back({name.AsString(), 0, 0, 0, {}});
@@ -62,22 +57,22 @@ std::vector<ControllerFigures> SalaryFigures(MemTable& controllers, MemTable& ac
     auto hold = accounts.Hold();
     Field id = accounts.FieldByName("id"), kont = accounts.FieldByName("kont");
     for (accounts.First(); !accounts.Eof(); accounts.Next()) {
-      const auto controller = row_of_controller.find(Key(kont.AsString()));
+      const auto controller = row_of_controller.find(SalaryKey(kont.AsString()));
       if (controller == row_of_controller.end()) continue;
-      if (row_of_account.emplace(Key(id.AsString()), controller->second).second) ++rows[controller->second].accounts;
+      if (row_of_account.emplace(SalaryKey(id.AsString()), controller->second).second) ++rows[controller->second].accounts;
     }
   }
   std::unordered_set<std::string> with_meter;
   {
     auto hold = meters.Hold();
     Field id = meters.FieldByName("id");
-    for (meters.First(); !meters.Eof(); meters.Next()) with_meter.insert(Key(id.AsString()));
+    for (meters.First(); !meters.Eof(); meters.Next()) with_meter.insert(SalaryKey(id.AsString()));
   }
   std::unordered_map<std::string, double> quantity;
   {
     auto hold = charges.Hold();
     Field id = charges.FieldByName("id"), kol = charges.FieldByName("kol");
-    for (charges.First(); !charges.Eof(); charges.Next()) quantity[Key(id.AsString())] += kol.AsFloat();
+    for (charges.First(); !charges.Eof(); charges.Next()) quantity[SalaryKey(id.AsString())] += kol.AsFloat();
   }
   for (const auto& [account, row] : row_of_account) {
     if (with_meter.count(account)) ++rows[row].metered;
@@ -88,7 +83,7 @@ std::vector<ControllerFigures> SalaryFigures(MemTable& controllers, MemTable& ac
     Field id = payments.FieldByName("id"), summa = payments.FieldByName("summa"), kind = payments.FieldByName("pr_sub"),
           user = payments.FieldByName("RAB_M");
     for (payments.First(); !payments.Eof(); payments.Next()) {
-      const auto account = row_of_account.find(Key(id.AsString()));
+      const auto account = row_of_account.find(SalaryKey(id.AsString()));
       if (account == row_of_account.end() || user.AsString() == data::kServiceUser) continue;
       panels::AddSalaryPayment(rows[account->second].money, kind.AsString(), summa.AsFloat());
     }
@@ -101,12 +96,12 @@ void FillSalarySheet(office::Worksheet& sheet, const std::vector<ControllerFigur
                      const panels::SalaryOrder& order) {
   const data::PeriodCode month = data::PeriodCode::Require(order.month);
   const panels::SalaryRules& rules = order.rules;
-  sheet.Cells(3, 1) = os::FormatDateTime("mmmm yyyy", FirstDay(month));
+  sheet.Cells(3, 1) = os::FormatDateTime("mmmm yyyy", FirstDayOf(month));
   sheet.Cells(5, 12) = order.percent_text + "% от сбора";
 
   const std::string percent = FormulaNumber(rules.percent), collection = FormulaNumber(rules.collection),
                     readings = FormulaNumber(rules.readings / 100), salary = FormulaNumber(rules.salary);
-  int k = kFirstRow;
+  int k = kSalaryFirstRow;
   for (const ControllerFigures& r : rows) {
     const std::string n = std::to_string(k);
     const panels::Accumulators& m = r.money;
@@ -132,17 +127,17 @@ void FillSalarySheet(office::Worksheet& sheet, const std::vector<ControllerFigur
   }
 
   const int t = k;
-  sheet.Range(t, 1, t, kLastColumn - 1).MergeCells(true).HorizontalAlignment(kRight);
+  sheet.Range(t, 1, t, kSalaryLastColumn - 1).MergeCells(true).HorizontalAlignment(kRight);
   sheet.Cells(t, 1) = "Итого: ";
   // Without a controller row there is nothing to sum: the total is 0, not a sum over its own cell.
   if (rows.empty())
-    sheet.Cells(t, kLastColumn) = 0;
+    sheet.Cells(t, kSalaryLastColumn) = 0;
   else
-    sheet.Cells(t, kLastColumn).Formula("=SUM(Q" + std::to_string(kFirstRow) + ":Q" + std::to_string(t - 1) + ")");
-  sheet.Range(t + 2, 1, t + 2, kLastColumn - 1).MergeCells(true).HorizontalAlignment(kLeft);
+    sheet.Cells(t, kSalaryLastColumn).Formula("=SUM(Q" + std::to_string(kSalaryFirstRow) + ":Q" + std::to_string(t - 1) + ")");
+  sheet.Range(t + 2, 1, t + 2, kSalaryLastColumn - 1).MergeCells(true).HorizontalAlignment(kLeft);
   sheet.Cells(t + 2, 1) = order.signature;
-  sheet.Range(kFirstRow, 1, t, kLastColumn).Borders().LineStyle(kContinuous);
-  sheet.Range(t + 4, 1, t + 4 + kFootnoteRows - 1, kLastColumn - 1).MergeCells(true).WrapText(true).HorizontalAlignment(kLeft);
+  sheet.Range(kSalaryFirstRow, 1, t, kSalaryLastColumn).Borders().LineStyle(kContinuous);
+  sheet.Range(t + 4, 1, t + 4 + kFootnoteRows - 1, kSalaryLastColumn - 1).MergeCells(true).WrapText(true).HorizontalAlignment(kLeft);
   sheet.Cells(t + 4, 1) = order.footnote;
 }
 

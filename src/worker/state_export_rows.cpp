@@ -5,7 +5,7 @@
 namespace tv::worker {
 namespace {
 
-constexpr int kFirstDataRow = 3;
+constexpr int kExportFirstDataRow = 3;
 
 struct ExportCell {
   int sheet;  // 0: the active sheet
@@ -48,7 +48,7 @@ std::vector<StateExportRow> ReadStateExportRows(office::Workbook& book, StateExp
   office::Worksheet& end_sheet = sheet(layout.end_test.sheet);
 
   std::vector<StateExportRow> rows;
-  for (int n = kFirstDataRow;; ++n) {
+  for (int n = kExportFirstDataRow;; ++n) {
     StateExportRow row{n, {}};
     for (size_t i = 0; i < layout.cells.size(); ++i)
       row.cells.emplace_back(text::Trim(sheets[i]->Text({n, layout.cells[i].column})));

@@ -11,7 +11,7 @@ namespace tv::worker {
 namespace {
 
 // The columns the sheets read and those the selections of both panels filter on.
-constexpr const char* kAccountColumns = "ID, KOD, SALDO, NP, RAION, UF, UDOB, KOD_UL, NPI, ULI, RAUTE, KONT, DOM, K_CHEL, VM_PRI";
+constexpr const char* kSummaryAccountColumns = "ID, KOD, SALDO, NP, RAION, UF, UDOB, KOD_UL, NPI, ULI, RAUTE, KONT, DOM, K_CHEL, VM_PRI";
 struct MonthTableColumns {
   const char* base;
   const char* columns;
@@ -35,7 +35,7 @@ void ReadColumns(sql::Query& q, const data::PeriodCode& month, MemTable& table, 
 // Reads the accounts and the month tables the sheet needs and selects the accounts; returns how many
 // accounts the month has, selected or not, or nothing when none is selected.
 std::optional<int> LoadSelection(sql::Query& q, const SummaryJob& job, SummaryKind kind, data::Tables& month) {
-  ReadColumns(q, job.month, month.KartMemTable, "Kart", kAccountColumns);
+  ReadColumns(q, job.month, month.KartMemTable, "Kart", kSummaryAccountColumns);
   ReadColumns(q, job.month, month.saldoMemTable, kSaldo.base, kSaldo.columns, kind == SummaryKind::Balance);
   ReadColumns(q, job.month, month.nachMemTable, kNach.base, kNach.columns);
   ReadColumns(q, job.month, month.PlatMemTable, kPlat.base, kPlat.columns);
@@ -59,7 +59,7 @@ bool LoadPreviousSelection(sql::Query& q, const SummaryJob& job, data::Tables& p
     before = code;
   }
   if (before.empty() || periods.Eof()) return false;
-  ReadColumns(q, data::PeriodCode::Require(before), previous.KartMemTable, "Kart", kAccountColumns);
+  ReadColumns(q, data::PeriodCode::Require(before), previous.KartMemTable, "Kart", kSummaryAccountColumns);
   Select(previous.KartMemTable, job.filter, "");
   return true;
 }
@@ -74,7 +74,7 @@ GroupSheet Frame(const SummaryJob& job, const std::string& title, bool by_budget
           signature_last_column};
 }
 
-SummaryDocument Balance(sql::Query& q, const SummaryJob& job, data::Tables& month, const SummaryMonth& figures) {
+SummaryDocument BalanceDocument(sql::Query& q, const SummaryJob& job, data::Tables& month, const SummaryMonth& figures) {
   const bool legal = job.variant == SheetVariant::Legal;
   SheetLines lines;
   if (legal) {
@@ -131,7 +131,7 @@ std::optional<SummaryDocument> MakeSummary(sql::Query& q, const SummaryJob& job,
   SummaryDocument document;
   switch (kind) {
     case SummaryKind::Balance:
-      document = Balance(q, job, month, figures);
+      document = BalanceDocument(q, job, month, figures);
       break;
     case SummaryKind::Realisation: {
       const AccountGrouping groups(month.KartMemTable, legal ? "raion" : "np", legal ? job.budgets : job.settlements);

@@ -8,21 +8,19 @@
 #include "platform/text/text.h"
 #include "platform/value/value.h"
 #include "panels/selection_filter.h"
+#include "worker/document_frame.h"
 #include "worker/month_data.h"
 
 namespace tv::worker {
 namespace {
 
 namespace chr = std::chrono;
-using Rows = ViolationRows;
 
-constexpr int kLeft = 2, kCentre = 3, kRight = 4;
-constexpr int kContinuous = 1, kBottomEdge = 4;
-constexpr double kLineHeight = 15;
+constexpr int kBottomEdge = 4;
+constexpr double kViolationLineHeight = 15;
 constexpr int kFewestResidents = 3;
 constexpr double kDebtAcknowledged = 3000;
 constexpr int kMonths = 12, kOlderMonths = 6;
-constexpr std::string_view kNothingForSixMonths = "0,0,0,0,0,0,";
 constexpr const char* kNoHistory = "0,0,0,0,0,0,0,0,0,0,0,0,";
 // The violation list's rows start under the template's captions, the tasks under the title.
 constexpr int kViolationFirstRow = 5, kTaskFirstRow = 3;
@@ -47,22 +45,22 @@ int WrappedLines(std::string_view s, size_t width) { return static_cast<int>(std
 
 bool Holds(const std::string& udob, const std::string& token) { return udob.find(token) != std::string::npos; }
 
-std::string KindToken(const Rows::Kind& k) { return "t" + k.id + "r"; }
-std::string NormToken(const Rows::Norm& n) { return "u" + n.kod + "d"; }
+std::string KindToken(const ViolationRows::Kind& k) { return "t" + k.id + "r"; }
+std::string NormToken(const ViolationRows::Norm& n) { return "u" + n.kod + "d"; }
 
 // The tokens a group of neighbours has: every service one of them has, then the best amenities by norm
 // (per account, then per resident, for houses; per resident only for flats).
-std::vector<std::string> ExpectedOf(const Rows& rows, const std::vector<const Rows::Account*>& group, bool flats) {
+std::vector<std::string> ExpectedOf(const ViolationRows& rows, const std::vector<const ViolationRows::Account*>& group, bool flats) {
   auto anyone_has = [&](const std::string& token) {
-    return std::any_of(group.begin(), group.end(), [&](const Rows::Account* a) { return Holds(a->udob, token); });
+    return std::any_of(group.begin(), group.end(), [&](const ViolationRows::Account* a) { return Holds(a->udob, token); });
   };
   std::vector<std::string> tokens;
-  for (const Rows::Kind& k : rows.kinds)
+  for (const ViolationRows::Kind& k : rows.kinds)
     if (anyone_has(KindToken(k))) tokens.push_back(KindToken(k));
-  const Rows::Norm *per_resident = nullptr, *per_account = nullptr;
-  for (const Rows::Norm& n : rows.norms) {
+  const ViolationRows::Norm *per_resident = nullptr, *per_account = nullptr;
+  for (const ViolationRows::Norm& n : rows.norms) {
     if (n.norm <= 1 || (flats && n.tip != "1") || !anyone_has(NormToken(n))) continue;
-    const Rows::Norm*& best = n.tip == "1" ? per_resident : per_account;
+    const ViolationRows::Norm*& best = n.tip == "1" ? per_resident : per_account;
     if ((n.tip == "1" || n.tip == "0") && (!best || n.norm > best->norm)) best = &n;
   }
   if (!flats && per_account) tokens.push_back(NormToken(*per_account));
@@ -70,7 +68,7 @@ std::vector<std::string> ExpectedOf(const Rows& rows, const std::vector<const Ro
   return tokens;
 }
 
-std::string GroupKey(const Rows::Account& a) { return a.kod_ul + (a.flat ? "\x1f" "flat" : "\x1f" "house"); }
+std::string GroupKey(const ViolationRows::Account& a) { return a.kod_ul + (a.flat ? "\x1f" "flat" : "\x1f" "house"); }
 
 // The history's twelve monthly quantities; a missing or unreadable value counts as 0.
 std::vector<double> MonthlyValues(const std::string& graf) {
@@ -131,7 +129,7 @@ class SheetWriter {
   office::Worksheet* sheet_;
 };
 
-int ViolationRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& expected, const ViolationSetup* setup) {
+int ViolationRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens& expected, const ViolationSetup* setup) {
   if (out) {
     out->Cells(1, 1) = "Анализ нарушений " + TitleDate(setup->month);
     out->Range(3, 6, 4, 7).MergeCells(true);
@@ -139,7 +137,7 @@ int ViolationRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& ex
     out->PrintTitleRows("$3:$4");
   }
   int j = 0;
-  for (const Rows::Account& a : rows.accounts) {
+  for (const ViolationRows::Account& a : rows.accounts) {
     const std::vector<std::string> grounds = ViolationGrounds(rows, a, expected.Missing(a));
     if (grounds.empty()) continue;
     int r = j + kViolationFirstRow;
@@ -150,15 +148,15 @@ int ViolationRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& ex
       std::string now = "Кол-во проживающих " + a.k_chel;
       int services = 0;
       if (auto it = rows.services.find(a.id); it != rows.services.end())
-        for (const Rows::Service& s : it->second) {
+        for (const ViolationRows::Service& s : it->second) {
           ++services;
-          if (const Rows::Norm* n = rows.NormOf(s.kod_ud)) now += "\n" + n->name + " " + s.koif;
+          if (const ViolationRows::Norm* n = rows.NormOf(s.kod_ud)) now += "\n" + n->name + " " + s.koif;
         }
       out->Range(r, 6, r, 7).MergeCells(true);
       out->Cells(r, 6).HorizontalAlignment(kLeft).WrapText(true) = now;
       // Tall enough for the service lines and for the holder and address as their columns wrap them.
       const int lines = std::max({services + 1, WrappedLines(a.name, kNameWidth), WrappedLines(a.adr, kAddressWidth)});
-      out->Cells(r, 1).RowHeight(kLineHeight * lines);
+      out->Cells(r, 1).RowHeight(kViolationLineHeight * lines);
       out->Cells(r, 8) = os::FormatFloat("0.00", a.saldo);
       if (auto m = rows.meters.find(a.id); m != rows.meters.end() && !m->second.empty()) {
         out->Cells(r, 4) = m->second.front().data_pokk;
@@ -172,7 +170,7 @@ int ViolationRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& ex
       for (const std::string& g : grounds) text += g;
       out->Range(r, 1, r, kViolationLastColumn).MergeCells(true);
       out->Cells(r, 1).HorizontalAlignment(kLeft).WrapText(true) = text + ".";
-      out->Cells(r, 1).RowHeight(kLineHeight * static_cast<double>(grounds.size() + 1));
+      out->Cells(r, 1).RowHeight(kViolationLineHeight * static_cast<double>(grounds.size() + 1));
     }
     ++j;
   }
@@ -180,13 +178,13 @@ int ViolationRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& ex
   return j + kViolationFirstRow - 1;
 }
 
-int TaskRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& expected, const ViolationSetup* setup) {
+int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens& expected, const ViolationSetup* setup) {
   if (out) out->Cells(1, 1) = "Задания " + TitleDate(setup->month);
   int next = kTaskFirstRow;
   auto frame = [&](int from, int to, int first, int last) {
     if (out && to >= from) out->Range(from, first, to, last).Borders().LineStyle(kContinuous);
   };
-  for (const Rows::Account& a : rows.accounts) {
+  for (const ViolationRows::Account& a : rows.accounts) {
     auto head = [&](const std::string& text) {
       out.Put(next, 1, kTaskLastColumn, kLeft, text);
       if (out) out->Range(next, 1, next, kTaskLastColumn).Font().Size(12).Font().Bold(true);
@@ -217,8 +215,8 @@ int TaskRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& expecte
     };
     counted("Кол-во проживающих:", a.k_chel);
     if (auto it = rows.services.find(a.id); it != rows.services.end())
-      for (const Rows::Service& sv : it->second)
-        if (const Rows::Norm* n = rows.NormOf(sv.kod_ud)) counted(n->name, sv.koif);
+      for (const ViolationRows::Service& sv : it->second)
+        if (const ViolationRows::Norm* n = rows.NormOf(sv.kod_ud)) counted(n->name, sv.koif);
     frame(s, next - 1, 1, 4);
     const int left_end = next;
 
@@ -241,7 +239,7 @@ int TaskRowsOf(SheetWriter out, const Rows& rows, const NeighbourTokens& expecte
       out.Put(next, 5, 6, kCentre, "Показания");
       out.Put(next, 7, 7, kCentre, "Срок до");
       out.Put(next++, 8, 9, kCentre, "Тек. показания");
-      for (const Rows::Meter& meter : m->second) {
+      for (const ViolationRows::Meter& meter : m->second) {
         out.Put(next, 1, 2, kLeft, meter.vm_nomer);
         out.Put(next, 3, 4, kLeft, meter.vm_plomba);
         out.Put(next, 5, 6, kCentre, meter.vm_pokk);
@@ -278,12 +276,12 @@ void LoadNeighbourMonth(sql::Query& q, const data::PeriodCode& month, data::Tabl
   LoadMonthColumns(q, month, t, tables);
 }
 
-const Rows::Kind* ViolationRows::KindOf(const std::string& id) const {
+const ViolationRows::Kind* ViolationRows::KindOf(const std::string& id) const {
   auto it = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.id == id; });
   return it == kinds.end() ? nullptr : &*it;
 }
 
-const Rows::Norm* ViolationRows::NormOf(const std::string& kod) const {
+const ViolationRows::Norm* ViolationRows::NormOf(const std::string& kod) const {
   auto it = std::find_if(norms.begin(), norms.end(), [&](const Norm& n) { return n.kod == kod; });
   return it == norms.end() ? nullptr : &*it;
 }
@@ -351,8 +349,8 @@ std::optional<std::string> TokenName(const ViolationRows& rows, const std::strin
 }
 
 NeighbourTokens::NeighbourTokens(const ViolationRows& rows) {
-  std::unordered_map<std::string, std::vector<const Rows::Account*>> groups;
-  for (const Rows::Account& a : rows.accounts) groups[GroupKey(a)].push_back(&a);
+  std::unordered_map<std::string, std::vector<const ViolationRows::Account*>> groups;
+  for (const ViolationRows::Account& a : rows.accounts) groups[GroupKey(a)].push_back(&a);
   for (const auto& [key, group] : groups) expected_.emplace(key, ExpectedOf(rows, group, group.front()->flat));
 }
 

@@ -66,7 +66,7 @@ std::chrono::year_month_day Month(const std::string& text) {
   return *month;
 }
 
-void CopyBook(MemTable& to, MemTable& from) {
+void CopyBookIfOpen(MemTable& to, MemTable& from) {
   auto hold = from.Hold();
   if (from.Active()) to.CopyFrom(from);
 }
@@ -89,8 +89,8 @@ void AccountDetail(program::Program& p) {
     return;
   }
   MemTable kinds("kinds"), payment_kinds("payment kinds");
-  CopyBook(kinds, p.tables.vid_nachisMemTable);
-  CopyBook(payment_kinds, p.tables.korrMemTable);
+  CopyBookIfOpen(kinds, p.tables.vid_nachisMemTable);
+  CopyBookIfOpen(payment_kinds, p.tables.korrMemTable);
   const data::AccountMonths rows = data::ReadAccountMonths(p.db.PassTable, panel.account_id, months, worker::kDetailParts);
   std::vector<std::string> notes;
   worker::MakeDocument(p, worker::kAccountDetailTemplate, [&](office::Worksheet& sheet) {

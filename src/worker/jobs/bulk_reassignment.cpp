@@ -10,13 +10,12 @@
 #include "data/selected_month.h"
 #include "program/open_month_write.h"
 #include "worker/debtor_lists.h"
+#include "worker/job_status.h"
 #include "worker/jobs/job_list.h"
 #include "worker/reassignment.h"
 
 namespace tv::jobs {
 namespace {
-
-constexpr const char* kWait = "Подождите..";
 
 void Post(program::Program& p, std::function<void(program::TForm1&)> change) {
   program::TForm1& f = p.form;
@@ -38,7 +37,7 @@ void BulkReassignment(program::Program& p) {
   const auto* order = std::any_cast<panels::Reassignment>(&parameters);
   // A code handed over without the panel's values has nothing to assign.
   if (order == nullptr) return;
-  Post(p, [](program::TForm1& f) { f.lstop.SetText(kWait); });
+  Post(p, [](program::TForm1& f) { f.lstop.SetText(worker::kWaitStatus); });
 
   worker::ReassignOutcome done;
   try {

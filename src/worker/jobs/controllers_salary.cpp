@@ -12,6 +12,7 @@
 #include "panels/salary.h"
 #include "program/file_choice.h"
 #include "platform/os/workstation_format.h"
+#include "worker/job_status.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
 #include "worker/salary_sheet.h"
@@ -19,7 +20,6 @@
 namespace tv::jobs {
 namespace {
 
-constexpr const char* kWait = "Подождите..";
 constexpr const char* kSheetTables[] = {"Kart", "nach", "Plat", "counts"};
 constexpr const char* kExtension = ".xls";
 
@@ -43,7 +43,7 @@ void ControllersSalary(program::Program& p) {
   if (!path) return;
 
   program::TForm1& f = p.form;
-  p.loop.Post([&f] { f.lstop.SetText(kWait); });
+  p.loop.Post([&f] { f.lstop.SetText(worker::kWaitStatus); });
   data::Tables tables;
   worker::LoadMonthTables(p.db.PassTable, month, tables, kSheetTables);
   MemTable controllers("controllers");

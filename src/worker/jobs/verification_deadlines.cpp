@@ -11,10 +11,10 @@
 #include "worker/amenities_list.h"
 #include "worker/debtor_lists.h"
 #include "worker/document_job.h"
-#include "worker/document_names.h"
 #include "worker/jobs/job_list.h"
 #include "worker/list_columns.h"
 #include "worker/month_data.h"
+#include "worker/supplier_name.h"
 #include "worker/verification_deadlines.h"
 
 namespace tv::jobs {

@@ -6,10 +6,10 @@
 #include "worker/debtor_lists.h"
 #include "worker/document_frame.h"
 #include "worker/document_job.h"
-#include "worker/document_names.h"
 #include "worker/jobs/job_list.h"
 #include "worker/list_columns.h"
 #include "worker/month_data.h"
+#include "worker/supplier_name.h"
 #include "worker/walk_around_sheets.h"
 
 namespace tv::jobs {

@@ -3,9 +3,12 @@
 // row), and the whole login on the demo database from Enter in the password field to the main menu
 // coming on (loaders included), and to the refusal of a wrong password. On the demos of 50 000 and
 // 200 000 accounts: from Enter in the password field to the main screen idle (every loader done, the
-// open-tasks count shown), with the resident size of the process then.
+// open-tasks count shown), with the resident size of the process then beside the bytes of the fields the
+// loaders read, the process before Enter, the mapped files (program and libraries), and the heap the
+// allocator holds.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +17,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/driver.h"
@@ -145,14 +150,53 @@ const std::filesystem::path& BigLoginFolder(int accounts) {
   return folder;
 }
 
+// The loaded fields' own bytes: a text its length, a number or date eight bytes, a null nothing. The
+// account list's copy for the card (kartdMemTable) shares the accounts' stored rows and is not counted again.
+double LoadedFieldsMegabytes(data::Tables& tables) {
+  double bytes = 0;
+  for (MemTable* t : tables.All()) {
+    if (t == &tables.kartdMemTable || !t->Active()) continue;
+    auto hold = t->Hold();
+    const int rows = t->RecordCount(), cols = t->FieldCount();
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 0; c < cols; ++c) {
+        const Value v = t->At(r, c);
+        bytes += v.IsText() ? static_cast<double>(v.Text().size()) : v.IsNumber() ? 8 : 0;
+      }
+    }
+  }
+  return bytes / (1024 * 1024);
+}
+
+// The heap the allocator has handed out, and what it holds free without giving it back to the system.
+std::pair<double, double> HeapMegabytes() {
+  const struct mallinfo2 m = mallinfo2();
+  constexpr double kMb = 1024 * 1024;
+  return {static_cast<double>(m.uordblks + m.hblkhd) / kMb, static_cast<double>(m.fordblks) / kMb};
+}
+
+// The resident pages of mapped files: the program, its libraries and their data.
+double ResidentFileMegabytes() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  std::string key;
+  double rss = 0, anonymous = 0;
+  while (rollup >> key) {
+    if (key == "Rss:") rollup >> rss;
+    else if (key == "Anonymous:") rollup >> anonymous;
+    rollup.ignore(1 << 10, '\n');
+  }
+  return (rss - anonymous) / 1024;
+}
+
 void BM_LoginToIdleMainScreen(benchmark::State& state) {
   const std::filesystem::path& folder = BigLoginFolder(static_cast<int>(state.range(0)));
-  double resident = 0, to_menu_s = 0;
+  double resident = 0, to_menu_s = 0, before = 0, fields = 0, files = 0, heap_used = 0, heap_free = 0;
   for (auto _ : state) {
     state.PauseTiming();
     LoginScreen screen(folder, "1234");  // the demo operator's password
     program::Program& p = screen.p;
     app::Driver& driver = screen.driver;
+    before = ResidentMegabytes();
     state.ResumeTiming();
 
     const auto enter = std::chrono::steady_clock::now();
@@ -164,11 +208,20 @@ void BM_LoginToIdleMainScreen(benchmark::State& state) {
     state.PauseTiming();
     to_menu_s += std::chrono::duration<double>(menu - enter).count();
     resident = ResidentMegabytes();
+    files = ResidentFileMegabytes();
+    std::tie(heap_used, heap_free) = HeapMegabytes();
+    fields = LoadedFieldsMegabytes(p.tables);
     if (p.tables.KartMemTable.RecordCount() < state.range(0)) state.SkipWithError("the accounts did not load");
     driver.Finish();
     state.ResumeTiming();
   }
   state.counters["resident_mb"] = resident;
+  state.counters["fields_mb"] = fields;
+  state.counters["resident_per_field_byte"] = fields > 0 ? resident / fields : 0;
+  state.counters["before_enter_mb"] = before;
+  state.counters["files_mb"] = files;
+  state.counters["heap_used_mb"] = heap_used;
+  state.counters["heap_free_mb"] = heap_free;
   state.counters["to_menu_ms"] = to_menu_s / static_cast<double>(state.iterations()) * 1000;
 }
 BENCHMARK(BM_LoginToIdleMainScreen)

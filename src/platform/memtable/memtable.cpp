@@ -64,13 +64,10 @@ std::optional<LaidOut> InIndexOrder(const std::vector<Column>& columns, memtable
   std::vector<memtable::RowId> order(data.Slots());
   std::iota(order.begin(), order.end(), memtable::RowId{0});
   memtable::SortByIndex(data, fields, order);
-  LaidOut out{memtable::RowStore(columns.size()), std::vector<memtable::RowId>(order.size())};
-  std::vector<ValueView> cells(columns.size());
-  for (size_t i = 0; i < order.size(); ++i) {
-    for (size_t c = 0; c < cells.size(); ++c) cells[c] = data.Cell(order[i], static_cast<int>(c));
-    out.rows.Append(cells);
-    out.slots[order[i]] = static_cast<memtable::RowId>(i);
-  }
+  // Written anew anyway, the rows are also packed: a month's accounts repeat their settlement, street,
+  // house and kinds row after row.
+  LaidOut out{memtable::RowStore::Packed(data.Rows(), order), std::vector<memtable::RowId>(order.size())};
+  for (size_t i = 0; i < order.size(); ++i) out.slots[order[i]] = static_cast<memtable::RowId>(i);
   return out;
 }
 

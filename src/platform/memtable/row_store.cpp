@@ -15,7 +15,9 @@ constexpr size_t kBlockBytes = 256 * 1024;
 constexpr size_t kCompactMinDead = 1 << 20;
 
 // A run: its format (ends in two or four bytes), one kind byte per cell, each cell's end, the cells.
-enum Format : std::uint8_t { kNarrow = 0, kWide = 1 };
+// A packed run: its format, a kind byte per column kept in the row, the coded columns' codes, the ends of
+// the columns kept in the row, their cells.
+enum Format : std::uint8_t { kNarrow = 0, kWide = 1, kPackedNarrow = 2, kPackedWide = 3 };
 enum Kind : std::uint8_t { kNull = 0, kText = 1, kInteger = 2, kFloat = 3 };
 
 size_t CellBytes(const ValueView& v) {
@@ -34,6 +36,53 @@ size_t EndAt(const std::byte* ends, bool wide, size_t col) {
   return e;
 }
 
+ValueView CellAt(Kind kind, const std::byte* at, size_t size) {
+  switch (kind) {
+    case kText: return ValueView::OfText({reinterpret_cast<const char*>(at), size});
+    case kInteger: {
+      std::int64_t n;
+      std::memcpy(&n, at, 8);
+      return ValueView::OfInteger(n);
+    }
+    case kFloat: {
+      double x;
+      std::memcpy(&x, at, 8);
+      return ValueView::OfFloat(x);
+    }
+    case kNull: break;
+  }
+  return {};
+}
+
+// Writes the cell's bytes at `out` and its end after them into `ends` (two or four bytes an end); returns its kind.
+Kind PutCell(const ValueView& v, std::byte* out, size_t& end, std::byte* ends, bool wide, size_t place) {
+  Kind kind = kNull;
+  if (v.IsText()) {
+    kind = kText;
+    const std::string_view t = v.Text();
+    if (!t.empty()) std::memcpy(out + end, t.data(), t.size());
+    end += t.size();
+  } else if (v.IsInteger()) {
+    kind = kInteger;
+    const std::int64_t n = v.Integer();
+    std::memcpy(out + end, &n, 8);
+    end += 8;
+  } else if (v.IsFloat()) {
+    kind = kFloat;
+    const double x = v.Float();
+    std::memcpy(out + end, &x, 8);
+    end += 8;
+  }
+  if (wide) {
+    const auto e = static_cast<std::uint32_t>(end);
+    std::memcpy(ends + place * 4, &e, 4);
+  } else {
+    const auto e = static_cast<std::uint16_t>(end);
+    std::memcpy(ends + place * 2, &e, 2);
+  }
+  return kind;
+}
+
 }  // namespace
 
 RowStore::RowStore(size_t width) : width_(width) {}
@@ -49,15 +98,23 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
   free_size_ = std::exchange(other.free_size_, 0);
   live_ = std::exchange(other.live_, 0);
   dead_ = std::exchange(other.dead_, 0);
+  layout_ = std::move(other.layout_);
   other.rows_.clear();
   other.blocks_.clear();
   return *this;
 }
 
-size_t RowStore::RunSize(const std::byte* run, size_t width) {
-  const bool wide = static_cast<std::uint8_t>(run[0]) == kWide;
-  const size_t header = 1 + width + width * (wide ? 4 : 2);
-  return header + (width == 0 ? 0 : EndAt(run + 1 + width, wide, width - 1));
+size_t RowStore::RunSize(const std::byte* run) const {
+  const auto format = static_cast<std::uint8_t>(run[0]);
+  if (format == kPackedNarrow || format == kPackedWide) {
+    const bool wide = format == kPackedWide;
+    const size_t in_row = layout_->in_row;
+    const size_t header = 1 + in_row + layout_->code_bytes + in_row * (wide ? 4 : 2);
+    return header + (in_row == 0 ? 0 : EndAt(run + 1 + in_row + layout_->code_bytes, wide, in_row - 1));
+  }
+  const bool wide = format == kWide;
+  const size_t header = 1 + width_ + width_ * (wide ? 4 : 2);
+  return header + (width_ == 0 ? 0 : EndAt(run + 1 + width_, wide, width_ - 1));
 }
 
 std::byte* RowStore::Reserve(size_t size) {
@@ -89,30 +146,34 @@ std::byte* RowStore::Write(std::span<const ValueView> cells) {
   size_t end = 0;
   for (size_t c = 0; c < width_; ++c) {
     const ValueView v = c < cells.size() ? cells[c] : ValueView();
-    Kind kind = kNull;
-    if (v.IsText()) {
-      kind = kText;
-      const std::string_view t = v.Text();
-      if (!t.empty()) std::memcpy(out + end, t.data(), t.size());
-      end += t.size();
-    } else if (v.IsInteger()) {
-      kind = kInteger;
-      const std::int64_t n = v.Integer();
-      std::memcpy(out + end, &n, 8);
-      end += 8;
-    } else if (v.IsFloat()) {
-      kind = kFloat;
-      const double x = v.Float();
-      std::memcpy(out + end, &x, 8);
-      end += 8;
-    }
-    kinds[c] = static_cast<std::byte>(kind);
-    if (wide) {
-      const auto e = static_cast<std::uint32_t>(end);
-      std::memcpy(ends + c * 4, &e, 4);
-    } else {
-      const auto e = static_cast<std::uint16_t>(end);
-      std::memcpy(ends + c * 2, &e, 2);
+    kinds[c] = static_cast<std::byte>(PutCell(v, out, end, ends, wide, c));
+  }
+  return run;
+}
+
+// `cells` holds the columns kept in the row, in column order; `codes` the coded columns' codes.
+std::byte* RowStore::WritePacked(std::span<const ValueView> cells, std::span<const std::uint16_t> codes) {
+  const PackedLayout& layout = *layout_;
+  size_t payload = 0;
+  for (const ValueView& v : cells) payload += CellBytes(v);
+  const bool wide = payload > 0xFFFF;
+  const size_t header = 1 + layout.in_row + layout.code_bytes + layout.in_row * (wide ? 4 : 2);
+  std::byte* run = Reserve(header + payload);
+  run[0] = static_cast<std::byte>(wide ? kPackedWide : kPackedNarrow);
+  std::byte* kinds = run + 1;
+  std::byte* coded = kinds + layout.in_row;
+  std::byte* ends = coded + layout.code_bytes;
+  std::byte* out = ends + layout.in_row * (wide ? 4 : 2);
+  size_t end = 0;
+  for (size_t k = 0; k < cells.size(); ++k) kinds[k] = static_cast<std::byte>(PutCell(cells[k], out, end, ends, wide, k));
+  size_t at = 0;
+  for (size_t col = 0; col < layout.columns.size(); ++col) {
+    const PackedLayout::ColumnPack pack = layout.columns[col];
+    if (pack.mode == PackedLayout::kCode8) {
+      coded[pack.at] = static_cast<std::byte>(codes[at++]);
+    } else if (pack.mode == PackedLayout::kCode16) {
+      const std::uint16_t code = codes[at++];
+      std::memcpy(coded + pack.at, &code, 2);
     }
   }
   return run;
@@ -125,7 +186,7 @@ size_t RowStore::Append(std::span<const ValueView> cells) {
 
 void RowStore::Retire(size_t slot) {
   if (const std::byte* old = rows_[slot]) {
-    const size_t size = RunSize(old, width_);
+    const size_t size = RunSize(old);
     live_ -= std::min(live_, size);
     dead_ += size;
   }
@@ -158,7 +219,7 @@ void RowStore::Compact() {
       rows_.push_back(nullptr);
       continue;
     }
-    const size_t size = RunSize(run, width_);
+    const size_t size = RunSize(run);
     std::byte* copy = Reserve(size);
     std::memcpy(copy, run, size);
     rows_.push_back(copy);
@@ -168,29 +229,33 @@ void RowStore::Compact() {
 ValueView RowStore::Cell(size_t slot, size_t col) const {
   const std::byte* run = rows_[slot];
   if (!run) return {};
+  if (static_cast<std::uint8_t>(run[0]) >= kPackedNarrow) return PackedCell(run, col);
   const auto kind = static_cast<Kind>(run[1 + col]);
   if (kind == kNull) return {};
   const bool wide = static_cast<std::uint8_t>(run[0]) == kWide;
   const std::byte* ends = run + 1 + width_;
   const std::byte* payload = ends + width_ * (wide ? 4 : 2);
   const size_t begin = col == 0 ? 0 : EndAt(ends, wide, col - 1);
-  const std::byte* at = payload + begin;
-  switch (kind) {
-    case kText:
-      return ValueView::OfText({reinterpret_cast<const char*>(at), EndAt(ends, wide, col) - begin});
-    case kInteger: {
-      std::int64_t n;
-      std::memcpy(&n, at, 8);
-      return ValueView::OfInteger(n);
-    }
-    case kFloat: {
-      double x;
-      std::memcpy(&x, at, 8);
-      return ValueView::OfFloat(x);
-    }
-    case kNull: break;
+  return CellAt(kind, payload + begin, EndAt(ends, wide, col) - begin);
+}
+
+ValueView RowStore::PackedCell(const std::byte* run, size_t col) const {
+  const PackedLayout& layout = *layout_;
+  const PackedLayout::ColumnPack pack = layout.columns[col];
+  const std::byte* codes = run + 1 + layout.in_row;
+  if (pack.mode == PackedLayout::kCode8) return layout.values[col][static_cast<std::uint8_t>(codes[pack.at])];
+  if (pack.mode == PackedLayout::kCode16) {
+    std::uint16_t code;
+    std::memcpy(&code, codes + pack.at, 2);
+    return layout.values[col][code];
   }
-  return {};
+  const auto kind = static_cast<Kind>(run[1 + pack.at]);
+  if (kind == kNull) return {};
+  const bool wide = static_cast<std::uint8_t>(run[0]) == kPackedWide;
+  const std::byte* ends = codes + layout.code_bytes;
+  const std::byte* payload = ends + layout.in_row * (wide ? 4 : 2);
+  const size_t begin = pack.at == 0 ? 0 : EndAt(ends, wide, pack.at - 1);
+  return CellAt(kind, payload + begin, EndAt(ends, wide, pack.at) - begin);
 }
 
 RowStore RowStore::Shared(const RowStore& from, std::span<const std::uint32_t> slots) {
@@ -200,9 +265,33 @@ RowStore RowStore::Shared(const RowStore& from, std::span<const std::uint32_t> s
   for (std::uint32_t slot : slots) {
     const std::byte* run = from.rows_[slot];
     s.rows_.push_back(run);
-    if (run) s.live_ += RunSize(run, from.width_);
+    if (run) s.live_ += from.RunSize(run);
   }
   // Blocks the copy does not use are dead weight to it: compaction lets them go once edits add up.
+  s.layout_ = from.layout_;
+  return s;
+}
+
+RowStore RowStore::Packed(const RowStore& from, std::span<const std::uint32_t> slots) {
+  RowStore s(from.width_);
+  std::vector<std::vector<std::uint16_t>> column_codes;
+  auto layout = std::make_shared<PackedLayout>(PackedLayout::Plan(from, slots, column_codes));
+  s.layout_ = layout;
+  s.rows_.reserve(slots.size());
+  std::vector<ValueView> in_row(layout->in_row);
+  std::vector<std::uint16_t> codes(s.width_ - layout->in_row);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (!from.rows_[slots[i]]) {
+      s.rows_.push_back(nullptr);
+      continue;
+    }
+    size_t k = 0, at = 0;
+    for (size_t col = 0; col < s.width_; ++col) {
+      if (layout->columns[col].mode == PackedLayout::kInRow) in_row[k++] = from.Cell(slots[i], col);
+      else codes[at++] = column_codes[col][i];
+    }
+    s.rows_.push_back(s.WritePacked(in_row, codes));
+  }
   return s;
 }
 

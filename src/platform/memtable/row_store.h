@@ -7,6 +7,9 @@
 // the store compacts (once dead runs outweigh live ones). That is what lets a copy of a table share its
 // blocks with the original: neither side ever writes over bytes the other reads, and each appends into
 // blocks of its own.
+//
+// A whole table written anew (Packed) keeps the columns that repeat a few values as codes into lists of
+// their values (PackedLayout); rows written later by edits take the plain form beside them.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/memtable/packed_layout.h"
 #include "platform/value/value.h"
 
 namespace tv::memtable {
@@ -38,6 +42,8 @@ class RowStore {
 
   // A store holding the given rows of another, in that order, sharing their bytes.
   static RowStore Shared(const RowStore& from, std::span<const std::uint32_t> slots);
+  // A store holding copies of the given rows of another, in that order, the repeating columns coded.
+  static RowStore Packed(const RowStore& from, std::span<const std::uint32_t> slots);
 
  private:
   struct Block {
@@ -46,7 +52,9 @@ class RowStore {
   };
   std::byte* Reserve(size_t size);  // room for a run of that size, counted live
   std::byte* Write(std::span<const ValueView> cells);
-  static size_t RunSize(const std::byte* run, size_t width);
+  std::byte* WritePacked(std::span<const ValueView> cells, std::span<const std::uint16_t> codes);
+  size_t RunSize(const std::byte* run) const;
+  ValueView PackedCell(const std::byte* run, size_t col) const;
   void Retire(size_t slot);
   void Compact();
 
@@ -56,6 +64,7 @@ class RowStore {
   std::byte* free_ = nullptr;  // the unwritten end of this store's own last block
   size_t free_size_ = 0;
   size_t live_ = 0, dead_ = 0;  // bytes of current and of replaced runs
+  std::shared_ptr<const PackedLayout> layout_;  // of the packed runs, when there are any
 };
 
 }  // namespace tv::memtable

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "billing/account_pass.h"
 #include "billing/month_bounds.h"
@@ -313,8 +316,30 @@ void BM_CloseMonth(benchmark::State& state) {
     std::vector<std::pair<sql::Statement, bool>> ran;
     {
       DemoCopy copy("billing-closing", accounts);
-      copy.db.DataConnection.SetStatementObserver(
-          [&ran](const sql::Statement& s, bool in_transaction) { ran.emplace_back(s, in_transaction); });
+      // The observer runs inside the closing's clock: it keeps each distinct text once and a statement as
+      // the number of its text with its parameters, in room reserved beforehand; the statements for the
+      // replay are made from these after the clock.
+      struct Seen {
+        size_t text;
+        std::vector<Value> params;
+        bool in_transaction;
+      };
+      std::vector<Seen> seen;
+      seen.reserve(static_cast<size_t>(accounts) * 8);
+      std::vector<std::string> texts;
+      std::unordered_map<std::string, size_t> text_numbers;
+      copy.db.DataConnection.SetStatementObserver([&](const sql::Statement& s, bool in_transaction) {
+        size_t number = texts.size();
+        if (!texts.empty() && texts.back() == s.text)
+          number = texts.size() - 1;
+        else if (auto known = text_numbers.find(s.text); known != text_numbers.end())
+          number = known->second;
+        else {
+          texts.push_back(s.text);
+          text_numbers.emplace(s.text, number);
+        }
+        seen.push_back({number, s.params, in_transaction});
+      });
       data::Tables month;
       auto last = std::chrono::steady_clock::now();
       const worker::StepHook step = [&](std::string_view name) {
@@ -327,6 +352,8 @@ void BM_CloseMonth(benchmark::State& state) {
       clock.AddTo(close_s, close_cpu);
       step_ms["commit"] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
       copy.db.DataConnection.SetStatementObserver({});
+      ran.reserve(seen.size());
+      for (Seen& one : seen) ran.push_back({sql::Statement{texts[one.text], std::move(one.params)}, one.in_transaction});
       // The engine's page traffic since the copy was opened: the closing's alone, and unlike the clock not
       // moved by what else the machine runs.
       const ResultSet io = copy.db.PassTable.Select(

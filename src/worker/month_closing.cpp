@@ -164,11 +164,14 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
   std::stable_sort(accounts.begin(), accounts.end(),
                    [&order](const auto* a, const auto* b) { return order.Of(a->first) < order.Of(b->first); });
   const std::string update = "update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?";
+  // One statement object for every row: its text is built once and its parameters' room is reused.
+  sql::Statement row_update{update, {}};
   std::vector<BalanceWrite> writes;
   for (const auto* account : accounts)
     for (const Balance& b : account->second)
       if (b.changed) {
-        batch.Run({update, {b.kol, b.summa, b.id, b.pr_nach}});
+        row_update.params.assign({b.kol, b.summa, b.id, b.pr_nach});
+        batch.Run(row_update);
         writes.push_back({b.id, b.pr_nach, b.kol, b.summa});
       }
   return writes;
@@ -180,8 +183,12 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
 void WriteHistories(MemTable& kart, const std::string& history, sql::BatchWriter& batch) {
   auto hold = kart.Hold();
   InLoadedOrder(kart, [&] {
-    for (kart.First(); !kart.Eof(); kart.Next())
-      batch.Run({history, {kart.FieldByName("graf").AsString(), kart.FieldByName("id").AsValue()}});
+    const Field graf = kart.FieldByName("graf"), id = kart.FieldByName("id");
+    sql::Statement row_history{history, {}};
+    for (kart.First(); !kart.Eof(); kart.Next()) {
+      row_history.params.assign({graf.AsString(), id.AsValue()});
+      batch.Run(row_history);
+    }
   });
 }
 
@@ -203,16 +210,15 @@ int RecomputeNewMonth(data::Tables& month, const data::PeriodCode& opened, sql::
   hooks.after = [&f](const billing::PassAccount&, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
   };
-  const billing::StatementSink write = BatchSink(batch);
+  // The account's other statements run as they come, each unit ended as the batch sink ends it.
   const billing::StatementSink sink = [&](const std::vector<sql::Statement>& statements) {
-    std::vector<sql::Statement> now;
     for (const sql::Statement& s : statements) {
       if (s.text.starts_with(account_update))
         account_updates.emplace_back(place, s);
       else
-        now.push_back(s);
+        batch.Run(s);
     }
-    write(now);
+    batch.EndUnit();
   };
   const int accounts = billing::RecomputeAllAccounts(month, sink, billing::MonthBounds::Of(opened), hooks);
   std::stable_sort(account_updates.begin(), account_updates.end(),

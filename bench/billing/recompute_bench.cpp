@@ -312,23 +312,27 @@ void BM_CloseMonth(benchmark::State& state) {
   double close_s = 0, raw_s = 0, close_cpu = 0, raw_cpu = 0;
   size_t statements = 0;
   std::map<std::string, double> step_ms, page_io;
+  // The bench's own share of the closing's clock: keeping the statements for the replay.
+  double observer_ms = 0;
   for (auto _ : state) {
     std::vector<std::pair<sql::Statement, bool>> ran;
     {
       DemoCopy copy("billing-closing", accounts);
       // The observer runs inside the closing's clock: it keeps each distinct text once and a statement as
-      // the number of its text with its parameters, in room reserved beforehand; the statements for the
-      // replay are made from these after the clock.
+      // the number of its text, its parameters' place in one list of all parameters, and its transaction,
+      // in room reserved beforehand; the statements for the replay are made from these after the clock.
       struct Seen {
-        size_t text;
-        std::vector<Value> params;
+        size_t text, first_param, params;
         bool in_transaction;
       };
       std::vector<Seen> seen;
       seen.reserve(static_cast<size_t>(accounts) * 8);
+      std::vector<Value> params;
+      params.reserve(static_cast<size_t>(accounts) * 24);
       std::vector<std::string> texts;
       std::unordered_map<std::string, size_t> text_numbers;
       copy.db.DataConnection.SetStatementObserver([&](const sql::Statement& s, bool in_transaction) {
+        const auto observed = std::chrono::steady_clock::now();
         size_t number = texts.size();
         if (!texts.empty() && texts.back() == s.text)
           number = texts.size() - 1;
@@ -338,7 +342,9 @@ void BM_CloseMonth(benchmark::State& state) {
           texts.push_back(s.text);
           text_numbers.emplace(s.text, number);
         }
-        seen.push_back({number, s.params, in_transaction});
+        seen.push_back({number, params.size(), s.params.size(), in_transaction});
+        params.insert(params.end(), s.params.begin(), s.params.end());
+        observer_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - observed).count();
       });
       data::Tables month;
       auto last = std::chrono::steady_clock::now();
@@ -353,7 +359,11 @@ void BM_CloseMonth(benchmark::State& state) {
       step_ms["commit"] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
       copy.db.DataConnection.SetStatementObserver({});
       ran.reserve(seen.size());
-      for (Seen& one : seen) ran.push_back({sql::Statement{texts[one.text], std::move(one.params)}, one.in_transaction});
+      for (const Seen& one : seen) {
+        const auto first = params.begin() + static_cast<std::ptrdiff_t>(one.first_param);
+        ran.push_back({sql::Statement{texts[one.text], {first, first + static_cast<std::ptrdiff_t>(one.params)}},
+                       one.in_transaction});
+      }
       // The engine's page traffic since the copy was opened: the closing's alone, and unlike the clock not
       // moved by what else the machine runs.
       const ResultSet io = copy.db.PassTable.Select(
@@ -393,6 +403,7 @@ void BM_CloseMonth(benchmark::State& state) {
   state.counters["close_cpu_ms"] = close_cpu / n * 1000;
   state.counters["raw_cpu_ms"] = raw_cpu / n * 1000;
   state.counters["statements"] = static_cast<double>(statements) / n;
+  state.counters["observer_ms"] = observer_ms / n;
   for (const auto& [name, ms] : step_ms) state.counters[name + "_ms"] = ms / n;
   for (const auto& [name, pages] : page_io) state.counters[name] = pages / n;
 }

@@ -282,13 +282,14 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   MemTable& kart = old.KartMemTable;
   const std::string history = "update " + closed.Table("KART") + " set graf=? where ID=?";
   billing::PassHooks hooks;
+  Field graf = kart.FieldByName("graf");
   hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
     kart.SetRecNo(a.rec);
     // The rows in memory stay what the closed month holds: the new month is built from them.
-    std::string shifted = ShiftHistory(kart.FieldByName("graf").AsString(), o.nsals.value_or(0));
+    std::string shifted = ShiftHistory(graf.AsString(), o.nsals.value_or(0));
     kart.Edit();
-    kart.FieldByName("graf").Set(std::move(shifted));
+    graf.Set(std::move(shifted));
     kart.Post();
   };
   billing::RecomputeAllAccounts(old, BatchSink(batch), billing::MonthBounds::Of(closed), hooks);

@@ -325,10 +325,11 @@ void BM_CloseMonth(benchmark::State& state) {
         size_t text, first_param, params;
         bool in_transaction;
       };
-      std::vector<Seen> seen;
-      seen.reserve(static_cast<size_t>(accounts) * 8);
-      std::vector<Value> params;
-      params.reserve(static_cast<size_t>(accounts) * 24);
+      // The room is touched here, so that its pages are not first mapped inside the clock.
+      std::vector<Seen> seen(static_cast<size_t>(accounts) * 8);
+      seen.clear();
+      std::vector<Value> params(static_cast<size_t>(accounts) * 24);
+      params.clear();
       std::vector<std::string> texts;
       std::unordered_map<std::string, size_t> text_numbers;
       copy.db.DataConnection.SetStatementObserver([&](const sql::Statement& s, bool in_transaction) {

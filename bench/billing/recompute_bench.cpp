@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "billing/account_pass.h"
 #include "billing/month_bounds.h"
@@ -338,12 +341,41 @@ void BM_CloseMonth(benchmark::State& state) {
   double close_s = 0, raw_s = 0, close_cpu = 0, raw_cpu = 0;
   size_t statements = 0;
   std::map<std::string, double> step_ms, page_io;
+  // The bench's own share of the closing's clock: keeping the statements for the replay.
+  double observer_ms = 0;
   for (auto _ : state) {
     std::vector<std::pair<sql::Statement, bool>> ran;
     {
       DemoCopy copy("billing-closing", accounts);
-      copy.db.DataConnection.SetStatementObserver(
-          [&ran](const sql::Statement& s, bool in_transaction) { ran.emplace_back(s, in_transaction); });
+      // The observer runs inside the closing's clock: it keeps each distinct text once and a statement as
+      // the number of its text, its parameters' place in one list of all parameters, and its transaction,
+      // in room reserved beforehand; the statements for the replay are made from these after the clock.
+      struct Seen {
+        size_t text, first_param, params;
+        bool in_transaction;
+      };
+      // The room is touched here, so that its pages are not first mapped inside the clock.
+      std::vector<Seen> seen(static_cast<size_t>(accounts) * 8);
+      seen.clear();
+      std::vector<Value> params(static_cast<size_t>(accounts) * 24);
+      params.clear();
+      std::vector<std::string> texts;
+      std::unordered_map<std::string, size_t> text_numbers;
+      copy.db.DataConnection.SetStatementObserver([&](const sql::Statement& s, bool in_transaction) {
+        const auto observed = std::chrono::steady_clock::now();
+        size_t number = texts.size();
+        if (!texts.empty() && texts.back() == s.text)
+          number = texts.size() - 1;
+        else if (auto known = text_numbers.find(s.text); known != text_numbers.end())
+          number = known->second;
+        else {
+          texts.push_back(s.text);
+          text_numbers.emplace(s.text, number);
+        }
+        seen.push_back({number, params.size(), s.params.size(), in_transaction});
+        params.insert(params.end(), s.params.begin(), s.params.end());
+        observer_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - observed).count();
+      });
       data::Tables month;
       auto last = std::chrono::steady_clock::now();
       const worker::StepHook step = [&](std::string_view name) {
@@ -356,6 +388,12 @@ void BM_CloseMonth(benchmark::State& state) {
       clock.AddTo(close_s, close_cpu);
       step_ms["commit"] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
       copy.db.DataConnection.SetStatementObserver({});
+      ran.reserve(seen.size());
+      for (const Seen& one : seen) {
+        const auto first = params.begin() + static_cast<std::ptrdiff_t>(one.first_param);
+        ran.push_back({sql::Statement{texts[one.text], {first, first + static_cast<std::ptrdiff_t>(one.params)}},
+                       one.in_transaction});
+      }
       // The engine's page traffic since the copy was opened: the closing's alone, and unlike the clock not
       // moved by what else the machine runs.
       const ResultSet io = copy.db.PassTable.Select(
@@ -395,6 +433,7 @@ void BM_CloseMonth(benchmark::State& state) {
   state.counters["close_cpu_ms"] = close_cpu / n * 1000;
   state.counters["raw_cpu_ms"] = raw_cpu / n * 1000;
   state.counters["statements"] = static_cast<double>(statements) / n;
+  state.counters["observer_ms"] = observer_ms / n;
   for (const auto& [name, ms] : step_ms) state.counters[name + "_ms"] = ms / n;
   for (const auto& [name, pages] : page_io) state.counters[name] = pages / n;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 #include "billing/account_pass.h"
 #include "billing/row_reader.h"
@@ -86,6 +88,14 @@ bool IndexedAfterFilling(const std::string& table) {
 
 std::string Whole(double value) { return std::to_string(static_cast<long long>(os::Round(value, 0))); }
 
+// Hashes an (account, kind) pair of texts for the closing's lookups by both.
+struct ClosingTextPairHash {
+  size_t operator()(const std::pair<std::string, std::string>& key) const {
+    const size_t first = std::hash<std::string>{}(key.first);
+    return first ^ (std::hash<std::string>{}(key.second) + 0x9e3779b97f4a7c15ULL + (first << 6) + (first >> 2));
+  }
+};
+
 struct Balance {
   std::string id, pr_nach, id_tarif;
   double kol = 0, summa = 0;
@@ -100,7 +110,7 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
   for (MemTable* t : {&old.saldoMemTable, &old.nachMemTable, &old.PlatMemTable}) t->SetFiltered(false);
 
   // The first charge row of each account and kind.
-  std::map<std::pair<std::string, std::string>, std::pair<double, double>> charges;
+  std::unordered_map<std::pair<std::string, std::string>, std::pair<double, double>, ClosingTextPairHash> charges;
   billing::RowReader n(old.nachMemTable, {"id", "pr_nach", "kol", "summa"});
   for (int rec = 1; rec <= n.Count(); ++rec)
     charges.try_emplace({n.Text(rec, 0), n.Text(rec, 1)}, n.Number(rec, 2), n.Number(rec, 3));
@@ -111,34 +121,36 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
   billing::RowReader s(saldo, {"id", "pr_nach", "id_tarif", "kol", "summa"});
   for (int rec = 1; rec <= s.Count(); ++rec) {
     Balance b{s.Text(rec, 0), s.Text(rec, 1), s.Text(rec, 2), s.Number(rec, 3), s.Number(rec, 4)};
-    if (auto c = charges.find({s.Text(rec, 0), s.Text(rec, 1)}); c != charges.end()) {
+    if (auto c = charges.find({b.id, b.pr_nach}); c != charges.end()) {
       b.kol = os::Round(b.kol + c->second.first, 2);
       b.summa = os::Round(b.summa + c->second.second, 2);
       b.changed = true;
       f.nachmes += c->second.second;
     }
-    balances[s.Text(rec, 0)].push_back(std::move(b));
+    std::vector<Balance>& rows = balances[b.id];
+    rows.push_back(std::move(b));
   }
 
-  std::map<std::string, double> prices;
+  std::unordered_map<std::string, double> prices;
   billing::RowReader t(old.tarifMemTable, {"kod", "tarif"});
   for (int rec = 1; rec <= t.Count(); ++rec) prices.try_emplace(t.Text(rec, 0), t.Number(rec, 1));
 
-  std::map<std::string, std::vector<double>> payments;
+  std::unordered_map<std::string, std::vector<double>> payments;
   billing::RowReader p(old.PlatMemTable, {"id", "summa"});
   for (int rec = 1; rec <= p.Count(); ++rec) payments[p.Text(rec, 0)].push_back(p.Number(rec, 1));
 
   std::set<std::string> missing;
   billing::RowReader k(old.KartMemTable, {"id"});
   for (int rec = 1; rec <= k.Count(); ++rec) {
-    auto paid = payments.find(k.Text(rec, 0));
+    const std::string account = k.Text(rec, 0);
+    auto paid = payments.find(account);
     if (paid == payments.end()) continue;
     double total = 0;
     for (double amount : paid->second) {
       total += amount;
       if (amount > 0) f.oplmes += amount;
     }
-    auto rows = balances.find(k.Text(rec, 0));
+    auto rows = balances.find(account);
     if (rows == balances.end() || rows->second.empty()) continue;
     std::vector<double> sums;
     for (const Balance& b : rows->second) sums.push_back(b.summa);
@@ -159,16 +171,21 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
 
   // The new month's balances are a copy of these rows: they are updated account by account in the order
   // the rows were read.
-  std::vector<const std::pair<const std::string, std::vector<Balance>>*> accounts;
-  for (const auto& account : balances) accounts.push_back(&account);
-  std::stable_sort(accounts.begin(), accounts.end(),
-                   [&order](const auto* a, const auto* b) { return order.Of(a->first) < order.Of(b->first); });
+  // Each account's place is looked up once, not at every comparison of the sort.
+  std::vector<std::pair<size_t, const std::vector<Balance>*>> accounts;
+  accounts.reserve(balances.size());
+  for (const auto& [id, rows] : balances) accounts.emplace_back(order.Of(id), &rows);
+  std::stable_sort(accounts.begin(), accounts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   const std::string update = "update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?";
+  // One statement object for every row: its text is built once and its parameters' room is reused.
+  sql::Statement row_update{update, {}};
   std::vector<BalanceWrite> writes;
-  for (const auto* account : accounts)
-    for (const Balance& b : account->second)
+  writes.reserve(static_cast<size_t>(s.Count()));
+  for (const auto& account : accounts)
+    for (const Balance& b : *account.second)
       if (b.changed) {
-        batch.Run({update, {b.kol, b.summa, b.id, b.pr_nach}});
+        row_update.params.assign({b.kol, b.summa, b.id, b.pr_nach});
+        batch.Run(row_update);
         writes.push_back({b.id, b.pr_nach, b.kol, b.summa});
       }
   return writes;
@@ -180,8 +197,12 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
 void WriteHistories(MemTable& kart, const std::string& history, sql::BatchWriter& batch) {
   auto hold = kart.Hold();
   InLoadedOrder(kart, [&] {
-    for (kart.First(); !kart.Eof(); kart.Next())
-      batch.Run({history, {kart.FieldByName("graf").AsString(), kart.FieldByName("id").AsValue()}});
+    const Field graf = kart.FieldByName("graf"), id = kart.FieldByName("id");
+    sql::Statement row_history{history, {}};
+    for (kart.First(); !kart.Eof(); kart.Next()) {
+      row_history.params.assign({graf.AsString(), id.AsValue()});
+      batch.Run(row_history);
+    }
   });
 }
 
@@ -203,16 +224,15 @@ int RecomputeNewMonth(data::Tables& month, const data::PeriodCode& opened, sql::
   hooks.after = [&f](const billing::PassAccount&, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
   };
-  const billing::StatementSink write = BatchSink(batch);
+  // The account's other statements run as they come, each unit ended as the batch sink ends it.
   const billing::StatementSink sink = [&](const std::vector<sql::Statement>& statements) {
-    std::vector<sql::Statement> now;
     for (const sql::Statement& s : statements) {
       if (s.text.starts_with(account_update))
         account_updates.emplace_back(place, s);
       else
-        now.push_back(s);
+        batch.Run(s);
     }
-    write(now);
+    batch.EndUnit();
   };
   const int accounts = billing::RecomputeAllAccounts(month, sink, billing::MonthBounds::Of(opened), hooks);
   std::stable_sort(account_updates.begin(), account_updates.end(),
@@ -262,13 +282,14 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   MemTable& kart = old.KartMemTable;
   const std::string history = "update " + closed.Table("KART") + " set graf=? where ID=?";
   billing::PassHooks hooks;
+  Field graf = kart.FieldByName("graf");
   hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
     kart.SetRecNo(a.rec);
     // The rows in memory stay what the closed month holds: the new month is built from them.
-    std::string shifted = ShiftHistory(kart.FieldByName("graf").AsString(), o.nsals.value_or(0));
+    std::string shifted = ShiftHistory(graf.AsString(), o.nsals.value_or(0));
     kart.Edit();
-    kart.FieldByName("graf").Set(std::move(shifted));
+    graf.Set(std::move(shifted));
     kart.Post();
   };
   billing::RecomputeAllAccounts(old, BatchSink(batch), billing::MonthBounds::Of(closed), hooks);

@@ -1,8 +1,8 @@
 #pragma once
-// The order the month closing sends its updates in. A month larger than the engine's page cache reads
-// a page again for almost every row that is updated out of the order the engine keeps the rows in, so
-// the closing updates a table's rows in the order it read them, which is also the order a copy of that
-// table keeps. The writes of one account keep their own order, and so do the writes of ids the engine
+// The order the month closing (and re-indexing, for the accounts' rows) sends its updates in. A month
+// larger than the engine's page cache reads a page again for almost every row that is updated out of the
+// order the engine keeps the rows in, so the closing updates a table's rows in the order it read them,
+// which is also the order a copy of that table keeps. The writes of one account keep their own order, and so do the writes of ids the engine
 // takes for one (it ignores trailing blanks): the last write of a row stays the last.
 
 #include <cstddef>

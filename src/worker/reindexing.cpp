@@ -5,6 +5,7 @@
 
 #include "billing/account_pass.h"
 #include "platform/text/text.h"
+#include "worker/closing_write_order.h"
 
 namespace tv::worker {
 
@@ -24,19 +25,14 @@ bool UpdatesTable(const sql::Statement& s, std::string_view prefix) {
 // their order; the rows of other tables are written as the pass goes, in address order as before.
 void WriteAccountUpdatesInTableOrder(MemTable& kart, ReindexAccountUpdates& updates, sql::BatchThread& batch) {
   if (updates.empty()) return;
-  {
-    kart.SetIndexesActive(false);
-    struct IndexesBack {
-      MemTable& table;
-      ~IndexesBack() { table.SetIndexesActive(true); }
-    } back{kart};
+  InLoadedOrder(kart, [&] {
     for (kart.First(); !kart.Eof() && !updates.empty(); kart.Next()) {
       const auto it = updates.find(kart.FieldByName("id").AsString());
       if (it == updates.end()) continue;
       batch.Run(it->second);
       updates.erase(it);
     }
-  }
+  });
   kart.Last();  // where the pass leaves it
   for (const auto& [id, statements] : updates) batch.Run(statements);  // none: every id was walked
 }

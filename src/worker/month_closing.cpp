@@ -276,7 +276,9 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   q.Select({std::string("select rdb$set_context('USER_TRANSACTION', '") + kClosingContext + "', '1') from rdb$database", {}});
   // Read after the guard is in place: no payment can reach the month between this read and the commit.
   LoadMonthTables(q, closed, old);
-  sql::BatchWriter batch(db.DataConnection, sql::BatchWriter::Once());
+  // Runs of one write go to the engine in blocks of rows; the batch is flushed before each read of the
+  // connection, so every read sees what was written before it.
+  sql::BatchWriter batch(db.DataConnection, sql::BatchWriter::Once().InBlocks());
 
   // The closed month recomputed, each account's quantity appended to its history.
   MemTable& kart = old.KartMemTable;
@@ -294,6 +296,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   };
   billing::RecomputeAllAccounts(old, BatchSink(batch), billing::MonthBounds::Of(closed), hooks);
   WriteHistories(kart, history, batch);
+  batch.Flush();
   step("history");
 
   // Each meter row of the new month is its own copy: its current reading becomes the previous one, in
@@ -310,6 +313,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   step("readings");
 
   const std::vector<BalanceWrite> balance_writes = CarryBalances(old, opened, batch, f);
+  batch.Flush();
   step("balances");
 
   const ResultSet count = q.Select({"select count(*) from period", {}});
@@ -317,6 +321,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   AppendPeriod(old, month, period_id, opened);
   BuildNewMonth(q, closed, opened, old, balance_writes, month);
   f.accounts = RecomputeNewMonth(month, opened, batch, f);
+  batch.Flush();
   step("recompute");
 
   for (const MonthIndex& index : MonthIndexes(opened))

@@ -2,11 +2,20 @@
 
 namespace tv::sql {
 
-BatchWriter::BatchWriter(Connection& connection, Pace pace) : connection_(connection), pace_(pace) {}
+BatchWriter::BatchWriter(Connection& connection, Pace pace) : connection_(connection), pace_(pace) {
+  if (pace_.in_blocks) blocks_.emplace(connection_);
+}
 
 void BatchWriter::Run(const Statement& statement) {
   if (!transaction_) transaction_.emplace(connection_);
-  sql::Run(connection_, statement);
+  if (blocks_)
+    blocks_->Run(statement);
+  else
+    sql::Run(connection_, statement);
+}
+
+void BatchWriter::Flush() {
+  if (blocks_) blocks_->Flush();
 }
 
 void BatchWriter::EndUnit() {
@@ -20,6 +29,7 @@ void BatchWriter::Commit() {
       std::optional<Transaction>& t;
       ~Ended() { t.reset(); }
     } ended{transaction_};
+    Flush();
     transaction_->Commit();
   }
   committed_ = units_;

@@ -15,11 +15,17 @@
 //
 // A failing statement throws DbError; the units committed before it stay, the open part is rolled back
 // when the batch is destroyed.
+//
+// In blocks (Pace::InBlocks), runs of one single-row write go to the engine several rows a statement
+// (RowBlocks): a failing row's error is thrown by the call that sends its block (a later Run, Flush or
+// Commit), so a job that reads back what it wrote, or tells which row failed, calls Flush first or keeps
+// single statements.
 
 #include <optional>
 
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
+#include "platform/sql/row_blocks.h"
 
 namespace tv::sql {
 
@@ -27,6 +33,12 @@ class BatchWriter {
  public:
   struct Pace {
     int units_per_commit = 0;  // 0: one commit at the end
+    bool in_blocks = false;
+    Pace InBlocks() const {
+      Pace p = *this;
+      p.in_blocks = true;
+      return p;
+    }
   };
   static Pace Once() { return {0}; }
   static Pace Every(int units) { return {units}; }
@@ -36,6 +48,8 @@ class BatchWriter {
   BatchWriter& operator=(const BatchWriter&) = delete;
 
   void Run(const Statement& statement);
+  // Sends the rows waiting for a block; nothing to do for a batch that is not in blocks.
+  void Flush();
   // Ends one unit of work; commits when the pace says so.
   void EndUnit();
   // Commits what is open. The batch goes on: later statements start a new transaction.
@@ -47,6 +61,7 @@ class BatchWriter {
   Connection& connection_;
   Pace pace_;
   std::optional<Transaction> transaction_;
+  std::optional<RowBlocks> blocks_;
   int units_ = 0, committed_ = 0;
 };
 

@@ -33,6 +33,17 @@ class PreparedStatement {
   PreparedStatement& operator=(const PreparedStatement&) = delete;
 
   size_t ParamCount() const { return params_.size(); }
+  // A parameter as the database described it: its type code (without the null flag), scale, sub-type
+  // (a text's character set) and length in bytes.
+  struct ParamType {
+    short type, scale, subtype, length;
+  };
+  ParamType ParamTypeOf(size_t i) const {
+    const Param& p = params_[i];
+    return {p.type, p.scale, p.subtype, p.length};
+  }
+  // isc_info_sql_stmt_select, _insert, _update, _delete, ...
+  int Kind() const { return type_; }
   // Statements that change the database's structure are prepared afresh each time, never kept.
   bool Keepable() const { return !ddl_; }
   const std::vector<Column>& Columns() const { return columns_; }

@@ -42,6 +42,13 @@ std::string NumberPlaceholders(const std::string& text, size_t* count) {
   return out;
 }
 
+std::vector<std::string> SplitAtPlaceholders(const std::string& text) {
+  std::vector<std::string> pieces(1);
+  WalkPlaceholders(
+      text, [&](size_t) { pieces.emplace_back(); }, [&](char c) { pieces.back() += c; });
+  return pieces;
+}
+
 size_t CountPlaceholders(const std::string& text) {
   size_t n = 0;
   WalkPlaceholders(text, [&](size_t i) { n = i; }, [](char) {});

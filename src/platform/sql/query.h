@@ -68,6 +68,8 @@ void Run(Connection& connection, const Statement& statement);
 
 // Turns "?" markers outside quoted literals into the numbered placeholders the database library takes.
 std::string NumberPlaceholders(const std::string& text, size_t* count = nullptr);
+// The text around its "?" markers outside quoted literals: one piece more than there are markers.
+std::vector<std::string> SplitAtPlaceholders(const std::string& text);
 // The number of "?" markers outside quoted literals: the parameters a statement takes.
 size_t CountPlaceholders(const std::string& text);
 

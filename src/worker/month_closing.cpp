@@ -14,6 +14,7 @@
 #include "platform/os/workstation_format.h"
 #include "platform/sql/batch_writer.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/row_blocks.h"
 #include "platform/sql/table_reservation.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
@@ -276,9 +277,11 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   q.Select({std::string("select rdb$set_context('USER_TRANSACTION', '") + kClosingContext + "', '1') from rdb$database", {}});
   // Read after the guard is in place: no payment can reach the month between this read and the commit.
   LoadMonthTables(q, closed, old);
-  // Runs of one write go to the engine in blocks of rows; the batch is flushed before each read of the
-  // connection, so every read sees what was written before it.
-  sql::BatchWriter batch(db.DataConnection, sql::BatchWriter::Once().InBlocks());
+  // Through a server, runs of one write go in blocks of rows, a round trip a block instead of a row; the
+  // batch is flushed before each read of the connection, so every read sees what was written before it.
+  sql::BatchWriter::Pace pace = sql::BatchWriter::Once();
+  if (sql::RowBlocksPay(db.DataConnection)) pace = pace.InBlocks();
+  sql::BatchWriter batch(db.DataConnection, pace);
 
   // The closed month recomputed, each account's quantity appended to its history.
   MemTable& kart = old.KartMemTable;

@@ -17,6 +17,7 @@
 #include "support/temp_dir.h"
 #include "worker/month_closing.h"
 #include "worker/month_data.h"
+#include "worker/month_tables.h"
 
 namespace tv::worker {
 namespace {
@@ -92,6 +93,53 @@ TEST(MonthClosingThroughAServer, OneClosingAtATimeAndNoPaymentIntoTheClosedMonth
   EXPECT_EQ(second.Count("select count(*) from graf"), charts + 1);
   EXPECT_EQ(second.Count("select count(*) from plat0226"), 1);
   EXPECT_EQ(second.Count("select count(*) from saldo0326 where ID='961'"), 1);
+}
+
+// Through a server the closing sends its runs of single-row writes in blocks of rows: the databases it
+// leaves hold what the embedded closing of the same month leaves, row for row and value for value.
+TEST(MonthClosingThroughAServer, LeavesWhatTheEmbeddedClosingLeaves) {
+  test::FirebirdServer server("closing-blocks");
+  const data::PeriodCode november = data::PeriodCode::Require("k1127");
+  BillingFixture embedded("k1127");
+  // Enough accounts for full blocks, smaller ones and single rows in every run: histories, balances
+  // carried with charges and payments spread, charges, meters, accounts' balances.
+  for (int n = 0; n < 150; ++n) {
+    const std::string id = std::to_string(5000 + n);
+    const std::string reading = std::to_string(n % 7) + (n % 2 ? ",5" : ".25");
+    embedded.Put({.id = id, .services = {{"1", "1", "1"}, {"2", "2"}},
+                  .meters = {{"1", "m" + id, "01.01.2020", "01.01.2030", "1", reading}},
+                  .saldo_rows = {{"1", n % 3 * 1.0, n * 1.125}, {"2", 1, -n * 0.5}},
+                  .payments = {{n % 4 ? 10.0 + n : -5.0, "о"}}});
+  }
+  embedded.P().db.CloseAll();
+  for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+    std::filesystem::copy_file(embedded.P().Folder() / file, server.Dir().Path() / file);
+  Workstation remote(server.DatabaseString(dbsetup::kMainDatabaseFile),
+                     server.DatabaseString(dbsetup::kMessageDatabaseFile), {"SYSDBA", server.Password()});
+
+  data::Tables by_server, by_embedded;
+  int blocks = 0;
+  remote.Db().DataConnection.SetStatementObserver(
+      [&blocks](const sql::Statement& s, bool) { blocks += s.text.starts_with("EXECUTE BLOCK"); });
+  const ClosingFigures remote_figures = CloseMonth(remote.Db(), november, by_server);
+  remote.Db().DataConnection.SetStatementObserver({});
+  EXPECT_GT(blocks, 0);
+  const ClosingFigures local_figures = CloseMonth(embedded.P().db, november, by_embedded);
+  EXPECT_EQ(remote_figures.accounts, 150);
+  EXPECT_EQ(remote_figures.nachmes, local_figures.nachmes);
+  EXPECT_EQ(remote_figures.oplmes, local_figures.oplmes);
+
+  std::vector<std::string> tables{"graf", "period"};
+  for (const char* base : kMonthBases) {
+    tables.push_back(november.Table(base));
+    tables.push_back(remote_figures.opened.Table(base));
+  }
+  for (const std::string& table : tables) {
+    const sql::Statement all{"select * from " + table, {}};
+    const ResultSet want = embedded.P().db.PassTable.Select(all);
+    EXPECT_TRUE(!want.rows.empty() || table == remote_figures.opened.Table("Plat")) << table;
+    EXPECT_EQ(remote.Db().PassTable.Select(all).rows, want.rows) << table;
+  }
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ class RowBlocksTest : public test::BatchTable {
 };
 
 TEST_F(RowBlocksTest, EveryValueLandsAsThroughTheSingleStatement) {
-  // 6 cases times 23 copies: full blocks of 64 rows and a rest in smaller blocks, for both texts.
-  constexpr int kCopies = 23;
+  // 6 cases times 30 copies: full blocks of 64 rows, a rest in smaller blocks and the last few rows
+  // one by one, for both texts.
+  constexpr int kCopies = 30;
   {
     BatchWriter single(conn, BatchWriter::Once());
     Write(single, "single", kCopies);
@@ -74,7 +75,7 @@ TEST_F(RowBlocksTest, EveryValueLandsAsThroughTheSingleStatement) {
   Write(blocked, "blocked", kCopies);
   blocked.Commit();
   conn.SetStatementObserver({});
-  // 138 inserts and 138 updates: 64 + 64 + 8 + 2 rows each.
+  // 180 inserts and 180 updates: blocks of 64 + 64 + 32 + 16 rows and 4 single rows each.
   EXPECT_EQ(blocks, 8);
 
   const ResultSet want = All("single"), got = All("blocked");
@@ -84,9 +85,9 @@ TEST_F(RowBlocksTest, EveryValueLandsAsThroughTheSingleStatement) {
     for (size_t c = 0; c < want.rows[r].size(); ++c)
       EXPECT_EQ(got.rows[r][c], want.rows[r][c]) << "row " << r << " column " << want.columns[c].name;
   // Spot checks that the comparison compares something.
-  // Row 1 is the only one its padded code finds; 136 is the last of the updates aimed at it.
-  EXPECT_EQ(want.rows[0][2], Value("upd136"));
-  EXPECT_EQ(want.rows[0][4].AsNumber().value_or(0), 136 * 1.25);
+  // Row 1 is the only one its padded code finds; 178 is the last of the updates aimed at it.
+  EXPECT_EQ(want.rows[0][2], Value("upd178"));
+  EXPECT_EQ(want.rows[0][4].AsNumber().value_or(0), 178 * 1.25);
   EXPECT_EQ(want.rows[1][0], Value(3LL));  // 2 deleted
   EXPECT_TRUE(want.rows[1][7].IsNull());
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/sql/database_string.h"
 #include "platform/sql/db_error.h"
 #include "platform/sql/prepared_statement.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 // A block's text stays well below the engine's limit on a statement's length (64 KiB).
 constexpr size_t kRowBlockTextLimit = 48 * 1024;
+// Fewer rows go one by one: preparing one more block size costs more than a few rows save.
+constexpr size_t kSmallestRowBlock = 16;
 
 // Whether the text starts with one of the single-row writes a block can hold.
 bool StartsAsWrite(const std::string& text) {
@@ -38,6 +41,10 @@ size_t PowerOfTwoAtMost(size_t n) {
 }
 
 }  // namespace
+
+bool RowBlocksPay(const Connection& connection) {
+  return !DatabaseString::Parse(connection.Database()).Embedded();
+}
 
 RowBlocks::RowBlocks(Connection& connection, size_t rows_per_block)
     : connection_(connection), rows_per_block_(PowerOfTwoAtMost(std::max<size_t>(rows_per_block, 1))) {}
@@ -80,7 +87,8 @@ RowBlocks::Shape RowBlocks::Describe(const std::string& text) {
     }
   }
   shape.pieces = SplitAtPlaceholders(text);
-  if (shape.pieces.size() != types.size() + 1) return shape;
+  // A statement without parameters is the same work each time: nothing to gain from a block of it.
+  if (types.empty() || shape.pieces.size() != types.size() + 1) return shape;
   for (const PreparedStatement::ParamType& t : types) {
     const int digits = t.type == SQL_SHORT ? 4 : t.type == SQL_LONG ? 9 : 18;
     std::string declared;
@@ -120,9 +128,19 @@ RowBlocks::Shape RowBlocks::Describe(const std::string& text) {
   for (size_t i = 0; i < types.size(); ++i)
     row_bytes += shape.declarations[i].size() + 2 * RowParamName(rows_per_block_, i).size() + 8;
   const size_t fit = std::min(rows_per_block_, kRowBlockTextLimit / row_bytes);
-  if (fit < 2) return shape;
-  shape.rows = PowerOfTwoAtMost(fit);
-  shape.blocks = true;
+  if (fit < kSmallestRowBlock) return shape;
+  // The engine limits what one statement holds (256 table references among them): the largest block it
+  // accepts is found by preparing it, halving the rows until it prepares. Nothing runs meanwhile.
+  for (shape.rows = PowerOfTwoAtMost(fit); shape.rows >= kSmallestRowBlock; shape.rows /= 2) {
+    std::lock_guard lock(connection_.Mutex());
+    try {
+      connection_.Prepare(BlockText(shape, shape.rows));
+      shape.blocks = true;
+      return shape;
+    } catch (const std::exception&) {
+      shape.texts.clear();
+    }
+  }
   return shape;
 }
 
@@ -177,12 +195,14 @@ void RowBlocks::Send(size_t first, size_t rows) {
 
 void RowBlocks::Flush() {
   if (!rows_) return;
-  // The rest in blocks of falling powers of two: a text needs a handful of block sizes, not one a count.
+  // The rest in blocks of falling powers of two, the last few rows one by one: a text needs a handful of
+  // block sizes, not one for every count.
   const size_t total = rows_;
   size_t first = 0;
   try {
     while (first < total) {
-      const size_t rows = PowerOfTwoAtMost(total - first);
+      const size_t left = total - first;
+      const size_t rows = left >= kSmallestRowBlock ? PowerOfTwoAtMost(left) : 1;
       Send(first, rows);
       first += rows;
     }

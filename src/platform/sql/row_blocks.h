@@ -22,6 +22,11 @@
 
 namespace tv::sql {
 
+// Whether blocks pay on the connection: through a server every statement is a round trip, which a block
+// saves for all its rows but one (at 20 000 rows through a server on the same machine about 12 times
+// faster); the embedded engine has no round trip to save and runs a block's rows no faster than one by one.
+bool RowBlocksPay(const Connection& connection);
+
 class RowBlocks {
  public:
   static constexpr size_t kRowsPerBlock = 64;

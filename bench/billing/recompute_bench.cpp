@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
@@ -27,6 +28,7 @@
 #include "platform/text/text.h"
 #include "raw_client.h"
 #include "setup/program_folder.h"
+#include "support/firebird_server.h"
 #include "worker/month_closing.h"
 #include "worker/month_data.h"
 #include "worker/reindexing.h"
@@ -330,6 +332,82 @@ BENCHMARK(BM_ReindexAfterClosing)
     ->Iterations(1)
     ->UseRealTime();
 
+// The statements a closing runs on its main attachment, kept for a replay by the bare client: each
+// distinct text once and a statement as the number of its text, its parameters' place in one list of all
+// parameters, and its transaction, in room reserved and touched beforehand, so that keeping them costs
+// the closing's clock little; the statements are made from these after the clock.
+class ClosingRecorder {
+ public:
+  ClosingRecorder(sql::Connection& connection, int accounts) : connection_(connection) {
+    seen_.resize(static_cast<size_t>(accounts) * 8);
+    seen_.clear();
+    params_.resize(static_cast<size_t>(accounts) * 24);
+    params_.clear();
+    connection_.SetStatementObserver([this](const sql::Statement& s, bool in_transaction) {
+      const auto observed = std::chrono::steady_clock::now();
+      size_t number = texts_.size();
+      if (!texts_.empty() && texts_.back() == s.text)
+        number = texts_.size() - 1;
+      else if (auto known = text_numbers_.find(s.text); known != text_numbers_.end())
+        number = known->second;
+      else {
+        texts_.push_back(s.text);
+        text_numbers_.emplace(s.text, number);
+      }
+      seen_.push_back({number, params_.size(), s.params.size(), in_transaction});
+      params_.insert(params_.end(), s.params.begin(), s.params.end());
+      observer_ms_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - observed).count();
+    });
+  }
+  ~ClosingRecorder() { connection_.SetStatementObserver({}); }
+  double ObserverMs() const { return observer_ms_; }
+  std::vector<std::pair<sql::Statement, bool>> Statements() const {
+    std::vector<std::pair<sql::Statement, bool>> ran;
+    ran.reserve(seen_.size());
+    for (const Seen& one : seen_) {
+      const auto first = params_.begin() + static_cast<std::ptrdiff_t>(one.first_param);
+      ran.push_back({sql::Statement{texts_[one.text], {first, first + static_cast<std::ptrdiff_t>(one.params)}},
+                     one.in_transaction});
+    }
+    return ran;
+  }
+
+ private:
+  struct Seen {
+    size_t text, first_param, params;
+    bool in_transaction;
+  };
+  sql::Connection& connection_;
+  std::vector<Seen> seen_;
+  std::vector<Value> params_;
+  std::vector<std::string> texts_;
+  std::unordered_map<std::string, size_t> text_numbers_;
+  double observer_ms_ = 0;
+};
+
+// The statements run by the bare client on the database in the same transactions as they were run; the
+// replay's time (not the attachment's) added to the sums.
+void ReplayClosing(const std::string& database, const std::vector<std::pair<sql::Statement, bool>>& ran,
+                   double& wall_s, double& cpu_s) {
+  RawClient raw(database);
+  const Stopwatch clock;
+  bool open_transaction = false;
+  for (const auto& [s, in_transaction] : ran) {
+    if (!in_transaction && open_transaction) raw.Commit();
+    if (!in_transaction || !open_transaction) raw.Begin();
+    open_transaction = in_transaction;
+    // A whole table is read row by row, as the closing reads it; other selects only run.
+    const bool read = s.params.empty() && s.text.size() > 6 && text::EqualNoCase(s.text.substr(0, 6), "select");
+    if (read)
+      raw.FetchAll(s.text);
+    else
+      raw.Run(s);
+    if (!in_transaction) raw.Commit();
+  }
+  if (open_transaction) raw.Commit();
+  clock.AddTo(wall_s, cpu_s);
+}
+
 // Month closing of the demo as its job runs it, from the read of the open month to the new month in
 // memory: the tables made, every data step in one transaction, one commit. Beside it, the bare client
 // replays on a fresh copy of the same database every statement the closing ran on its main attachment,
@@ -347,35 +425,7 @@ void BM_CloseMonth(benchmark::State& state) {
     std::vector<std::pair<sql::Statement, bool>> ran;
     {
       DemoCopy copy("billing-closing", accounts);
-      // The observer runs inside the closing's clock: it keeps each distinct text once and a statement as
-      // the number of its text, its parameters' place in one list of all parameters, and its transaction,
-      // in room reserved beforehand; the statements for the replay are made from these after the clock.
-      struct Seen {
-        size_t text, first_param, params;
-        bool in_transaction;
-      };
-      // The room is touched here, so that its pages are not first mapped inside the clock.
-      std::vector<Seen> seen(static_cast<size_t>(accounts) * 8);
-      seen.clear();
-      std::vector<Value> params(static_cast<size_t>(accounts) * 24);
-      params.clear();
-      std::vector<std::string> texts;
-      std::unordered_map<std::string, size_t> text_numbers;
-      copy.db.DataConnection.SetStatementObserver([&](const sql::Statement& s, bool in_transaction) {
-        const auto observed = std::chrono::steady_clock::now();
-        size_t number = texts.size();
-        if (!texts.empty() && texts.back() == s.text)
-          number = texts.size() - 1;
-        else if (auto known = text_numbers.find(s.text); known != text_numbers.end())
-          number = known->second;
-        else {
-          texts.push_back(s.text);
-          text_numbers.emplace(s.text, number);
-        }
-        seen.push_back({number, params.size(), s.params.size(), in_transaction});
-        params.insert(params.end(), s.params.begin(), s.params.end());
-        observer_ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - observed).count();
-      });
+      ClosingRecorder recorder(copy.db.DataConnection, accounts);
       data::Tables month;
       auto last = std::chrono::steady_clock::now();
       const worker::StepHook step = [&](std::string_view name) {
@@ -387,13 +437,8 @@ void BM_CloseMonth(benchmark::State& state) {
       worker::CloseMonth(copy.db, open, month, step);
       clock.AddTo(close_s, close_cpu);
       step_ms["commit"] += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - last).count();
-      copy.db.DataConnection.SetStatementObserver({});
-      ran.reserve(seen.size());
-      for (const Seen& one : seen) {
-        const auto first = params.begin() + static_cast<std::ptrdiff_t>(one.first_param);
-        ran.push_back({sql::Statement{texts[one.text], {first, first + static_cast<std::ptrdiff_t>(one.params)}},
-                       one.in_transaction});
-      }
+      observer_ms += recorder.ObserverMs();
+      ran = recorder.Statements();
       // The engine's page traffic since the copy was opened: the closing's alone, and unlike the clock not
       // moved by what else the machine runs.
       const ResultSet io = copy.db.PassTable.Select(
@@ -406,23 +451,7 @@ void BM_CloseMonth(benchmark::State& state) {
     {
       DemoCopy copy("billing-closing-raw", accounts);
       copy.db.CloseAll();
-      RawClient raw((copy.dir / dbsetup::kMainDatabaseFile).string());
-      const Stopwatch clock;
-      bool open_transaction = false;
-      for (const auto& [s, in_transaction] : ran) {
-        if (!in_transaction && open_transaction) raw.Commit();
-        if (!in_transaction || !open_transaction) raw.Begin();
-        open_transaction = in_transaction;
-        // A whole table is read row by row, as the closing reads it; other selects only run.
-        const bool read = s.params.empty() && s.text.size() > 6 && text::EqualNoCase(s.text.substr(0, 6), "select");
-        if (read)
-          raw.FetchAll(s.text);
-        else
-          raw.Run(s);
-        if (!in_transaction) raw.Commit();
-      }
-      if (open_transaction) raw.Commit();
-      clock.AddTo(raw_s, raw_cpu);
+      ReplayClosing((copy.dir / dbsetup::kMainDatabaseFile).string(), ran, raw_s, raw_cpu);
     }
     statements += ran.size();
   }
@@ -441,6 +470,64 @@ BENCHMARK(BM_CloseMonth)
     ->ArgName("accounts")
     ->Arg(kBigDemoAccounts)
     ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The month closing through a Firebird server on this machine, as workstations sharing one database
+// close it, each statement a round trip: the program's closing (runs of one write in blocks of rows)
+// beside the bare client's replay, through the same server, of the single-row statements the same
+// closing runs on the embedded engine.
+void BM_CloseMonthThroughServer(benchmark::State& state) {
+  const int accounts = static_cast<int>(state.range(0));
+  const data::PeriodCode open = data::PeriodCode::Require("k" + Demo(accounts).suffix);
+  test::FirebirdServer server("bench-closing");
+  // The bare client logs in as SYSDBA with the password the client library takes from the environment.
+  setenv("ISC_PASSWORD", server.Password().c_str(), 1);
+  const auto to_server = [&](const char* file, const std::string& as) {
+    DemoDatabase& demo = Demo(accounts);
+    demo.connection.Close();  // the file is copied whole
+    fs::remove(server.Dir().Path() / as);
+    fs::copy_file(demo.folder / file, server.Dir().Path() / as);
+    return server.DatabaseString(as);
+  };
+  double close_s = 0, close_cpu = 0, raw_s = 0, raw_cpu = 0;
+  size_t statements = 0, single_statements = 0;
+  for (auto _ : state) {
+    {
+      data::Connections db;
+      db.Configure(to_server(dbsetup::kMainDatabaseFile, dbsetup::kMainDatabaseFile),
+                   to_server(dbsetup::kMessageDatabaseFile, dbsetup::kMessageDatabaseFile),
+                   {"SYSDBA", server.Password()});
+      ClosingRecorder recorder(db.DataConnection, accounts);
+      data::Tables month;
+      const Stopwatch clock;
+      worker::CloseMonth(db, open, month);
+      clock.AddTo(close_s, close_cpu);
+      statements += recorder.Statements().size();
+      db.CloseAll();
+    }
+    std::vector<std::pair<sql::Statement, bool>> single;
+    {
+      DemoCopy copy("billing-closing-single", accounts);
+      ClosingRecorder recorder(copy.db.DataConnection, accounts);
+      data::Tables month;
+      worker::CloseMonth(copy.db, open, month);
+      single = recorder.Statements();
+    }
+    ReplayClosing(to_server(dbsetup::kMainDatabaseFile, "RAW.FDB"), single, raw_s, raw_cpu);
+    single_statements += single.size();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["close_ms"] = close_s / n * 1000;
+  state.counters["close_cpu_ms"] = close_cpu / n * 1000;
+  state.counters["raw_single_ms"] = raw_s / n * 1000;
+  state.counters["statements"] = static_cast<double>(statements) / n;
+  state.counters["single_statements"] = static_cast<double>(single_statements) / n;
+}
+BENCHMARK(BM_CloseMonthThroughServer)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

@@ -149,14 +149,14 @@ BENCHMARK(BM_RecomputeMonthWithWrites)->Unit(benchmark::kMillisecond)->Iteration
 void BM_RecomputeAfterClosingWithWrites(benchmark::State& state) { RecomputeWithWrites(state, true); }
 BENCHMARK(BM_RecomputeAfterClosingWithWrites)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The charge table emptied as a closing leaves the new month's: the deleted rows are read once more so
-// that the database collects them (and their index entries) before the clock starts.
+// The charge table emptied, as the new month's is before the closing computes it: the deleted rows are
+// read once more so that the database collects them (and their index entries) before the clock starts.
 void EmptyCharges(DemoCopy& copy, const std::string& charges) {
   copy.db.PassTable.Execute({"DELETE FROM " + charges, {}});
   copy.db.PassTable.Select({"SELECT COUNT(*) FROM " + charges, {}});
 }
 
-// The demo month as a closing leaves it in memory: the charge table empty.
+// The demo month as the closing holds it before it computes the new month: the charge table empty.
 void MonthAfterClosing(data::Tables& t, int accounts) {
   CopyMonth(t, accounts);
   t.nachMemTable.EmptyDataSet();

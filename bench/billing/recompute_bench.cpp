@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -149,14 +151,14 @@ BENCHMARK(BM_RecomputeMonthWithWrites)->Unit(benchmark::kMillisecond)->Iteration
 void BM_RecomputeAfterClosingWithWrites(benchmark::State& state) { RecomputeWithWrites(state, true); }
 BENCHMARK(BM_RecomputeAfterClosingWithWrites)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
-// The charge table emptied as a closing leaves the new month's: the deleted rows are read once more so
-// that the database collects them (and their index entries) before the clock starts.
+// The charge table emptied, as the new month's is before the closing computes it: the deleted rows are
+// read once more so that the database collects them (and their index entries) before the clock starts.
 void EmptyCharges(DemoCopy& copy, const std::string& charges) {
   copy.db.PassTable.Execute({"DELETE FROM " + charges, {}});
   copy.db.PassTable.Select({"SELECT COUNT(*) FROM " + charges, {}});
 }
 
-// The demo month as a closing leaves it in memory: the charge table empty.
+// The demo month as the closing holds it before it computes the new month: the charge table empty.
 void MonthAfterClosing(data::Tables& t, int accounts) {
   CopyMonth(t, accounts);
   t.nachMemTable.EmptyDataSet();
@@ -277,44 +279,81 @@ BENCHMARK(BM_PassAfterClosingInOneTransactionVersusRaw)
     ->Iterations(1)
     ->UseRealTime();
 
-// Re-indexing as its job runs it on a copy of the demo, from the read of the open month to the commit.
-// With nothing to change every statement of the pass finds its values already there; after a closing
-// the charge table is empty, so every charge row is inserted (the demo's token strings are all there).
-void Reindex(benchmark::State& state, bool after_closing) {
-  const int accounts_in_demo = static_cast<int>(state.range(0));
-  DemoCopy copy("billing-reindex", accounts_in_demo);
-  if (after_closing) EmptyCharges(copy, "nach" + Demo(accounts_in_demo).suffix);
+// The kind of a statement re-indexing wrote, for its counters: the verb, the month table without its
+// month and, for an update, the column it sets ("update_kart_saldo", "insert_nach").
+std::string StatementKind(const std::string& statement) {
+  size_t at = 0;
+  const auto word = [&] {
+    const size_t start = std::min(statement.find_first_not_of(' ', at), statement.size());
+    at = std::min(statement.find_first_of(" (=", start), statement.size());
+    return text::ToLower(statement.substr(start, at - start));
+  };
+  const std::string verb = word();
+  if (verb == "insert" || verb == "delete") word();  // into, from
+  std::string table = word();
+  while (!table.empty() && std::isdigit(static_cast<unsigned char>(table.back()))) table.pop_back();
+  std::string kind = verb + "_" + table;
+  if (verb == "update") {
+    word();  // set
+    kind += "_" + word();
+  }
+  return kind;
+}
+
+// Re-indexing as its job runs it, from the read of the open month to the commit, on the databases as
+// they stand. Adds each step's time and the process's CPU time (the embedded engine's threads included);
+// counts the statements it wrote by kind (its reads are not counted).
+struct ReindexClock {
   long accounts = 0, strings = 0;
-  double cpu_s = 0, unused_s = 0, load_s = 0, pass_s = 0, commit_s = 0;
-  for (auto _ : state) {
+  double cpu_s = 0, load_s = 0, pass_s = 0, commit_s = 0;
+  std::map<std::string, double> written;
+
+  void Run(data::Connections& db) {
+    double unused_s = 0;
+    // Inside the clock only each text's count is kept; the kinds are told apart after it.
+    std::unordered_map<std::string, double> texts;
+    db.DataConnection.SetStatementObserver([&texts](const sql::Statement& s, bool) { texts[s.text] += 1; });
     const Stopwatch whole;
     Stopwatch step;
     data::Tables t;
-    const data::PeriodCode code = worker::LoadPeriods(copy.db.PassTable, t);
-    worker::LoadMonthTablesSideBySide(copy.db.PassTable, code, t);
+    const data::PeriodCode code = worker::LoadPeriods(db.PassTable, t);
+    worker::LoadMonthTablesSideBySide(db.PassTable, code, t);
     step.AddTo(load_s, unused_s);
     step = Stopwatch();
-    sql::BatchThread batch(copy.db.DataConnection);
+    sql::BatchThread batch(db.DataConnection);
     const worker::ReindexFigures f = worker::ReindexMonth(t, code, batch);
     step.AddTo(pass_s, unused_s);
     step = Stopwatch();
     batch.Commit();
     step.AddTo(commit_s, unused_s);
     whole.AddTo(unused_s, cpu_s);
+    db.DataConnection.SetStatementObserver({});
+    for (const auto& [text, count] : texts)
+      if (const std::string kind = StatementKind(text); !kind.starts_with("select")) written[kind] += count;
     accounts += f.accounts;
     strings += f.token_strings;
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["accounts_per_s"] = benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate);
-  state.counters["token_strings"] = benchmark::Counter(static_cast<double>(strings), benchmark::Counter::kAvgIterations);
-  // CPU time of the whole process (the embedded engine's threads included), and where the wall time went.
-  state.counters["cpu_ms"] = cpu_s / n * 1000;
-  state.counters["load_ms"] = load_s / n * 1000;
-  state.counters["pass_ms"] = pass_s / n * 1000;
-  state.counters["commit_ms"] = commit_s / n * 1000;
-}
 
-void BM_ReindexNothingToChange(benchmark::State& state) { Reindex(state, false); }
+  void Report(benchmark::State& state) const {
+    const double n = static_cast<double>(state.iterations());
+    state.counters["accounts_per_s"] = benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate);
+    state.counters["token_strings"] =
+        benchmark::Counter(static_cast<double>(strings), benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = cpu_s / n * 1000;
+    state.counters["load_ms"] = load_s / n * 1000;
+    state.counters["pass_ms"] = pass_s / n * 1000;
+    state.counters["commit_ms"] = commit_s / n * 1000;
+    for (const auto& [kind, count] : written) state.counters[kind] = count / n;
+  }
+};
+
+// Re-indexing of the demo as it stands: every statement of the pass finds its values already there.
+void BM_ReindexNothingToChange(benchmark::State& state) {
+  DemoCopy copy("billing-reindex", static_cast<int>(state.range(0)));
+  ReindexClock clock;
+  for (auto _ : state) clock.Run(copy.db);
+  clock.Report(state);
+}
 BENCHMARK(BM_ReindexNothingToChange)
     ->ArgName("accounts")
     ->Arg(kBigDemoAccounts)
@@ -323,7 +362,23 @@ BENCHMARK(BM_ReindexNothingToChange)
     ->Iterations(1)
     ->UseRealTime();
 
-void BM_ReindexAfterClosing(benchmark::State& state) { Reindex(state, true); }
+// Re-indexing right after the demo's open month was closed: the closing (outside the clock) has made
+// the new month and computed it, so re-indexing reads the new month and finds what the closing wrote.
+void BM_ReindexAfterClosing(benchmark::State& state) {
+  const int accounts = static_cast<int>(state.range(0));
+  ReindexClock clock;
+  for (auto _ : state) {
+    state.PauseTiming();
+    DemoCopy copy("billing-reindex-closed", accounts);
+    {
+      data::Tables month;
+      worker::CloseMonth(copy.db, data::PeriodCode::Require("k" + Demo(accounts).suffix), month);
+    }
+    state.ResumeTiming();
+    clock.Run(copy.db);
+  }
+  clock.Report(state);
+}
 BENCHMARK(BM_ReindexAfterClosing)
     ->ArgName("accounts")
     ->Arg(kBigDemoAccounts)
@@ -407,6 +462,23 @@ void ReplayClosing(const std::string& database, const std::vector<std::pair<sql:
   if (open_transaction) raw.Commit();
   clock.AddTo(wall_s, cpu_s);
 }
+
+// Re-indexing of the demo with its charge table emptied: every charge row of the month is inserted.
+void BM_ReindexWithEveryChargeMissing(benchmark::State& state) {
+  const int accounts = static_cast<int>(state.range(0));
+  DemoCopy copy("billing-reindex", accounts);
+  EmptyCharges(copy, "nach" + Demo(accounts).suffix);
+  ReindexClock clock;
+  for (auto _ : state) clock.Run(copy.db);
+  clock.Report(state);
+}
+BENCHMARK(BM_ReindexWithEveryChargeMissing)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // Month closing of the demo as its job runs it, from the read of the open month to the new month in
 // memory: the tables made, every data step in one transaction, one commit. Beside it, the bare client

@@ -1,8 +1,8 @@
 #pragma once
-// A month read in two halves at once: the accounts table, about half of a month's bytes, on an
-// attachment of its own, the seven other tables on the caller's. The embedded engine reads two tables
-// on two attachments in about the time of the longer read, so a whole-month job waits for the accounts
-// or for the rest, not for both.
+// A month read by two readers at once, each on an attachment of its own (the caller's and one opened for
+// the read), each taking the next table not yet read. The embedded engine reads two tables on two
+// attachments in about the time of the longer read, so a whole-month job waits for about half the
+// month's reads, not for all of them.
 
 #include "data/period_code.h"
 #include "data/tables.h"
@@ -11,7 +11,8 @@
 namespace tv::worker {
 
 // The eight month tables as LoadMonthTables(q, month, t) reads them. The second attachment is opened
-// for the read and closed after it; a failure of either half is thrown once both have ended.
+// for the read and closed after it; a failed read stops both readers taking more tables, and the
+// failure is thrown once both have ended.
 void LoadMonthTablesSideBySide(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 
 }  // namespace tv::worker

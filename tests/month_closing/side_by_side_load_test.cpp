@@ -1,6 +1,6 @@
-// The month read in two halves at once, the accounts on an attachment of their own: the same tables as
-// the one-after-another read, on the embedded engine and through a server, and a table that cannot be
-// read is told whichever half it is in.
+// The month read by two readers at once, each on an attachment of its own and taking the next table: the
+// same tables as the one-after-another read, on the embedded engine and through a server, and a table
+// that cannot be read is told whichever reader took it.
 
 #include <gtest/gtest.h>
 

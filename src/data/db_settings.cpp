@@ -1,12 +1,26 @@
 #include "data/db_settings.h"
 
+#include <charconv>
+
+#include "platform/sql/embedded_page_cache.h"
+
 namespace tv::data {
 
 sql::Credentials LoadCredentials(const os::IniFile& ini) {
   sql::Credentials c;
   c.user = ini.Get(kDbUserKey);
   c.password = ini.Get(kDbPasswordKey);
+  c.page_cache = PageCachePages(ini);
   return c;
+}
+
+int PageCachePages(const os::IniFile& ini) {
+  const std::string text = ini.Get(kDbPageCacheKey);
+  int pages = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), pages);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return kDefaultPageCache;
+  if (pages != 0 && (pages < sql::kMinPageCache || pages > sql::kMaxPageCache)) return kDefaultPageCache;
+  return pages;
 }
 
 sql::Credentials LoadCredentials(const std::filesystem::path& program_dir) {

@@ -14,12 +14,20 @@ namespace tv::data {
 inline constexpr const char* kIniFileName = "tarvelon.ini";
 inline constexpr const char* kDbUserKey = "database.user";
 inline constexpr const char* kDbPasswordKey = "database.password";
+// The pages of the embedded engine's cache for the databases this workstation opens (16 KB each): the
+// default holds the pages a login and the daily work revisit, and leaves the month's rows to the program's
+// own tables; 0 gives the engine's default.
+inline constexpr const char* kDbPageCacheKey = "database.page_cache";
+inline constexpr int kDefaultPageCache = 512;
 // The service account's password. A new program folder's settings get kNewFolderServicePassword; the
 // program itself knows no password of its own.
 inline constexpr const char* kServicePasswordKey = "service.password";
 inline constexpr const char* kNewFolderServicePassword = "9481";
 
 sql::Credentials LoadCredentials(const os::IniFile& ini);
+// kDbPageCacheKey's pages. Missing, empty or not a whole number from sql::kMinPageCache to
+// sql::kMaxPageCache (or 0): kDefaultPageCache, so that a mistyped value never stops a login.
+int PageCachePages(const os::IniFile& ini);
 // Reads tarvelon.ini in the program folder.
 sql::Credentials LoadCredentials(const std::filesystem::path& program_dir);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/sql/db_error.h"
+#include "platform/sql/embedded_page_cache.h"
 #include "platform/sql/firebird_handles.h"
 #include "platform/sql/statement_cache.h"
 #include "platform/sql/status_vector.h"
@@ -91,6 +92,7 @@ void Connection::Open() {
   if (database_.empty()) throw DbError(name_ + ": путь к базе данных не указан");
   const std::string connect = ConnectString(database_, credentials_);
   try {
+    const EmbeddedPageCache cache(database_, credentials_);
     session_ = std::make_unique<soci::session>(*soci::factory_firebird(), connect);
     ++generation_;
   } catch (const soci::firebird_soci_error& e) {

@@ -34,6 +34,9 @@ struct Credentials {
   std::string user;      // empty: the embedded engine acts as kEmbeddedUser; a server needs one
   std::string password;  // never logged or shown
   std::string charset = "UTF8";
+  // Pages of the embedded engine's cache for a database that this process opens first (see
+  // EmbeddedPageCache); 0: the engine's default. A server keeps its own.
+  int page_cache = 0;
 };
 
 // The connect string of the database library for a database string and a login. Its parser takes a

@@ -142,7 +142,9 @@ class Computation {
     out_.tarifall += price.tarif;
 
     const double kol = k.normkub + k.raz;
-    const double sum = k.normkub * price.tarif + k.raz * price.tarif;
+    // The charge is stored in kopecks: the account's balance is summed from what the table holds, not
+    // from a sum the table never sees, or the next pass would find every such balance off by a fraction.
+    const double sum = Kopecks(k.normkub * price.tarif + k.raz * price.tarif);
     auto charge = std::find_if(a_.charges.begin(), a_.charges.end(), [&](const ChargeRow& c) { return c.pr_nach == kind; });
     if (charge != a_.charges.end()) {
       // Only a change of the sum in kopecks is written; a new quantity alone is not. Equal sums need no

@@ -27,6 +27,8 @@ struct Case {
   Expected want;
 };
 
+// The balance is what the rows hold as stored: a charge counts in kopecks, as its row keeps it, so a
+// balance never differs from the sum of its rows by a fraction of a kopeck.
 // March 2024 has 31 days, February 2024 29. Norm 1: 3.5 per resident at 40; norm 2: 10 per account at
 // 25.5. Meters are valid "01.01.2020" to "01.01.2030" unless the case says otherwise.
 const Case kCases[] = {
@@ -41,13 +43,13 @@ const Case kCases[] = {
     {"PartialMonthAtBothEnds", "k0324", "112",
      {.id = "103", .services = {{"1", "1", "", "10.03.2024", "20.03.2024"}}},
      // The 10th to the 19th: the end date is the first day without the service.
-     {{{"1", {3.5 / 31 * 10, 45.16}}}, {"1"}, 3.5 / 31 * 10 * 40, ""}},
+     {{{"1", {3.5 / 31 * 10, 45.16}}}, {"1"}, 45.16, ""}},
     {"NormEndDateCutsTheService", "k0324", "112",
      {.id = "104", .k_chel = "2", .services = {{"1", "3", "", "", ""}}},
-     {{{"1", {3.5 / 31 * 19 * 2, 171.61}}}, {"1"}, 3.5 / 31 * 19 * 2 * 40, ""}},
+     {{{"1", {3.5 / 31 * 19 * 2, 171.61}}}, {"1"}, 171.61, ""}},
     {"NormStartDateCutsTheService", "k0324", "112",
      {.id = "105", .services = {{"1", "5", "", "01.01.2024", ""}}},
-     {{{"1", {3.5 / 31 * 22, 99.35}}}, {"1"}, 3.5 / 31 * 22 * 40, ""}},
+     {{{"1", {3.5 / 31 * 22, 99.35}}}, {"1"}, 99.35, ""}},
     {"MeterValidAllMonth", "k0324", "112",
      {.id = "106", .k_chel = "2",
       .services = {{"1", "1", "1", "", ""}},
@@ -59,11 +61,11 @@ const Case kCases[] = {
       .services = {{"1", "1", "1", "", ""}},
       .meters = {{"1", "m107", "01.01.2020", "20.03.2024", "100", "110"}}},
      // The 20th to the 31st by norm (12 days) plus 10 by the meter.
-     {{{"1", {10 + 3.5 / 31 * 12, 454.19}}}, {"1"}, (10 + 3.5 / 31 * 12) * 40, "", "1Срок поверки прибора учета до 20.03.2024\n"}},
+     {{{"1", {10 + 3.5 / 31 * 12, 454.19}}}, {"1"}, 454.19, "", "1Срок поверки прибора учета до 20.03.2024\n"}},
     {"MeterInstalledMidMonth", "k0324", "112",
      {.id = "108", .services = {{"1", "1", "1", "", ""}},
       .meters = {{"1", "m108", "16.03.2024", "01.01.2030", "0", "5"}}},
-     {{{"1", {5 + 3.5 / 31 * 15, 267.74}}}, {"1"}, (5 + 3.5 / 31 * 15) * 40, ""}},
+     {{{"1", {5 + 3.5 / 31 * 15, 267.74}}}, {"1"}, 267.74, ""}},
     {"TwoServicesOnOneMeter", "k0324", "112",
      {.id = "109",
       .services = {{"1", "1", "1", "", ""}, {"1", "1", "1", "", ""}, {"2", "2", "1", "", ""}},
@@ -76,7 +78,7 @@ const Case kCases[] = {
     {"FebruaryOfALeapYear", "k0224", "112",
      {.id = "201", .services = {{"1", "1", "", "15.02.2024", ""}}},
      // 29 days, of which the 15th to the 29th.
-     {{{"1", {3.5 / 29 * 15, 72.41}}}, {"1"}, 3.5 / 29 * 15 * 40, ""}},
+     {{{"1", {3.5 / 29 * 15, 72.41}}}, {"1"}, 72.41, ""}},
     {"OrphanKindInADisplayRun", "k0324", "112",
      {.id = "111", .services = {{"1", "1", "", "", ""}}, .saldo_rows = {{"5", 0, 30}}, .nach_rows = {{"5", 1, 20}}},
      // Kind 5 has no service any more: its rows go.

@@ -347,6 +347,12 @@ struct ReindexClock {
   }
 };
 
+// The whole-month jobs run once at each size of the demo: 50 000 accounts, and 200 000 for their growth.
+void OnceAtBothDemoSizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("accounts")->Arg(kBigDemoAccounts)->Arg(200000);
+  b->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+}
+
 // Re-indexing of the demo as it stands: every statement of the pass finds its values already there.
 void BM_ReindexNothingToChange(benchmark::State& state) {
   DemoCopy copy("billing-reindex", static_cast<int>(state.range(0)));
@@ -354,13 +360,7 @@ void BM_ReindexNothingToChange(benchmark::State& state) {
   for (auto _ : state) clock.Run(copy.db);
   clock.Report(state);
 }
-BENCHMARK(BM_ReindexNothingToChange)
-    ->ArgName("accounts")
-    ->Arg(kBigDemoAccounts)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_ReindexNothingToChange)->Apply(OnceAtBothDemoSizes);
 
 // Re-indexing right after the demo's open month was closed: the closing (outside the clock) has made
 // the new month and computed it, so re-indexing reads the new month and finds what the closing wrote.
@@ -379,13 +379,7 @@ void BM_ReindexAfterClosing(benchmark::State& state) {
   }
   clock.Report(state);
 }
-BENCHMARK(BM_ReindexAfterClosing)
-    ->ArgName("accounts")
-    ->Arg(kBigDemoAccounts)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_ReindexAfterClosing)->Apply(OnceAtBothDemoSizes);
 
 // The statements a closing runs on its main attachment, kept for a replay by the bare client: each
 // distinct text once and a statement as the number of its text, its parameters' place in one list of all
@@ -472,13 +466,7 @@ void BM_ReindexWithEveryChargeMissing(benchmark::State& state) {
   for (auto _ : state) clock.Run(copy.db);
   clock.Report(state);
 }
-BENCHMARK(BM_ReindexWithEveryChargeMissing)
-    ->ArgName("accounts")
-    ->Arg(kBigDemoAccounts)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_ReindexWithEveryChargeMissing)->Apply(OnceAtBothDemoSizes);
 
 // Month closing of the demo as its job runs it, from the read of the open month to the new month in
 // memory: the tables made, every data step in one transaction, one commit. Beside it, the bare client
@@ -538,13 +526,7 @@ void BM_CloseMonth(benchmark::State& state) {
   for (const auto& [name, ms] : step_ms) state.counters[name + "_ms"] = ms / n;
   for (const auto& [name, pages] : page_io) state.counters[name] = pages / n;
 }
-BENCHMARK(BM_CloseMonth)
-    ->ArgName("accounts")
-    ->Arg(kBigDemoAccounts)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_CloseMonth)->Apply(OnceAtBothDemoSizes);
 
 // The month closing through a Firebird server on this machine, as workstations sharing one database
 // close it, each statement a round trip: the program's closing (runs of one write in blocks of rows)

@@ -112,6 +112,19 @@ void WriteBalancesInMemory(MemTable& saldo, const std::vector<BalanceWrite>& bal
   }
 }
 
+// The columns each copied table's changes set, with the type they assume; the tables a closing copies.
+const std::map<std::string, std::map<std::string, int, std::less<>>, std::less<>>& ChangedByTheClosing() {
+  static const std::map<std::string, std::map<std::string, int, std::less<>>, std::less<>> changed = {
+      {"Kart", {{"GRAF", kVarcharType}}},
+      {"counts", {{"VM_POKN", kVarcharType}, {"VM_POKK", kVarcharType}}},
+      {"saldo", {{"KOL", kDoubleType}, {"SUMMA", kDoubleType}}},
+      {"udob", {}},
+      {"tarif", {}},
+      {"kart_u", {}},
+  };
+  return changed;
+}
+
 std::string QuotedName(const std::string& name) {
   std::string out = "\"";
   for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -145,21 +158,56 @@ std::optional<std::string> CountsCopyCarryingReadings(sql::Query& q, const data:
          closed.Table("COUNTS");
 }
 
+std::optional<std::vector<std::string>> BalanceColumnsFromMemory(sql::Query& q, const data::PeriodCode& closed,
+                                                                 const data::PeriodCode& opened) {
+  const std::vector<ColumnDefinition> from = ClosingColumnDefinitions(q, closed.Table("saldo"));
+  const std::vector<ColumnDefinition> to = ClosingColumnDefinitions(q, opened.Table("saldo"));
+  if (!CopyKeepsValues(from, to, ChangedByTheClosing().at("saldo"))) return std::nullopt;
+  std::vector<std::string> columns;
+  for (const ColumnDefinition& c : from) {
+    if (c.type != kVarcharType && c.type != kDoubleType) return std::nullopt;
+    columns.push_back(c.name);
+  }
+  return columns;
+}
+
+void BuildNewBalances(MemTable& closed_saldo, const std::vector<BalanceWrite>& balances, MemTable& saldo) {
+  auto hold = saldo.Hold();
+  saldo.SetFiltered(false);
+  saldo.CopyFrom(closed_saldo);
+  WriteBalancesInMemory(saldo, balances);
+}
+
+void InsertRowsInLoadedOrder(MemTable& rows, const std::string& table, const std::vector<std::string>& columns,
+                             const std::function<void(const sql::Statement&)>& run) {
+  std::string names, marks;
+  std::vector<int> from;
+  for (const std::string& column : columns) {
+    names += (names.empty() ? "" : ", ") + QuotedName(column);
+    marks += marks.empty() ? "?" : ", ?";
+    from.push_back(ClosingColumnIndex(rows, column));
+  }
+  // One statement object for every row: its text is built once and its parameters' room is reused.
+  sql::Statement insert{"INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")", {}};
+  auto hold = rows.Hold();
+  rows.SetFiltered(false);
+  InLoadedOrder(rows, [&] {
+    for (int rec = 1; rec <= rows.RecordCount(); ++rec) {
+      insert.params.clear();
+      for (int column : from) insert.params.push_back(rows.At(rec, column));
+      run(insert);
+    }
+  });
+}
+
 std::vector<std::string> BuildNewMonth(sql::Query& q, const data::PeriodCode& closed, const data::PeriodCode& opened,
                                        data::Tables& closed_rows, const std::vector<BalanceWrite>& balances,
-                                       data::Tables& month) {
+                                       data::Tables& month, bool balances_built) {
   std::vector<std::string> read_back;
-  // The columns each copied table's changes set, with the type they assume.
-  const std::map<std::string, std::map<std::string, int, std::less<>>, std::less<>> changed = {
-      {"Kart", {{"GRAF", kVarcharType}}},
-      {"counts", {{"VM_POKN", kVarcharType}, {"VM_POKK", kVarcharType}}},
-      {"saldo", {{"KOL", kDoubleType}, {"SUMMA", kDoubleType}}},
-      {"udob", {}},
-      {"tarif", {}},
-      {"kart_u", {}},
-  };
+  const auto& changed = ChangedByTheClosing();
   for (const char* base : kMonthBases) {
     MemTable& table = MonthTable(month, base);
+    if (balances_built && &table == &month.saldoMemTable) continue;
     auto hold = table.Hold();
     table.SetFiltered(false);
     const auto copied = changed.find(std::string_view(base));
@@ -171,9 +219,12 @@ std::vector<std::string> BuildNewMonth(sql::Query& q, const data::PeriodCode& cl
       LoadMonthTables(q, opened, month, std::vector<const char*>{base});
       continue;
     }
+    if (&table == &month.saldoMemTable) {
+      BuildNewBalances(MonthTable(closed_rows, base), balances, table);
+      continue;
+    }
     table.CopyFrom(MonthTable(closed_rows, base));
     if (&table == &month.countsMemTable) CarryReadingsInMemory(table);
-    if (&table == &month.saldoMemTable) WriteBalancesInMemory(table, balances);
   }
   return read_back;
 }

@@ -1,6 +1,7 @@
 #include "worker/month_closing.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,6 +23,8 @@
 #include "worker/closing_write_order.h"
 #include "worker/month_data.h"
 #include "worker/month_tables.h"
+#include "worker/pass_beside.h"
+#include "worker/side_by_side_load.h"
 
 namespace tv::worker {
 
@@ -80,11 +83,12 @@ std::string GuardTrigger(const data::PeriodCode& closed, const char* base) {
   return "TV_CLOSED_" + text::ToUpper(closed.Table(base));
 }
 
-// The new month's tables that the closing only fills (the copies, the charges' inserts) and never looks a
-// row up in by key. Their indexes are made in the closing's transaction once the rows are in: the engine
-// builds them at the commit in one sorted pass, where an index made beforehand takes an insert per row.
-bool IndexedAfterFilling(const std::string& table) {
-  return table == "KART_U" || table == "COUNTS" || table == "NACH";
+// The new month's tables that the closing only fills (the copies, the charges' inserts, the balances when
+// they are inserted) and never looks a row up in by key. Their indexes are made in the closing's
+// transaction once the rows are in: the engine builds them at the commit in one sorted pass, where an
+// index made beforehand takes an insert per row.
+bool IndexedAfterFilling(const std::string& table, bool balances_inserted) {
+  return table == "KART_U" || table == "COUNTS" || table == "NACH" || (balances_inserted && table == "SALDO");
 }
 
 std::string Whole(double value) { return std::to_string(static_cast<long long>(os::Round(value, 0))); }
@@ -104,10 +108,9 @@ struct Balance {
 };
 
 // Charges into the balances and the payments spread over them, computed from the closed month's rows
-// as its recomputation left them; the new month's saldo is its copy, so each changed row is written
-// there once, by account and charge kind. Returns the writes in their order.
-std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCode& opened, sql::BatchWriter& batch,
-                                        ClosingFigures& f) {
+// as its recomputation left them. Returns each changed row's write, by account and charge kind, the
+// accounts in the order their rows were read.
+std::vector<BalanceWrite> CarryBalances(data::Tables& old, ClosingFigures& f) {
   for (MemTable* t : {&old.saldoMemTable, &old.nachMemTable, &old.PlatMemTable}) t->SetFiltered(false);
 
   // The first charge row of each account and kind.
@@ -170,48 +173,36 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const data::PeriodCod
   for (const std::string& code : missing)
     f.problems.push_back("Нет тарифа " + code + ": количество в сальдо нового месяца записано 0");
 
-  // The new month's balances are a copy of these rows: they are updated account by account in the order
-  // the rows were read.
   // Each account's place is looked up once, not at every comparison of the sort.
   std::vector<std::pair<size_t, const std::vector<Balance>*>> accounts;
   accounts.reserve(balances.size());
   for (const auto& [id, rows] : balances) accounts.emplace_back(order.Of(id), &rows);
   std::stable_sort(accounts.begin(), accounts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  const std::string update = "update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?";
-  // One statement object for every row: its text is built once and its parameters' room is reused.
-  sql::Statement row_update{update, {}};
   std::vector<BalanceWrite> writes;
   writes.reserve(static_cast<size_t>(s.Count()));
   for (const auto& account : accounts)
     for (const Balance& b : *account.second)
-      if (b.changed) {
-        row_update.params.assign({b.kol, b.summa, b.id, b.pr_nach});
-        batch.Run(row_update);
-        writes.push_back({b.id, b.pr_nach, b.kol, b.summa});
-      }
+      if (b.changed) writes.push_back({b.id, b.pr_nach, b.kol, b.summa});
   return writes;
 }
 
-// Every account's history, written in the order the rows were read, which is the order the engine
-// keeps them in: the pass walks the accounts by address, and a month larger than the engine's page
-// cache would read a page again for almost every row it updated in that order.
-void WriteHistories(MemTable& kart, const std::string& history, sql::BatchWriter& batch) {
-  auto hold = kart.Hold();
-  InLoadedOrder(kart, [&] {
-    const Field graf = kart.FieldByName("graf"), id = kart.FieldByName("id");
-    sql::Statement row_history{history, {}};
-    for (kart.First(); !kart.Eof(); kart.Next()) {
-      row_history.params.assign({graf.AsString(), id.AsValue()});
-      batch.Run(row_history);
-    }
-  });
+// The balances written into a copy of the closed month's rows, account by account in the order the rows
+// were read.
+void UpdateCopiedBalances(const std::vector<BalanceWrite>& writes, const data::PeriodCode& opened,
+                          sql::BatchWriter& batch) {
+  // One statement object for every row: its text is built once and its parameters' room is reused.
+  sql::Statement row_update{"update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?", {}};
+  for (const BalanceWrite& b : writes) {
+    row_update.params.assign({b.kol, b.summa, b.id, b.pr_nach});
+    batch.Run(row_update);
+  }
 }
 
 // Every account of the new month recomputed. The accounts' own rows there are a copy of the closed
 // month's: their updates go out after the pass, in the order those rows were read, not account by
-// account in address order. The other statements of the pass run as it makes them. Returns the number
-// of accounts.
-int RecomputeNewMonth(data::Tables& month, const data::PeriodCode& opened, sql::BatchWriter& batch,
+// account in address order. The other statements of the pass go out as it makes them. Returns the
+// number of accounts.
+int RecomputeNewMonth(data::Tables& month, const data::PeriodCode& opened, const billing::StatementSink& out,
                       ClosingFigures& f) {
   const LoadedOrder kart_order = [&month] {
     auto hold = month.KartMemTable.Hold();
@@ -225,20 +216,24 @@ int RecomputeNewMonth(data::Tables& month, const data::PeriodCode& opened, sql::
   hooks.after = [&f](const billing::PassAccount&, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
   };
-  // The account's other statements run as they come, each unit ended as the batch sink ends it.
+  std::vector<sql::Statement> others;
   const billing::StatementSink sink = [&](const std::vector<sql::Statement>& statements) {
+    others.clear();
     for (const sql::Statement& s : statements) {
       if (s.text.starts_with(account_update))
         account_updates.emplace_back(place, s);
       else
-        batch.Run(s);
+        others.push_back(s);
     }
-    batch.EndUnit();
+    if (!others.empty()) out(others);
   };
   const int accounts = billing::RecomputeAllAccounts(month, sink, billing::MonthBounds::Of(opened), hooks);
   std::stable_sort(account_updates.begin(), account_updates.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& update : account_updates) batch.Run(update.second);
+  std::vector<sql::Statement> updates;
+  updates.reserve(account_updates.size());
+  for (auto& update : account_updates) updates.push_back(std::move(update.second));
+  out(updates);
   return accounts;
 }
 
@@ -252,8 +247,11 @@ void AppendPeriod(data::Tables& from, data::Tables& to, int id, const data::Peri
   to.PERIODMemTable.Last();
 }
 
+// balance_columns: the new month's balances are inserted from memory with these columns (see
+// BalanceColumnsFromMemory); without them they are copied and updated.
 ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& month, const data::PeriodCode& closed,
-                    const data::PeriodCode& opened, const StepHook& after_step, int writers_wait_seconds) {
+                    const data::PeriodCode& opened, const std::optional<std::vector<std::string>>& balance_columns,
+                    const StepHook& after_step, int writers_wait_seconds) {
   const auto step = [&after_step](std::string_view name) {
     if (after_step) after_step(name);
   };
@@ -276,59 +274,117 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   // The mark that lets this transaction past the closed month's guard triggers.
   q.Select({std::string("select rdb$set_context('USER_TRANSACTION', '") + kClosingContext + "', '1') from rdb$database", {}});
   // Read after the guard is in place: no payment can reach the month between this read and the commit.
-  LoadMonthTables(q, closed, old);
+  // The second reader's attachment reads in a transaction of its own, which sees what this one does:
+  // every writer of these tables has ended and the guard keeps new ones out.
+  LoadMonthTablesSideBySide(q, closed, old);
   // Through a server, runs of one write go in blocks of rows, a round trip a block instead of a row; the
   // batch is flushed before each read of the connection, so every read sees what was written before it.
   sql::BatchWriter::Pace pace = sql::BatchWriter::Once();
   if (sql::RowBlocksPay(db.DataConnection)) pace = pace.InBlocks();
   sql::BatchWriter batch(db.DataConnection, pace);
 
-  // The closed month recomputed, each account's quantity appended to its history.
+  // The closed month recomputed, each account's quantity appended to its history, on a thread of its
+  // own: meanwhile the connection copies the four tables the pass never writes (it writes the accounts,
+  // their charges and balances only), then runs the pass's statements as they come. The pass walks the
+  // accounts in the order they were read, which is the order the engine keeps them in, so that each
+  // history update finds its page at hand: by address, a month larger than the engine's page cache would
+  // read a page again for almost every row. The operator is still told the accounts' problems by address.
   MemTable& kart = old.KartMemTable;
-  const std::string history = "update " + closed.Table("KART") + " set graf=? where ID=?";
-  billing::PassHooks hooks;
-  Field graf = kart.FieldByName("graf");
-  hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
-    f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
-    kart.SetRecNo(a.rec);
-    // The rows in memory stay what the closed month holds: the new month is built from them.
-    std::string shifted = ShiftHistory(graf.AsString(), o.nsals.value_or(0));
-    kart.Edit();
-    graf.Set(std::move(shifted));
-    kart.Post();
-  };
-  billing::RecomputeAllAccounts(old, BatchSink(batch), billing::MonthBounds::Of(closed), hooks);
-  WriteHistories(kart, history, batch);
+  const std::optional<std::string> counts_copy = CountsCopyCarryingReadings(q, closed, opened);
+  {
+    PassBeside pass([&](const billing::StatementSink& out) {
+      auto hold = kart.Hold();
+      std::unordered_map<std::string, std::vector<std::string>> problems;  // by account
+      InLoadedOrder(kart, [&] {
+        Field graf = kart.FieldByName("graf"), id = kart.FieldByName("id");
+        std::vector<sql::Statement> history{{"update " + closed.Table("KART") + " set graf=? where ID=?", {}}};
+        billing::PassHooks hooks;
+        hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
+          kart.SetRecNo(a.rec);
+          if (!o.problems.empty()) {
+            std::vector<std::string>& told = problems[id.AsString()];
+            told.insert(told.end(), o.problems.begin(), o.problems.end());
+          }
+          // The rows in memory stay what the closed month holds: the new month is built from them.
+          std::string shifted = ShiftHistory(graf.AsString(), o.nsals.value_or(0));
+          history.front().params.assign({shifted, id.AsValue()});
+          kart.Edit();
+          graf.Set(std::move(shifted));
+          kart.Post();
+          out(history);
+        };
+        billing::RecomputeAllAccounts(old, out, billing::MonthBounds::Of(closed), hooks);
+      });
+      if (problems.empty()) return;
+      const Field id = kart.FieldByName("id");
+      for (kart.First(); !kart.Eof(); kart.Next())
+        if (auto told = problems.find(id.AsString()); told != problems.end()) {
+          f.problems.insert(f.problems.end(), told->second.begin(), told->second.end());
+          problems.erase(told);
+        }
+    });
+    // Each meter row of the new month is its own copy: its current reading becomes the previous one, in
+    // the copy itself where the tables allow it, which spares updating every row of it again.
+    for (const char* base : {"KART_U", "TARIF", "UDOB", "COUNTS"})
+      batch.Run({std::string_view(base) == "COUNTS" && counts_copy
+                     ? *counts_copy
+                     : "INSERT INTO " + opened.Table(base) + " SELECT * FROM " + closed.Table(base),
+                 {}});
+    if (!counts_copy) batch.Run({"update " + opened.Table("COUNTS") + " set VM_POKN=replace(VM_POKK, ',', '.')", {}});
+    pass.RunAll(batch);
+  }
   batch.Flush();
   step("history");
 
-  // Each meter row of the new month is its own copy: its current reading becomes the previous one, in
-  // the copy itself where the tables allow it, which spares updating every row of it again.
-  const std::optional<std::string> counts_copy = CountsCopyCarryingReadings(q, closed, opened);
-  for (const char* base : {"KART", "KART_U", "TARIF", "UDOB", "COUNTS", "SALDO"})
-    batch.Run({std::string_view(base) == "COUNTS" && counts_copy
-                   ? *counts_copy
-                   : "INSERT INTO " + opened.Table(base) + " SELECT * FROM " + closed.Table(base),
-               {}});
+  // The balances carried on a thread of their own while the connection copies the accounts and, unless
+  // the balances go from memory, the balances: the closed month's rows as the pass and the histories left
+  // them. The balances going from memory are rows of their own, which the new month's pass never
+  // touches; the new month's balances share them (an edit on either side writes its own row).
+  MemTable carried("carried");
+  std::future<std::vector<BalanceWrite>> carrying = std::async(std::launch::async, [&] {
+    std::vector<BalanceWrite> writes = CarryBalances(old, f);
+    if (balance_columns) BuildNewBalances(old.saldoMemTable, writes, carried);
+    return writes;
+  });
+  batch.Run({"INSERT INTO " + opened.Table("KART") + " SELECT * FROM " + closed.Table("KART"), {}});
+  if (!balance_columns)
+    batch.Run({"INSERT INTO " + opened.Table("SALDO") + " SELECT * FROM " + closed.Table("SALDO"), {}});
   step("copies");
-
-  if (!counts_copy) batch.Run({"update " + opened.Table("COUNTS") + " set VM_POKN=replace(VM_POKK, ',', '.')", {}});
   step("readings");
+  const std::vector<BalanceWrite> balance_writes = carrying.get();
 
-  const std::vector<BalanceWrite> balance_writes = CarryBalances(old, opened, batch, f);
+  if (balance_columns) {
+    auto hold = month.saldoMemTable.Hold();
+    month.saldoMemTable.SetFiltered(false);
+    month.saldoMemTable.CopyFrom(carried);
+  } else {
+    UpdateCopiedBalances(balance_writes, opened, batch);
+    step("balances");
+  }
   batch.Flush();
-  step("balances");
 
   const ResultSet count = q.Select({"select count(*) from period", {}});
   const int period_id = static_cast<int>(count.rows.at(0).at(0).AsNumber().value_or(0)) + 1;
   AppendPeriod(old, month, period_id, opened);
-  BuildNewMonth(q, closed, opened, old, balance_writes, month);
-  f.accounts = RecomputeNewMonth(month, opened, batch, f);
+  BuildNewMonth(q, closed, opened, old, balance_writes, month, balance_columns.has_value());
+  {
+    // The new month recomputed on a thread of its own while the connection inserts the balances: its
+    // statements run between theirs and after them.
+    PassBeside pass([&](const billing::StatementSink& out) { f.accounts = RecomputeNewMonth(month, opened, out, f); });
+    if (balance_columns) {
+      InsertRowsInLoadedOrder(carried, opened.Table("SALDO"), *balance_columns, [&](const sql::Statement& s) {
+        batch.Run(s);
+        pass.RunReady(batch);
+      });
+      step("balances");
+    }
+    pass.RunAll(batch);
+  }
   batch.Flush();
   step("recompute");
 
   for (const MonthIndex& index : MonthIndexes(opened))
-    if (IndexedAfterFilling(index.table)) batch.Run({index.create, {}});
+    if (IndexedAfterFilling(index.table, balance_columns.has_value())) batch.Run({index.create, {}});
   batch.Run({"insert into graf(mes, nach, opl) VALUES (?, ?, ?)", {ChartMonth(closed), Whole(f.nachmes), Whole(f.oplmes)}});
   step("chart");
   batch.Run(PeriodRowStatement(period_id, opened));
@@ -456,10 +512,12 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
       (s.message_database ? undo_message : undo_main).insert(
           (s.message_database ? undo_message : undo_main).begin(), "DROP TABLE " + opened.Table(s.table));
     }
+    const std::optional<std::vector<std::string>> balance_columns = BalanceColumnsFromMemory(q, closed, opened);
     for (const MonthIndex& index : MonthIndexes(opened))
-      if (!IndexedAfterFilling(index.table)) q.Execute({index.create, {}});
+      if (!IndexedAfterFilling(index.table, balance_columns.has_value())) q.Execute({index.create, {}});
     step("tables");
-    ClosingFigures figures = Fill(db, periods, month, closed, opened, after_step, writers_wait_seconds);
+    ClosingFigures figures =
+        Fill(db, periods, month, closed, opened, balance_columns, after_step, writers_wait_seconds);
     figures.cleared = cleared;
     return figures;
   } catch (...) {

@@ -92,11 +92,4 @@ void ShowMonth(data::Tables& from, data::Tables& screen, std::span<const char* c
   }
 }
 
-billing::StatementSink BatchSink(sql::BatchWriter& batch) {
-  return [&batch](const std::vector<sql::Statement>& statements) {
-    for (const sql::Statement& s : statements) batch.Run(s);
-    batch.EndUnit();
-  };
-}
-
 }  // namespace tv::worker

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-#include "billing/statement_sink.h"
 #include "data/period_code.h"
 #include "data/tables.h"
 #include "platform/sql/query.h"
@@ -45,9 +44,5 @@ void LoadMonthColumnsInOrder(sql::Query& q, const data::PeriodCode& month, data:
 void ShowMonth(data::Tables& from, data::Tables& screen);
 // The same with the month tables of `bases` only; the screen's others stay as they are.
 void ShowMonth(data::Tables& from, data::Tables& screen, std::span<const char* const> bases);
-
-// The sink of a whole-month pass that writes through one batch: each account's statements a unit, the
-// commit left to the job.
-billing::StatementSink BatchSink(sql::BatchWriter& batch);
 
 }  // namespace tv::worker

@@ -146,5 +146,33 @@ TEST_F(ClosingNewMonthConverted, ATableWhoseCopyConvertsItsValuesIsReadBack) {
   EXPECT_EQ(month.udobMemTable.FieldByName("NORM").DataType(), FieldType::Float);
 }
 
+class ClosingNewMonthBalancesConverted : public ClosingNewMonth {
+ protected:
+  ClosingNewMonthBalancesConverted() : ClosingNewMonth("k0728") {}
+};
+
+TEST_F(ClosingNewMonthBalancesConverted, BalancesWhoseCopyConvertsAreCopiedUpdatedAndReadBack) {
+  // A month whose balances have a wider kind than the new month's: the copy cuts it to the new width, so
+  // the new month's balances are not written from the rows in memory but copied, each changed row
+  // updated, and read back.
+  sql::Query& q = f.P().db.PassTable;
+  q.Execute({"alter table " + f.Table("saldo") + " alter column PR_NACH type varchar(10)", {}});
+  f.Put({.id = "721", .services = {{"2", "2"}}, .saldo_rows = {{"2", 1, 45}}, .payments = {{20, "о"}}});
+  // Two rows of one kind (both take the last update), and a kind that gets its balance row in the pass.
+  f.Put({.id = "722", .services = {{"2", "2"}, {"1", "4"}}, .saldo_rows = {{"2", 1, 10}, {"2", 2, 5}}});
+  f.Put({.id = "723", .saldo_rows = {{"1", 2, 80}}, .payments = {{30, "о"}}});
+  f.LoadAccount("721");
+
+  data::Tables month;
+  const ClosingFigures closed = CloseMonth(f.P().db, data::PeriodCode::Require("k0728"), month);
+  ExpectAsReadBack(month, closed.opened);
+  const ResultSet rows = q.Select(
+      {"select ID, PR_NACH, SUMMA from " + closed.opened.Table("saldo") + " order by ID, PR_NACH, SUMMA", {}});
+  std::vector<std::string> got;
+  for (const auto& row : rows.rows) got.push_back(row[0].AsText() + "|" + row[1].AsText() + "|" + row[2].AsText());
+  // 721: 45 + 255 charged - 20 paid; 722: both rows of kind 2 the last one's 5 + 255; 723: 80 - 30.
+  EXPECT_EQ(got, (std::vector<std::string>{"721|2|280", "722|1|0", "722|2|260", "722|2|260", "723|1|50"}));
+}
+
 }  // namespace
 }  // namespace tv::worker

@@ -91,6 +91,9 @@ bool IndexedAfterFilling(const std::string& table, bool balances_inserted) {
   return table == "KART_U" || table == "COUNTS" || table == "NACH" || (balances_inserted && table == "SALDO");
 }
 
+// Balance inserts run one after another before the new month's pass gets the connection again.
+constexpr size_t kBalancesBetweenPassStatements = 1024;
+
 std::string Whole(double value) { return std::to_string(static_cast<long long>(os::Round(value, 0))); }
 
 // Hashes an (account, kind) pair of texts for the closing's lookups by both.
@@ -369,12 +372,14 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   BuildNewMonth(q, closed, opened, old, balance_writes, month, balance_columns.has_value());
   {
     // The new month recomputed on a thread of its own while the connection inserts the balances: its
-    // statements run between theirs and after them.
+    // statements run between theirs, a run of balances at a time (through a server each run goes in
+    // blocks of rows), and after them.
     PassBeside pass([&](const billing::StatementSink& out) { f.accounts = RecomputeNewMonth(month, opened, out, f); });
     if (balance_columns) {
+      size_t inserted = 0;
       InsertRowsInLoadedOrder(carried, opened.Table("SALDO"), *balance_columns, [&](const sql::Statement& s) {
         batch.Run(s);
-        pass.RunReady(batch);
+        if (++inserted % kBalancesBetweenPassStatements == 0) pass.RunReady(batch);
       });
       step("balances");
     }

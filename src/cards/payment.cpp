@@ -121,8 +121,15 @@ std::optional<double> ParseAmount(std::string_view text) {
   // Kopecks at most, and no more of them than the money columns (double precision) keep exactly.
   const size_t point = s.find('.');
   if (point != std::string::npos && s.size() - point - 1 > 2) return std::nullopt;
-  if (std::fabs(value) > kLargestAmount) return std::nullopt;
+  if (!IsMoneyAmount(value)) return std::nullopt;
   return value;
+}
+
+bool IsMoneyAmount(double value) {
+  // from_chars reads "nan" and "inf" in any format: a number that is no amount is refused here.
+  if (!std::isfinite(value) || std::fabs(value) > kLargestAmount) return false;
+  const double kopecks = value * 100;
+  return std::fabs(kopecks - std::round(kopecks)) < 1e-6;
 }
 
 std::string AmountText(std::string_view typed) {

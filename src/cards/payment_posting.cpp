@@ -1,6 +1,8 @@
 #include "cards/payment_posting.h"
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "billing/account_groups.h"
@@ -10,6 +12,7 @@
 #include "cards/chronology_row.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 
 namespace tv::cards {
@@ -78,69 +81,120 @@ void HoldOpenMonth(sql::Query& q, const data::PeriodCode& month, std::string_vie
   q.Execute({"update period set per = per where per = ?", {Value(open)}});
 }
 
-PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
-                            std::span<const Payment> payments, const std::function<void()>& before) {
-  sql::Connection& c = db.DataConnection;
-  sql::Query& q = db.PassTable;
-  PostedPayments out;
-  sql::Transaction t(c);
-  HoldOpenMonth(q, month, "оплаты в него не вносятся");
-  if (before) before();
-  const long long existing = PaymentRows(q, month);
-  const std::string today = os::FormatShortDate(os::Today());
-  const std::string insert = "insert into " + month.Table("PLAT") +
-                             " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D) values (?, ?, ?, "
-                             "?, ?, ?, ?, ?, ?, ?)";
-  const std::string last_payment = "update " + month.Table("kart") + " set summa_op=?, data_op=? where Id=?";
-  for (const Payment& p : payments) {
-    const std::string number = p.number.empty() ? std::to_string(existing + 1 + p.sequence) : p.number;
-    const std::string document = p.document.empty() ? number : p.document;
-    sql::Run(c, {insert, {p.account_id, number, "0", p.amount, p.date, document, p.kind, p.remark, p.oper, today}});
-    sql::Run(c, {last_payment, {p.amount, p.date, p.account_id}});
-    if (!p.chronology_action.empty())
-      sql::Run(c, ChronologyInsert({p.account_id, p.chronology_tx, p.chronology_znach, p.oper, p.chronology_action,
-                                    os::Today()}));
-    out.numbers.push_back(number);
+namespace {
+
+constexpr int kConflictAttempts = 5;
+
+// The accounts held until the commit, as the card's payment holds its account by writing its row: a
+// cashier's payment on one of them waits for this transaction, or this one finds it in its snapshot, or the
+// write below is refused as a conflict and the whole posting starts again.
+void HoldAccounts(sql::Connection& c, const data::PeriodCode& month, const std::vector<std::string>& ids) {
+  const std::string hold = "update " + month.Table("kart") + " set summa_op = summa_op where Id = ?";
+  for (const std::string& id : ids) sql::Run(c, {hold, {id}});
+}
+
+template <class Item>
+std::vector<std::string> AccountsOnce(std::span<const Item> items) {
+  std::vector<std::string> ids;
+  std::unordered_map<std::string, bool> seen;
+  for (const Item& i : items)
+    if (seen.emplace(i.account_id, true).second) ids.push_back(i.account_id);
+  return ids;
+}
+
+// Runs one posting's transaction; a conflict with another workstation rolls it back and runs it again from
+// a fresh snapshot, a few times, before the conflict is thrown.
+template <class Once>
+PostedPayments WithRetries(Once&& once) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return once();
+    } catch (const sql::DbError& e) {
+      if (e.Failure() != sql::DbFailure::Conflict || attempt == kConflictAttempts) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
   }
-  NewPayments paid;
-  for (const Payment& p : payments) paid.emplace_back(p.account_id, p.amount);
-  Recompute(c, month, copy, paid, out);
-  t.Commit();
-  return out;
+}
+
+}  // namespace
+
+PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
+                            std::span<const Payment> payments, const std::function<void()>& before,
+                            const RowsReader& reread) {
+  const std::vector<std::string> ids = AccountsOnce(payments);
+  return WithRetries([&] {
+    sql::Connection& c = db.DataConnection;
+    sql::Query& q = db.PassTable;
+    PostedPayments out;
+    sql::Transaction t(c);
+    HoldOpenMonth(q, month, "оплаты в него не вносятся");
+    if (before) before();
+    HoldAccounts(c, month, ids);
+    // The balances are computed from the rows as this transaction sees them, with the accounts held.
+    if (reread) reread(ids);
+    const long long existing = PaymentRows(q, month);
+    const std::string today = os::FormatShortDate(os::Today());
+    const std::string insert = "insert into " + month.Table("PLAT") +
+                               " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D) values (?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?, ?)";
+    const std::string last_payment = "update " + month.Table("kart") + " set summa_op=?, data_op=? where Id=?";
+    for (const Payment& p : payments) {
+      const std::string number = p.number.empty() ? std::to_string(existing + 1 + p.sequence) : p.number;
+      const std::string document = p.document.empty() ? number : p.document;
+      sql::Run(c, {insert, {p.account_id, number, "0", p.amount, p.date, document, p.kind, p.remark, p.oper, today}});
+      sql::Run(c, {last_payment, {p.amount, p.date, p.account_id}});
+      if (!p.chronology_action.empty())
+        sql::Run(c, ChronologyInsert({p.account_id, p.chronology_tx, p.chronology_znach, p.oper,
+                                      p.chronology_action, os::Today()}));
+      out.numbers.push_back(number);
+    }
+    NewPayments paid;
+    for (const Payment& p : payments) paid.emplace_back(p.account_id, p.amount);
+    Recompute(c, month, copy, paid, out);
+    t.Commit();
+    return out;
+  });
 }
 
 PostedPayments PostReadings(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
-                            std::span<const Reading> readings, const std::function<void()>& before) {
-  sql::Connection& c = db.DataConnection;
-  sql::Query& q = db.PassTable;
-  PostedPayments out;
-  sql::Transaction t(c);
-  HoldOpenMonth(q, month, "показания в него не вносятся");
-  if (before) before();
-  const std::string update = "update " + month.Table("counts") + " set vm_pokk=?, data_pokk=? where IND_COU=? and ID=?";
-  MemTable& meters = copy.countsMemTable;
-  auto hold = meters.Hold();
-  meters.SetFiltered(false);
-  NewPayments taken;
-  for (const Reading& r : readings) {
-    sql::Run(c, {update, {r.value, r.date, r.meter_key, r.account_id}});
-    if (!r.chronology_action.empty())
-      sql::Run(c, ChronologyInsert({r.account_id, {}, {}, r.oper, r.chronology_action, os::Today()}));
-    // Memory keeps readings with a comma, as the screens show them.
-    if (meters.Locate("IND_COU;ID", {Value(r.meter_key), Value(r.account_id)})) {
-      std::string shown = r.value;
-      for (char& ch : shown)
-        if (ch == '.') ch = ',';
-      meters.Edit();
-      meters.FieldByName("vm_pokk").Set(shown);
-      meters.FieldByName("data_pokk").Set(r.date);
-      meters.Post();
+                            std::span<const Reading> readings, const std::function<void()>& before,
+                            const RowsReader& reread) {
+  const std::vector<std::string> ids = AccountsOnce(readings);
+  return WithRetries([&] {
+    sql::Connection& c = db.DataConnection;
+    sql::Query& q = db.PassTable;
+    PostedPayments out;
+    sql::Transaction t(c);
+    HoldOpenMonth(q, month, "показания в него не вносятся");
+    if (before) before();
+    HoldAccounts(c, month, ids);
+    if (reread) reread(ids);
+    const std::string update =
+        "update " + month.Table("counts") + " set vm_pokk=?, data_pokk=? where IND_COU=? and ID=?";
+    MemTable& meters = copy.countsMemTable;
+    auto hold = meters.Hold();
+    meters.SetFiltered(false);
+    NewPayments taken;
+    for (const Reading& r : readings) {
+      sql::Run(c, {update, {r.value, r.date, r.meter_key, r.account_id}});
+      if (!r.chronology_action.empty())
+        sql::Run(c, ChronologyInsert({r.account_id, {}, {}, r.oper, r.chronology_action, os::Today()}));
+      // Memory keeps readings with a comma, as the screens show them.
+      if (meters.Locate("IND_COU;ID", {Value(r.meter_key), Value(r.account_id)})) {
+        std::string shown = r.value;
+        for (char& ch : shown)
+          if (ch == '.') ch = ',';
+        meters.Edit();
+        meters.FieldByName("vm_pokk").Set(shown);
+        meters.FieldByName("data_pokk").Set(r.date);
+        meters.Post();
+      }
+      taken.emplace_back(r.account_id, std::nullopt);
     }
-    taken.emplace_back(r.account_id, std::nullopt);
-  }
-  Recompute(c, month, copy, taken, out);
-  t.Commit();
-  return out;
+    Recompute(c, month, copy, taken, out);
+    t.Commit();
+    return out;
+  });
 }
 
 }  // namespace tv::cards

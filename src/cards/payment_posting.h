@@ -56,12 +56,20 @@ class MonthNotOpen : public std::runtime_error {
 // "Месяц <month> уже закрыт: <refusal>".
 void HoldOpenMonth(sql::Query& q, const data::PeriodCode& month, std::string_view refusal);
 
+// Reads again, inside the posting's transaction, the copy's rows of the accounts given (the services,
+// meters, balances, charges and payments the charges are computed from).
+using RowsReader = std::function<void(const std::vector<std::string>& ids)>;
+
 // Posts `payments` into `month` on the main connection. copy: the job's copy of that month, from which the
 // paying accounts are recomputed (it is left as it was read): the accounts, norms and tariffs, and of the
 // services, meters, balances, charges and payments at least every paying account's rows. before: runs first inside the transaction (a receipt counter). Throws what the database
 // throws, after the rollback.
+// The paying accounts are held first, then `reread` takes their rows as the transaction sees them, so a
+// cashier's payment committed meanwhile is in the balance; a conflict with another workstation runs the
+// whole transaction again a few times before it is thrown.
 PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
-                            std::span<const Payment> payments, const std::function<void()>& before = {});
+                            std::span<const Payment> payments, const std::function<void()>& before = {},
+                            const RowsReader& reread = {});
 
 // A meter's current reading taken from outside (the cash centre's readings file).
 struct Reading {
@@ -77,6 +85,7 @@ struct Reading {
 // that took one, as PostPayments does and in one transaction. The copy's meter rows take the readings
 // (they stay so) before the charges are computed from them.
 PostedPayments PostReadings(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
-                            std::span<const Reading> readings, const std::function<void()>& before = {});
+                            std::span<const Reading> readings, const std::function<void()>& before = {},
+                            const RowsReader& reread = {});
 
 }  // namespace tv::cards

@@ -1,0 +1,100 @@
+// An import of payments on one workstation beside a cashier's payment on another, through a server: the
+// balance the import stores is computed from the rows its own transaction sees once it holds the
+// account, so the cashier's payment is in it, whether it came before the import's transaction or during it.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/payment.h"
+#include "cards/payment_posting.h"
+#include "data/period_code.h"
+#include "program/program.h"
+#include "shared_databases.h"
+#include "support/firebird_server.h"
+#include "support/temp_dir.h"
+#include "worker/posting_month.h"
+
+namespace tv::cards {
+namespace {
+
+class ImportBesideCashier : public ::testing::Test {
+ protected:
+  ImportBesideCashier() : server("import-1"), shared(server) {
+    importer = shared.Workstation(importer_folder.Path());
+    cashier = shared.Workstation(cashier_folder.Path());
+    sql::Query& q = importer->db.PassTable;
+    q.Execute({"insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)", {}});
+    q.Execute({"insert into SALDO0325 (ID, PR_NACH, SUMMA) values ('1', '1', 500)", {}});
+    auto periods = cashier->db.PassTable.Open({"select * from period order by ID", {}});
+    cashier->tables.PERIODMemTable.LoadFrom(*periods);
+    periods.reset();
+    cashier->tables.PERIODMemTable.Last();
+  }
+  ~ImportBesideCashier() override {
+    importer->db.CloseAll();
+    cashier->db.CloseAll();
+  }
+
+  void CashierPays(double amount) {
+    PostPayment(*cashier, {"1", "1", "1 Наличные", amount, std::to_string(amount), "05.03.2025", "", "Петрова", ""});
+  }
+  // The import's posting of one payment on the job's copy read before it, rows read again inside it.
+  void Import(data::Tables& copy, const data::PeriodCode& open, double amount, const std::function<void()>& before) {
+    const Payment payment{.account_id = "1", .number = {}, .sequence = 0, .amount = amount, .date = "06.03.2025",
+                          .kind = "в", .remark = "Загрузка", .oper = "Смирнова", .chronology_tx = {},
+                          .chronology_znach = {}, .chronology_action = {}};
+    sql::Query& q = importer->db.PassTable;
+    PostPayments(importer->db, open, copy, {&payment, 1}, before, [&](const std::vector<std::string>& ids) {
+      worker::LoadRowsOfAccounts(q, open, copy, ids, worker::kPostingRows);
+    });
+  }
+  std::string One(const std::string& statement) {
+    return importer->db.PassTable.Select({statement, {}}).rows.at(0).at(0).AsText();
+  }
+  // The stored balance less the rows' (opening balances plus charges less payments).
+  std::string BalanceGap() {
+    return One("select cast(k.saldo - ((select coalesce(sum(summa), 0) from SALDO0325 where id = k.id) + "
+               "(select coalesce(sum(summa), 0) from nach0325 where id = k.id) - "
+               "(select coalesce(sum(summa), 0) from plat0325 where id = k.id)) as numeric(18, 2)) from KART0325 k "
+               "where k.id = '1'");
+  }
+
+  test::FirebirdServer server;
+  test::SharedDatabases shared;
+  test::TempDir importer_folder, cashier_folder;
+  std::unique_ptr<program::Program> importer, cashier;
+};
+
+// The import read the account's rows, then the cashier paid and committed before the posting began.
+TEST_F(ImportBesideCashier, APaymentBetweenTheReadAndThePostingIsInTheStoredBalance) {
+  data::Tables copy;
+  const data::PeriodCode open = worker::LoadPostingAccounts(importer->db.PassTable, copy);
+  const std::vector<std::string> ids{"1"};
+  worker::LoadRowsOfAccounts(importer->db.PassTable, open, copy, ids, worker::kPostingRows);
+  CashierPays(119.1);
+  Import(copy, open, 7.22, {});
+  EXPECT_EQ(One("select count(*) from plat0325"), "2");
+  EXPECT_EQ(One("select cast(saldo as numeric(18, 2)) from KART0325 where id = '1'"), "373.68");
+  EXPECT_EQ(BalanceGap(), "0");
+}
+
+// The cashier's payment commits after the import's transaction began and before it holds the account: the
+// import's hold is refused as a conflict and the posting runs again, seeing the payment.
+TEST_F(ImportBesideCashier, APaymentDuringThePostingMakesItRunAgainWithThePayment) {
+  data::Tables copy;
+  const data::PeriodCode open = worker::LoadPostingAccounts(importer->db.PassTable, copy);
+  int runs = 0;
+  Import(copy, open, 7.22, [&] {
+    if (++runs == 1) CashierPays(380.9);
+  });
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(One("select count(*) from plat0325"), "2");
+  EXPECT_EQ(One("select cast(saldo as numeric(18, 2)) from KART0325 where id = '1'"), "111.88");
+  EXPECT_EQ(BalanceGap(), "0");
+}
+
+}  // namespace
+}  // namespace tv::cards

@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/text/text.h"
@@ -14,6 +16,27 @@ std::string FileDigest(std::string_view bytes) {
   char hex[2 * crypto_hash_sha256_BYTES + 1];
   sodium_bin2hex(hex, sizeof hex, hash, sizeof hash);
   return hex;
+}
+
+std::string RecordsDigest(std::string_view kind, std::vector<std::string> records) {
+  std::sort(records.begin(), records.end());
+  std::string all = std::string(kind) + '\n';
+  for (const std::string& r : records) all += r + '\n';
+  return FileDigest(all);
+}
+
+std::string RecordLine(std::initializer_list<std::string_view> fields) {
+  std::string line;
+  for (std::string_view f : fields) {
+    if (!line.empty()) line += '\x1f';
+    line += f;
+  }
+  return line;
+}
+
+std::string KopecksText(double amount) {
+  if (!std::isfinite(amount)) return "?";
+  return std::to_string(std::llround(amount * 100));
 }
 
 void EnsureLoadedFilesTable(sql::Query& q) {
@@ -40,7 +63,8 @@ sql::Statement LoadedFileInsert(const LoadedFile& f) {
 }
 
 std::string AlreadyLoadedText(const LoadedFile& f) {
-  return "Файл уже загружен " + f.dat + " (" + f.oper + "), оплат: " + std::to_string(f.rows);
+  const char* counted = f.kind == "cash_pok" ? "показаний" : f.kind.starts_with("first_load") ? "строк" : "оплат";
+  return "Файл уже загружен " + f.dat + " (" + f.oper + "), " + counted + ": " + std::to_string(f.rows);
 }
 
 }  // namespace tv::data

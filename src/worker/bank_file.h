@@ -5,6 +5,7 @@
 // account is unknown is skipped and listed; a line of a known account whose date or amount cannot be read
 // stops the whole file, naming the line.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,9 +27,18 @@ struct BankFileCheck {
   std::vector<BankPayment> payments;
   std::vector<std::string> skipped;  // "Строка 3: лицевой счет 99999 не найден"
   std::vector<std::string> errors;   // lines that stop the file
+  // Every payment line read (known account or not), normalised for the file's digest.
+  std::vector<std::string> records;
 };
 
-// The lines of the file as text: Windows-1251 unless it starts with the UTF-8 mark; CR LF or LF.
+// A file that cannot be read whole as text: what names the line ("Строка 4: ...").
+class BankFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The lines of the file as text: Windows-1251 unless it starts with a byte-order mark (UTF-8, UTF-16 LE or
+// BE); lines end with CR LF, LF or CR alone. Throws BankFileError for text its mark does not hold.
 std::vector<std::string> BankFileLines(std::string_view bytes);
 
 // The month's accounts by number, folded to lower case, as the file's lines are looked up.

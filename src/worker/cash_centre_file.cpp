@@ -5,8 +5,10 @@
 
 #include "billing/row_reader.h"
 #include "cards/payment.h"
+#include "data/loaded_files.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "worker/import_values.h"
 
 namespace tv::worker {
 namespace {
@@ -80,11 +82,11 @@ std::optional<std::string> Account(const dbf::TableReader& table, int record, in
   return std::nullopt;
 }
 
-// A date field (D, or the date of a T field) as dd.mm.yyyy.
-std::optional<std::string> Date(const dbf::TableReader& table, int record, int field) {
-  const std::string d = table.Text(record, field).substr(0, 10);
-  if (!os::ParseShortDate(d)) return std::nullopt;
-  return d;
+// A date field (D, or the date of a T field) as dd.mm.yyyy; the field's text in `shown` for the note.
+std::optional<std::string> Date(const dbf::TableReader& table, int record, int field, std::string& shown) {
+  shown = std::string(text::Trim(table.Text(record, field).substr(0, 10)));
+  if (!os::ParseShortDate(shown)) return std::nullopt;
+  return shown;
 }
 
 }  // namespace
@@ -129,16 +131,20 @@ CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
   if (!f) return out;
   for (int rec = 0; rec < table.RecordCount(); ++rec) {
     if (table.Deleted(rec)) continue;
-    const std::optional<std::string> account = Account(table, rec, f->ls, accounts, out.skipped);
-    if (!account) continue;
     const std::string amount_text = WithoutTrailingZeros(NoBlanks(table.Text(rec, f->value)));
     const std::optional<double> amount = cards::ParseAmount(amount_text);
-    const std::optional<std::string> date = Date(table, rec, f->date);
+    std::string date_text;
+    const std::optional<std::string> date = Date(table, rec, f->date, date_text);
+    out.records.push_back(data::RecordLine({text::ToLower(NoBlanks(table.Text(rec, f->ls))),
+                                            amount ? data::KopecksText(*amount) : amount_text, date_text,
+                                            std::to_string(rec + 1)}));
+    const std::optional<std::string> account = Account(table, rec, f->ls, accounts, out.skipped);
+    if (!account) continue;
     if (!amount) {
       out.errors.push_back(RecordNote(rec + 1, amount_text.empty() ? "сумма не указана"
                                                                    : "сумма \"" + amount_text + "\" не читается"));
     } else if (!date) {
-      out.errors.push_back(RecordNote(rec + 1, "дата оплаты не указана"));
+      out.errors.push_back(RecordNote(rec + 1, BadDateNote("дата оплаты", date_text)));
     } else {
       out.payments.push_back({rec + 1, *account, *date, *amount, os::FormatFloat("0.00", *amount, '.')});
     }
@@ -154,21 +160,25 @@ CentreFileCheck CheckCentreReadings(const dbf::TableReader& table,
   if (!f) return out;
   for (int rec = 0; rec < table.RecordCount(); ++rec) {
     if (table.Deleted(rec)) continue;
-    const std::optional<std::string> account = Account(table, rec, f->ls, accounts, out.skipped);
-    if (!account) continue;
     std::string value = NoBlanks(table.Text(rec, f->value));
     for (char& c : value)
       if (c == ',') c = '.';
     const std::optional<double> reading = ReadNumber(value);
     if (reading) value = WithoutTrailingZeros(value);
-    const std::optional<std::string> date = Date(table, rec, f->date);
+    std::string date_text;
+    const std::optional<std::string> date = Date(table, rec, f->date, date_text);
+    out.records.push_back(data::RecordLine(
+        {text::ToLower(NoBlanks(table.Text(rec, f->ls))), value, date_text,
+         f->serial ? std::string(text::Trim(table.Text(rec, *f->serial))) : std::string()}));
+    const std::optional<std::string> account = Account(table, rec, f->ls, accounts, out.skipped);
+    if (!account) continue;
     if (!reading) {
       out.errors.push_back(RecordNote(rec + 1, value.empty() ? "показания не указаны"
                                                              : "показания \"" + value + "\" не читаются"));
       continue;
     }
     if (!date) {
-      out.errors.push_back(RecordNote(rec + 1, "дата показаний не указана"));
+      out.errors.push_back(RecordNote(rec + 1, BadDateNote("дата показаний", date_text)));
       continue;
     }
     const auto own = meters.find(*account);

@@ -59,6 +59,8 @@ struct CentreFileCheck {
   std::vector<CentreReading> readings;
   std::vector<std::string> skipped;  // "Запись 3: лицевой счет 99999 не найден"
   std::vector<std::string> errors;   // records that stop the file, or fields the table lacks
+  // Every record read (known account or not), normalised for the file's digest.
+  std::vector<std::string> records;
 };
 
 // accounts: account number folded to lower case -> ID (AccountsByNumber of the bank file).

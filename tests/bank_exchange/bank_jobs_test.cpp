@@ -140,6 +140,71 @@ TEST_F(BankJobs, ABadLinePostsNothingAndIsNamed) {
   EXPECT_EQ(Job("44", {""}), "");
 }
 
+// The guard knows a file by the payments it posts: the same payments saved with other line ends, in
+// UTF-16 or with a rounder amount are refused with the first load's date and operator; other payments load.
+TEST_F(BankJobs, TheSamePaymentsRewrittenAreRefusedOtherPaymentsLoad) {
+  const std::vector<std::string> lines{BankLine("05-03-2025", "1001", "1000,25"), BankLine("06-03-2025", "1002", "500"),
+                                       BankLine("06-03-2025", "1003", "25,50"), BankLine("07-03-2025", "1001", "500")};
+  WriteFile("crlf.txt", lines);
+  EXPECT_EQ(Job("44", {"crlf.txt"}), "1Внесено оплат: 4 на сумму 2025,75, пропущено строк: 0");
+  std::string lf = Bytes("crlf.txt");
+  for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
+  std::string utf16 = "\xFF\xFE";
+  for (char32_t c : text::Decode(text::FromCp1251(Bytes("crlf.txt")))) utf16 += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  std::string rounder = Bytes("crlf.txt");
+  rounder.replace(rounder.find(";500;"), 5, ";500,00;");
+  for (const auto& [name, bytes] : {std::pair{"lf.txt", lf}, {"utf16.txt", utf16}, {"rounder.txt", rounder}}) {
+    std::ofstream(dir.Path() / name, std::ios::binary) << bytes;
+    const std::string said = Job("44", {name});
+    EXPECT_TRUE(said.starts_with("1Файл уже загружен ")) << name << ": " << said;
+    EXPECT_TRUE(said.find("(Смирнова Е.В.), оплат: 4. Оплаты не внесены.") != std::string::npos) << said;
+  }
+  EXPECT_EQ(One("select count(*) from plat0325"), "4");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "1");
+
+  std::vector<std::string> other = lines;
+  other[3] = BankLine("08-03-2025", "1001", "500");  // another day: another payment
+  WriteFile("other.txt", other);
+  EXPECT_EQ(Job("44", {"other.txt"}), "1Внесено оплат: 4 на сумму 2025,75, пропущено строк: 0");
+  EXPECT_EQ(One("select count(*) from plat0325"), "8");
+  EXPECT_EQ(BalanceGap("1"), "0");
+}
+
+TEST_F(BankJobs, LinesEndedByCrAloneAreAllPosted) {
+  std::string bytes;
+  for (int i = 1; i <= 10; ++i) bytes += BankLine("05-03-2025", "1001", std::to_string(i)) + "\r";
+  std::ofstream(dir.Path() / "cr.txt", std::ios::binary) << bytes;
+  EXPECT_EQ(Job("44", {"cr.txt"}), "1Внесено оплат: 10 на сумму 55,00, пропущено строк: 0");
+  EXPECT_EQ(One("select count(*) from plat0325"), "10");
+}
+
+// A file that wrote nothing is not remembered: given again once its account exists, it posts.
+TEST_F(BankJobs, AFileThatPostedNothingMayBeGivenAgain) {
+  WriteFile("later.txt", {BankLine("05-03-2025", "2001", "10"), BankLine("05-03-2025", "2001", "5")});
+  EXPECT_EQ(Job("44", {"later.txt"}),
+            "1Файл не загружен: в нём нет оплат лицевых счетов этого месяца, пропущено строк: 2");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+  std::ofstream(dir.Path() / "empty.txt", std::ios::binary) << "";
+  EXPECT_EQ(Job("44", {"empty.txt"}),
+            "1Файл не загружен: в нём нет оплат лицевых счетов этого месяца, пропущено строк: 0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+
+  Sql("insert into KART0325 (ID, KOD, SALDO) values ('9', '2001', 0)");
+  EXPECT_EQ(Job("44", {"later.txt"}), "1Внесено оплат: 2 на сумму 15,00, пропущено строк: 0");
+  EXPECT_TRUE(Job("44", {"later.txt"}).starts_with("1Файл уже загружен "));
+  EXPECT_EQ(One("select count(*) from plat0325"), "2");
+}
+
+TEST_F(BankJobs, AnAmountThatIsNoNumberStopsTheFileNamingItsLine) {
+  WriteFile("nan.txt", {BankLine("05-03-2025", "1001", "10"), BankLine("05-03-2025", "1002", "nan")});
+  EXPECT_EQ(Job("44", {"nan.txt"}), "1Файл не загружен, оплаты не внесены: Строка 2: сумма \"nan\" не число");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  // A UTF-16 file cut in the middle of a character posts nothing either.
+  std::ofstream(dir.Path() / "cut.txt", std::ios::binary) << std::string("\xFF\xFE" "1\0;\0\n\0" "2", 9);
+  EXPECT_EQ(Job("44", {"cut.txt"}),
+            "1Файл не загружен, оплаты не внесены: Строка 2: файл в UTF-16 обрывается или испорчен");
+}
+
 TEST_F(BankJobs, AMonthNoLongerOpenTakesNoPayments) {
   // A workstation that still holds February posts nothing into it once March is open.
   data::Tables copy;

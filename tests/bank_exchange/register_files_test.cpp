@@ -1,10 +1,13 @@
 // The register writer and the bank file's check, on texts written here.
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 
 #include <string>
 #include <unordered_map>
@@ -12,10 +15,12 @@
 
 #include "platform/os/desktop_folder.h"
 #include "platform/os/whole_file.h"
+#include "platform/sql/db_error.h"
 #include "platform/text/register_lines.h"
 #include "platform/text/text.h"
 #include "support/temp_dir.h"
 #include "worker/bank_file.h"
+#include "worker/import_values.h"
 
 namespace tv::worker::test {
 namespace {
@@ -110,7 +115,16 @@ TEST(BankFile, ALineThatCannotBePostedStopsTheWholeFileAndIsNamed) {
   const Case cases[] = {
       {BankLine("05-03-2025", "1001", ""), "Строка 500: сумма не указана"},
       {BankLine("05-03-2025", "1001", "12a"), "Строка 500: сумма \"12a\" не число"},
-      {BankLine("31-02-2025", "1001", "12"), "Строка 500: дата оплаты \"31.02.2025\" не читается"},
+      {BankLine("31-02-2025", "1001", "12"),
+       "Строка 500: дата оплаты \"31.02.2025\" неверна: такого дня в календаре нет. Исправьте дату в файле"},
+      {BankLine("вчера", "1001", "12"), "Строка 500: дата оплаты \"вчера\" не читается: нужна дата вида дд.мм.гггг"},
+      // What the card refuses as an amount the file cannot post either.
+      {BankLine("05-03-2025", "1001", "nan"), "Строка 500: сумма \"nan\" не число"},
+      {BankLine("05-03-2025", "1001", "inf"), "Строка 500: сумма \"inf\" не число"},
+      {BankLine("05-03-2025", "1001", "1e308"), "Строка 500: сумма \"1e308\" не число"},
+      {BankLine("05-03-2025", "1001", "1E+20"), "Строка 500: сумма \"1E+20\" не число"},
+      {BankLine("05-03-2025", "1001", "150,505"), "Строка 500: сумма \"150.505\" не число"},
+      {BankLine("05-03-2025", "1001", "100000000000000"), "Строка 500: сумма \"100000000000000\" не число"},
       // No ";" after field 34: the amount reads as empty.
       {"05-03-2025;;;;;1001" + std::string(28, ';') + "12", "Строка 500: сумма не указана"},
   };
@@ -125,6 +139,123 @@ TEST(BankFile, ALineThatCannotBePostedStopsTheWholeFileAndIsNamed) {
 TEST(BankFile, LinesOfWindows1251OrUtf8WithItsMark) {
   EXPECT_EQ(BankFileLines(text::ToCp1251("а;б\r\nв\n")), (std::vector<std::string>{"а;б", "в"}));
   EXPECT_EQ(BankFileLines("\xEF\xBB\xBF" "а;б\r\n"), (std::vector<std::string>{"а;б"}));
+}
+
+// UTF-16 code units of a UTF-8 text, after the byte-order mark of that order.
+std::string Utf16(std::string_view utf8, bool big_endian) {
+  std::string out = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char32_t c : text::Decode(utf8)) {
+    std::vector<char32_t> units;
+    if (c >= 0x10000) {
+      units = {0xD800 + ((c - 0x10000) >> 10), 0xDC00 + ((c - 0x10000) & 0x3FF)};
+    } else {
+      units = {c};
+    }
+    for (char32_t u : units) {
+      const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+      out += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+  }
+  return out;
+}
+
+TEST(BankFile, EveryLineEndAndByteOrderMarkGiveTheSameLines) {
+  const std::vector<std::string> expected{"1;Иванов", "", "2;Пётр 𝄞", "3"};
+  const std::string lf = "1;Иванов\n\n2;Пётр 𝄞\n3";
+  const std::string cr = "1;Иванов\r\r2;Пётр 𝄞\r3\r";
+  const std::string crlf = "1;Иванов\r\n\r\n2;Пётр 𝄞\r\n3\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"UTF-8, LF", "\xEF\xBB\xBF" + lf},
+      {"UTF-8, CR alone", "\xEF\xBB\xBF" + cr},
+      {"UTF-8, CR LF", "\xEF\xBB\xBF" + crlf},
+      {"UTF-16 LE, CR LF", Utf16(crlf, false)},
+      {"UTF-16 BE, CR alone", Utf16(cr, true)},
+      {"UTF-16 LE, LF", Utf16(lf, false)},
+  };
+  for (const Case& k : cases) EXPECT_EQ(BankFileLines(k.bytes), expected) << k.what;
+  // Windows-1251 has no clef: the same lines without it, CR alone ending them.
+  EXPECT_EQ(BankFileLines(text::ToCp1251("1;Иванов\r\r2;Пётр\r3")),
+            (std::vector<std::string>{"1;Иванов", "", "2;Пётр", "3"}));
+}
+
+TEST(BankFile, TextItsMarkDoesNotHoldIsRefusedNamingTheLine) {
+  struct Case {
+    const char* what;
+    std::string bytes, error;
+  };
+  const Case cases[] = {
+      {"UTF-16 cut in a unit", Utf16("1;а\r\n2;б\r\n3", false) + "\x33",
+       "Строка 3: файл в UTF-16 обрывается или испорчен"},
+      {"UTF-16 surrogate alone", Utf16("1;а\n", true) + std::string("\xD8\x00\x00\x41", 4),
+       "Строка 2: файл в UTF-16 обрывается или испорчен"},
+      {"UTF-8 mark over Windows-1251", "\xEF\xBB\xBF" "1;a\r\n2;b\r\n" + text::ToCp1251("3;Иванов"),
+       "Строка 3: текст не в кодировке UTF-8, хотя файл помечен ею"},
+  };
+  for (const Case& k : cases) {
+    try {
+      BankFileLines(k.bytes);
+      ADD_FAILURE() << k.what << ": read";
+    } catch (const BankFileError& e) {
+      EXPECT_EQ(e.what(), k.error) << k.what;
+    }
+  }
+}
+
+// A rewrite of the same payments reads as the same records; other payments read otherwise.
+TEST(BankFile, TheRecordsOfARewriteAreTheSame) {
+  const std::unordered_map<std::string, std::string> accounts{{"1001", "1"}, {"1002", "2"}};
+  const std::string file = BankLine("05-03-2025", "1001", "100,50") + "\r\n" + BankLine("06-03-2025", "1002", "7") +
+                           "\r\n" + BankLine("06-03-2025", "5555", "1") + "\r\n=итого\r\n";
+  const auto records = [&](const std::string& bytes) { return CheckBankFile(BankFileLines(bytes), accounts).records; };
+  const std::vector<std::string> first = records(text::ToCp1251(file));
+  EXPECT_EQ(first.size(), 3u);  // the unknown account's line too
+  std::string lf = file;
+  for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.replace(at, 2, "\n");
+  EXPECT_EQ(records(text::ToCp1251(lf)), first);
+  EXPECT_EQ(records("\xEF\xBB\xBF" + file), first);
+  // 100,5 is 100,50; "7" is 7,00; the account number in other letter case the same.
+  std::string same = file;
+  same.replace(same.find("100,50"), 6, "100.5");
+  EXPECT_EQ(records(text::ToCp1251(same)), first);
+  std::string other = file;
+  other.replace(other.find("100,50"), 6, "100,51");
+  EXPECT_NE(records(text::ToCp1251(other)), first);
+}
+
+// What the database refuses is told in the operator's words; other failures as they were thrown.
+TEST(ImportFailure, TheDatabasesRefusalsInTheOperatorsWords) {
+  const std::string conflict =
+      "другое рабочее место сейчас записывает те же лицевые счета (загружает файл или закрывает месяц). Ничего не "
+      "записано; загрузите файл ещё раз, когда та работа закончится";
+  struct Case {
+    const char* what;
+    std::shared_ptr<std::exception> error;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"deadlock", std::make_shared<sql::DbError>("deadlock\nupdate conflicts with concurrent update",
+                                                  std::vector<long>{isc_deadlock, isc_update_conflict}, 0, false),
+       conflict},
+      {"lock conflict", std::make_shared<sql::DbError>("lock conflict on no wait transaction", isc_lock_conflict),
+       conflict},
+      {"month closed",
+       std::make_shared<sql::DbError>("exception 1\nTV_MONTH_CLOSED\nМесяц закрыт", isc_except),
+       "месяц сейчас закрывается на другом рабочем месте, запись в него запрещена. Когда закрытие закончится, "
+       "войдите в программу заново и загрузите файл в новый месяц"},
+      {"lost", std::make_shared<sql::DbError>("connection shutdown", isc_network_error, true),
+       "связь с базой данных прервалась. Ничего не записано; загрузите файл ещё раз, когда связь восстановится"},
+      {"other database error", std::make_shared<sql::DbError>("Значение \"x\" не является числом"),
+       "Значение \"x\" не является числом"},
+      {"not the database's", std::make_shared<std::runtime_error>("Месяц k0325 уже закрыт"), "Месяц k0325 уже закрыт"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(ImportFailureText(*k.error), k.said) << k.what;
+    EXPECT_EQ(IsMonthClosedRefusal(*k.error), std::string(k.what) == "month closed") << k.what;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,53 @@ TEST_F(CashCentreJobs, ReadingsCheckedAndPostedOnTheNamedAccountsMetersAsOnTheWh
   EXPECT_EQ(Sql("select VM_POKK, DATA_POKK from COUNTS0325 where ID = '1006'"), (Lines{"16\t21.03.2025"}));
   EXPECT_EQ(Sql("select KOL, SUMMA from nach0325 where ID = '1006'"), (Lines{"6\t183"}));
   EXPECT_EQ(BalanceGap("1006"), "0");
+}
+
+// A rewrite of the same records (only the header's date of the last update changed) is the same file; the
+// refusal counts what the file posted, readings as readings.
+TEST_F(CashCentreJobs, TheSameRecordsUnderAnotherHeaderDateAreRefused) {
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
+  Sql("insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_POKN, VM_POKK) values ('1', 'a', 'A-1', '100', '100')");
+  Payments("opl.dbf", {{"1001", "500.25", "05.03.2025"}, {"1001", "500", "06.03.2025"}, {"1001", "350.25", "07.03.2025"}});
+  Readings("pok.dbf", {{"1001", "120", "20.03.2025", ""}});
+  const auto redated = [&](const std::string& from, const std::string& to) {
+    std::ifstream in(dir.Path() / from, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    bytes[1] = static_cast<char>(bytes[1] == 99 ? 98 : 99);  // the year of the last update
+    bytes[3] = 1;
+    std::ofstream(dir.Path() / to, std::ios::binary) << bytes;
+  };
+  redated("opl.dbf", "opl_again.dbf");
+  redated("pok.dbf", "pok_again.dbf");
+  EXPECT_EQ(Job("43", {"opl.dbf"}), "1Внесено оплат: 3 на сумму 1350,50, пропущено записей: 0");
+  EXPECT_EQ(Job("43", {"pok.dbf"}), "1Внесено показаний: 1, пропущено записей: 0");
+  const std::string payments_again = Job("43", {"opl_again.dbf"});
+  EXPECT_TRUE(payments_again.starts_with("1Файл уже загружен ")) << payments_again;
+  EXPECT_TRUE(payments_again.ends_with("(Смирнова Е.В.), оплат: 3. Данные не внесены.")) << payments_again;
+  const std::string readings_again = Job("43", {"pok_again.dbf"});
+  EXPECT_TRUE(readings_again.ends_with("(Смирнова Е.В.), показаний: 1. Данные не внесены.")) << readings_again;
+  EXPECT_EQ(One("select count(*) from plat0325"), "3");
+  EXPECT_EQ(BalanceGap("1"), "0");
+
+  // Other payments are another file.
+  Payments("opl_more.dbf", {{"1001", "500.25", "05.03.2025"}, {"1001", "500", "06.03.2025"}});
+  EXPECT_EQ(Job("43", {"opl_more.dbf"}), "1Внесено оплат: 2 на сумму 1000,25, пропущено записей: 0");
+}
+
+// A day the calendar lacks is named as such; a file of unknown accounts alone is not remembered.
+TEST_F(CashCentreJobs, AnImpossibleDayIsNamedAndAFileThatPostedNothingIsNotKept) {
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
+  CentreFile("day_opl.dbf", {{"ls", 'C', 10}, {"summa", 'N', 12, 2}, {"date", 'C', 10}},
+             {{"1001", "5", "05.03.2025"}, {"1001", "4", "31.02.2025"}});
+  EXPECT_EQ(Job("43", {"day_opl.dbf"}),
+            "1Файл не загружен, оплаты не внесены: Запись 2: дата оплаты \"31.02.2025\" неверна: такого дня в "
+            "календаре нет. Исправьте дату в файле");
+  Payments("later_opl.dbf", {{"2002", "5", "05.03.2025"}});
+  EXPECT_EQ(Job("43", {"later_opl.dbf"}),
+            "1Файл не загружен: в нём нет оплат лицевых счетов этого месяца, пропущено записей: 1");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('2', '2002', 'Петров', 0)");
+  EXPECT_EQ(Job("43", {"later_opl.dbf"}), "1Внесено оплат: 1 на сумму 5,00, пропущено записей: 0");
 }
 
 TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {

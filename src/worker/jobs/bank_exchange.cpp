@@ -16,6 +16,7 @@
 #include "program/file_choice.h"
 #include "worker/bank_file.h"
 #include "worker/bank_registers.h"
+#include "worker/import_values.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
@@ -82,15 +83,31 @@ void BankPaymentFile(program::Program& p) {
   const std::optional<std::filesystem::path> file =
       program::ChooseFile(p, {false, "Файл оплат банка", "txt", {}});
   if (!file) return;
-  const std::optional<std::string> bytes = ReadNewFile(p, *file, ". Оплаты не внесены.");
+  const std::optional<std::string> bytes = ReadFileBytes(p, *file);
   if (!bytes) return;
+  std::vector<std::string> lines;
+  try {
+    lines = worker::BankFileLines(*bytes);
+  } catch (const worker::BankFileError& e) {
+    RefuseFile(p, *file, {e.what()}, "оплаты");
+    return;
+  }
   sql::Query& q = p.db.PassTable;
   data::Tables month;
   const data::PeriodCode open = worker::LoadPostingAccounts(q, month);
-  const worker::BankFileCheck check =
-      worker::CheckBankFile(worker::BankFileLines(*bytes), worker::AccountsByNumber(month.KartMemTable));
+  const worker::BankFileCheck check = worker::CheckBankFile(lines, worker::AccountsByNumber(month.KartMemTable));
   if (!check.errors.empty()) {
     RefuseFile(p, *file, check.errors, "оплаты");
+    return;
+  }
+  const data::LoadedFile record = LoadedFileRecord(p, data::RecordsDigest(kBankFileKind, check.records), *bytes,
+                                                   kBankFileKind, *file, static_cast<int>(check.payments.size()));
+  if (LoadedBefore(p, record, ". Оплаты не внесены.")) return;
+  if (check.payments.empty()) {
+    // Nothing posted: the file is not remembered, and may be given again once its accounts exist.
+    p.g.mes = "1Файл не загружен: в нём нет оплат лицевых счетов этого месяца, пропущено строк: " +
+              std::to_string(check.skipped.size());
+    ReportSkipped(p, "Пропущены строки файла " + file->filename().string() + ":", check.skipped, {});
     return;
   }
 
@@ -103,14 +120,14 @@ void BankPaymentFile(program::Program& p) {
                         .chronology_tx = {}, .chronology_znach = {}, .chronology_action = kBankAction + b.amount_text});
     total += b.amount;
   }
-  const data::LoadedFile record =
-      LoadedFileRecord(p, *bytes, kBankFileKind, *file, static_cast<int>(payments.size()));
   std::optional<cards::PostedPayments> posted;
   try {
-    worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOf(payments), worker::kPostingRows);
-    posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record));
+    posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record),
+                                 [&](const std::vector<std::string>& ids) {
+                                   worker::LoadRowsOfAccounts(q, open, month, ids, worker::kPostingRows);
+                                 });
   } catch (const std::exception& e) {
-    p.g.mes = std::string("1Файл не загружен, оплаты не внесены: ") + e.what();
+    p.g.mes = "1Файл не загружен, оплаты не внесены: " + worker::ImportFailureText(e);
     return;
   }
 

@@ -24,6 +24,7 @@
 #include "worker/bank_file.h"
 #include "worker/cash_centre_file.h"
 #include "worker/cash_desk_set.h"
+#include "worker/import_values.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
 #include "worker/month_data.h"
@@ -172,7 +173,7 @@ void CashCentreLoad(program::Program& p) {
   }
   const bool payments = *kind == worker::CentreFileKind::Payments;
   const char* what = payments ? "оплаты" : "показания";
-  const std::optional<std::string> bytes = ReadNewFile(p, *file, ". Данные не внесены.");
+  const std::optional<std::string> bytes = ReadFileBytes(p, *file);
   if (!bytes) return;
   sql::Query& q = p.db.PassTable;
   std::optional<dbf::TableReader> table;
@@ -187,7 +188,7 @@ void CashCentreLoad(program::Program& p) {
   const data::PeriodCode open = worker::LoadPostingAccounts(q, month);
   const auto accounts = worker::AccountsByNumber(month.KartMemTable);
   // The readings are checked against the meters of the accounts the file names: those are read before the
-  // check, the other rows once the file is checked, of the accounts whose readings are taken.
+  // check, the other rows inside the posting's transaction, of the accounts whose readings are taken.
   if (!payments) {
     static constexpr const char* kMeters[] = {"counts"};
     worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOfCentreFile(*table, accounts), kMeters);
@@ -202,8 +203,21 @@ void CashCentreLoad(program::Program& p) {
 
   const std::string oper = p.g.polzovatel;
   const int rows = static_cast<int>(payments ? check.payments.size() : check.readings.size());
-  const data::LoadedFile record = LoadedFileRecord(p, *bytes, payments ? "cash_opl" : "cash_pok", *file, rows);
+  const char* kind_of_file = payments ? "cash_opl" : "cash_pok";
+  const data::LoadedFile record =
+      LoadedFileRecord(p, data::RecordsDigest(kind_of_file, check.records), *bytes, kind_of_file, *file, rows);
+  if (LoadedBefore(p, record, ". Данные не внесены.")) return;
+  if (rows == 0) {
+    // Nothing to write: the file is not remembered, and may be given again once its accounts exist.
+    p.g.mes = std::string("1Файл не загружен: в нём нет ") + (payments ? "оплат" : "принятых показаний") +
+              " лицевых счетов этого месяца, пропущено записей: " + std::to_string(check.skipped.size());
+    ReportSkipped(p, "Пропущены записи файла " + file->filename().string() + ":", check.skipped, {});
+    return;
+  }
   const std::function<void()> remember = RememberFile(p, record);
+  const cards::RowsReader reread = [&](const std::vector<std::string>& ids) {
+    worker::LoadRowsOfAccounts(q, open, month, ids, worker::kPostingRows);
+  };
   std::optional<cards::PostedPayments> posted;
   double total = 0;
   try {
@@ -217,18 +231,15 @@ void CashCentreLoad(program::Program& p) {
                         .document = std::to_string(c.record + 1)});
         total += c.amount;
       }
-      worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOf(list), worker::kPostingRows);
-      posted = cards::PostPayments(p.db, open, month, list, remember);
+      posted = cards::PostPayments(p.db, open, month, list, remember, reread);
     } else {
       std::vector<cards::Reading> list;
       for (const worker::CentreReading& c : check.readings)
         list.push_back({c.account_id, c.meter_key, c.value, c.date, oper, kReadingAction + c.value});
-      static constexpr const char* kBesideMeters[] = {"kart_u", "saldo", "nach", "Plat"};
-      worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOf(list), kBesideMeters);
-      posted = cards::PostReadings(p.db, open, month, list, remember);
+      posted = cards::PostReadings(p.db, open, month, list, remember, reread);
     }
   } catch (const std::exception& e) {
-    p.g.mes = std::string("1Файл не загружен, ") + what + " не внесены: " + e.what();
+    p.g.mes = std::string("1Файл не загружен, ") + what + " не внесены: " + worker::ImportFailureText(e);
     return;
   }
 

@@ -14,31 +14,40 @@ void AddToBoard(program::Program& p, std::vector<std::string> lines) {
   });
 }
 
-std::optional<std::string> ReadNewFile(program::Program& p, const std::filesystem::path& file, const std::string& refused) {
+std::optional<std::string> ReadFileBytes(program::Program& p, const std::filesystem::path& file) {
   std::optional<std::string> bytes = os::ReadWholeFile(file);
-  if (!bytes) {
-    p.g.mes = "1Не удалось прочитать файл " + file.string();
-    return std::nullopt;
-  }
-  sql::Query& q = p.db.PassTable;
-  data::EnsureLoadedFilesTable(q);
-  if (const auto earlier = data::FindLoadedFile(q, data::FileDigest(*bytes))) {
-    p.g.mes = "1" + data::AlreadyLoadedText(*earlier) + refused;
-    return std::nullopt;
-  }
+  if (!bytes) p.g.mes = "1Не удалось прочитать файл " + file.string();
   return bytes;
 }
 
-data::LoadedFile LoadedFileRecord(program::Program& p, const std::string& bytes, const char* kind,
-                                  const std::filesystem::path& file, int rows) {
-  return {data::FileDigest(bytes), kind, file.filename().string(),
-          os::FormatDateTime("dd.mm.yyyy hh:mm:ss", os::Now()), p.g.polzovatel, rows};
+data::LoadedFile LoadedFileRecord(program::Program& p, const std::string& digest, const std::string& bytes,
+                                  const char* kind, const std::filesystem::path& file, int rows) {
+  return {digest, kind, file.filename().string(), os::FormatDateTime("dd.mm.yyyy hh:mm:ss", os::Now()),
+          p.g.polzovatel, rows, data::FileDigest(bytes)};
+}
+
+namespace {
+
+std::optional<data::LoadedFile> EarlierLoad(sql::Query& q, const data::LoadedFile& record) {
+  if (auto earlier = data::FindLoadedFile(q, record.digest)) return earlier;
+  if (!record.bytes_digest.empty() && record.bytes_digest != record.digest)
+    return data::FindLoadedFile(q, record.bytes_digest);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool LoadedBefore(program::Program& p, const data::LoadedFile& record, const std::string& refused) {
+  sql::Query& q = p.db.PassTable;
+  data::EnsureLoadedFilesTable(q);
+  const auto earlier = EarlierLoad(q, record);
+  if (earlier) p.g.mes = "1" + data::AlreadyLoadedText(*earlier) + refused;
+  return earlier.has_value();
 }
 
 std::function<void()> RememberFile(program::Program& p, const data::LoadedFile& record) {
   return [&q = p.db.PassTable, record] {
-    if (const auto earlier = data::FindLoadedFile(q, record.digest))
-      throw std::runtime_error(data::AlreadyLoadedText(*earlier));
+    if (const auto earlier = EarlierLoad(q, record)) throw std::runtime_error(data::AlreadyLoadedText(*earlier));
     q.Execute(data::LoadedFileInsert(record));
   };
 }

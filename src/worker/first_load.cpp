@@ -4,12 +4,14 @@
 #include <unordered_map>
 
 #include "cards/payment_posting.h"
+#include "data/loaded_files.h"
 #include "platform/office/number_format.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "worker/first_load_books.h"
+#include "worker/import_values.h"
 
 namespace tv::worker {
 namespace {
@@ -78,7 +80,10 @@ void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, int row, Writ
   try {
     write();
   } catch (const sql::DbError& e) {
-    if (e.Failure() == sql::DbFailure::ConnectionLost) throw;
+    // A lost connection or a month being closed refuses every row alike: the load ends with one word.
+    if (e.Failure() == sql::DbFailure::ConnectionLost || e.Failure() == sql::DbFailure::Conflict ||
+        IsMonthClosedRefusal(e))
+      throw;
     SkipFirstLoadRow(book, out, row, e.what());
   } catch (const std::invalid_argument& e) {
     SkipFirstLoadRow(book, out, row, e.what());
@@ -127,6 +132,34 @@ FirstLoadOutcome FirstLoadTransaction(data::Connections& db, const data::PeriodC
 }
 
 }  // namespace
+
+std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, bool balances) {
+  // A cell as read when it can be (a number, a date), else as it shows: a re-saved workbook reads the same.
+  const auto amount = [&](int row, int col) {
+    try {
+      const std::optional<double> n = book.Amount(row, col);
+      return n ? data::KopecksText(*n) : std::string();
+    } catch (const std::invalid_argument&) {
+      return book.Text(row, col);
+    }
+  };
+  const auto date = [&](int row, int col) {
+    try {
+      return book.Date(row, col).value_or("");
+    } catch (const std::invalid_argument&) {
+      return book.Text(row, col);
+    }
+  };
+  std::vector<std::string> records;
+  for (int row = kFirstDataRow;; ++row) {
+    const std::string number = text::ToLower(book.Text(row, 1));
+    if (number.empty()) break;
+    records.push_back(balances ? data::RecordLine({number, amount(row, 2), amount(row, 3), book.Text(row, 4),
+                                                   book.Text(row, 5)})
+                               : data::RecordLine({number, amount(row, 2), date(row, 3), book.Text(row, 4)}));
+  }
+  return records;
+}
 
 std::string SkipLine(const FirstLoadSkip& skip) { return "Строка " + std::to_string(skip.row) + ": " + skip.text; }
 
@@ -215,6 +248,7 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
+          if (const auto refusal = AmountRefusal(book.Header(2), *amount)) throw std::invalid_argument(*refusal);
           if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
           q.Execute({insert,
                      {account.id, std::to_string(number + 1), "0", *amount, *date, book.Text(row, 4), kPaymentKind,
@@ -310,7 +344,9 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
           const std::optional<NormRow> norm = prices.FindNorm(book.Text(row, 5));
           if (!norm) throw std::invalid_argument("норматив \"" + book.Text(row, 5) + "\" не найден");
           const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
-          q.Execute({insert, {account.id, quantity.value_or(0), amount.value_or(0), norm->tariff_code, *kind}});
+          if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+          if (const auto refusal = AmountRefusal(book.Header(3), *amount)) throw std::invalid_argument(*refusal);
+          q.Execute({insert, {account.id, quantity.value_or(0), *amount, norm->tariff_code, *kind}});
           ++out.loaded;
         });
       });

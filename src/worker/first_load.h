@@ -31,6 +31,10 @@ struct FirstLoadOutcome {
   std::vector<FirstLoadSkip> skipped;
 };
 
+// The rows of a payments (plat.xlsx) or balances (saldo.xlsx) workbook as read, normalised for the file's
+// digest: the account, the amounts in kopecks, the date, the document or the kind and norm.
+std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, bool balances);
+
 // "Строка 5: ..." for the board.
 std::string SkipLine(const FirstLoadSkip& skip);
 

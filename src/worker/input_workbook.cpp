@@ -1,6 +1,7 @@
 #include "worker/input_workbook.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
@@ -23,7 +24,8 @@ std::optional<double> InputNumber(std::string text) {
   double value = 0;
   const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
   const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  // "nan" and "inf" read as numbers by from_chars: they are no value of a sheet's cell.
+  if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
@@ -65,7 +67,7 @@ std::optional<std::string> InputWorkbook::Date(int row, int col) const {
 
 std::optional<double> InputWorkbook::Amount(int row, int col) const {
   const Value v = sheet_->Value({row, col});
-  if (v.IsNumber()) return v.AsNumber();
+  if (v.IsNumber() && std::isfinite(v.AsNumber().value_or(0))) return v.AsNumber();
   const std::string shown = Text(row, col);
   if (shown.empty()) return std::nullopt;
   if (const auto n = InputNumber(shown)) return n;

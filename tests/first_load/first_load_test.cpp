@@ -11,6 +11,8 @@
 #include "data/period_code.h"
 #include "input_sheets.h"
 #include "panel_fixture.h"
+#include "platform/office/workbook.h"
+#include "platform/office/zip_package.h"
 #include "platform/os/workstation_format.h"
 #include "worker/input_workbook.h"
 
@@ -337,6 +339,99 @@ TEST_F(FirstLoadJob, PaymentsGivenBeforeTheirAccountsCanBeGivenAgainAndABrokenFi
   EXPECT_TRUE(said.starts_with("1Файл saldo.xlsx не загружен: ")) << said;
   EXPECT_EQ(One("select count(*) from SALDO" + clock), "0");
   EXPECT_EQ(One("select count(*) from loaded_files"), "1");
+}
+
+// The guard knows plat.xlsx by its payments: the same workbook saved again by another program, or with
+// an amount typed as text, is refused with the first load's date and operator; other payments load.
+TEST_F(FirstLoadJob, TheSamePaymentsSavedAgainAreRefused) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 390.75, InputDay{2026, 12, 3}, std::string("17")},
+                             InputRow{std::string("8888"), 5.0, InputDay{2026, 12, 3}}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 1");
+  {
+    auto resaved = office::Workbook::Open(dir.Path() / "plat.xlsx");
+    resaved->Save(dir.Path() / "resaved plat.xlsx");
+  }
+  tv::test::WriteInputSheet(dir.Path() / "typed plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string(" 1001"), std::string("390,75"), std::string("03.12.2026"),
+                                      std::string("17")},
+                             InputRow{std::string("8888"), std::string("5"), InputDay{2026, 12, 3}}});
+  for (const char* name : {"resaved plat.xlsx", "typed plat.xlsx"}) {
+    const std::string said = Load(name);
+    EXPECT_TRUE(said.starts_with("1Файл уже загружен ")) << name << ": " << said;
+    EXPECT_TRUE(said.ends_with("(Смирнова Е.В.), строк: 2. Данные не загружены.")) << said;
+  }
+  EXPECT_EQ(One("select sum(SUMMA) from PLAT" + clock), "390.75");
+  tv::test::WriteInputSheet(dir.Path() / "other plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 390.75, InputDay{2026, 12, 4}, std::string("18")}});
+  EXPECT_EQ(Load("other plat.xlsx"), "1Загружено 1, пропущено 0");
+}
+
+// Amounts bounded as the card bounds them: finite, whole kopecks, within the money columns; each bad row
+// skipped with its reason, the good ones written. A balance without an amount is refused with a word.
+TEST_F(FirstLoadJob, AmountsTheCardWouldRefuseAreSkippedWithTheirRow) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputDay day{2026, 12, 3};
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), std::string("nan"), day},
+                             InputRow{std::string("1001"), std::string("inf"), day},
+                             InputRow{std::string("1001"), std::string("1e308"), day},
+                             InputRow{std::string("1001"), 1e20, day},
+                             InputRow{std::string("1001"), 150.505, day},
+                             InputRow{std::string("1001"), std::string("-0,01"), day},
+                             InputRow{std::string("1001"), 150.5, day}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 2, пропущено 5");
+  EXPECT_EQ(Sql("select SUMMA from PLAT" + clock + " order by SUMMA"), (std::vector<std::string>{"-0.01", "150.5"}));
+  const std::vector<std::string> board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 7, board.end() - 1),
+            (std::vector<std::string>{"Пропущены строки файла plat.xlsx:",
+                                      "Строка 2: Значение поля \"Сумма\" \"nan\" не число",
+                                      "Строка 3: Значение поля \"Сумма\" \"inf\" не число",
+                                      "Строка 4: Значение поля \"Сумма\" слишком велико для суммы",
+                                      "Строка 5: Значение поля \"Сумма\" слишком велико для суммы",
+                                      "Строка 6: Значение поля \"Сумма\" 150.505 не в целых копейках"}));
+
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(),
+                            {InputRow{std::string("1001"), std::string("Холодная вода"), std::string("Норма ХВС"), 45.5,
+                                      4.2, std::string("1")}});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 1, пропущено 0");
+  tv::test::WriteInputSheet(
+      dir.Path() / "saldo.xlsx", tv::test::BalanceHeaders(),
+      {InputRow{std::string("1001"), 2.0, std::monostate{}, std::string("Холодная вода"), std::string("Норма ХВС")},
+       InputRow{std::string("1002"), 1.0, std::string("nan"), std::string("Холодная вода"), std::string("Норма ХВС")},
+       InputRow{std::string("1003"), 1.0, 12.5, std::string("Холодная вода"), std::string("Норма ХВС")}});
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 1, пропущено 2");
+  EXPECT_EQ(Sql("select ID, SUMMA from SALDO" + clock), (std::vector<std::string>{"3	12.5"}));
+  const std::vector<std::string> notes = Board();
+  EXPECT_EQ(std::vector<std::string>(notes.end() - 3, notes.end() - 1),
+            (std::vector<std::string>{"Строка 2: Пустое значение поля \"Сумма\" недопустимо!",
+                                      "Строка 3: Значение поля \"Сумма\" \"nan\" не число"}));
+}
+
+// A cell that points past the workbook's list of strings is a damaged book: refused with a word, not
+// "loaded 0, skipped 0".
+TEST_F(FirstLoadJob, AWorkbookWithAStringItDoesNotHoldIsRefused) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 10.0, InputDay{2026, 12, 3}}});
+  office::ZipPackage zip = office::ZipPackage::Read(dir.Path() / "plat.xlsx");
+  std::string sheet = zip.Get("xl/worksheets/sheet1.xml");
+  // The account number of row 2 is the sixth string (after the five headers).
+  const size_t at = sheet.find("<v>5</v>");
+  ASSERT_NE(at, std::string::npos) << sheet;
+  sheet.replace(at, 8, "<v>500</v>");
+  zip.Set("xl/worksheets/sheet1.xml", sheet);
+  zip.Write(dir.Path() / "broken plat.xlsx");
+  const std::string said = Load("broken plat.xlsx");
+  EXPECT_EQ(said,
+            "1Файл broken plat.xlsx не загружен: Книга broken plat.xlsx повреждена: ячейка ссылается на строку №500, а в "
+            "книге их 6. Откройте её в табличной программе, сохраните заново и загрузите ещё раз");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
 }
 
 }  // namespace

@@ -143,7 +143,11 @@ Worksheet& Workbook::Worksheets(int number) {
 Worksheet& Workbook::ActiveSheet() { return Load(sheets_[static_cast<size_t>(active_)]); }
 
 std::string Workbook::SharedString(int index) const {
-  if (index < 0 || index >= static_cast<int>(shared_strings_.size())) return {};
+  // A cell that points past the list is a damaged book: read as empty, it would end a load without a word.
+  if (index < 0 || index >= static_cast<int>(shared_strings_.size()))
+    throw OfficeError("Книга " + path_.filename().string() + " повреждена: ячейка ссылается на строку №" +
+                      std::to_string(index) + ", а в книге их " + std::to_string(shared_strings_.size()) +
+                      ". Откройте её в табличной программе, сохраните заново и загрузите ещё раз");
   return shared_strings_[static_cast<size_t>(index)];
 }
 

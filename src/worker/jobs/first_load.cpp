@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "data/loaded_files.h"
 #include "data/selected_month.h"
 #include "platform/office/office_error.h"
 #include "platform/os/workstation_format.h"
 #include "program/file_choice.h"
 #include "worker/first_load.h"
 #include "worker/first_load_month.h"
+#include "worker/import_values.h"
 #include "worker/job_status.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
@@ -89,10 +91,11 @@ void FirstLoad(program::Program& p) {
   }
   using K = worker::FirstLoadKind;
   // Accounts are matched by number and may be given again for their start dates; the other workbooks
-  // would add their rows twice, so their bytes are remembered.
+  // would add their rows twice, so they are remembered: the payments and balances by their rows as read,
+  // the meters and charges by their bytes.
   std::optional<std::string> bytes;
   if (*kind != K::Accounts) {
-    bytes = ReadNewFile(p, *file, kFirstLoadRefused);
+    bytes = ReadFileBytes(p, *file);
     if (!bytes) return;
   }
   worker::ShowStatus(p, "Загрузка " + file->filename().string());
@@ -111,8 +114,17 @@ void FirstLoad(program::Program& p) {
     }
     int rows = 0;
     while (!book->Text(rows + 2, 1).empty()) ++rows;
-    const std::function<void()> remember =
-        bytes ? RememberFile(p, LoadedFileRecord(p, *bytes, kFirstLoadFileKind, *file, rows)) : std::function<void()>();
+    std::function<void()> remember;
+    if (bytes) {
+      const bool money = *kind == K::Payments || *kind == K::Balances;
+      const std::string digest =
+          money ? data::RecordsDigest(*kind == K::Payments ? "first_load_plat" : "first_load_saldo",
+                                      worker::FirstLoadRecords(*book, *kind == K::Balances))
+                : data::FileDigest(*bytes);
+      const data::LoadedFile record = LoadedFileRecord(p, digest, *bytes, kFirstLoadFileKind, *file, rows);
+      if (LoadedBefore(p, record, kFirstLoadRefused)) return;
+      remember = RememberFile(p, record);
+    }
     switch (*kind) {
       case K::Accounts: outcome = worker::LoadFirstAccounts(p.db, month->open, *book); break;
       case K::Payments:
@@ -123,7 +135,7 @@ void FirstLoad(program::Program& p) {
       case K::Balances: outcome = worker::LoadFirstBalances(p.db, month->open, *book, remember); break;
     }
   } catch (const std::exception& e) {
-    p.g.mes = "1Файл " + file->filename().string() + " не загружен: " + e.what();
+    p.g.mes = "1Файл " + file->filename().string() + " не загружен: " + worker::ImportFailureText(e);
     if (month && month->created) ShowFirstLoad(p, *kind, *month);
     return;
   }

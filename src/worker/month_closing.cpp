@@ -20,7 +20,9 @@
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "worker/closing_new_month.h"
+#include "worker/closing_value_check.h"
 #include "worker/closing_write_order.h"
+#include "worker/import_values.h"
 #include "worker/month_data.h"
 #include "worker/month_tables.h"
 #include "worker/pass_beside.h"
@@ -64,10 +66,13 @@ std::string ChartMonth(const data::PeriodCode& month) {
 
 namespace {
 
-constexpr const char* kClosedException = "TV_MONTH_CLOSED";
+constexpr const char* kClosedException = kMonthClosedException;
 constexpr const char* kClosedMessage =
     "Месяц закрыт на другом рабочем месте: в нём редактирование запрещено. Войдите в программу заново";
 constexpr const char* kClosingContext = "TV_MONTH_CLOSING";
+// Set on the closing lock's own attachment, so that a closing refused by the held period row can tell
+// another closing from a write into the month.
+constexpr const char* kClosingMark = "TV_CLOSING_LOCK";
 constexpr const char* kWritersBusy =
     "в таблицы месяца всё ещё пишут на другом рабочем месте. Повторите закрытие, когда запись закончится";
 
@@ -280,6 +285,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   // The second reader's attachment reads in a transaction of its own, which sees what this one does:
   // every writer of these tables has ended and the guard keeps new ones out.
   LoadMonthTablesSideBySide(q, closed, old);
+  RefuseValuesThatAreNoNumbers(old, closed);
   // Through a server, runs of one write go in blocks of rows, a round trip a block instead of a row; the
   // batch is flushed before each read of the connection, so every read sees what was written before it.
   sql::BatchWriter::Pace pace = sql::BatchWriter::Once();
@@ -419,17 +425,24 @@ class ClosingLock {
   explicit ClosingLock(data::Connections& db) : connection_("MonthClosingLock") {
     connection_.ConfigureLike(db.DataConnection);
   }
-  // False when a closing on another attachment holds it.
-  bool Take() {
+  enum class Holder { None, Closing, Writer };
+  // Holder::None when taken; else who holds the row: a closing (its attachment is marked) or a write into
+  // the month (a file's load, a card's write), which holds the same row until its commit.
+  Holder Take() {
     query_.emplace("MonthClosingLock", connection_);
     transaction_.emplace(connection_, sql::Transaction::Wait::No);
+    query_->Select({"select rdb$set_context('USER_SESSION', ?, '1') from rdb$database", {Value(kClosingMark)}});
     try {
       query_->Select({"select id from period where id = (select max(id) from period) with lock", {}});
     } catch (const sql::DbError& e) {
       if (e.Failure() != sql::DbFailure::Conflict) throw;
-      return false;
+      const ResultSet closings = query_->Select(
+          {"select count(*) from mon$context_variables where mon$variable_name = ? and mon$attachment_id <> "
+           "current_connection",
+           {Value(kClosingMark)}});
+      return closings.rows.at(0).at(0).AsNumber().value_or(0) > 0 ? Holder::Closing : Holder::Writer;
     }
-    return true;
+    return Holder::None;
   }
 
  private:
@@ -465,7 +478,7 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
 
 std::optional<std::string> ClearInterruptedClosing(data::Connections& db) {
   ClosingLock lock(db);
-  if (!lock.Take()) return std::nullopt;
+  if (lock.Take() != ClosingLock::Holder::None) return std::nullopt;
   data::Tables periods;
   const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
   std::string told = ClearLeftovers(db, open);
@@ -481,7 +494,15 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
   // A second workstation is refused here at once, before it makes or drops anything; once this one has
   // committed, it is refused below by the month.
   ClosingLock lock(db);
-  if (!lock.Take()) throw std::runtime_error("Месяц " + held_open.Text() + " сейчас закрывается на другом рабочем месте");
+  switch (lock.Take()) {
+    case ClosingLock::Holder::None: break;
+    case ClosingLock::Holder::Closing:
+      throw std::runtime_error("Месяц " + held_open.Text() + " сейчас закрывается на другом рабочем месте");
+    case ClosingLock::Holder::Writer:
+      throw std::runtime_error("Месяц " + held_open.Text() + " не закрыт: на другом рабочем месте в него сейчас "
+                               "записываются данные (загрузка файла или карточка). Повторите закрытие, когда запись "
+                               "закончится");
+  }
 
   sql::Query& q = db.PassTable;
   data::Tables periods;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "billing_fixture.h"
 #include "platform/sql/connection.h"
@@ -166,9 +167,39 @@ TEST_F(MonthClosingFailure, AFailureInTheMiddleLeavesTheDatabasesAsTheyWereAndAS
             (std::vector<std::string>{"200|", "300|"}));
 }
 
+class MonthClosingNoNumber : public MonthClosingFailure {
+ protected:
+  MonthClosingNoNumber() : MonthClosingFailure("k0827") {}
+};
+
+// A stored value that is no number (NaN written by an older import) stops the closing with the account
+// named, and the databases stay as they were.
+TEST_F(MonthClosingNoNumber, AValueThatIsNoNumberIsNamedWithItsAccount) {
+  f.Put({.id = "951", .services = {{"2", "2"}}, .saldo_rows = {{"2", 1, 45}}});
+  f.Put({.id = "952", .saldo_rows = {{"1", 0, 600}}});
+  f.P().db.PassTable.Execute(
+      {"insert into PLAT0827 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"952", std::nan(""), "о", "Банк"}});
+  const std::vector<std::string> before = Dump();
+  data::Tables month;
+  try {
+    CloseMonth(f.P().db, data::PeriodCode::Require("k0827"), month);
+    ADD_FAILURE() << "closed over a value that is no number";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Месяц k0827 не закрыт: у лицевого счета 9952 (ID 952) в таблице PLAT0827 поле SUMMA хранит \"nan\", а "
+              "не число. Исправьте это значение и повторите закрытие");
+  }
+  EXPECT_EQ(Dump(), before);
+}
+
 class MonthClosingWriter : public MonthClosingFailure {
  protected:
   MonthClosingWriter() : MonthClosingFailure("k0527") {}
+};
+
+class MonthClosingBesideImport : public MonthClosingFailure {
+ protected:
+  MonthClosingBesideImport() : MonthClosingFailure("k0727") {}
 };
 
 TEST_F(MonthClosingWriter, AWriterOpenWhenTheClosingStartsIsWaitedForAndItsPaymentCarried) {
@@ -196,6 +227,32 @@ TEST_F(MonthClosingWriter, AWriterOpenWhenTheClosingStartsIsWaitedForAndItsPayme
   data::Tables month;
   CloseMonth(f.P().db, may, month, {}, 1);
   EXPECT_EQ(Column(f.P().db.PassTable, "select SUMMA from SALDO0627 where ID='951'"), std::vector<std::string>{"280|"});
+  writer.Close();
+}
+
+// An import holds the open month's period row while it posts: the closing refused meanwhile says so,
+// rather than that another closing runs.
+TEST_F(MonthClosingBesideImport, AClosingBesideAnImportIsToldTheImportRuns) {
+  const data::PeriodCode july = data::PeriodCode::Require("k0727");
+  f.Put({.id = "951", .services = {{"2", "2"}}, .saldo_rows = {{"2", 1, 45}}});
+  sql::Connection writer("Writer");
+  writer.ConfigureLike(f.P().db.DataConnection);
+  sql::Query hold("Writer", writer);
+  {
+    sql::Transaction open(writer);
+    hold.Execute({"update period set per = per where per = ?", {"k0727"}});
+    data::Tables month;
+    try {
+      CloseMonth(f.P().db, july, month, {}, 1);
+      ADD_FAILURE() << "the month was closed under an import";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Месяц k0727 не закрыт: на другом рабочем месте в него сейчас записываются данные (загрузка файла "
+                "или карточка). Повторите закрытие, когда запись закончится");
+    }
+  }
+  data::Tables month;
+  EXPECT_EQ(CloseMonth(f.P().db, july, month, {}, 1).opened.Text(), "k0827");
   writer.Close();
 }
 

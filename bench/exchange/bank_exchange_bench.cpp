@@ -141,11 +141,19 @@ void BankPaymentFile(benchmark::State& state, bool whole_month) {
     for (const worker::BankPayment& b : check.payments)
       payments.push_back({b.account_id, {}, b.index, b.amount, b.date, "в", "Загрузка Сбербанк", "bench", {}, {},
                           "Оплата Сбербанк " + b.amount_text});
+    // As the job does: the paying accounts' rows read inside the posting's transaction, once it holds them.
+    cards::RowsReader reread;
     if (!whole_month)
-      worker::LoadRowsOfAccounts(db.PassTable, open, month, worker::AccountsOf(payments), worker::kPostingRows);
-    const cards::PostedPayments posted = cards::PostPayments(db, open, month, payments, [&] {
-      db.PassTable.Execute(data::LoadedFileInsert({data::FileDigest(bytes), "bank", "bench", "", "bench", 0}));
-    });
+      reread = [&](const std::vector<std::string>& ids) {
+        worker::LoadRowsOfAccounts(db.PassTable, open, month, ids, worker::kPostingRows);
+      };
+    const cards::PostedPayments posted = cards::PostPayments(
+        db, open, month, payments,
+        [&] {
+          db.PassTable.Execute(
+              data::LoadedFileInsert({data::RecordsDigest("bank", check.records), "bank", "bench", "", "bench", 0}));
+        },
+        reread);
     state.counters["posted"] = static_cast<double>(posted.numbers.size());
     state.counters["recomputed"] = posted.accounts;
   }

@@ -124,8 +124,9 @@ void BM_CentrePaymentsFile(benchmark::State& state) {
       payments.push_back({c.account_id, {}, c.record, c.amount, c.date, "ю", "РКЦ", "bench", {}, {},
                           "Оплата кассовый центр " + c.amount_text, std::to_string(c.record + 1)});
     state.counters["posted"] = static_cast<double>(payments.size());
-    worker::LoadRowsOfAccounts(db.PassTable, open, month, worker::AccountsOf(payments), worker::kPostingRows);
-    return cards::PostPayments(db, open, month, payments);
+    return cards::PostPayments(db, open, month, payments, {}, [&](const std::vector<std::string>& ids) {
+      worker::LoadRowsOfAccounts(db.PassTable, open, month, ids, worker::kPostingRows);
+    });
   });
 }
 BENCHMARK(BM_CentrePaymentsFile)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -161,9 +162,9 @@ void CentreReadingsFile(benchmark::State& state, bool whole_meters) {
     for (const worker::CentreReading& c : check.readings)
       readings.push_back({c.account_id, c.meter_key, c.value, c.date, "bench", "Показания кассовый центр " + c.value});
     state.counters["taken"] = static_cast<double>(readings.size());
-    static constexpr const char* kBesideMeters[] = {"kart_u", "saldo", "nach", "Plat"};
-    worker::LoadRowsOfAccounts(db.PassTable, open, month, worker::AccountsOf(readings), kBesideMeters);
-    return cards::PostReadings(db, open, month, readings);
+    return cards::PostReadings(db, open, month, readings, {}, [&](const std::vector<std::string>& ids) {
+      worker::LoadRowsOfAccounts(db.PassTable, open, month, ids, worker::kPostingRows);
+    });
   });
 }
 

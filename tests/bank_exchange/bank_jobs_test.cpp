@@ -205,6 +205,18 @@ TEST_F(BankJobs, AnAmountThatIsNoNumberStopsTheFileNamingItsLine) {
             "1Файл не загружен, оплаты не внесены: Строка 2: файл в UTF-16 обрывается или испорчен");
 }
 
+// Beside a closing the month's guard refuses the payments: the operator reads what happened and what to do.
+TEST_F(BankJobs, AFileRefusedByAClosingSaysTheMonthIsBeingClosed) {
+  Sql("CREATE EXCEPTION TV_MONTH_CLOSED 'Месяц закрыт на другом рабочем месте'");
+  Sql("CREATE TRIGGER TV_CLOSED_PLAT0325 FOR PLAT0325 BEFORE INSERT AS BEGIN EXCEPTION TV_MONTH_CLOSED; END");
+  WriteFile("bank.txt", {BankLine("05-03-2025", "1001", "10")});
+  EXPECT_EQ(Job("44", {"bank.txt"}),
+            "1Файл не загружен, оплаты не внесены: месяц сейчас закрывается на другом рабочем месте, запись в него "
+            "запрещена. Когда закрытие закончится, войдите в программу заново и загрузите файл в новый месяц");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+  EXPECT_EQ(One("select count(*) from NEW_TABLE"), "0");
+}
+
 TEST_F(BankJobs, AMonthNoLongerOpenTakesNoPayments) {
   // A workstation that still holds February posts nothing into it once March is open.
   data::Tables copy;

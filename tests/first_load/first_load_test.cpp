@@ -411,6 +411,24 @@ TEST_F(FirstLoadJob, AmountsTheCardWouldRefuseAreSkippedWithTheirRow) {
                                       "Строка 3: Значение поля \"Сумма\" \"nan\" не число"}));
 }
 
+// A month being closed refuses every row alike: the load ends with one word for the operator, not the
+// engine's text for each row, and writes nothing.
+TEST_F(FirstLoadJob, AWorkbookRefusedByAClosingIsToldOnce) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  Sql("CREATE EXCEPTION TV_MONTH_CLOSED 'Месяц закрыт на другом рабочем месте'");
+  Sql("CREATE TRIGGER TV_CLOSED_PLAT FOR PLAT" + clock + " BEFORE INSERT AS BEGIN EXCEPTION TV_MONTH_CLOSED; END");
+  std::vector<InputRow> rows(300, InputRow{std::string("1001"), 10.0, InputDay{2026, 12, 3}});
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(), rows);
+  const int board_before = std::stoi(Show("Memo1", "LineCount"));
+  EXPECT_EQ(Load("plat.xlsx"),
+            "1Файл plat.xlsx не загружен: месяц сейчас закрывается на другом рабочем месте, запись в него запрещена. "
+            "Когда закрытие закончится, войдите в программу заново и загрузите файл в новый месяц");
+  EXPECT_EQ(std::stoi(Show("Memo1", "LineCount")), board_before);
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+}
+
 // A cell that points past the workbook's list of strings is a damaged book: refused with a word, not
 // "loaded 0, skipped 0".
 TEST_F(FirstLoadJob, AWorkbookWithAStringItDoesNotHoldIsRefused) {

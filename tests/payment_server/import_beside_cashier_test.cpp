@@ -4,17 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cards/payment.h"
 #include "cards/payment_posting.h"
+#include "data/loaded_files.h"
 #include "data/period_code.h"
 #include "program/program.h"
 #include "shared_databases.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
+#include "worker/jobs/file_load.h"
 #include "worker/posting_month.h"
 
 namespace tv::cards {
@@ -42,12 +46,14 @@ class ImportBesideCashier : public ::testing::Test {
     PostPayment(*cashier, {"1", "1", "1 Наличные", amount, std::to_string(amount), "05.03.2025", "", "Петрова", ""});
   }
   // The import's posting of one payment on the job's copy read before it, rows read again inside it.
-  void Import(data::Tables& copy, const data::PeriodCode& open, double amount, const std::function<void()>& before) {
+  void Import(data::Tables& copy, const data::PeriodCode& open, double amount, const std::function<void()>& before,
+              program::Program* on = nullptr) {
+    program::Program& p = on != nullptr ? *on : *importer;
     const Payment payment{.account_id = "1", .number = {}, .sequence = 0, .amount = amount, .date = "06.03.2025",
                           .kind = "в", .remark = "Загрузка", .oper = "Смирнова", .chronology_tx = {},
                           .chronology_znach = {}, .chronology_action = {}};
-    sql::Query& q = importer->db.PassTable;
-    PostPayments(importer->db, open, copy, {&payment, 1}, before, [&](const std::vector<std::string>& ids) {
+    sql::Query& q = p.db.PassTable;
+    PostPayments(p.db, open, copy, {&payment, 1}, before, [&](const std::vector<std::string>& ids) {
       worker::LoadRowsOfAccounts(q, open, copy, ids, worker::kPostingRows);
     });
   }
@@ -94,6 +100,39 @@ TEST_F(ImportBesideCashier, APaymentDuringThePostingMakesItRunAgainWithThePaymen
   EXPECT_EQ(One("select count(*) from plat0325"), "2");
   EXPECT_EQ(One("select cast(saldo as numeric(18, 2)) from KART0325 where id = '1'"), "111.88");
   EXPECT_EQ(BalanceGap(), "0");
+}
+
+// The same file imported on two workstations at once: the second waits for the first's month, runs again
+// once it has committed, and is refused as loaded; the payment is posted once.
+TEST_F(ImportBesideCashier, TheSameFileOnTwoWorkstationsAtOnceIsPostedOnce) {
+  test::TempDir other_folder;
+  auto other = shared.Workstation(other_folder.Path());
+  data::EnsureLoadedFilesTable(importer->db.PassTable);
+  const data::LoadedFile record{"d1", "bank", "bank.txt", "15.12.2026 10:00:00", "Смирнова", 1};
+  std::string second_said;
+  std::thread second;
+  data::Tables copy;
+  const data::PeriodCode open = worker::LoadPostingAccounts(importer->db.PassTable, copy);
+  Import(copy, open, 7.22, [&] {
+    jobs::RememberFile(*importer, record)();
+    if (second.joinable()) return;
+    second = std::thread([&] {
+      try {
+        data::Tables own;
+        const data::PeriodCode month = worker::LoadPostingAccounts(other->db.PassTable, own);
+        Import(own, month, 7.22, jobs::RememberFile(*other, record), other.get());
+      } catch (const std::exception& e) {
+        second_said = e.what();
+      }
+    });
+    // The second workstation meets the month held by this posting, or starts after its commit.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  second.join();
+  EXPECT_EQ(second_said, "Файл уже загружен 15.12.2026 10:00:00 (Смирнова), оплат: 1");
+  EXPECT_EQ(One("select count(*) from plat0325"), "1");
+  EXPECT_EQ(BalanceGap(), "0");
+  other->db.CloseAll();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "billing/account_groups.h"
 #include "billing/charge_books.h"
@@ -83,7 +84,7 @@ void HoldOpenMonth(sql::Query& q, const data::PeriodCode& month, std::string_vie
 
 namespace {
 
-constexpr int kConflictAttempts = 5;
+constexpr int kPostingAttempts = 5;
 
 // The accounts held until the commit, as the card's payment holds its account by writing its row: a
 // cashier's payment on one of them waits for this transaction, or this one finds it in its snapshot, or the
@@ -96,21 +97,34 @@ void HoldAccounts(sql::Connection& c, const data::PeriodCode& month, const std::
 template <class Item>
 std::vector<std::string> AccountsOnce(std::span<const Item> items) {
   std::vector<std::string> ids;
-  std::unordered_map<std::string, bool> seen;
+  std::unordered_set<std::string> seen;
   for (const Item& i : items)
-    if (seen.emplace(i.account_id, true).second) ids.push_back(i.account_id);
+    if (seen.insert(i.account_id).second) ids.push_back(i.account_id);
   return ids;
 }
 
-// Runs one posting's transaction; a conflict with another workstation rolls it back and runs it again from
-// a fresh snapshot, a few times, before the conflict is thrown.
-template <class Once>
-PostedPayments WithRetries(Once&& once) {
+// One posting's transaction: the month and the accounts held, their rows read again, then `write` (the
+// posting's rows and the recomputation) and the commit. A conflict with another workstation rolls it back
+// and runs it again from a fresh snapshot, a few times, before the conflict is thrown.
+template <class Item, class Write>
+PostedPayments HeldPosting(data::Connections& db, const data::PeriodCode& month, std::span<const Item> items,
+                           std::string_view refusal, const std::function<void()>& before, const RowsReader& reread,
+                           Write&& write) {
+  const std::vector<std::string> ids = AccountsOnce(items);
   for (int attempt = 1;; ++attempt) {
     try {
-      return once();
+      PostedPayments out;
+      sql::Transaction t(db.DataConnection);
+      HoldOpenMonth(db.PassTable, month, refusal);
+      if (before) before();
+      HoldAccounts(db.DataConnection, month, ids);
+      // The balances are computed from the rows as this transaction sees them, with the accounts held.
+      if (reread) reread(ids);
+      write(db.DataConnection, db.PassTable, out);
+      t.Commit();
+      return out;
     } catch (const sql::DbError& e) {
-      if (e.Failure() != sql::DbFailure::Conflict || attempt == kConflictAttempts) throw;
+      if (e.Failure() != sql::DbFailure::Conflict || attempt == kPostingAttempts) throw;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50 * attempt));
   }
@@ -121,17 +135,8 @@ PostedPayments WithRetries(Once&& once) {
 PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
                             std::span<const Payment> payments, const std::function<void()>& before,
                             const RowsReader& reread) {
-  const std::vector<std::string> ids = AccountsOnce(payments);
-  return WithRetries([&] {
-    sql::Connection& c = db.DataConnection;
-    sql::Query& q = db.PassTable;
-    PostedPayments out;
-    sql::Transaction t(c);
-    HoldOpenMonth(q, month, "оплаты в него не вносятся");
-    if (before) before();
-    HoldAccounts(c, month, ids);
-    // The balances are computed from the rows as this transaction sees them, with the accounts held.
-    if (reread) reread(ids);
+  return HeldPosting(db, month, payments, "оплаты в него не вносятся", before, reread,
+                     [&](sql::Connection& c, sql::Query& q, PostedPayments& out) {
     const long long existing = PaymentRows(q, month);
     const std::string today = os::FormatShortDate(os::Today());
     const std::string insert = "insert into " + month.Table("PLAT") +
@@ -151,24 +156,14 @@ PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month
     NewPayments paid;
     for (const Payment& p : payments) paid.emplace_back(p.account_id, p.amount);
     Recompute(c, month, copy, paid, out);
-    t.Commit();
-    return out;
   });
 }
 
 PostedPayments PostReadings(data::Connections& db, const data::PeriodCode& month, data::Tables& copy,
                             std::span<const Reading> readings, const std::function<void()>& before,
                             const RowsReader& reread) {
-  const std::vector<std::string> ids = AccountsOnce(readings);
-  return WithRetries([&] {
-    sql::Connection& c = db.DataConnection;
-    sql::Query& q = db.PassTable;
-    PostedPayments out;
-    sql::Transaction t(c);
-    HoldOpenMonth(q, month, "показания в него не вносятся");
-    if (before) before();
-    HoldAccounts(c, month, ids);
-    if (reread) reread(ids);
+  return HeldPosting(db, month, readings, "показания в него не вносятся", before, reread,
+                     [&](sql::Connection& c, sql::Query&, PostedPayments& out) {
     const std::string update =
         "update " + month.Table("counts") + " set vm_pokk=?, data_pokk=? where IND_COU=? and ID=?";
     MemTable& meters = copy.countsMemTable;
@@ -192,8 +187,6 @@ PostedPayments PostReadings(data::Connections& db, const data::PeriodCode& month
       taken.emplace_back(r.account_id, std::nullopt);
     }
     Recompute(c, month, copy, taken, out);
-    t.Commit();
-    return out;
   });
 }
 

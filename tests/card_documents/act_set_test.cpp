@@ -213,10 +213,13 @@ TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
   EXPECT_EQ(Show("Image144"), "False");
   EXPECT_EQ(Stored(), "43");
   EXPECT_FALSE(fs::exists(dir.Path() / "buf.xls"));
-  ASSERT_TRUE(cups.WaitForOutput(60)) << "nothing printed";
-  // The last document is the act of meter readings: the account has a meter in March.
-  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
-  const std::string text = tv::test::PdfText(cups.Output());
+  // Two copies of each of the four documents, one job each; the last is the act of meter readings (the
+  // account has a meter in March). Each job is read once the printer has finished them all.
+  ASSERT_TRUE(cups.WaitForOutputs(4 * panels::kActCopies, 60)) << cups.Outputs().size() << " jobs printed";
+  const auto jobs = cups.Outputs();
+  ASSERT_EQ(jobs.size(), 4u * panels::kActCopies);
+  for (const auto& job : jobs) EXPECT_TRUE(tv::test::PdfLayoutIsClean(job));
+  const std::string text = tv::test::PdfText(jobs.back());
   EXPECT_NE(text.find("Акт снятия показаний № 42"), std::string::npos) << text;
   ASSERT_EQ(Run("key Enter\n"), "");
   EXPECT_EQ(Show("Edit60"), "43");

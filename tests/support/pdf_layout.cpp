@@ -2,20 +2,18 @@
 
 #include <pugixml.hpp>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 #include "support/pdf_text.h"
+#include "support/temp_dir.h"
 
 namespace tv::test {
 namespace {
@@ -285,34 +283,15 @@ bool Cuts(const PdfRule& r, const PdfWord& w) {
   return r.y1 > band_top && r.y1 < band_bottom && r.x1 < w.box.x_max - kInside && r.x2 > w.box.x_min + kInside;
 }
 
-// A copy of the file for the tools that read it one after another: a file replaced meanwhile (a
-// printer's next job) cannot mix the words of one document with the borders of another.
-class Snapshot {
- public:
-  explicit Snapshot(const std::filesystem::path& pdf) {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("pdf-layout-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".pdf");
-    std::filesystem::copy_file(pdf, path_, std::filesystem::copy_options::overwrite_existing);
-  }
-  ~Snapshot() {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-  }
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace
 
 std::vector<PdfLayoutPage> ReadPdfLayout(const std::filesystem::path& original) {
   if (!std::filesystem::is_regular_file(original)) throw std::runtime_error("no PDF file " + original.string());
-  const Snapshot copy(original);
-  const std::filesystem::path& pdf = copy.Path();
+  // A copy of the file for the tools that read it one after another: a file replaced meanwhile (a
+  // printer's next job) cannot mix the words of one document with the borders of another.
+  const TempDir copy;
+  const std::filesystem::path pdf = copy.Path() / "copy.pdf";
+  std::filesystem::copy_file(original, pdf);
   const std::string xhtml = CommandOutput("/usr/bin/pdftotext -bbox-layout " + Quoted(pdf) + " - 2>/dev/null");
   pugi::xml_document doc;
   if (!doc.load_string(xhtml.c_str())) throw std::runtime_error("pdftotext could not read " + original.string());

@@ -59,6 +59,7 @@ class CourtDocuments : public CardFixture {
   std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
   std::string Printed() {
     if (!cups.WaitForOutput(90)) return "nothing printed";
+    EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
     return tv::test::PdfText(cups.Output());
   }
   // The longest values the card and the requisites hold: a full name of 36 letters, an address of three

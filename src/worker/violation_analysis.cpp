@@ -27,7 +27,7 @@ constexpr int kViolationFirstRow = 5, kTaskFirstRow = 3;
 constexpr int kViolationLastColumn = 8, kTaskLastColumn = 9;
 // The template's widths of the holder's and the address's columns and of the current data (F:G), in
 // characters (a line holds a little less than its width).
-constexpr size_t kNameWidth = 30, kAddressWidth = 36, kCurrentWidth = 22;
+constexpr size_t kNameWidth = 30, kAddressWidth = 36, kCurrentWidth = 28;
 
 std::string Text(Field f) { return std::string(text::Trim(f.AsString())); }
 

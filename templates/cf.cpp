@@ -21,18 +21,21 @@ void WriteCf(const std::string& file) {
   Form form(file);
   lxw_worksheet* sheet = form.sheet;
   worksheet_set_landscape(sheet);
+  // B to E hold the longest label ("К платежно-расчетному документу") beside its value; each column of
+  // the table is as wide as the longest word of its caption, so that no word breaks inside.
   SetColumns(sheet, 0, 0, 4, form.style.text);
-  SetColumns(sheet, 1, 6, 5, form.style.text);
+  SetColumns(sheet, 1, 4, 8.5, form.style.text);
+  SetColumns(sheet, 5, 6, 5, form.style.text);
   SetColumns(sheet, 7, 8, 4, form.style.text);
-  SetColumns(sheet, 9, 9, 5, form.style.text);
-  SetColumns(sheet, 10, 12, 3, form.style.text);
+  SetColumns(sheet, 9, 9, 9, form.style.text);
+  SetColumns(sheet, 10, 12, 4.5, form.style.text);
   SetColumns(sheet, 13, 13, 9, form.style.text);
   SetColumns(sheet, 14, 16, 10, form.style.text);
-  SetColumns(sheet, 17, 17, 6, form.style.text);
-  SetColumns(sheet, 18, 18, 10, form.style.text);
+  SetColumns(sheet, 17, 17, 8, form.style.text);
+  SetColumns(sheet, 18, 18, 11, form.style.text);
   SetColumns(sheet, 19, 20, 6, form.style.text);
-  SetColumns(sheet, 21, 22, 6, form.style.text);
-  SetColumns(sheet, 23, 26, 3, form.style.text);
+  SetColumns(sheet, 21, 22, 11, form.style.text);
+  SetColumns(sheet, 23, 26, 4, form.style.text);
 
   lxw_format* note = FormFormat(form.book, 7);
   format_set_text_wrap(note);

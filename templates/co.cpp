@@ -1,5 +1,5 @@
 // co.xlsx: the bill for payment. The program writes the supplier's bank (B2), its identification code
-// (I2) and correspondent account (I3), taxpayer number, registration code and settlement account (C5, F5,
+// (I2) and correspondent account (I3), taxpayer number, registration code and settlement account (C5, F5:G5,
 // I5), its name (B6), the title (B10), the supplier (D12), the customer (D18) and the contract (D23), the
 // months' charges under the head of row 25 over columns B to K, and the totals and signatures below them.
 
@@ -30,8 +30,8 @@ void WriteCo(const std::string& file) {
   worksheet_write_string(sheet, 4, 1, "ИНН", label);
   worksheet_write_string(sheet, 4, 2, "", box);
   worksheet_merge_range(sheet, 4, 3, 4, 4, "КПП", label);
-  worksheet_write_string(sheet, 4, 5, "", box);
-  worksheet_write_string(sheet, 4, 6, "", label);
+  // The registration code's nine digits on one line: its box spans F and G.
+  worksheet_merge_range(sheet, 4, 5, 4, 6, "", box);
   worksheet_write_string(sheet, 4, 7, "Сч. №", label);
   worksheet_merge_range(sheet, 4, 8, 6, 10, "", box);
   worksheet_merge_range(sheet, 5, 1, 5, 6, "", box);

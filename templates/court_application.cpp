@@ -3,6 +3,8 @@
 // lines (B15, B17), the sum and the debtor's data (H18 to H22), the grounds (B47), the claims (B69, B73),
 // the annexes (D81 to D85) and the signer (K98). H22 keeps its text when the debtor has no identity row.
 
+#include <utility>
+
 #include "form_style.h"
 #include "templates.h"
 
@@ -55,13 +57,18 @@ void WriteCourtApplication(const std::string& file) {
   worksheet_merge_range(sheet, 67, 1, 67, 15, "ПРОШУ:", title);
   worksheet_merge_range(sheet, 68, 1, 71, 15, "", justified);
   worksheet_merge_range(sheet, 72, 1, 74, 15, "", justified);
-  worksheet_write_string(sheet, 76, 1, "Приложение:", bold);
+  lxw_format* heading = FormFormat(form.book, 11, true);  // one line, never broken inside the word
+  worksheet_merge_range(sheet, 76, 1, 76, 2, "Приложение:", heading);
   worksheet_merge_range(sheet, 77, 3, 77, 15, "1. Копия заявления для должника.", form.style.text);
   worksheet_merge_range(sheet, 78, 3, 78, 15, "2. Расчет задолженности.", form.style.text);
   worksheet_merge_range(sheet, 79, 3, 79, 15, "3. Выписка из лицевого счета.", form.style.text);
   for (int r : {80, 81, 82, 84}) worksheet_merge_range(sheet, r, 3, r, 15, "", form.style.text);
   worksheet_merge_range(sheet, 97, 1, 97, 9, "Представитель по доверенности  ________________", form.style.text);
   worksheet_merge_range(sheet, 97, 10, 97, 15, "", form.style.text);
+  // The rows between the parts that the program leaves empty keep one line's gap; the rest of each band
+  // is a thin row, so that the application reads on without large empty bands.
+  for (auto [first, last] : {std::pair{31, 45}, {50, 65}, {85, 96}})
+    for (int r = first + 1; r <= last; ++r) worksheet_set_row(sheet, static_cast<lxw_row_t>(r), 2, nullptr);
   Close(form.book, file);
 }
 

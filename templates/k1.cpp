@@ -16,10 +16,12 @@ void WriteK1(const std::string& file) {
   // kind and amount; L closing balance.
   SetColumns(sheet, 1, 1, 11, form.style.wrapped);
   SetColumns(sheet, 2, 4, 9, form.style.wrapped);
-  SetColumns(sheet, 5, 5, 24, form.style.wrapped);
+  // A month's row is as many lines tall as its longest list: the charge kinds (F) and the payment kinds
+  // (J) are wide enough for the longest name of their books on one line ("Списание безнадежного долга").
+  SetColumns(sheet, 5, 5, 27, form.style.wrapped);
   SetColumns(sheet, 6, 7, 10, form.style.wrapped);
   SetColumns(sheet, 8, 8, 10, form.style.wrapped);
-  SetColumns(sheet, 9, 9, 18, form.style.wrapped);
+  SetColumns(sheet, 9, 9, 28, form.style.wrapped);
   SetColumns(sheet, 10, 11, 11, form.style.wrapped);
 
   lxw_format* title = FormFormat(form.book, 14, true);

@@ -58,7 +58,9 @@ void WritePreds(const std::string& file) {
   worksheet_merge_range(sheet, 40, 1, 40, 7, "", bold);
   worksheet_write_string(sheet, 42, 1, "Дата рождения:", form.style.text);
   worksheet_merge_range(sheet, 42, 4, 42, 7, "", form.style.text);
-  worksheet_write_string(sheet, 43, 1, "Адрес:", form.style.text);
+  lxw_format* label_top = FormFormat(form.book, 10);  // level with the first line of its wrapped value
+  format_set_align(label_top, LXW_ALIGN_VERTICAL_TOP);
+  worksheet_write_string(sheet, 43, 1, "Адрес:", label_top);
   worksheet_merge_range(sheet, 43, 4, 43, 7, "", wrapped);
   worksheet_set_row(sheet, 43, 24, nullptr);
   worksheet_merge_range(sheet, 44, 1, 44, 7, "", wrapped);

@@ -243,12 +243,13 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
   Underline(s, R + 4, 19, 20);
   Merged(s, R + 4, 12, 15, sup.fiodir, kCentre);
   Underline(s, R + 4, 12, 15);
-  Merged(s, R + 4, 22, 23, sup.gbuh, kCentre);
-  Underline(s, R + 4, 22, 23);
+  // The chief accountant's full name runs to the table's right edge: V to AA.
+  Merged(s, R + 4, 22, 27, sup.gbuh, kCentre);
+  Underline(s, R + 4, 22, 27);
   Merged(s, R + 5, 6, 10, "(подпись)", kCentre);
   Merged(s, R + 5, 12, 15, "(ф.и.о.)", kCentre);
   Merged(s, R + 5, 19, 20, "(подпись)", kCentre);
-  Merged(s, R + 5, 22, 23, "(ф.и.о.)", kCentre);
+  Merged(s, R + 5, 22, 27, "(ф.и.о.)", kCentre);
   Put(s, R + 7, 2, "Индивидуальный предприниматель", kLeft);
   Put(s, R + 8, 2, "или иное уполномоченное лицо", kLeft);
   Underline(s, R + 8, 6, 10);

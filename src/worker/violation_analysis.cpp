@@ -25,8 +25,9 @@ constexpr const char* kNoHistory = "0,0,0,0,0,0,0,0,0,0,0,0,";
 // The violation list's rows start under the template's captions, the tasks under the title.
 constexpr int kViolationFirstRow = 5, kTaskFirstRow = 3;
 constexpr int kViolationLastColumn = 8, kTaskLastColumn = 9;
-// The template's widths of the holder's and the address's columns, in characters.
-constexpr size_t kNameWidth = 30, kAddressWidth = 36;
+// The template's widths of the holder's and the address's columns and of the current data (F:G), in
+// characters (a line holds a little less than its width).
+constexpr size_t kNameWidth = 30, kAddressWidth = 36, kCurrentWidth = 28;
 
 std::string Text(Field f) { return std::string(text::Trim(f.AsString())); }
 
@@ -40,8 +41,27 @@ size_t Characters(std::string_view s) {
   return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-// Lines a text takes in a wrapped column of `width` characters.
-int WrappedLines(std::string_view s, size_t width) { return static_cast<int>(std::max<size_t>(1, (Characters(s) + width - 1) / width)); }
+// Lines a text takes in a wrapped column of `width` characters: its own lines, each broken between words
+// as the words fill it (a word longer than the line takes lines of its own).
+int WrappedLines(std::string_view s, size_t width) {
+  int lines = 0;
+  for (size_t start = 0; start <= s.size();) {
+    const size_t end = std::min(s.find('\n', start), s.size());
+    size_t used = 0;
+    int here = 1;
+    for (size_t w = start; w < end;) {
+      const size_t stop = std::min(s.find(' ', w), end);
+      const size_t word = Characters(s.substr(w, stop - w));
+      if (used > 0 && used + 1 + word > width) ++here, used = 0;
+      used += (used > 0 ? 1 : 0) + word;
+      while (used > width) ++here, used -= width;
+      w = stop + 1;
+    }
+    lines += here;
+    start = end + 1;
+  }
+  return std::max(lines, 1);
+}
 
 bool Holds(const std::string& udob, const std::string& token) { return udob.find(token) != std::string::npos; }
 
@@ -154,8 +174,9 @@ int ViolationRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourT
         }
       out->Range(r, 6, r, 7).MergeCells(true);
       out->Cells(r, 6).HorizontalAlignment(kLeft).WrapText(true) = now;
-      // Tall enough for the service lines and for the holder and address as their columns wrap them.
-      const int lines = std::max({services + 1, WrappedLines(a.name, kNameWidth), WrappedLines(a.adr, kAddressWidth)});
+      // Tall enough for the service lines as their names wrap, and for the holder and address likewise.
+      const int lines = std::max({services + 1, WrappedLines(now, kCurrentWidth), WrappedLines(a.name, kNameWidth),
+                                  WrappedLines(a.adr, kAddressWidth)});
       out->Cells(r, 1).RowHeight(kViolationLineHeight * lines);
       out->Cells(r, 8) = os::FormatFloat("0.00", a.saldo);
       if (auto m = rows.meters.find(a.id); m != rows.meters.end() && !m->second.empty()) {

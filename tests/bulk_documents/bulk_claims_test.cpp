@@ -10,6 +10,7 @@
 
 #include "bulk_month.h"
 #include "platform/os/workstation_format.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 
@@ -63,6 +64,7 @@ TEST_F(BulkClaims, EveryDebtorGetsAClaimPageInOneJobAndIsMarked) {
       "order by npi, uli, domi, korp, kvi");
   ASSERT_EQ(expected.size(), 2u);
   EXPECT_EQ(tv::test::PdfPages(cups.Output()), 2);
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
   const std::string text = tv::test::PdfText(cups.Output());
   const size_t second_page = text.find('\f');
   ASSERT_NE(second_page, std::string::npos) << text;

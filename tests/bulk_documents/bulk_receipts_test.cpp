@@ -13,6 +13,7 @@
 #include "platform/os/workstation_format.h"
 #include "platform/print/print_error.h"
 #include "platform/text/text.h"
+#include "support/pdf_layout.h"
 #include "support/private_cups.h"
 #include "worker/bulk_receipts.h"
 #include "worker/debtor_lists.h"
@@ -62,6 +63,7 @@ class BulkReceipts : public BulkMonth {
   std::vector<std::vector<std::string>> PrintFromMenu() {
     EXPECT_EQ(Run(std::string(kIndividualsMenu) + "key Down x12\nkey Enter\nwait idle\nmessages\n"), "");
     if (!cups.WaitForOutput(60, tv::test::PrivateCups::kSecondPrinter)) return {};
+    EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(tv::test::PrivateCups::kSecondPrinter)));
     return Pages(cups.Output(tv::test::PrivateCups::kSecondPrinter));
   }
   tv::test::PrivateCups cups;

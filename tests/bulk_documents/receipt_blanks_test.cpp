@@ -9,6 +9,7 @@
 #include "bulk_month.h"
 #include "data/conn_file.h"
 #include "program/connection_settings.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 #include "worker/receipt_blanks.h"
@@ -44,6 +45,7 @@ TEST_F(ReceiptBlanks, ABatchPrintsAsOneJobAndTheNextStartsAfterIt) {
   EXPECT_EQ(PrintBlanks("1", "4"), "");
   ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
   EXPECT_EQ(tv::test::PdfPages(cups.Output()), 2);
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
   const std::string text = tv::test::PdfText(cups.Output());
   for (const char* number : {"000001", "000002", "000003", "000004"}) {
     size_t count = 0;

@@ -16,6 +16,7 @@
 #include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
+#include "support/pdf_layout.h"
 #include "worker/account_detail.h"
 #include "worker/jobs/job_list.h"
 
@@ -126,8 +127,10 @@ class AccountDetail : public CardFixture {
                "\nkey Enter\nkey Enter\nwait idle\nmessages\n");
   }
 
- private:
+ protected:
   tv::test::TempDir back_;
+
+ private:
   std::unique_ptr<office::Workbook> book_;
 };
 
@@ -189,6 +192,25 @@ TEST_F(AccountDetail, ThreeMonthsMatchTheMonthTablesAndTheCardKeepsItsOwn) {
                                         " на 31 марта 2025 г. составляет " + data::SumNumToFull(std::abs(last)) + ".");
   EXPECT_EQ(s.Cells(18, 2).Text(), kSignature);
   EXPECT_EQ(s.Cells(19, 2).Text(), "МУП Водоканал");
+}
+
+// The books' longest names in a month's lists: each name on one line of its row, none left out.
+TEST_F(AccountDetail, TheBooksLongestNamesPrintWhole) {
+  for (const char* s : {"update korr set name = 'Списание безнадежного долга' where kod = 'К'",
+                        "update korr set name = 'Исправление ошибки оплаты' where kod = 'Б'",
+                        "update vid_nachis set name = 'Холодное водоснабжение (прочие)' where id = 1",
+                        "update kart0325 set name = 'Константинопольская Анастасия Владимировна' where id = '1'"})
+    driver.Sql(s);
+  Reload(program.tables.vid_nachisMemTable, "vid_nachis");
+  Reload(program.tables.korrMemTable, "korr");
+  Reload(program.tables.KartMemTable, "Kart0325");
+  Open("101");
+  ASSERT_EQ(Detail("01.2025", "03.2025"), "");
+  office::Worksheet& s = WorkFile();
+  EXPECT_EQ(s.Cells(13, 10).Text(), "Списание безнадежного долга\nИсправление ошибки оплаты");
+  const fs::path pdf = back_.Path() / "buf.pdf";
+  office::LibreOffice::Shared().Convert(dir.Path() / program::kBufXls, pdf, office::FileFormat::Pdf);
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(s)));
 }
 
 TEST_F(AccountDetail, EndBeforeTheStartRunsToTheLastMonthAndNamesIt) {

@@ -12,7 +12,9 @@
 #include "panels/act_set.h"
 #include "panels/court_panels.h"
 #include "panels/print_periods.h"
+#include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
+#include "platform/office/workbook_output.h"
 #include "platform/text/text.h"
 #include "support/pdf_layout.h"
 #include "support/pdf_text.h"
@@ -86,11 +88,40 @@ class ActSet : public CardFixture {
     return set;
   }
 
+  // The set with the longest values the books hold: full names of 25 to 36 letters, 9-digit registration
+  // codes, 20-digit accounts, the longest charge kind, addresses of three lines' length.
+  panels::ActSet LongestSet() {
+    panels::ActSet set = Set();
+    set.supplier = {"МУП «Водоканал городского округа Лесной»", "6630001234", "663001001",
+                    "624200, Свердловская область, г. Лесной, ул. Коммунистическая, д. 12, корп. 3, офис 105",
+                    "8 (34342) 2-33-44", "40702810716540001234", "Уральский банк ПАО Сбербанк г. Екатеринбург",
+                    "046577674", "30101810500000000674", "Директор", "Сидоров Святослав Сергеевич",
+                    "Кузнецова Ксения Петровна"};
+    set.customer = {"Ромашка-Северо-Запад", "Общество с ограниченной ответственностью «Ромашка-Северо-Запад»",
+                    "ООО «Ромашка-Северо-Запад»", "7701123456", "770101001",
+                    "119334, г. Москва, ул. Вавилова, д. 81, корп. 1, стр. 2, офис 305",
+                    "624200, Свердловская область, г. Лесной, ул. Коммунистическая, д. 12, кв. 105", "8 (495) 555-66-77",
+                    "40702810938000012345", "ПАО Сбербанк", "Договор холодного водоснабжения и водоотведения № 1234-В"};
+    for (panels::ActMonth& m : set.months)
+      for (panels::ActCharge& c : m.charges) c.kind = "Холодное водоснабжение (прочие)";
+    return set;
+  }
+
   template <class Write>
   office::Worksheet& Filled(const char* name, Write write) {
     book_ = office::Workbook::Open(dir.Path() / name);
     write(book_->ActiveSheet(), Set());
     return book_->ActiveSheet();
+  }
+
+  // The document filled with the longest values and converted to PDF as it is printed.
+  template <class Write>
+  ::testing::AssertionResult PrintsWhole(const char* name, Write write) {
+    book_ = office::Workbook::Open(dir.Path() / name);
+    write(book_->ActiveSheet(), LongestSet());
+    const fs::path pdf = dir.Path() / (fs::path(name).stem().string() + ".pdf");
+    office::SaveAs(*book_, pdf, office::FileFormat::Pdf, office::LibreOffice::Shared());
+    return tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(book_->ActiveSheet()));
   }
 
  private:
@@ -161,6 +192,13 @@ TEST_F(ActSet, InvoiceListsTheLastPeriodOnly) {
   EXPECT_EQ(s.Cells(26, 12).Text(), "Сидоров С.С.");
 }
 
+TEST_F(ActSet, TheFourDocumentsPrintTheLongestValuesWhole) {
+  EXPECT_TRUE(PrintsWhole(panels::kActTemplate, panels::WriteAct));
+  EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill));
+  EXPECT_TRUE(PrintsWhole(panels::kInvoiceTemplate, panels::WriteInvoice));
+  EXPECT_TRUE(PrintsWhole(panels::kMeterActTemplate, panels::WriteMeterAct));
+}
+
 TEST_F(ActSet, MeterActListsTheReadingsOfBothSeparators) {
   office::Worksheet& s = Filled(panels::kMeterActTemplate, panels::WriteMeterAct);
   EXPECT_EQ(s.Cells(2, 2).Text(), "Акт снятия показаний № 12 от 31 марта 2025 г.");
@@ -213,10 +251,13 @@ TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
   EXPECT_EQ(Show("Image144"), "False");
   EXPECT_EQ(Stored(), "43");
   EXPECT_FALSE(fs::exists(dir.Path() / "buf.xls"));
-  ASSERT_TRUE(cups.WaitForOutput(60)) << "nothing printed";
-  // The last document is the act of meter readings: the account has a meter in March.
-  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
-  const std::string text = tv::test::PdfText(cups.Output());
+  // Two copies of each of the four documents, one job each; the last is the act of meter readings (the
+  // account has a meter in March). Each job is read once the printer has finished them all.
+  ASSERT_TRUE(cups.WaitForOutputs(4 * panels::kActCopies, 60)) << cups.Outputs().size() << " jobs printed";
+  const auto jobs = cups.Outputs();
+  ASSERT_EQ(jobs.size(), 4u * panels::kActCopies);
+  for (const auto& job : jobs) EXPECT_TRUE(tv::test::PdfLayoutIsClean(job));
+  const std::string text = tv::test::PdfText(jobs.back());
   EXPECT_NE(text.find("Акт снятия показаний № 42"), std::string::npos) << text;
   ASSERT_EQ(Run("key Enter\n"), "");
   EXPECT_EQ(Show("Edit60"), "43");

@@ -12,7 +12,9 @@
 #include "panels/court_order.h"
 #include "panels/court_panels.h"
 #include "panels/print_periods.h"
+#include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
+#include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
 #include "worker/jobs/job_list.h"
@@ -57,7 +59,28 @@ class CourtDocuments : public CardFixture {
   std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
   std::string Printed() {
     if (!cups.WaitForOutput(90)) return "nothing printed";
+    EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
     return tv::test::PdfText(cups.Output());
+  }
+  // The longest values the card and the requisites hold: a full name of 36 letters, an address of three
+  // lines' length, the longest names of the organisation and of a charge kind.
+  void LongestValues() {
+    Sql("update last set predpri = 'Муниципальное унитарное предприятие «Водоканал городского округа Лесной»', "
+        "pred = 'МУП «Водоканал городского округа Лесной»', adresall = '624200, Свердловская область, г. Лесной, "
+        "ул. Коммунистическая, д. 12, корп. 3, офис 105'");
+    Sql("update kart0325 set name = 'КОНСТАНТИНОПОЛЬСКАЯ АНАСТАСИЯ ВЛАДИМИРОВНА', adr = 'Свердловская область, "
+        "г. Лесной, ул. Коммунистическая, д. 112, корп. 3, кв. 145' where id = '1'");
+    Sql("update vid_nachis set name = 'Холодное водоснабжение (прочие потребители)' where id = 1");
+    Reload(program.tables.vid_nachisMemTable, "SELECT * FROM vid_nachis");
+    Reload(program.tables.lastMemTable, "SELECT * FROM last");
+    Reload(program.tables.KartMemTable, "SELECT * FROM kart0325");
+  }
+  // What a document must show whole: its template's own texts and the values given.
+  std::vector<std::string> Texts(const char* template_name, std::vector<std::string> values) {
+    auto book = office::Workbook::Open(dir.Path() / template_name);
+    std::vector<std::string> texts = tv::test::SheetTexts(book->ActiveSheet());
+    texts.insert(texts.end(), values.begin(), values.end());
+    return texts;
   }
   std::vector<std::string> Chronology() { return Sql("select dat, oper, dei from NEW_TABLE where id = '1' and dei not in ('Добавлено: звонок', 'Оплата') order by dat"); }
 
@@ -100,6 +123,42 @@ TEST_F(CourtDocuments, TheCourtApplicationIsPrintedWithTheIdentityAndTheAccountG
   EXPECT_EQ(Sql("select sood from kart0325 where id = '1'"), std::vector<std::string>{"В суде."});
   EXPECT_EQ(Chronology(), std::vector<std::string>{os::FormatShortDate(os::Today()) +
                                                    "\tСмирнова\tПередача документов в суд на сумму 1700,50"});
+}
+
+TEST_F(CourtDocuments, ThePreCourtClaimPrintsTheLongestValuesWhole) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  LongestValues();
+  Open("101");
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + kPreCourt + "key Backspace x10\ntype 1000.5\nkey Enter\nwait idle\nmessages\n"),
+            "1Пометка \"Извещение.\"\n");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(
+      cups.Output(), Texts("preds.xlsx", {"КОНСТАНТИНОПОЛЬСКАЯ АНАСТАСИЯ ВЛАДИМИРОВНА", "Адрес:", "Коммунистическая,"})));
+  // The slip's "Адрес:" stands level with the first line of the address beside it.
+  const auto pages = tv::test::ReadPdfLayout(cups.Output());
+  ASSERT_EQ(pages.size(), 1u);
+  const tv::test::PdfWord *label = nullptr, *value = nullptr;
+  for (const tv::test::PdfWord& w : pages[0].words)
+    if (w.text == "Адрес:" && (!label || w.box.y_min > label->box.y_min)) label = &w;
+  ASSERT_NE(label, nullptr);
+  for (const tv::test::PdfWord& w : pages[0].words)
+    if (w.text == "Свердловская" && w.box.x_min > label->box.x_max + 20 && (!value || w.box.y_min > value->box.y_min)) value = &w;
+  ASSERT_NE(value, nullptr);
+  EXPECT_NEAR(label->box.y_min, value->box.y_min, 2);
+}
+
+TEST_F(CourtDocuments, TheCourtApplicationPrintsTheLongestValuesWhole) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  LongestValues();
+  Open("101");
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + kCourt + "type Петрова А.Б.\nkey Enter\ntype 12\nkey Enter\n"
+                "key Enter\nkey Enter\nkey Enter\ntype 5\nkey Enter\ntype 77\nkey Enter\nkey Enter\nwait idle\nmessages\n"),
+            "1Пометка \"В суде.\"\n");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  std::vector<std::string> texts = Texts("3.xlsx", {"КОНСТАНТИНОПОЛЬСКАЯ АНАСТАСИЯ ВЛАДИМИРОВНА", "Взыскиваемая сумма: 1700,50.",
+                                                    "6. Реквизиты для перечисления МУП «Водоканал городского округа Лесной»"});
+  std::erase(texts, "Паспорт: сведения отсутствуют");  // the identity row stands there
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), texts));
 }
 
 // Refused orders: nothing is made and nothing marked, and the operator is told why.

@@ -110,6 +110,22 @@ TEST_F(NeighbourDocuments, ViolationAnalysisListsOnlyAccountsWithAGroundAndJudge
   EXPECT_EQ(sheet.Cells(7, 4).Text(), "") << "no meter";
 }
 
+// Services whose norms have the book's long names wrap in the current data: the row grows by their further
+// lines, so that nothing of the cell is left out of the print (the work file's reader checks the print).
+TEST_F(NeighbourDocuments, ViolationAnalysisRowsHoldTheServicesLongNames) {
+  Sql("update UDOB0325 set NAME = 'Водопровод, канализация, ванна' where KOD = '10'");
+  Sql("update UDOB0325 set NAME = 'Водопровод, канализация, без ванны' where KOD = '11'");
+  Sql("insert into KART_U0325 (ID, KOD_UD, KOIF) values ('2', '10', '1')");
+  EXPECT_EQ(HandOver("14"), "");
+  office::Worksheet& sheet = WorkFile();
+  EXPECT_EQ(sheet.Cells(5, 1).Text(), "102");
+  const std::string now = sheet.Cells(5, 6).Text();
+  EXPECT_NE(now.find("\nВодопровод, канализация, ванна 1"), std::string::npos) << now;
+  EXPECT_NE(now.find("\nВодопровод, канализация, без ванны 1"), std::string::npos) << now;
+  // Each name on two lines of the merged columns beside the residents' line.
+  EXPECT_GE(sheet.Cells(5, 1).RowHeight(), 75);
+}
+
 TEST_F(NeighbourDocuments, ControllerTasksWriteABlockPerAccountWithWhatToAsk) {
   EXPECT_EQ(HandOver("15"), "");
   office::Worksheet& sheet = WorkFile();

@@ -99,6 +99,52 @@ TEST(PdfLayout, TextWiderThanItsCellBesideAFilledOneIsAFault) {
   EXPECT_NE(all.find("border"), std::string::npos) << all;
 }
 
+// A row of three narrow cells: a name between two filled ones (aligned as given) and, in the row below, a
+// wrapped cell whose long word does not fit its width.
+std::filesystem::path NarrowCells(const TempDir& dir, lxw_format_alignments align, double width) {
+  const auto xlsx = dir.Path() / "narrow.xlsx";
+  lxw_workbook* book = workbook_new(xlsx.c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+  lxw_format* aligned = workbook_add_format(book);
+  format_set_align(aligned, static_cast<uint8_t>(align));
+  lxw_format* wrapped = workbook_add_format(book);
+  format_set_text_wrap(wrapped);
+  worksheet_set_column(sheet, 0, 2, width, nullptr);
+  worksheet_write_string(sheet, 0, 0, "№", nullptr);
+  worksheet_write_string(sheet, 0, 1, "Кузнецова Ксения Петровна", aligned);
+  worksheet_write_string(sheet, 0, 2, "1", nullptr);
+  worksheet_set_row(sheet, 2, 45, nullptr);
+  worksheet_write_string(sheet, 2, 1, "Страна происхождения", wrapped);
+  EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
+  const auto pdf = dir.Path() / "narrow.pdf";
+  office::LibreOffice::Shared().Convert(xlsx, pdf, office::FileFormat::Pdf);
+  return pdf;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  return all;
+}
+
+TEST(PdfLayout, TextCutByTheEdgeOfItsCellIsAFault) {
+  for (auto align : {LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT}) {
+    SCOPED_TRACE(static_cast<int>(align));
+    TempDir dir;
+    const auto pdf = NarrowCells(dir, align, 10);
+    const std::string faults = Joined(PdfLayoutFaults(pdf));
+    EXPECT_NE(faults.find("of its cell"), std::string::npos) << faults;
+    const std::string broken = Joined(BrokenWords(ReadPdfLayout(pdf), {"Кузнецова Ксения Петровна", "Страна происхождения"}));
+    EXPECT_NE(broken.find("\"происхождения\" is broken: "), std::string::npos) << broken;
+  }
+}
+
+TEST(PdfLayout, CellsWideEnoughForTheirTextAreClean) {
+  TempDir dir;
+  const auto pdf = NarrowCells(dir, LXW_ALIGN_CENTER, 30);
+  EXPECT_TRUE(PdfLayoutIsClean(pdf, {"№", "Кузнецова Ксения Петровна", "1", "Страна происхождения"}));
+}
+
 TEST(PdfLayout, AFileThatIsNoPdfFails) {
   TempDir dir;
   EXPECT_FALSE(PdfLayoutIsClean(dir.Path() / "none.pdf"));

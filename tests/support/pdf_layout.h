@@ -1,8 +1,10 @@
 #pragma once
 // Whether a printed PDF is laid out so that a person can read it: no two words drawn over each other, no
-// word cut by a ruled cell border (its text left its cell), no word beyond the page. Poppler's tools
-// read it: pdftotext -bbox-layout gives each word's box, pdftocairo -svg the stroked rules of the
-// borders (the cell grid of a spreadsheet document).
+// word cut by a ruled cell border (its text left its cell), no word cut by the edge of its cell (a text
+// wider than its cell beside a filled one: its letters are clipped or left out), no word beyond the page.
+// Poppler's tools read it: pdftotext -bbox-layout gives each word's box as the text says it, pdftocairo
+// -svg what is drawn: the stroked rules of the borders (the cell grid of a spreadsheet document) and each
+// letter with the clip it is drawn through.
 //
 // How a test uses it, on any PDF it has in hand (a CUPS queue's output, a document converted to PDF):
 //
@@ -11,7 +13,8 @@
 //   EXPECT_TRUE(tv::test::PdfLayoutIsClean(pdf, SheetTexts(sheet)));  // and every cell's text is printed
 //
 // LibreOffice leaves out the lines of a wrapped cell that its row is too short for: give the texts the
-// document must show (SheetTexts below reads them from a worksheet) to catch that too.
+// document must show (SheetTexts below reads them from a worksheet) to catch that too, and a word that a
+// narrow cell breaks inside ("происхожден" over "ия").
 //
 // A failure lists each fault with its page and words. The tolerances let ordinary typesetting pass:
 // the lines of one wrapped cell whose font boxes touch (a header cell "Телефон, дата\nрождения" in a row
@@ -45,10 +48,19 @@ struct PdfRule {
   bool Vertical() const { return x1 == x2; }
 };
 
+// One letter as drawn: its ink box, from its origin on the base line, and whether the clip it is drawn
+// through (the edge of its cell) cuts part of it away.
+struct PdfGlyph {
+  double x = 0, y = 0;  // the origin
+  PdfBox ink;
+  bool cut = false;
+};
+
 struct PdfLayoutPage {
   double width = 0, height = 0;
   std::vector<PdfWord> words;
-  std::vector<PdfRule> rules;  // horizontal and vertical ones only
+  std::vector<PdfRule> rules;    // horizontal and vertical ones only
+  std::vector<PdfGlyph> glyphs;  // in the order of their base lines; none: words not compared with them
 };
 
 // Every page of the file with its words and rules; throws std::runtime_error when poppler cannot read it.
@@ -64,6 +76,10 @@ std::vector<std::string> PdfLayoutFaults(const std::filesystem::path& pdf);
 // of its cell is not drawn at all, so only its absence tells it. Words are counted, not placed: a word
 // that two texts share must be printed twice.
 std::vector<std::string> MissingTexts(const std::vector<PdfLayoutPage>& pages, const std::vector<std::string>& texts);
+
+// The words of the texts that a narrow cell broke inside: one printed word ends a line and the next one,
+// at the start of a lower line, is the word's rest ("\"происхождения\" is broken: происхожден/ия").
+std::vector<std::string> BrokenWords(const std::vector<PdfLayoutPage>& pages, const std::vector<std::string>& texts);
 
 // For EXPECT_TRUE / ASSERT_TRUE: success, or a failure that lists the faults and the missing texts (a
 // file that cannot be read fails too).

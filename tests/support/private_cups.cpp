@@ -11,6 +11,7 @@
 #include <cups/cups.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -24,11 +25,15 @@ namespace {
 
 constexpr const char* kCupsd = "/usr/sbin/cupsd";
 
-// A backend that copies the job into the file its device URI names.
+// A backend that copies the job into a file of its own beside the one its device URI names ("office.pdf":
+// "office-7.pdf" for job 7), then over that one: each file appears complete, at once.
 constexpr const char* kBackend = R"(#!/bin/sh
 [ $# -eq 0 ] && { echo 'file tofile "Unknown" "Copy to a file"'; exit 0; }
 target="${DEVICE_URI#tofile:}"
-if [ -n "$6" ]; then cat "$6" > "$target.part"; else cat > "$target.part"; fi
+job="${target%.pdf}-$1.pdf"
+if [ -n "$6" ]; then cat "$6" > "$job.part"; else cat > "$job.part"; fi
+mv "$job.part" "$job"
+cp "$job" "$target.part"
 mv "$target.part" "$target"
 )";
 
@@ -116,6 +121,31 @@ PrivateCups::~PrivateCups() {
 bool PrivateCups::WaitForOutput(int timeout_s, const std::string& printer) const {
   for (int i = 0; i < timeout_s * 20; ++i) {
     if (std::filesystem::exists(Output(printer))) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+std::vector<std::filesystem::path> PrivateCups::Outputs(const std::string& printer) const {
+  std::vector<std::pair<int, std::filesystem::path>> jobs;
+  const std::string prefix = printer + "-";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() / "out", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || entry.path().extension() != ".pdf") continue;
+    const std::string number = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+    if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+      jobs.emplace_back(std::stoi(number), entry.path());
+  }
+  std::sort(jobs.begin(), jobs.end());
+  std::vector<std::filesystem::path> files;
+  for (auto& job : jobs) files.push_back(job.second);
+  return files;
+}
+
+bool PrivateCups::WaitForOutputs(size_t count, int timeout_s, const std::string& printer) const {
+  for (int i = 0; i < timeout_s * 20; ++i) {
+    if (Outputs(printer).size() >= count) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return false;

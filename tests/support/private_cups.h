@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -39,6 +40,10 @@ class PrivateCups {
     return dir_.Path() / "out" / (printer + ".pdf");
   }
   bool WaitForOutput(int timeout_s, const std::string& printer = kDefaultPrinter) const;
+  // Each job a printer has finished, in the order of their numbers (Output above is the last of them).
+  // A test of several jobs waits for all of them: Output is replaced under it while the others come.
+  std::vector<std::filesystem::path> Outputs(const std::string& printer = kDefaultPrinter) const;
+  bool WaitForOutputs(size_t count, int timeout_s, const std::string& printer = kDefaultPrinter) const;
 
  private:
   TempDir dir_;

@@ -1,6 +1,7 @@
 #include "program/document_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -97,6 +98,24 @@ TEST_F(DocumentOutputTest, PreviewModeExportsTheSheetAndStartsThePreview) {
   EXPECT_NE(test::PdfText(printer_.Last()).find("Строка 40"), std::string::npos);
   EXPECT_TRUE(test::PdfLayoutIsClean(printer_.Last()));
   EXPECT_EQ(printer_.LastTitle(), "buf.xls");
+}
+
+// The work files and a document saved under a chosen name hold personal data: the owner and the operators'
+// group may read them, nobody else, whatever the umask says.
+TEST_F(DocumentOutputTest, TheWorkFilesAreForTheOwnerAndTheGroupOnly) {
+  const mode_t old_mask = ::umask(002);
+  rejimprint_ = 1;
+  FillForty(Output().OpenTemplate("k2.xlsx").ActiveSheet());
+  Output().FinishDocument();
+  Output().SaveAs(dir_.Path() / "chosen.xls", office::FileFormat::Xls);
+  Output().SaveAs(dir_.Path() / "chosen.xlsx", office::FileFormat::Xlsx);
+  ::umask(old_mask);
+  const auto mode = [](const std::filesystem::path& f) {
+    return std::filesystem::status(f).permissions() & std::filesystem::perms::mask;
+  };
+  for (const auto& file : {folder_ / kBufXls, folder_ / kBufHtm, folder_ / kBufTxt, dir_.Path() / "chosen.xls",
+                           dir_.Path() / "chosen.xlsx"})
+    EXPECT_EQ(mode(file), std::filesystem::perms(0640)) << file;
 }
 
 // A preview program that cannot be started is told with its reason; the work files are written all the

@@ -118,6 +118,22 @@ TEST_F(DocumentOutputTest, TheWorkFilesAreForTheOwnerAndTheGroupOnly) {
     EXPECT_EQ(mode(file), std::filesystem::perms(0640)) << file;
 }
 
+TEST_F(DocumentOutputTest, ALinkPlantedAsAWorkFileOrASavedDocumentRedirectsNothing) {
+  const auto victim = dir_.Path() / "victim.txt";
+  std::ofstream(victim) << "keep";
+  std::filesystem::create_symlink(victim, folder_ / kBufXls);
+  std::filesystem::create_symlink(victim, dir_.Path() / "chosen.xls");
+  std::filesystem::create_symlink(victim, dir_.Path() / "chosen.xls.part");
+  Output().OpenTemplate("k2.xlsx").ActiveSheet().Cells(5, 2) = "ИСТОРИЯ СОБЫТИЙ";
+  Output().FinishDocument();
+  Output().SaveAs(dir_.Path() / "chosen.xls", office::FileFormat::Xls);
+  EXPECT_EQ(test::ReadFile(victim), "keep");
+  for (const auto& file : {folder_ / kBufXls, dir_.Path() / "chosen.xls"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(file)) << file;
+    EXPECT_EQ(test::ReadFile(file).substr(0, 4), "\xD0\xCF\x11\xE0") << file;
+  }
+}
+
 // A preview program that cannot be started is told with its reason; the work files are written all the
 // same, so a reprint still has its document.
 TEST_F(DocumentOutputTest, APreviewThatCannotStartIsTold) {

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/office/cups_printer.h"
@@ -37,6 +38,20 @@ class TempFile {
 // A document the converter wrote is personal data like the workbook it came from.
 void Restrict(const std::filesystem::path& file) { os::RestrictTo(file, os::kPersonalFile); }
 
+// The converter writes into a private folder; its result is put in place by the writer of every output
+// file. A page (html) keeps its pictures beside it, so it is written in place and restricted afterwards.
+bool ConvertedPrivately(FileFormat format) { return format != FileFormat::Html; }
+
+void PutInPlace(const std::filesystem::path& converted, const std::filesystem::path& file) {
+  const std::optional<std::string> bytes = os::ReadWholeFile(converted);
+  if (!bytes) throw OfficeError("Не удалось записать " + file.string() + ": преобразованный файл не читается");
+  try {
+    os::WriteWholeFile(file, *bytes);
+  } catch (const os::WholeFileError& e) {
+    throw OfficeError(e.what());
+  }
+}
+
 }  // namespace
 
 OfficeServices DefaultOfficeServices() {
@@ -51,8 +66,14 @@ void SaveAs(Workbook& book, const std::filesystem::path& file, FileFormat format
   }
   TempFile xlsx(".xlsx");
   book.Save(xlsx.Path());
-  converter.Convert(xlsx.Path(), file, format);
-  Restrict(file);
+  if (!ConvertedPrivately(format)) {
+    converter.Convert(xlsx.Path(), file, format);
+    Restrict(file);
+    return;
+  }
+  TempFile converted(file.extension().string());
+  converter.Convert(xlsx.Path(), converted.Path(), format);
+  PutInPlace(converted.Path(), file);
 }
 
 namespace {
@@ -81,9 +102,14 @@ void SaveAsAndPrint(Workbook& book, const std::filesystem::path& file, FileForma
   TempFile xlsx(".xlsx");
   book.Save(xlsx.Path());
   TempFile pdf(".pdf");
-  const Conversion both[] = {{file, format}, {pdf.Path(), FileFormat::Pdf}};
+  TempFile converted(file.extension().string());
+  const bool privately = ConvertedPrivately(format);
+  const Conversion both[] = {{privately ? converted.Path() : file, format}, {pdf.Path(), FileFormat::Pdf}};
   office.converter.ConvertAll(xlsx.Path(), both);
-  Restrict(file);
+  if (privately)
+    PutInPlace(converted.Path(), file);
+  else
+    Restrict(file);
   office.printer.PrintPdf(pdf.Path(), book.Path().filename().string());
 }
 

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/os/whole_file.h"
 #include "platform/text/text.h"
 
 namespace tv::panels {
@@ -51,10 +52,11 @@ void WriteCourtDefaults(const std::filesystem::path& file, const CourtValues& va
   }
   line += "\r\n";
   const std::string bytes = text::ToCp1251(line);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  out.close();
-  if (!out) throw std::runtime_error("Не удалось записать " + file.string());
+  try {
+    os::WriteWholeFile(file, bytes);
+  } catch (const os::WholeFileError&) {
+    throw std::runtime_error("Не удалось записать " + file.string());
+  }
 }
 
 }  // namespace tv::panels

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "data/db_settings.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
 #include "data/statement_runner.h"
 #include "platform/sql/connection.h"
+#include "platform/text/text.h"
 #include "settings/book_panel.h"
 #include "settings/free_id.h"
 #include "settings/messages.h"
@@ -34,8 +36,11 @@ std::optional<std::string> StoredRights(sql::Query& q, const std::string& id) {
 }
 
 // Inside the caller's transaction: the login finds the user by the password alone, so a password must be
-// one user's only; the user with id (empty for a new one) may keep its own.
-void RequirePasswordOfItsOwn(sql::Query& q, const std::string& typed, const std::string& id) {
+// one user's only, and never the service account's, which the login tries first; the user with id (empty
+// for a new one) may keep its own.
+void RequirePasswordOfItsOwn(sql::Query& q, const std::string& typed, const std::string& id,
+                             const std::string& service) {
+  if (!service.empty() && text::EqualNoCase(typed, service)) throw Refusal{kPasswordTaken};
   const ResultSet others = q.Select({"select pas from pass where ID is distinct from ?", {id.empty() ? Value::Null() : Value(id)}});
   std::vector<std::optional<std::string>> stored;
   for (const auto& row : others.rows)
@@ -88,6 +93,7 @@ UserSave SaveUser(program::Program& p) {
     return UserSave::Refused;
   }
   const std::string hash = data::HashPassword(f.Edit109.Text());
+  const std::string service = data::ServicePassword(p.Folder());
   const std::string& name = f.Edit105.Text();
   const std::string& position = f.Edit107.Text();
   const std::string& typed_rights = f.Edit108.Text();
@@ -98,16 +104,16 @@ UserSave SaveUser(program::Program& p) {
       const std::optional<std::string> stored = IsUserId(id) ? StoredRights(q, id) : std::nullopt;
       if (stored && administrator) {
         if (*stored == kAdministrator && typed_rights != kAdministrator) RequireAnotherAdministrator(q, id);
-        RequirePasswordOfItsOwn(q, f.Edit109.Text(), id);
+        RequirePasswordOfItsOwn(q, f.Edit109.Text(), id, service);
         q.Execute({"update pass set name=?,dolj=?,prava=?,pas=? where ID=?", {name, position, typed_rights, hash, id}});
       } else if (stored) {
         // The own row keeps the rights it has.
-        RequirePasswordOfItsOwn(q, f.Edit109.Text(), id);
+        RequirePasswordOfItsOwn(q, f.Edit109.Text(), id, service);
         q.Execute({"update pass set name=?,dolj=?,pas=? where ID=?", {name, position, hash, id}});
       } else if (!administrator) {
         return UserSave::Dropped;
       } else {
-        RequirePasswordOfItsOwn(q, f.Edit109.Text(), std::string());
+        RequirePasswordOfItsOwn(q, f.Edit109.Text(), std::string(), service);
       }
       t.Commit();
       if (stored) return UserSave::Saved;

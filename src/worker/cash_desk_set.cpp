@@ -59,7 +59,8 @@ std::unordered_map<std::string, std::string> FirstOf(MemTable& table, std::strin
 
 CashDeskCounts WriteCashDeskSet(data::Tables& month, const CashDeskInput& input, const std::filesystem::path& folder) {
   CashDeskCounts out;
-  const std::string m = input.month.FirstDay();  // "01.MM.YYYY", as text and as a date
+  // "01.MM.YYYY" of the month before the work month, as text and as a date.
+  const std::string m = (input.is_work_month ? input.month.Previous() : input.month).FirstDay();
   for (MemTable* t : {&month.KartMemTable, &month.kart_uMemTable, &month.countsMemTable, &month.saldoMemTable,
                       &month.nachMemTable, &month.udobMemTable, &month.tarifMemTable})
     t->SetFiltered(false);
@@ -189,7 +190,8 @@ CashDeskCounts WriteCashDeskSet(data::Tables& month, const CashDeskInput& input,
       const std::optional<std::string> paid = DateText(k.Text(rec, 12));
       saldo.SetDate("debt_m", paid.value_or(m));
       saldo.Set("org_cd", kOrganisation);
-      saldo.Set("sum", k.Number(rec, 13));
+      // Of a month closed since, its final balance is the work month's opening one.
+      saldo.Set("sum", input.is_work_month ? opening : k.Number(rec, 13));
       saldo.Set("sum_n", opening);
       saldo.Set("cd_serv", sewerage_balance ? kSewerage : kWater);
 

@@ -20,6 +20,9 @@ inline constexpr const char* kCashDeskTables[] = {"count_g_ls", "countval", "cou
 
 struct CashDeskInput {
   data::PeriodCode month;  // the month every table is taken from
+  // It is the work month itself (the period list holds no month before it): the set then names the month
+  // before it, and the balances `sum` are the month's own opening balances rather than the balance to date.
+  bool is_work_month = false;
   std::string postal_index;
   std::map<std::string, std::string> kind_names;  // vid_nachis: ID -> name
 };

@@ -98,6 +98,18 @@ TEST_F(BankJobs, FourRegistersOfTheOpenMonthEachThroughItsDialog) {
   EXPECT_EQ(Get("dialogFolder"), dir.Path().string());
 }
 
+TEST_F(BankJobs, ARegisterThatCannotBeWrittenIsNotCounted) {
+  // The meters' register is asked for in a folder that does not exist; the sewerage one is cancelled.
+  const std::string said = Job("45", {"pay.txt", "no such folder/meters.txt", "voda", ""});
+  EXPECT_EQ(said, "1Реестры за 0325: записано 2 из 4, не удалось записать 1");
+  EXPECT_FALSE(Bytes("pay.txt").empty());
+  EXPECT_FALSE(Bytes("voda.txt").empty());
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "no such folder"));
+  // Written registers hold personal data: the owner and the operators' group only.
+  EXPECT_EQ(std::filesystem::status(dir.Path() / "pay.txt").permissions() & std::filesystem::perms::mask,
+            std::filesystem::perms(0640));
+}
+
 TEST_F(BankJobs, TheBankFilePostedWholeOnceWithItsAccountsRecomputed) {
   Sql("insert into plat0325 (ID, ID_PLAT, SUMMA) values ('3', '7', 5)");
   WriteFile("bank.txt", {BankLine("05-03-2025", "1001", "100,5"), BankLine("06-03-2025", "9999", "1,00"),

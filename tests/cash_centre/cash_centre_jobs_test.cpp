@@ -4,6 +4,7 @@
 // checked in the database.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -192,6 +193,34 @@ TEST_F(CashCentreJobs, TheMonthBeforeTheSelectedOneInThePeriodList) {
     EXPECT_NE(ls[1].find("\t" + std::string(c.account) + "\t"), std::string::npos) << ls[1];
     EXPECT_EQ(SelectedMonth(), c.selected);
   }
+}
+
+TEST_F(CashCentreJobs, WithOnePeriodTheSetNamesTheMonthBeforeAndTheMonthsOwnOpeningBalances) {
+  Sql("delete from period where per <> 'k0325'");
+  // A balance to date of 500 after charges and payments; the month opened with 100 + 20.5 and -60.
+  Sql("insert into KART0325 (ID, KOD, NP, NAME, DOMI, KVI, DATA_OP, SALDO) values "
+      "('1', '1001', '1', 'Иванов', 1, 0, '05.03.2025', 500)");
+  Sql("insert into KART0325 (ID, KOD, NP, NAME, DOMI, KVI, SALDO) values ('2', '1002', '30', 'Петров', 2, 0, 7)");
+  Sql("insert into SALDO0325 (ID, PR_NACH, SUMMA) values ('1', '1', 100)");
+  Sql("insert into SALDO0325 (ID, PR_NACH, SUMMA) values ('1', '2', 20.5)");
+  Sql("insert into SALDO0325 (ID, PR_NACH, SUMMA) values ('2', '1', -60)");
+  SelectMonth("k0325");
+  const mode_t old_mask = ::umask(077);  // the set is for the operators' group all the same
+  EXPECT_EQ(Job("6", {"set"}), "1Выгружено за 0325: лицевых счетов 2, приборов учета 0, архив set.zip");
+  ::umask(old_mask);
+  auto set = Export();
+  EXPECT_EQ(set["saldo"], (Lines{"ls\tmonth\tdebt_m\torg_cd\tsum\tsum_n\tcd_serv",
+                                    "1001\t01.02.2025\t05.03.2025\t2\t120.5\t120.5\t2",
+                                    "1002\t01.02.2025\t01.02.2025\t2\t-60.0\t-60.0\t1"}));
+  for (const char* table : {"ls", "tcalc", "usl"}) {
+    ASSERT_EQ(set[table].size(), 3u) << table;
+    EXPECT_NE(set[table][1].find("\t01.02.2025"), std::string::npos) << table << ": " << set[table][1];
+  }
+  const auto mode = [](const fs::path& f) { return fs::status(f).permissions() & fs::perms::mask; };
+  EXPECT_EQ(mode(dir.Path() / "bsh"), fs::perms(0750));
+  for (const char* table : {"count_g_ls", "ls", "saldo"})
+    EXPECT_EQ(mode(dir.Path() / "bsh" / (std::string(table) + ".dbf")), fs::perms(0640)) << table;
+  EXPECT_EQ(mode(dir.Path() / "set.zip"), fs::perms(0640));
 }
 
 TEST_F(CashCentreJobs, AMissingBlankWritesNothingAndLeavesTheEarlierSet) {

@@ -6,7 +6,9 @@
 
 #include "app/login/login_user.h"
 #include "books_fixture.h"
+#include "data/db_settings.h"
 #include "data/password_hash.h"
+#include "platform/os/ini_file.h"
 
 namespace tv::dispatch::test {
 namespace {
@@ -24,6 +26,11 @@ class UsersList : public BooksFixture {
     return Rows("select pas from pass where ID = " + id).at(0);
   }
   Strings Users() { return Rows("select ID, name, dolj, prava, numkvit from pass order by ID"); }
+  void SetServicePassword(const std::string& password) {
+    os::IniFile ini = os::IniFile::Load(program.Folder() / data::kIniFileName);
+    ini.Set(data::kServicePasswordKey, password);
+    ini.Save(program.Folder() / data::kIniFileName);
+  }
 };
 
 TEST_F(UsersList, TheListShowsEveryUserButNoPassword) {
@@ -79,6 +86,33 @@ TEST_F(UsersList, APasswordAnotherUserHasIsRefusedAndNothingIsStored) {
   // Any other password is taken.
   EXPECT_EQ(Run("type 5678\nkey Enter\nshow Image327\n"), "Image327.Visible=False\n");
   EXPECT_EQ(Users().size(), 4u);
+}
+
+TEST_F(UsersList, TheServicePasswordIsNoNewUsersPasswordInAnyLetterCase) {
+  SetServicePassword("Sluzhba7");
+  OpenList();
+  EXPECT_EQ(Run("key Right\nkey Enter\ntype Сидорова\nkey Enter\ntype Кассир\nkey Enter\ntype 2\nkey Down\n"
+                "type SLUZHBA7\nkey Enter\nshow Image327\nfocused\n"),
+            "Image327.Visible=True\nEdit109\n");
+  EXPECT_EQ(Messages(), "1Такой пароль уже есть у другого пользователя: задайте другой!\n");
+  EXPECT_EQ(Users().size(), 3u);
+}
+
+TEST_F(UsersList, ACashierCannotTakeTheServicePasswordAndWithItTheServiceAccountsRights) {
+  SetServicePassword("Sluzhba7");
+  const std::string before = StoredPassword("2");
+  LogInAs("2");
+  OpenList();
+  const std::string own_password = "key Down\nkey Enter\nkey Enter\nkey Enter\nkey Enter\ntype sluzhba7\nkey Enter\n";
+  EXPECT_EQ(Run(own_password + "show Image327\nfocused\nshow Edit109\n"),
+            "Image327.Visible=True\nEdit109\nEdit109.Text=sluzhba7\n");
+  EXPECT_EQ(Messages(), "1Такой пароль уже есть у другого пользователя: задайте другой!\n");
+  EXPECT_EQ(StoredPassword("2"), before);
+  EXPECT_EQ(login::FindLoginUser(program, "Sluzhba7")->prava, "1");  // the service account, as before
+  // With the service account switched off the same password is anybody's.
+  SetServicePassword("");
+  EXPECT_EQ(Run("key Enter\nshow Image327\n"), "Image327.Visible=False\n");
+  EXPECT_TRUE(data::PasswordMatches("SLUZHBA7", StoredPassword("2")));
 }
 
 TEST_F(UsersList, AnEmptyPasswordIsRefusedAndThePanelStaysOpen) {

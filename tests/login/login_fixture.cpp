@@ -52,7 +52,7 @@ void CopyProgramFolder(const std::filesystem::path& dir) {
   dbsetup::NewConnFile(dir / dbsetup::kMainDatabaseFile).Save(dir / data::ConnFile::kFileName);
 }
 
-Workstation::Workstation(const std::filesystem::path& folder)
+Workstation::Workstation(const std::filesystem::path& folder, const notify::NoticeRunSetup& notices)
     : program(folder, std::make_unique<speech::RecordingVoice>()) {
   program::WorkerTimings timings;
   timings.poll = std::chrono::milliseconds(10);
@@ -64,6 +64,7 @@ Workstation::Workstation(const std::filesystem::path& folder)
   setup.accounts.clock.tick = std::chrono::milliseconds(20);
   setup.accounts.clock.time_text = [this] { return "tick " + std::to_string(++clock_ticks); };
   setup.feed_poll = std::chrono::milliseconds(30);
+  setup.accounts.notices = notices;
   login::Install(program, setup);
   notify::Install(program);
   dispatch::Install(program);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/driver.h"
+#include "notify/notice_run.h"
 #include "program/program.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
@@ -30,7 +31,8 @@ inline constexpr const char* kEngineerPassword = "Clear12";
 // One workstation: a program on a program folder, driven headless.
 class Workstation {
  public:
-  explicit Workstation(const std::filesystem::path& folder);
+  // notices: how the notice run that the login starts keeps time and where it sends.
+  explicit Workstation(const std::filesystem::path& folder, const notify::NoticeRunSetup& notices = {});
   ~Workstation();
 
   // Runs driver script lines; what they printed, or "FAILED: " + the error.

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "office_fixtures.h"
 #include "platform/office/office_error.h"
@@ -33,6 +40,88 @@ std::string OpenError(const std::filesystem::path& file) {
     return e.what();
   }
   return "opened";
+}
+
+// A part of `size` zero bytes, served in pieces, so that the test never holds it whole.
+zip_int64_t Zeros(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto& [size, served] = *static_cast<std::pair<zip_uint64_t, zip_uint64_t>*>(state);
+  switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+      served = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const zip_uint64_t n = std::min(len, size - served);
+      std::memset(data, 0, n);
+      served += n;
+      return static_cast<zip_int64_t>(n);
+    }
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->size = size;
+      st->valid |= ZIP_STAT_SIZE;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return 0;
+  }
+}
+
+// The sample workbook with parts of zeros added, each `size` bytes unpacked: a small file on disk.
+std::filesystem::path WithZeroParts(const test::TempDir& dir, int parts, zip_uint64_t size) {
+  const auto file = dir.Path() / ("zeros" + std::to_string(parts) + ".xlsx");
+  test::WriteSampleWorkbook(file);
+  int code = 0;
+  zip_t* zip = zip_open(file.c_str(), 0, &code);
+  EXPECT_NE(zip, nullptr);
+  std::vector<std::pair<zip_uint64_t, zip_uint64_t>> states(static_cast<size_t>(parts), {size, 0});
+  for (int i = 0; i < parts; ++i) {
+    zip_source_t* source = zip_source_function(zip, Zeros, &states[static_cast<size_t>(i)]);
+    const zip_int64_t index = zip_file_add(zip, ("xl/media/zeros" + std::to_string(i) + ".bin").c_str(), source, 0);
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
+  }
+  EXPECT_EQ(zip_close(zip), 0);
+  return file;
+}
+
+TEST(BadWorkbook, PartsThatTogetherUnpackBeyondTheCapAreRefusedBeforeAnyIsUnpacked) {
+  test::TempDir dir;
+  // Three parts of 400 MB each: each under the cap of a part, together over the cap of the whole.
+  const auto bomb = WithZeroParts(dir, 3, 400ull << 20);
+  EXPECT_LT(std::filesystem::file_size(bomb), 8u << 20);  // a few megabytes on disk
+  try {
+    ZipPackage::Read(bomb);
+    FAIL() << "read";
+  } catch (const OfficeError& e) {
+    EXPECT_EQ(std::string(e.what()), "Книга " + bomb.string() +
+                                         " не загружена: распакованная она заняла бы больше 1024 МБ, это не "
+                                         "книга Excel или она повреждена");
+  }
+  EXPECT_NE(OpenError(bomb).find("больше 1024 МБ"), std::string::npos);
+  // One such part is a workbook like another.
+  const auto one = WithZeroParts(dir, 1, 1ull << 20);
+  EXPECT_EQ(ZipPackage::Read(one).Get("xl/media/zeros0.bin"), std::string(1u << 20, '\0'));
+}
+
+TEST(BadWorkbook, AWorkbookSavedOverALinkLeavesTheLinkedFileAlone) {
+  test::TempDir dir;
+  const auto victim = dir.Path() / "victim.txt";
+  std::ofstream(victim) << "keep";
+  const auto file = dir.Path() / "saved.xlsx";
+  for (const char* suffix : {".tmp", ".part"}) {
+    auto planted = file;
+    planted += suffix;
+    std::filesystem::create_symlink(victim, planted);
+  }
+  test::WriteSampleWorkbook(dir.Path() / "sample.xlsx");
+  ZipPackage::Read(dir.Path() / "sample.xlsx").Write(file);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::mask, std::filesystem::perms(0640));
+  EXPECT_TRUE(ZipPackage::Read(file).Has("xl/workbook.xml"));
 }
 
 TEST(BadWorkbook, IsRefusedWithAClearMessage) {

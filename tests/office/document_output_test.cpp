@@ -1,6 +1,7 @@
 #include "program/document_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -97,6 +98,40 @@ TEST_F(DocumentOutputTest, PreviewModeExportsTheSheetAndStartsThePreview) {
   EXPECT_NE(test::PdfText(printer_.Last()).find("Строка 40"), std::string::npos);
   EXPECT_TRUE(test::PdfLayoutIsClean(printer_.Last()));
   EXPECT_EQ(printer_.LastTitle(), "buf.xls");
+}
+
+// The work files and a document saved under a chosen name hold personal data: the owner and the operators'
+// group may read them, nobody else, whatever the umask says.
+TEST_F(DocumentOutputTest, TheWorkFilesAreForTheOwnerAndTheGroupOnly) {
+  const mode_t old_mask = ::umask(002);
+  rejimprint_ = 1;
+  FillForty(Output().OpenTemplate("k2.xlsx").ActiveSheet());
+  Output().FinishDocument();
+  Output().SaveAs(dir_.Path() / "chosen.xls", office::FileFormat::Xls);
+  Output().SaveAs(dir_.Path() / "chosen.xlsx", office::FileFormat::Xlsx);
+  ::umask(old_mask);
+  const auto mode = [](const std::filesystem::path& f) {
+    return std::filesystem::status(f).permissions() & std::filesystem::perms::mask;
+  };
+  for (const auto& file : {folder_ / kBufXls, folder_ / kBufHtm, folder_ / kBufTxt, dir_.Path() / "chosen.xls",
+                           dir_.Path() / "chosen.xlsx"})
+    EXPECT_EQ(mode(file), std::filesystem::perms(0640)) << file;
+}
+
+TEST_F(DocumentOutputTest, ALinkPlantedAsAWorkFileOrASavedDocumentRedirectsNothing) {
+  const auto victim = dir_.Path() / "victim.txt";
+  std::ofstream(victim) << "keep";
+  std::filesystem::create_symlink(victim, folder_ / kBufXls);
+  std::filesystem::create_symlink(victim, dir_.Path() / "chosen.xls");
+  std::filesystem::create_symlink(victim, dir_.Path() / "chosen.xls.part");
+  Output().OpenTemplate("k2.xlsx").ActiveSheet().Cells(5, 2) = "ИСТОРИЯ СОБЫТИЙ";
+  Output().FinishDocument();
+  Output().SaveAs(dir_.Path() / "chosen.xls", office::FileFormat::Xls);
+  EXPECT_EQ(test::ReadFile(victim), "keep");
+  for (const auto& file : {folder_ / kBufXls, dir_.Path() / "chosen.xls"}) {
+    EXPECT_FALSE(std::filesystem::is_symlink(file)) << file;
+    EXPECT_EQ(test::ReadFile(file).substr(0, 4), "\xD0\xCF\x11\xE0") << file;
+  }
 }
 
 // A preview program that cannot be started is told with its reason; the work files are written all the

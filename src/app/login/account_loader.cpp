@@ -79,14 +79,6 @@ void sprav(program::Program& p, std::stop_token stop, const AccountLoaderSetup& 
     return;
   }
 
-  // The open-tasks count needs only the accounts and the month's bounds: it runs while the books are
-  // still coming in.
-  if (stop.stop_requested()) return;  // the program is closing: no new thread
-  program::LoadingMark counting(p);
-  p.threads.Start("Tarvo", [&p, counting, notices = setup.notices](std::stop_token counter_stop) mutable {
-    notify::Tarvo(p, counter_stop, notices);
-    counting.Done();
-  });
   while (!(p.g.sprav2off == "off")) {
     if (books_failed || !tv::form::SleepFor(stop, setup.books_poll)) return;
   }
@@ -100,6 +92,14 @@ void sprav(program::Program& p, std::stop_token stop, const AccountLoaderSetup& 
   if (!summary.payments.empty())
     p.loop.Post([&p, payments = summary.payments] { p.form.vizar.SetText(p.form.vizar.Text() + payments); });
 
+  // The counter starts the notice run, which reads the SMS settings, the requisites and the controllers:
+  // it starts only once the reference books are in.
+  if (stop.stop_requested()) return;  // the program is closing: no new thread
+  program::LoadingMark counting(p);
+  p.threads.Start("Tarvo", [&p, counting, notices = setup.notices](std::stop_token counter_stop) mutable {
+    notify::Tarvo(p, counter_stop, notices);
+    counting.Done();
+  });
   loading.Done();
 
   RunClock(p, stop, setup.clock);

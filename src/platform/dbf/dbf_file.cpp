@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/dbf/foxpro_fields.h"
+#include "platform/os/whole_file.h"
 #include "platform/text/text.h"
 
 namespace tv::dbf {
@@ -109,12 +110,13 @@ int MemoryFlush(SAFile) { return 0; }
 int MemoryClose(SAFile f) {
   std::unique_ptr<MemoryFile> file(Of(f));
   if (!file->dirty) return 0;
-  std::ofstream out(file->path, std::ios::binary | std::ios::trunc);
-  out.write(file->data.data(), static_cast<std::streamsize>(file->data.size()));
-  out.close();
-  if (out) return 0;
-  memory_write_failed = true;
-  return EOF;
+  try {
+    os::WriteWholeFile(file->path, file->data);
+    return 0;
+  } catch (const os::WholeFileError&) {
+    memory_write_failed = true;
+    return EOF;
+  }
 }
 
 int MemoryRemove(const char* name) { return std::remove(name); }
@@ -165,6 +167,7 @@ void CreateTable(const std::filesystem::path& file, const std::vector<FieldDef>&
     }
   }
   DBFClose(dbf);
+  os::RestrictTo(file, os::kPersonalFile);
 }
 
 TableReader::TableReader(const std::filesystem::path& file) : handle_(std::make_unique<Handle>()), file_(file) {

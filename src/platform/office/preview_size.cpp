@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/office/office_error.h"
+#include "platform/os/whole_file.h"
 #include "platform/text/text.h"
 
 namespace tv::office {
@@ -14,9 +15,11 @@ long RoundPoints(double points) { return std::lround(points); }
 
 void WritePreviewSize(const std::filesystem::path& file, PreviewSize size) {
   std::string text = std::to_string(size.width) + "=1\r\n" + std::to_string(size.height) + "=1\r\n";
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << tv::text::ToCp1251(text);
-  if (!out.flush()) throw OfficeError("Не удалось записать " + file.string());
+  try {
+    os::WriteWholeFile(file, tv::text::ToCp1251(text));
+  } catch (const os::WholeFileError&) {
+    throw OfficeError("Не удалось записать " + file.string());
+  }
 }
 
 std::optional<PreviewSize> ReadPreviewSize(const std::filesystem::path& file) {

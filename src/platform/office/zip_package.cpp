@@ -7,12 +7,15 @@
 #include <system_error>
 
 #include "platform/office/office_error.h"
+#include "platform/os/whole_file.h"
 
 namespace tv::office {
 namespace {
 
-// A part larger than this is taken for a damaged or hostile archive rather than a workbook.
+// A part larger than this, or parts larger than this together, are taken for a damaged or hostile archive
+// rather than a workbook: a few megabytes of zeros can stand for gigabytes unpacked.
 constexpr zip_uint64_t kMaxPartSize = 1ull << 30;
+constexpr zip_uint64_t kMaxUnpackedSize = 1ull << 30;
 
 struct ZipCloser {
   void operator()(zip_t* z) const { zip_discard(z); }
@@ -42,6 +45,16 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
   ZipPackage package;
   package.source_ = file;
   zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  // The whole is weighed before any part is unpacked.
+  zip_uint64_t unpacked = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(zip.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;  // named below
+    unpacked += std::min(st.size, kMaxUnpackedSize + 1);
+    if (unpacked > kMaxUnpackedSize)
+      throw OfficeError("Книга " + file.string() + " не загружена: распакованная она заняла бы больше " +
+                        std::to_string(kMaxUnpackedSize >> 20) + " МБ, это не книга Excel или она повреждена");
+  }
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     if (zip_stat_index(zip.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
@@ -85,15 +98,23 @@ void ZipPackage::Remove(const std::string& name) {
 }
 
 void ZipPackage::Write(const std::filesystem::path& file) const {
-  std::filesystem::path temp = file;
-  temp += ".tmp";
-  int code = 0;
-  zip_t* zip = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!zip) throw OfficeError("Не удалось записать книгу " + file.string() + ": " + ZipMessage(code));
+  // The archive is built in memory and written by the one helper that makes output files safely.
+  zip_error_t error;
+  zip_error_init(&error);
+  auto refuse = [&] {
+    const std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw OfficeError("Не удалось записать книгу " + file.string() + ": " + why);
+  };
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!buffer) refuse();
+  zip_source_keep(buffer);  // it outlives the archive, which is where its bytes are read
+  std::unique_ptr<zip_source_t, decltype(&zip_source_free)> bytes(buffer, &zip_source_free);
+  zip_t* zip = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (!zip) refuse();
+  zip_error_fini(&error);
   auto fail = [&](const std::string& why) {
     zip_discard(zip);
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
     throw OfficeError("Не удалось записать книгу " + file.string() + ": " + why);
   };
   for (const Entry& e : entries_) {
@@ -109,11 +130,21 @@ void ZipPackage::Write(const std::filesystem::path& file) const {
     zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
   }
   if (zip_close(zip) != 0) fail(zip_strerror(zip));
-  std::error_code ec;
-  std::filesystem::rename(temp, file, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw OfficeError("Не удалось записать книгу " + file.string() + ": " + ec.message());
+
+  std::string archive;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(buffer, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(buffer) != 0)
+    throw OfficeError("Не удалось записать книгу " + file.string() + ": " + zip_error_strerror(zip_source_error(buffer)));
+  archive.resize(st.size);
+  const zip_int64_t got = archive.empty() ? 0 : zip_source_read(buffer, archive.data(), archive.size());
+  zip_source_close(buffer);
+  if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
+    throw OfficeError("Не удалось записать книгу " + file.string());
+  try {
+    os::WriteWholeFile(file, archive);
+  } catch (const os::WholeFileError& e) {
+    throw OfficeError(e.what());
   }
 }
 

@@ -1,13 +1,9 @@
 #include "platform/os/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/os/whole_file.h"
 #include "platform/text/text.h"
 
 namespace tv::os {
@@ -39,16 +35,11 @@ void IniFile::Save(const std::filesystem::path& file) const {
   std::string text;
   for (const auto& [k, v] : values_) text += k + " = " + v + "\n";
   // Readable by its owner only, also when an older file was readable by all: it holds passwords.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool ok = fd >= 0 && ::fchmod(fd, 0600) == 0;
-  for (size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+  try {
+    WriteWholeFile(file, text, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  } catch (const WholeFileError&) {
+    throw std::runtime_error("Не удалось записать файл " + file.string());
   }
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
-  if (!ok) throw std::runtime_error("Не удалось записать файл " + file.string());
 }
 
 }  // namespace tv::os

@@ -1,29 +1,57 @@
 #include "platform/os/whole_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace tv::os {
+namespace {
 
-void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp" + std::to_string(::getpid());
-  auto fail = [&] {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    throw WholeFileError("Не удалось записать файл " + file.string());
-  };
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) fail();
+std::string RandomSuffix() {
+  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  thread_local std::mt19937_64 generator{std::random_device{}()};
+  std::uniform_int_distribution<int> pick(0, 35);
+  std::string suffix;
+  for (int i = 0; i < 12; ++i) suffix += kDigits[pick(generator)];
+  return suffix;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) fail();
+  return true;
+}
+
+}  // namespace
+
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::filesystem::perms mode) {
+  const auto bits = static_cast<mode_t>(mode);
+  std::filesystem::path temporary;
+  int fd = -1;
+  // A name someone else holds (a link planted there included) is passed over for a fresh one.
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = file;
+    temporary += ".tmp" + RandomSuffix();
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) throw WholeFileError("Не удалось записать файл " + file.string());
+  bool ok = ::fchmod(fd, bits) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (ok) ok = ::rename(temporary.c_str(), file.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    throw WholeFileError("Не удалось записать файл " + file.string());
+  }
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
@@ -32,6 +60,15 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   if (in.bad()) return std::nullopt;
   return bytes;
+}
+
+bool RestrictTo(const std::filesystem::path& file, std::filesystem::perms mode) {
+  // Through a descriptor opened without following a link, so a link put in its place changes nothing.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace tv::os

@@ -1,7 +1,8 @@
 #pragma once
 // A file written whole or not at all: the bytes go to a temporary name beside it, which is renamed over the
 // file once everything is on disk, so a failed write never leaves a cut file where another program (the
-// bank, the post office) would take it for a complete one.
+// bank, the post office) would take it for a complete one. The temporary file is made afresh under a
+// random name and never opened through a link, so a link planted beside the target redirects nothing.
 
 #include <filesystem>
 #include <optional>
@@ -16,10 +17,23 @@ class WholeFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Replaces `file` with `bytes`. Throws WholeFileError naming the file; the file is then as it was.
-void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes);
+// What files with personal data (registers, archives, the work files of documents) and their folders allow:
+// their owner and the operators' group, nobody else, whatever the umask.
+inline constexpr std::filesystem::perms kPersonalFile =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read;
+inline constexpr std::filesystem::perms kPersonalFolder =
+    std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec;
+
+// Replaces `file` with `bytes`; the new file has exactly `mode`. Throws WholeFileError naming the file; the
+// file is then as it was.
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes,
+                    std::filesystem::perms mode = kPersonalFile);
 
 // The bytes of a file read whole; nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Gives a file another program wrote (a converted document) or a folder the permissions given; false when
+// it cannot.
+bool RestrictTo(const std::filesystem::path& file, std::filesystem::perms mode);
 
 }  // namespace tv::os

@@ -41,18 +41,24 @@ std::string Requisite(MemTable& requisites, const char* field) {
   return requisites.FieldByName(field).AsString();
 }
 
+struct SavedRegister {
+  std::string line;  // for the board
+  bool written = false;
+};
+
 // Offers one register's save dialog and writes it whole when the operator confirms; a cancelled dialog
-// writes nothing. Returns the line for the board.
-std::optional<std::string> SaveRegister(program::Program& p, const char* title, const std::string& name,
-                                        const text::RegisterLines& lines) {
+// writes nothing.
+std::optional<SavedRegister> SaveRegister(program::Program& p, const char* title, const std::string& name,
+                                          const text::RegisterLines& lines) {
   const std::optional<std::filesystem::path> file = program::ChooseFile(p, {true, title, "txt", name});
   if (!file) return std::nullopt;
   try {
     os::WriteWholeFile(*file, lines.Bytes());
   } catch (const os::WholeFileError& e) {
-    return std::string(title) + ": " + e.what();
+    return SavedRegister{std::string(title) + ": " + e.what(), false};
   }
-  return std::string(title) + ": " + file->string() + ", строк: " + std::to_string(lines.LineCount());
+  return SavedRegister{std::string(title) + ": " + file->string() + ", строк: " + std::to_string(lines.LineCount()),
+                       true};
 }
 
 }  // namespace
@@ -67,16 +73,21 @@ void BankRegisters(program::Program& p) {
       os::IniFile::Load(p.Folder() / data::kIniFileName).Get(kPaymentRegisterKey, kDefaultPaymentRegister);
   const std::string meter_name = worker::MeterRegisterName(Requisite(p.tables.lastMemTable, "inn"),
                                                            Requisite(p.tables.lastMemTable, "RC"), today);
-  std::vector<std::string> written;
+  std::vector<std::string> board;
+  int written = 0, failed = 0;
   for (const auto& [title, name, lines] :
        {std::tuple{"Реестр оплат для банка", payment_name, &registers.payments},
         std::tuple{"Реестр счетчиков для банка", meter_name, &registers.meters},
         std::tuple{"Реестр почты: водоснабжение", std::string(worker::kWaterRegisterName), &registers.water},
         std::tuple{"Реестр почты: водоотведение", std::string(worker::kSewerageRegisterName), &registers.sewerage}}) {
-    if (auto line = SaveRegister(p, title, name, *lines)) written.push_back(std::move(*line));
+    if (auto saved = SaveRegister(p, title, name, *lines)) {
+      ++(saved->written ? written : failed);
+      board.push_back(std::move(saved->line));
+    }
   }
-  p.g.mes = "1Реестры за " + open.Suffix() + ": записано " + std::to_string(written.size()) + " из 4";
-  AddToBoard(p, std::move(written));
+  p.g.mes = "1Реестры за " + open.Suffix() + ": записано " + std::to_string(written) + " из 4" +
+            (failed ? ", не удалось записать " + std::to_string(failed) : std::string());
+  AddToBoard(p, std::move(board));
 }
 
 void BankPaymentFile(program::Program& p) {

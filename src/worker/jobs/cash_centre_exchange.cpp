@@ -83,6 +83,8 @@ class FreshFolder {
     std::string pattern = (beside / ".bsh-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("Не удалось создать папку в " + beside.string());
     path_ = pattern;
+    // Made for its owner alone; the operators' group reads the set as well.
+    os::RestrictTo(path_, os::kPersonalFolder);
   }
   ~FreshFolder() {
     std::error_code ec;
@@ -110,12 +112,12 @@ void CashDeskExport(program::Program& p) {
   sql::Query& q = p.db.PassTable;
   const data::PeriodCode selected = billing::SelectedMonth(p.tables);
   data::Tables month;
-  worker::LoadPeriods(q, month);
+  const data::PeriodCode work = worker::LoadPeriods(q, month);
   const data::PeriodCode base = BaseMonth(month, selected);
   static constexpr const char* kBases[] = {"udob", "tarif", "kart_u", "Kart", "saldo", "nach", "counts"};
   worker::LoadMonthTables(q, base, month, kBases);
   const worker::CashDeskInput input{
-      base, os::IniFile::Load(p.Folder() / data::kIniFileName).Get(kPostalIndexKey, kDefaultPostalIndex),
+      base, base == work, os::IniFile::Load(p.Folder() / data::kIniFileName).Get(kPostalIndexKey, kDefaultPostalIndex),
       KindNames(q)};
 
   FreshFolder fresh(p.Folder());
@@ -127,6 +129,7 @@ void CashDeskExport(program::Program& p) {
       return;
     }
     fs::copy_file(*blank, fresh.Path() / name);
+    os::RestrictTo(fresh.Path() / name, os::kPersonalFile);
   }
   worker::CashDeskCounts counts;
   try {

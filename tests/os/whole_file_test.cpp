@@ -1,0 +1,99 @@
+// Output files written whole: never through a link planted beside the target, with the permissions of
+// personal data whatever the umask.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/os/whole_file.h"
+#include "support/temp_dir.h"
+
+namespace tv::os {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::perms Mode(const fs::path& file) { return fs::symlink_status(file).permissions() & fs::perms::mask; }
+
+// Sets the umask for one test and puts the old one back.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+  ~Umask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+TEST(WholeFile, ALinkPlantedAsTheOldTemporaryNameRedirectsNothing) {
+  const tv::test::TempDir dir;
+  const fs::path victim = dir.Path() / "victim.txt";
+  std::ofstream(victim) << "keep";
+  const fs::path target = dir.Path() / "register.txt";
+  // The names the writer once used, each a link to a file of the operator's.
+  for (const std::string& suffix : {std::string(".tmp") + std::to_string(::getpid()), std::string(".tmp"),
+                                    std::string(".part")}) {
+    fs::path planted = target;
+    planted += suffix;
+    fs::create_symlink(victim, planted);
+  }
+  WriteWholeFile(target, "payments\r\n");
+  EXPECT_EQ(Read(victim), "keep");
+  EXPECT_EQ(Read(target), "payments\r\n");
+  EXPECT_FALSE(fs::is_symlink(target));
+  // Only the planted links and the two files: no temporary left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 5);
+}
+
+TEST(WholeFile, ALinkAtTheTargetItselfIsReplacedNotFollowed) {
+  const tv::test::TempDir dir;
+  const fs::path victim = dir.Path() / "victim.txt";
+  std::ofstream(victim) << "keep";
+  const fs::path target = dir.Path() / "register.txt";
+  fs::create_symlink(victim, target);
+  WriteWholeFile(target, "new");
+  EXPECT_EQ(Read(victim), "keep");
+  EXPECT_FALSE(fs::is_symlink(target));
+  EXPECT_EQ(Read(target), "new");
+}
+
+TEST(WholeFile, PersonalDataIsForTheOwnerAndTheGroupWhateverTheUmask) {
+  const tv::test::TempDir dir;
+  for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    const Umask umask(mask);
+    const fs::path file = dir.Path() / ("r" + std::to_string(mask) + ".txt");
+    std::ofstream(file) << "old";
+    fs::permissions(file, fs::perms::all);  // an earlier file open to everyone
+    WriteWholeFile(file, "new");
+    EXPECT_EQ(Mode(file), fs::perms(0640));
+    WriteWholeFile(file, "newer", fs::perms(0600));
+    EXPECT_EQ(Mode(file), fs::perms(0600));
+  }
+}
+
+TEST(WholeFile, RestrictToSetsAFolderAndRefusesALink) {
+  const tv::test::TempDir dir;
+  const Umask umask(077);
+  const fs::path folder = dir.Path() / "bsh";
+  fs::create_directory(folder);
+  EXPECT_TRUE(RestrictTo(folder, kPersonalFolder));
+  EXPECT_EQ(Mode(folder), fs::perms(0750));
+  const fs::path link = dir.Path() / "link";
+  fs::create_symlink(folder, link);
+  EXPECT_FALSE(RestrictTo(link, fs::perms::all));
+  EXPECT_EQ(Mode(folder), fs::perms(0750));
+  EXPECT_FALSE(RestrictTo(dir.Path() / "missing", kPersonalFile));
+}
+
+}  // namespace
+}  // namespace tv::os

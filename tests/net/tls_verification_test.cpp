@@ -44,8 +44,11 @@ class SelfSignedServer {
     if (posix_spawn(&pid_, kOpenssl, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     // The listener must be openssl's own, not another test's server that happened on the port.
-    for (int i = 0; pid_ > 0 && i < 400 && !test::ListensOn(pid_, port_.Port()); ++i)
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         pid_ > 0 && !test::ListensOn(pid_, port_.Port()) && std::chrono::steady_clock::now() < until;) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;  // it ended: the test skips
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
   }
   ~SelfSignedServer() {
     if (pid_ > 0) {

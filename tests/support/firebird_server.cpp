@@ -76,8 +76,9 @@ bool FirebirdServer::Launch(std::string* why) {
   }
   pid_ = pid;
   // A connection that merely succeeds could reach someone else's listener on the port: the listening
-  // socket must be one of this server's own.
-  for (int i = 0; i < 400; ++i) {
+  // socket must be one of this server's own. A loaded machine may take seconds to get there.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
     if (ListensOn(pid_, port_)) {
       listened_ = true;
       return true;

@@ -11,10 +11,10 @@ if(TARVELON_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
-# The test run's build (scripts/test) compiles every library and program in batches of sources, one compiler
-# run per batch: most of a source's compile time is spent on the headers it shares with its neighbours.
-# What an operator builds (scripts/run) compiles source by source, as before.
-option(TARVELON_UNITY "Compile the sources of each library and program in batches (the test run's build)" OFF)
+# The scripts' build (scripts/run and scripts/test share build/) compiles every library and program in batches
+# of sources, one compiler run per batch: most of a source's compile time is spent on the headers it shares
+# with its neighbours. Without the option, sources compile one by one (a developer's build).
+option(TARVELON_UNITY "Compile the sources of each library and program in batches (the scripts' build)" OFF)
 if(TARVELON_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
@@ -49,9 +49,9 @@ set(TARVELON_UNITY_ALONE
 # Libraries compiled source by source all the same (none at present).
 set(TARVELON_UNITY_OFF)
 
-# The test run's build gives its libraries line tables as their only debug information, as its test programs
+# The scripts' build gives its libraries line tables as their only debug information, as its test programs
 # have: enough for a backtrace and the sanitizer's reports, at about two thirds of the compile time and a fifth
-# of the bytes of full debug information. What an operator builds keeps full debug information.
+# of the bytes of full debug information. A developer's build (sources one by one) keeps full debug information.
 function(tarvelon_test_run_debug_info target)
   if(TARVELON_UNITY)
     target_compile_options(${target} PRIVATE -g1)

@@ -19,6 +19,10 @@ install_packages() {
   fi
 }
 
+# The one configuration of build/, shared by scripts/run and scripts/test, so that a switch between them
+# rebuilds nothing: warnings as errors, the sources compiled in batches (cmake/Tarvelon.cmake, TARVELON_UNITY).
+BUILD_OPTIONS=(-DTARVELON_WERROR=ON -DTARVELON_UNITY=ON)
+
 # configure DIR [cmake options...]
 configure() {
   local dir="$1"; shift

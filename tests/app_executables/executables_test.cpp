@@ -130,30 +130,64 @@ int RunAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::vec
                   kCLocale, folder, out, err);
 }
 
+// An account of the machine, copied out of getpwnam's storage, which its next call overwrites.
+struct Account {
+  std::string name;
+  uid_t uid = 0;
+  gid_t gid = 0;
+};
+
+std::optional<Account> AccountNamed(const char* name) {
+  const passwd* entry = getpwnam(name);
+  if (entry == nullptr) return std::nullopt;
+  return Account{entry->pw_name, entry->pw_uid, entry->pw_gid};
+}
+
+// The programs copied, with the templates beside them, into a folder of the temporary folder: the build
+// folder may lie where other accounts cannot enter (a home folder of mode 0700, root's).
+std::pair<std::string, std::string> ProgramsIn(const std::filesystem::path& bin) {
+  namespace fs = std::filesystem;
+  fs::create_directory(bin);
+  for (const fs::path program : {TARVELON_DB, TARVELON_DRIVE}) {
+    fs::copy_file(program, bin / program.filename());
+    for (const auto& entry : fs::directory_iterator(program.parent_path()))
+      if (entry.is_regular_file() && entry.path().extension() == ".xlsx" && !fs::exists(bin / entry.path().filename()))
+        fs::copy_file(entry.path(), bin / entry.path().filename());
+  }
+  fs::permissions(bin, fs::perms::all);
+  return {(bin / fs::path(TARVELON_DB).filename()).string(), (bin / fs::path(TARVELON_DRIVE).filename()).string()};
+}
+
 // A program folder made by one account is used by another: the databases' tables belong to the one
 // database user of the embedded engine, not to the account that made them.
 TEST_F(ExecutablesTest, AFolderMadeByOneAccountServesAnother) {
   const group* firebird = getgrnam("firebird");
   if (geteuid() != 0 || firebird == nullptr || access("/usr/bin/setpriv", X_OK) != 0)
     GTEST_SKIP() << "needs root, setpriv and the firebird group to act as two accounts";
-  const passwd* maker = getpwnam("nobody");
-  const passwd* user = getpwnam("daemon");
-  ASSERT_TRUE(maker != nullptr && user != nullptr);
+  const std::optional<Account> maker = AccountNamed("nobody");
+  const std::optional<Account> user = AccountNamed("daemon");
+  ASSERT_TRUE(maker && user);
+  ASSERT_NE(maker->uid, user->uid);
   std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
   const std::filesystem::path folder = dir.Path() / "общая";
   const std::filesystem::path locks = dir.Path() / "locks";
   std::filesystem::create_directory(locks);
   std::filesystem::permissions(locks, std::filesystem::perms::all);
-  const std::vector<gid_t> groups{firebird->gr_gid, maker->pw_gid};
+  const std::vector<gid_t> groups{firebird->gr_gid, maker->gid};
+  const auto [db_tool, drive] = ProgramsIn(dir.Path() / "bin");
   std::string out, err;
-  ASSERT_EQ(RunAs(maker->pw_uid, maker->pw_gid, groups, {TARVELON_DB, "create", folder.string(), "--accounts", "5"},
+  for (const Account& account : {*maker, *user})
+    if (RunAs(account.uid, account.gid, groups, {"/usr/bin/test", "-x", drive}, dir.Path(), locks, &out, &err) != 0)
+      GTEST_SKIP() << "the temporary folder " << dir.Path() << " cannot be entered by the account " << account.name
+                   << " (TMPDIR in a private folder?)";
+  ASSERT_EQ(RunAs(maker->uid, maker->gid, groups, {db_tool, "create", folder.string(), "--accounts", "5"},
                   dir.Path(), locks, &out, &err),
             0)
       << err;
   const std::filesystem::path script = dir.Path() / "login.txt";
   std::ofstream(script) << "wait idle\nkey Enter\ntype 1234\nkey Enter\nwait idle\nmessages\nget polzovatel\n";
   std::filesystem::permissions(script, std::filesystem::perms::all);
-  ASSERT_EQ(RunAs(user->pw_uid, user->pw_gid, groups, {TARVELON_DRIVE, "--dir", folder.string(), script.string()},
+  ASSERT_EQ(RunAs(user->uid, user->gid, groups, {drive, "--dir", folder.string(), script.string()},
                   dir.Path(), locks, &out, &err),
             0)
       << err;

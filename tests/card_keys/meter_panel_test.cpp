@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "card_fixture.h"
@@ -166,16 +167,19 @@ TEST_F(MeterPanel, TwoWorkstationsRegisteringAtOnceGetTwoKeys) {
   for (int s = 0; s < 2; ++s)
     keys.push_back(os::FormatShortDate(os::Today()) + " " +
                    os::FormatLongTime(os::Now() + std::chrono::seconds{s}));
+  std::promise<void> holding;
   std::thread workstation([&] {
     sql::Query q{"other", other};
     sql::Transaction t(other);
     q.Execute({"update period set per = per where per = 'k0325'", {}});
     for (const std::string& key : keys)
       q.Execute({"insert into counts0325 (ID, IND_COU, PR_NACH) values ('2', ?, '1')", {Value(key)}});
+    holding.set_value();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     t.Commit();
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // This workstation registers only once the other holds the turn, however late its thread started.
+  holding.get_future().wait();
   EXPECT_EQ(Run("key Enter\nkey Enter\nget focKart\n"), "focKart=11\n");
   workstation.join();
   EXPECT_EQ(Sql("select count(*), count(distinct IND_COU), max(PR_NACH) from counts0325 where ID = '2'"),

@@ -13,6 +13,7 @@
 #include "fake_mail_server.h"
 #include "platform/text/text.h"
 #include "support/fake_http_server.h"
+#include "support/owned_port.h"
 #include "worker/application_data.h"
 #include "worker/jobs/job_list.h"
 
@@ -107,7 +108,8 @@ TEST_F(ApplicationData, ARefusedLoginOrNoServerIsToldAndLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(f.Folder() / "deb.txt"));
   EXPECT_EQ(f.P().g.mes.Get().find("wrong"), std::string::npos);
 
-  f.Setting("mail.port", std::to_string(tv::test::RefusedPort()));
+  const tv::test::ReservedPort closed;  // nothing listens on it
+  f.Setting("mail.port", std::to_string(closed.Port()));
   EXPECT_EQ(Run().rfind("1Приложение не обновлено: Нет соединения с почтовым сервером", 0), 0u) << f.P().g.mes.Get();
   EXPECT_FALSE(std::filesystem::exists(f.Folder() / "deb.txt"));
 }

@@ -42,15 +42,26 @@ def authenticate(server, session, envelope, mechanism, auth_data):
     return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
 
-probe = socket.socket()
-probe.bind(("127.0.0.1", 0))
-port = probe.getsockname()[1]
-probe.close()
+class OnOwnSocket(Controller):
+    """Serves on a socket already listening, so that the port is this server's from the moment it is known."""
+
+    def __init__(self, listener, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self.listener = listener
+
+    def _create_server(self):
+        return self.loop.create_server(self._factory_invoker, sock=self.listener, ssl=self.ssl_context)
+
+
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen()
+port = listener.getsockname()[1]
 
 context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
 context.load_cert_chain(cert, key)
-controller = Controller(Keeper(), hostname="127.0.0.1", port=port, ssl_context=context,
-                        authenticator=authenticate, auth_require_tls=False)
+controller = OnOwnSocket(listener, Keeper(), hostname="127.0.0.1", port=port, ssl_context=context,
+                         authenticator=authenticate, auth_require_tls=False)
 controller.start()
 print(port, flush=True)
 sys.stdin.read()

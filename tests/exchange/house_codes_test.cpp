@@ -8,6 +8,7 @@
 
 #include "exchange_fixture.h"
 #include "support/fake_http_server.h"
+#include "support/owned_port.h"
 #include "worker/house_codes.h"
 #include "worker/jobs/job_list.h"
 
@@ -177,7 +178,8 @@ TEST_F(HouseCodes, UnusableAnswersAreListedAndAServiceThatIsDownStopsTheWalk) {
   EXPECT_NE(memo.find("Лицевой счет 102"), std::string::npos) << memo;
 
   ExchangeFixture down;
-  down.Setting("address.service", "http://127.0.0.1:" + std::to_string(tv::test::RefusedPort()));
+  const tv::test::ReservedPort closed;  // nothing listens on it
+  down.Setting("address.service", "http://127.0.0.1:" + std::to_string(closed.Port()));
   down.Q().Execute({"insert into " + down.Table("kart") + " (ID, KOD, NPI, ULI, DOM) values ('1', '1', 'А', 'Б', '1')", {}});
   jobs::AddressRegisterRequest(down.P());
   down.Settle();

@@ -102,7 +102,8 @@ TEST(ThreadSetTest, ThreadsThatEndOnTheirOwnAreReleasedAndErrorsReported) {
   });
   threads.Start("loader", [](std::stop_token) { throw std::runtime_error("no table"); });
   threads.Start("once", [](std::stop_token) {});
-  for (int i = 0; i < 500 && threads.Running() > 0; ++i) std::this_thread::sleep_for(2ms);
+  for (auto until = std::chrono::steady_clock::now() + 60s; threads.Running() > 0 && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(2ms);
   EXPECT_EQ(threads.Running(), 0);
   threads.StopAll();
   std::lock_guard lock(m);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -75,9 +76,11 @@ TEST(InterruptedClosing, KilledAtEveryStepIsClearedAndTheMonthClosesAfterwards) 
                            folder.Path());
     ASSERT_EQ(child.Wait(std::chrono::seconds(60)), 128 + SIGKILL) << child.Out() << child.Err();
 
-    // The server lets go of the killed attachment's lock once it has seen the connection gone.
+    // The server lets go of the killed attachment's lock once it has seen the connection gone, which a
+    // loaded machine may take seconds to do.
     std::optional<std::string> told;
-    for (int attempt = 0; attempt < 100 && !told; ++attempt) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !told && std::chrono::steady_clock::now() < until;) {
       told = ClearInterruptedClosing(p.db);
       if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -6,6 +6,7 @@
 
 #include "platform/net/http_client.h"
 #include "support/fake_http_server.h"
+#include "support/owned_port.h"
 
 namespace tv::net {
 namespace {
@@ -83,7 +84,8 @@ TEST(HttpClient, AServerThatNeverAnswersTimesOutInBoundedTime) {
 }
 
 TEST(HttpClient, ARefusedConnectionIsReported) {
-  std::string url = "http://127.0.0.1:" + std::to_string(test::RefusedPort()) + "/sys/send.php?psw=secret";
+  const test::ReservedPort closed;  // nothing listens on it
+  std::string url = "http://127.0.0.1:" + std::to_string(closed.Port()) + "/sys/send.php?psw=secret";
   ExpectFailure([&] { HttpClient().Get(url); }, HttpError::Kind::Connection, "Нет соединения");
 }
 

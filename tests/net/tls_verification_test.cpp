@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +13,7 @@
 
 #include "platform/net/http_client.h"
 #include "support/fake_http_server.h"
+#include "support/owned_port.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -24,17 +22,6 @@ namespace tv::net {
 namespace {
 
 constexpr const char* kOpenssl = "/usr/bin/openssl";
-
-bool Accepts(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-  close(fd);
-  return ok;
-}
 
 // An HTTPS server with a certificate of its own making, which no authority has signed: what a
 // man in the middle would show.
@@ -47,8 +34,7 @@ class SelfSignedServer {
                        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" + key + "' -out '" + cert +
                        "' >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) return;
-    port_ = test::RefusedPort();
-    std::string accept = "127.0.0.1:" + std::to_string(port_);
+    std::string accept = "127.0.0.1:" + std::to_string(port_.Port());
     const char* argv[] = {kOpenssl, "s_server", "-accept", accept.c_str(), "-cert", cert.c_str(), "-key", key.c_str(), "-www", "-quiet", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -57,7 +43,12 @@ class SelfSignedServer {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (posix_spawn(&pid_, kOpenssl, &actions, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
-    for (int i = 0; pid_ > 0 && i < 100 && !Accepts(port_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The listener must be openssl's own, not another test's server that happened on the port.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         pid_ > 0 && !test::ListensOn(pid_, port_.Port()) && std::chrono::steady_clock::now() < until;) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;  // it ended: the test skips
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
   }
   ~SelfSignedServer() {
     if (pid_ > 0) {
@@ -65,13 +56,13 @@ class SelfSignedServer {
       waitpid(pid_, nullptr, 0);
     }
   }
-  bool Running() const { return pid_ > 0 && Accepts(port_); }
-  int Port() const { return port_; }
+  bool Running() const { return pid_ > 0 && test::ListensOn(pid_, port_.Port()); }
+  int Port() const { return port_.Port(); }
 
  private:
   test::TempDir dir_;
   pid_t pid_ = -1;
-  int port_ = 0;
+  test::ReservedPort port_;  // openssl listens on it beside the reservation (SO_REUSEADDR)
 };
 
 TEST(HttpClient, ASiteWhoseCertificateNoAuthoritySignedIsRefused) {

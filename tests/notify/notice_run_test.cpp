@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "notice_fixture.h"
@@ -232,7 +233,8 @@ TEST_F(NoticeRun, TheOpenTasksCounterStartsTheRunOnlyWithAGatewayLogin) {
   EXPECT_EQ(f.P().threads.Running(), 0);
   EXPECT_EQ(f.BalanceQueries(), 0);
   count("login");
-  for (int i = 0; i < 500 && f.BalanceQueries() == 0; ++i) std::this_thread::sleep_for(chr::milliseconds(10));
+  for (auto until = chr::steady_clock::now() + chr::seconds(60); f.BalanceQueries() == 0 && chr::steady_clock::now() < until;)
+    std::this_thread::sleep_for(chr::milliseconds(10));
   EXPECT_EQ(f.BalanceQueries(), 1);
   EXPECT_EQ(f.P().threads.Running(), 1);
   f.P().threads.StopAll();  // as closing the program does: the waiting run ends at once

@@ -30,7 +30,9 @@ TEST(DetachedProcess, AProgramThatRunsGetsItsArguments) {
                               std::filesystem::perms::owner_all);
   EXPECT_EQ(StartDetachedFailure(program, {"папка с пробелом", note.string()}), "");
   // Detached: its note comes a moment after the start returned.
-  for (int i = 0; i < 500 && !std::filesystem::exists(note); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !std::filesystem::exists(note) && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::ifstream in(note);
   std::string line;
   std::getline(in, line);

@@ -196,10 +196,4 @@ void FakeHttpServer::Serve(int fd) {
   finish();
 }
 
-int RefusedPort() {
-  int port = 0;
-  close(Listen(&port));  // the port was free a moment ago and nothing listens on it now
-  return port;
-}
-
 }  // namespace tv::test

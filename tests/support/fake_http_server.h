@@ -71,7 +71,4 @@ class FakeHttpServer {
   std::thread acceptor_;
 };
 
-// A port on 127.0.0.1 where nothing listens: connections to it are refused.
-int RefusedPort();
-
 }  // namespace tv::test

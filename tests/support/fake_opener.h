@@ -18,8 +18,9 @@ class FakeOpener {
   FakeOpener& operator=(const FakeOpener&) = delete;
 
   // The arguments of every call so far, one per line, waiting up to `limit` until there are at least
-  // `count`: the opener runs detached, so its note comes a moment after the call returned.
-  std::vector<std::string> Opened(size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  // `count`: the opener runs detached, so its note comes a moment after the call returned (seconds on a
+  // loaded machine).
+  std::vector<std::string> Opened(size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
   // Leaves PATH without any xdg-open until the object goes.
   void Remove();
 

@@ -18,8 +18,8 @@ class FakePreview {
 
   std::filesystem::path Program() const { return dir_.Path() / "pr"; }
   // The program folders of the starts so far, waiting up to `limit` until there are at least `count`:
-  // the preview runs detached, so its note comes a moment after the start.
-  std::vector<std::string> Shown(size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(5)) const;
+  // the preview runs detached, so its note comes a moment after the start (seconds on a loaded machine).
+  std::vector<std::string> Shown(size_t count = 1, std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
 
  private:
   TempDir dir_;

@@ -1,9 +1,6 @@
 #include "support/firebird_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,33 +18,6 @@ constexpr const char* kFirebirdRoot = "/usr/lib/x86_64-linux-gnu/firebird/3.0";
 constexpr const char* kServerBinary = "/usr/sbin/firebird";
 constexpr const char* kSecurityDb = "/var/lib/firebird/3.0/system/security3.fdb";
 
-int FreePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  socklen_t len = sizeof a;
-  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
-    close(s);
-    throw std::runtime_error("no free port");
-  }
-  close(s);
-  return ntohs(a.sin_port);
-}
-
-bool Accepts(int port) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  close(s);
-  return ok;
-}
-
 void Run(const std::string& command) {
   if (std::system(command.c_str()) != 0) throw std::runtime_error("failed: " + command);
 }
@@ -60,14 +30,7 @@ FirebirdServer::FirebirdServer(std::string sysdba_password) : password_(std::mov
   for (const char* entry : {"plugins", "intl", "lib", "firebird.msg", "plugins.conf", "UDF"})
     fs::create_symlink(root / entry, dir_.Path() / entry);
   fs::copy_file(kSecurityDb, dir_.Path() / "security3.fdb");
-  port_ = FreePort();
-  {
-    std::ofstream conf(dir_.Path() / "firebird.conf");
-    conf << "RemoteServicePort = " << port_ << "\n"
-         << "RemoteBindAddress = 127.0.0.1\n"
-         << "SecurityDatabase = " << (dir_.Path() / "security3.fdb").string() << "\n"
-         << "ServerMode = Super\n";
-  }
+  TakeNewPort();
   // The SYSDBA password is set through embedded access to the server's own security database.
   {
     std::ofstream sql(dir_.Path() / "password.sql");
@@ -88,8 +51,20 @@ std::string FirebirdServer::DatabaseString(const std::string& file_name) const {
   return "127.0.0.1/" + std::to_string(port_) + ":" + dir_.File(file_name);
 }
 
-void FirebirdServer::Start() {
-  if (pid_) return;
+// The port is reserved for the server's whole life, so a restart after Kill finds it free; the server binds
+// it with SO_REUSEADDR beside the reservation.
+void FirebirdServer::TakeNewPort() {
+  reserved_.reset();
+  reserved_.emplace();
+  port_ = reserved_->Port();
+  std::ofstream conf(dir_.Path() / "firebird.conf");
+  conf << "RemoteServicePort = " << port_ << "\n"
+       << "RemoteBindAddress = 127.0.0.1\n"
+       << "SecurityDatabase = " << (dir_.Path() / "security3.fdb").string() << "\n"
+       << "ServerMode = Super\n";
+}
+
+bool FirebirdServer::Launch(std::string* why) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -100,17 +75,38 @@ void FirebirdServer::Start() {
     _exit(127);
   }
   pid_ = pid;
-  for (int i = 0; i < 200; ++i) {
-    if (Accepts(port_)) return;
+  // A connection that merely succeeds could reach someone else's listener on the port: the listening
+  // socket must be one of this server's own. A loaded machine may take seconds to get there.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until) {
+    if (ListensOn(pid_, port_)) {
+      listened_ = true;
+      return true;
+    }
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = 0;
-      throw std::runtime_error("the Firebird server ended at start");
+      *why = "the Firebird server ended at start";
+      return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
   Kill();
-  throw std::runtime_error("the Firebird server did not listen on port " + std::to_string(port_));
+  *why = "the Firebird server did not listen on port " + std::to_string(port_);
+  return false;
+}
+
+void FirebirdServer::Start() {
+  if (pid_) return;
+  // Until the server first listened, a port it could not take is traded for another; afterwards clients
+  // know the port, so a restart keeps it.
+  std::string why;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (Launch(&why)) return;
+    if (listened_) break;
+    TakeNewPort();
+  }
+  throw std::runtime_error(why);
 }
 
 void FirebirdServer::Kill() {

@@ -1,10 +1,13 @@
 #pragma once
-// A Firebird server of the test's own on 127.0.0.1: a free port, its own configuration and security
-// database in a temporary folder, and a SYSDBA password chosen by the test. Stopped on destruction.
+// A Firebird server of the test's own on 127.0.0.1: a port reserved for it as long as it lives, its own
+// configuration and security database in a temporary folder, and a SYSDBA password chosen by the test.
+// Clients reach it only once its own process listens on that port. Stopped on destruction.
 
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
+#include "support/owned_port.h"
 #include "support/temp_dir.h"
 
 namespace tv::test {
@@ -26,10 +29,16 @@ class FirebirdServer {
   void Kill();   // ends the server at once, as a crash or a pulled cable would
 
  private:
+  void TakeNewPort();
+  // Starts the process; true once it listens on the port, false when it ended or never listened.
+  bool Launch(std::string* why);
+
   TempDir dir_;
   std::string password_;
+  std::optional<ReservedPort> reserved_;
   int port_ = 0;
   pid_t pid_ = 0;
+  bool listened_ = false;
 };
 
 }  // namespace tv::test

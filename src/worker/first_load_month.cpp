@@ -51,13 +51,6 @@ FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_mo
 
   sql::Query& q = db.PassTable;
   if (StructureDamaged(db)) throw std::runtime_error(kStructureDamaged);
-  // Tables of a month no period row lists are what an earlier run cut off before its period row left.
-  for (const MonthTableStatement& s : MonthTableStatements(clock, DogWidth::FirstLoad)) {
-    sql::Query& runner = s.message_database ? db.smstab : q;
-    const ResultSet made = runner.Select(
-        {"select count(*) from rdb$relations where rdb$relation_name=?", {text::ToUpper(clock.Table(s.table))}});
-    if (made.rows.at(0).at(0).AsNumber().value_or(0) > 0) runner.Execute({"DROP TABLE " + clock.Table(s.table), {}});
-  }
   TakeStructureCopies(db);
   if (after_copy) after_copy();
   std::vector<std::pair<sql::Query*, std::string>> undo;  // DROP statements, newest first

@@ -25,8 +25,8 @@ struct FirstLoadMonth {
   bool created = false;
 };
 
-// The open month after the clock's month was made when due: the tables an earlier run cut off left
-// are dropped, and both databases copied beside them (see TakeStructureCopies), before it is made.
+// The open month after the clock's month was made when due: both databases are copied beside them
+// (see TakeStructureCopies) before it is made.
 // Throws what the database throws, after dropping what this call made.
 // after_copy: where a test breaks the run, once the copies are taken and before the first table is made.
 FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today,

@@ -43,8 +43,8 @@ constexpr const char* kMessageDb = "TV_TEST_STRUCTURE_MESSAGE_DB";
 constexpr const char* kLogin = "TV_TEST_STRUCTURE_USER";
 constexpr const char* kPassword = "TV_TEST_STRUCTURE_PASSWORD";
 
-// The first load runs on the first of June 2027, after the fixture's open month of April: it makes June.
-constexpr std::chrono::year_month_day kFirstLoadDay{std::chrono::year{2027}, std::chrono::June, std::chrono::day{1}};
+// The first load runs on the first of May 2027, after the fixture's open month of April: it makes May.
+constexpr std::chrono::year_month_day kFirstLoadDay{std::chrono::year{2027}, std::chrono::May, std::chrono::day{1}};
 
 const data::PeriodCode& April() {
   static const data::PeriodCode month = data::PeriodCode::Require("k0427");

@@ -105,6 +105,8 @@ void BackupDatabase(const std::string& database, const Credentials& credentials,
   std::string request(1, static_cast<char>(isc_action_svc_backup));
   SpbText(request, isc_spb_dbname, DatabaseString::Parse(database).path);
   SpbText(request, isc_spb_bkp_file, backup_path);
+  // The copy reads every row once; sweeping old versions on the way would make it write as well.
+  SpbNumber(request, isc_spb_options, isc_spb_bkp_no_garbage_collect);
   request += static_cast<char>(isc_spb_verbose);  // the service's lines are what the wait reads
   RunService(database, credentials, request, "Копия базы " + database + " не сделана");
 }
@@ -120,10 +122,13 @@ void RestoreDatabase(const std::string& database, const Credentials& credentials
 
 int StrayRelationRows(Connection& connection) {
   Query q("StrayRelationRows", connection);
+  // Only ids from the next one to be given up: a table dropped while another attachment still knows it
+  // keeps its lower id's pages for a while, and those are given back without help.
   const ResultSet rs = q.Select(
-      {"select (select count(*) from rdb$pages p where not exists (select 1 from rdb$relations r "
-       "where r.rdb$relation_id = p.rdb$relation_id)) + (select count(*) from rdb$formats f where not exists "
-       "(select 1 from rdb$relations r where r.rdb$relation_id = f.rdb$relation_id)) from rdb$database",
+      {"select (select count(*) from rdb$pages p where p.rdb$relation_id >= d.rdb$relation_id and not exists "
+       "(select 1 from rdb$relations r where r.rdb$relation_id = p.rdb$relation_id)) + (select count(*) from "
+       "rdb$formats f where f.rdb$relation_id >= d.rdb$relation_id and not exists (select 1 from rdb$relations r "
+       "where r.rdb$relation_id = f.rdb$relation_id)) from rdb$database d",
        {}});
   return static_cast<int>(rs.rows.at(0).at(0).AsNumber().value_or(0));
 }

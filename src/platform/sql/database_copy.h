@@ -22,8 +22,9 @@ void BackupDatabase(const std::string& database, const Credentials& credentials,
 // otherwise (DbError). A failure part way leaves backup_path as it was, to try again.
 void RestoreDatabase(const std::string& database, const Credentials& credentials, const std::string& backup_path);
 
-// Relation ids that the engine's page and format lists hold with no table of that id: what a crash
-// within the commit of a CREATE TABLE leaves, and what breaks the next table given that id.
+// Rows of the engine's page and format lists for relation ids that no table has and that the engine
+// would give to the next table made: what a crash within the commit of a CREATE TABLE leaves (its id is
+// given again, since the counter went back with the transaction), and what breaks that next table.
 int StrayRelationRows(Connection& connection);
 
 }  // namespace tv::sql

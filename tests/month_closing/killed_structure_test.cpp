@@ -34,50 +34,52 @@ namespace tv::worker {
 namespace {
 
 using billing::test::BillingFixture;
-using Clock = std::chrono::steady_clock;
+using StructureClock = std::chrono::steady_clock;
 
-constexpr const char* kJob = "TV_TEST_STRUCTURE_JOB";  // "closing" or "first_load"
-constexpr const char* kKillAfter = "TV_TEST_STRUCTURE_KILL_US";  // below 0: run to the end and tell the time
-constexpr const char* kMainDb = "TV_TEST_STRUCTURE_MAIN_DB";
-constexpr const char* kMessageDb = "TV_TEST_STRUCTURE_MESSAGE_DB";
-constexpr const char* kLogin = "TV_TEST_STRUCTURE_USER";
-constexpr const char* kPassword = "TV_TEST_STRUCTURE_PASSWORD";
+constexpr const char* kStructureJob = "TV_TEST_STRUCTURE_JOB";  // "closing" or "first_load"
+constexpr const char* kStructureKillAfter = "TV_TEST_STRUCTURE_KILL_US";  // below 0: run to the end and tell the time
+constexpr const char* kStructureMainDb = "TV_TEST_STRUCTURE_MAIN_DB";
+constexpr const char* kStructureMessageDb = "TV_TEST_STRUCTURE_MESSAGE_DB";
+constexpr const char* kStructureLogin = "TV_TEST_STRUCTURE_USER";
+constexpr const char* kStructurePassword = "TV_TEST_STRUCTURE_PASSWORD";
 
 // The first load runs on the first of May 2027, after the fixture's open month of April: it makes May.
-constexpr std::chrono::year_month_day kFirstLoadDay{std::chrono::year{2027}, std::chrono::May, std::chrono::day{1}};
+constexpr std::chrono::year_month_day kStructureFirstLoadDay{std::chrono::year{2027}, std::chrono::May,
+                                                             std::chrono::day{1}};
 
-const data::PeriodCode& April() {
+const data::PeriodCode& StructureApril() {
   static const data::PeriodCode month = data::PeriodCode::Require("k0427");
   return month;
 }
 
 // The child's part.
 TEST(KilledStructureChild, RunsUntilKilled) {
-  const char* job = std::getenv(kJob);
+  const char* job = std::getenv(kStructureJob);
   if (!job) GTEST_SKIP() << "started by the killed-structure tests only";
-  const long kill_after = std::atol(std::getenv(kKillAfter));
+  const long kill_after = std::atol(std::getenv(kStructureKillAfter));
   test::TempDir folder;
   program::Program p(folder.Path(), nullptr);
-  p.db.Configure(std::getenv(kMainDb), std::getenv(kMessageDb), {std::getenv(kLogin), std::getenv(kPassword)});
-  Clock::time_point started;
+  p.db.Configure(std::getenv(kStructureMainDb), std::getenv(kStructureMessageDb),
+                 {std::getenv(kStructureLogin), std::getenv(kStructurePassword)});
+  StructureClock::time_point started;
   const auto arm = [&] {
-    started = Clock::now();
+    started = StructureClock::now();
     if (kill_after < 0) return;
     std::thread([kill_after] {
       std::this_thread::sleep_for(std::chrono::microseconds(kill_after));
       std::raise(SIGKILL);
     }).detach();
   };
-  Clock::time_point made;
+  StructureClock::time_point made;
   if (std::string_view(job) == "closing") {
     data::Tables month;
-    CloseMonth(p.db, April(), month, [&](std::string_view step) {
+    CloseMonth(p.db, StructureApril(), month, [&](std::string_view step) {
       if (step == "copy") arm();
-      if (step == "tables") made = Clock::now();
+      if (step == "tables") made = StructureClock::now();
     });
   } else {
-    PrepareFirstLoadMonth(p.db, kFirstLoadDay, arm);
-    made = Clock::now();
+    PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay, arm);
+    made = StructureClock::now();
   }
   // The measuring run tells how long the structure changes took.
   std::cout << "structure_us=" << std::chrono::duration_cast<std::chrono::microseconds>(made - started).count()
@@ -86,7 +88,7 @@ TEST(KilledStructureChild, RunsUntilKilled) {
 
 // Pages the killed transactions had taken may be left over (page warnings, which a sweep gives back);
 // any other line of the full validation is damage.
-void ExpectValid(const std::string& database, const std::string& user, const std::string& password,
+void ExpectValidationClean(const std::string& database, const std::string& user, const std::string& password,
                  const std::filesystem::path& folder) {
   std::vector<std::string> args{"-v", "-full", "-user", user};
   if (!password.empty()) args.insert(args.end(), {"-password", password});
@@ -100,7 +102,7 @@ void ExpectValid(const std::string& database, const std::string& user, const std
       ADD_FAILURE() << database << ": " << line;
 }
 
-bool ClosingLockFree(data::Connections& db) {
+bool StructureClosingLockFree(data::Connections& db) {
   sql::Connection c("ClosingLockProbe");
   c.ConfigureLike(db.DataConnection);
   sql::Query q("ClosingLockProbe", c);
@@ -115,7 +117,7 @@ bool ClosingLockFree(data::Connections& db) {
 }
 
 // Where a run's databases live: a folder for the embedded engine, or a server.
-struct Place {
+struct StructurePlace {
   std::filesystem::path dir;
   std::function<std::string(const std::string& file)> database;
   std::string user, password;
@@ -144,7 +146,7 @@ class KilledStructure : public ::testing::Test {
   }
 
   // A fresh pair of databases for one run; their database strings.
-  std::pair<std::string, std::string> FreshPair(const Place& at, const std::string& job, int run) {
+  std::pair<std::string, std::string> FreshPair(const StructurePlace& at, const std::string& job, int run) {
     const std::string suffix = "-" + job + "-" + std::to_string(run) + ".FDB";
     const std::string main = "DATA" + suffix, message = "MES" + suffix;
     std::filesystem::copy_file(made_->P().Folder() / dbsetup::kMainDatabaseFile, at.dir / main);
@@ -153,15 +155,15 @@ class KilledStructure : public ::testing::Test {
   }
 
   // Runs the job in a child; its exit status.
-  int RunChild(const Place& at, const std::pair<std::string, std::string>& pair, const std::string& job, long kill_after,
-               std::string* out = nullptr) {
+  int RunChild(const StructurePlace& at, const std::pair<std::string, std::string>& pair, const std::string& job,
+               long kill_after, std::string* out = nullptr) {
     app::test::Child child("/proc/self/exe", {"--gtest_filter=KilledStructureChild.*"},
-                           {{kJob, job},
-                            {kKillAfter, std::to_string(kill_after)},
-                            {kMainDb, pair.first},
-                            {kMessageDb, pair.second},
-                            {kLogin, at.user},
-                            {kPassword, at.password}},
+                           {{kStructureJob, job},
+                            {kStructureKillAfter, std::to_string(kill_after)},
+                            {kStructureMainDb, pair.first},
+                            {kStructureMessageDb, pair.second},
+                            {kStructureLogin, at.user},
+                            {kStructurePassword, at.password}},
                            folder_.Path());
     const std::optional<int> status = child.Wait(std::chrono::seconds(60));
     if (out) *out = child.Out();
@@ -169,7 +171,7 @@ class KilledStructure : public ::testing::Test {
   }
 
   // How long the job's structure changes take on a fresh pair, in microseconds.
-  long Measure(const Place& at, const std::string& job) {
+  long Measure(const StructurePlace& at, const std::string& job) {
     std::string out;
     EXPECT_EQ(RunChild(at, FreshPair(at, job, 0), job, -1, &out), 0) << out;
     const size_t at_figure = out.find("structure_us=");
@@ -179,7 +181,7 @@ class KilledStructure : public ::testing::Test {
 
   // Kills the job at `instants` instants spread evenly over its structure changes (and a little past
   // them), and after each kill checks what the next start finds.
-  void KillAtInstants(const Place& at, const std::string& job, int instants) {
+  void KillAtInstants(const StructurePlace& at, const std::string& job, int instants) {
     const long span = Measure(at, job) * 6 / 5;
     std::cout << job << ": structure changes of about " << span * 5 / 6 << " us, " << instants << " kills\n";
     int killed = 0, rebuilt = 0;
@@ -198,15 +200,16 @@ class KilledStructure : public ::testing::Test {
   }
 
   // Whether the next start found a damaged database and rebuilt it.
-  bool CheckAfterKill(const Place& at, const std::pair<std::string, std::string>& pair, const std::string& job) {
+  bool CheckAfterKill(const StructurePlace& at, const std::pair<std::string, std::string>& pair,
+                      const std::string& job) {
     program::Program p(folder_.Path(), nullptr);
     p.db.Configure(pair.first, pair.second, {at.user, at.password});
     // The next start: a server lets go of the killed attachment's lock once it has seen it gone.
-    for (int attempt = 0; attempt < 200 && !ClosingLockFree(p.db); ++attempt)
+    for (int attempt = 0; attempt < 200 && !StructureClosingLockFree(p.db); ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::optional<std::string> told = ClearInterruptedClosing(p.db);
     EXPECT_FALSE(StructureDamaged(p.db));
-    if (job == "first_load") PrepareFirstLoadMonth(p.db, kFirstLoadDay);
+    if (job == "first_load") PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay);
 
     sql::Query& q = p.db.PassTable;
     const auto open = [&q] {
@@ -232,8 +235,8 @@ class KilledStructure : public ::testing::Test {
     EXPECT_TRUE(closed.opened == before.Next()) << closed.opened.Text();
     usable(open());
     p.db.CloseAll();
-    ExpectValid(pair.first, at.user.empty() ? sql::kEmbeddedUser : at.user, at.password, folder_.Path());
-    ExpectValid(pair.second, at.user.empty() ? sql::kEmbeddedUser : at.user, at.password, folder_.Path());
+    ExpectValidationClean(pair.first, at.user.empty() ? sql::kEmbeddedUser : at.user, at.password, folder_.Path());
+    ExpectValidationClean(pair.second, at.user.empty() ? sql::kEmbeddedUser : at.user, at.password, folder_.Path());
     return told && told->find("пересобрала") != std::string::npos;
   }
 
@@ -245,15 +248,17 @@ BillingFixture* KilledStructure::made_ = nullptr;
 
 TEST_F(KilledStructure, ClosingAndFirstLoadKilledWithTheEmbeddedEngineLeaveDatabasesThatWork) {
   test::TempDir dir;
-  const Place at{dir.Path(), [&dir](const std::string& file) { return (dir.Path() / file).string(); }, "", ""};
+  const StructurePlace at{dir.Path(), [&dir](const std::string& file) { return (dir.Path() / file).string(); }, "",
+                          ""};
   KillAtInstants(at, "closing", 10);
   KillAtInstants(at, "first_load", 6);
 }
 
 TEST_F(KilledStructure, ClosingAndFirstLoadKilledBehindAServerLeaveDatabasesThatWork) {
   test::FirebirdServer server("structure-kill");
-  const Place at{server.Dir().Path(), [&server](const std::string& file) { return server.DatabaseString(file); },
-                 "SYSDBA", server.Password()};
+  const StructurePlace at{server.Dir().Path(),
+                          [&server](const std::string& file) { return server.DatabaseString(file); }, "SYSDBA",
+                          server.Password()};
   KillAtInstants(at, "closing", 8);
   KillAtInstants(at, "first_load", 5);
 }

@@ -1,11 +1,13 @@
 #include "worker/first_load_month.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/message_board.h"
 #include "platform/text/text.h"
 #include "worker/month_tables.h"
+#include "worker/structure_copies.h"
 
 namespace tv::worker {
 namespace {
@@ -40,13 +42,17 @@ std::optional<data::PeriodCode> ListedOpenMonth(data::Connections& db) {
   return data::PeriodCode::Require(std::string(text::Trim(last.rows[0][0].AsText())));
 }
 
-FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today) {
+FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today,
+                                     const std::function<void()>& after_copy) {
   const data::PeriodCode clock =
       data::PeriodCode::FromMonth(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())));
   const std::optional<data::PeriodCode> listed = ListedOpenMonth(db);
   if (listed && !MonthAfter(clock, *listed)) return {*listed, false};
 
   sql::Query& q = db.PassTable;
+  if (StructureDamaged(db)) throw std::runtime_error(kStructureDamaged);
+  TakeStructureCopies(db);
+  if (after_copy) after_copy();
   std::vector<std::pair<sql::Query*, std::string>> undo;  // DROP statements, newest first
   try {
     for (const MonthTableStatement& s : MonthTableStatements(clock, DogWidth::FirstLoad)) {

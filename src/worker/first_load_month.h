@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "data/connections.h"
@@ -24,9 +25,12 @@ struct FirstLoadMonth {
   bool created = false;
 };
 
-// The open month after the clock's month was made when due. Throws what the database throws, after
-// dropping what this call made.
-FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today);
+// The open month after the clock's month was made when due: both databases are copied beside them
+// (see TakeStructureCopies) before it is made.
+// Throws what the database throws, after dropping what this call made.
+// after_copy: where a test breaks the run, once the copies are taken and before the first table is made.
+FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today,
+                                     const std::function<void()>& after_copy = {});
 
 // The open month as the database lists it (the last period row); nothing when none is listed.
 std::optional<data::PeriodCode> ListedOpenMonth(data::Connections& db);

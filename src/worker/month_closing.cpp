@@ -27,6 +27,7 @@
 #include "worker/month_tables.h"
 #include "worker/pass_beside.h"
 #include "worker/side_by_side_load.h"
+#include "worker/structure_copies.h"
 
 namespace tv::worker {
 
@@ -477,11 +478,22 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
 }  // namespace
 
 std::optional<std::string> ClearInterruptedClosing(data::Connections& db) {
-  ClosingLock lock(db);
-  if (lock.Take() != ClosingLock::Holder::None) return std::nullopt;
-  data::Tables periods;
-  const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
-  std::string told = ClearLeftovers(db, open);
+  std::string told;
+  bool damaged = false;
+  {
+    // The engine's lists are read with the lock held: a closing under way on another workstation has
+    // rows there that its uncommitted tables own.
+    ClosingLock lock(db);
+    if (lock.Take() != ClosingLock::Holder::None) return std::nullopt;
+    data::Tables periods;
+    const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
+    told = ClearLeftovers(db, open);
+    damaged = StructureDamaged(db);
+  }
+  // Leftovers of a closing mean its copy of the databases was complete before it changed anything.
+  if (damaged)
+    if (const std::optional<std::string> repaired = RepairStructureDamage(db, !told.empty()))
+      told += (told.empty() ? "" : ". ") + *repaired;
   if (told.empty()) return std::nullopt;
   return told;
 }
@@ -513,6 +525,12 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
                              closed.Text() + ". Войдите в программу заново");
   // Nobody else holds the lock: the guard or the new month's tables are what an interrupted closing left.
   const std::string cleared = ClearLeftovers(db, closed);
+  // What a crash within a structure change left would break one of the tables made below.
+  if (StructureDamaged(db)) throw std::runtime_error(kStructureDamaged);
+  // The copy to put back should this run be cut off within a structure change and the database not
+  // rebuild; taken after the leftovers went, so it holds none.
+  TakeStructureCopies(db);
+  step("copy");
 
   std::vector<std::string> undo_main, undo_message;  // DROP statements of what this run made, in order
   try {

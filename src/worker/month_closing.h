@@ -43,7 +43,8 @@ struct ClosingFigures {
   std::string cleared;
 };
 
-// Where a test breaks the run: called with the name of each step once it is done ("guard" once the closed
+// Where a test breaks the run: called with the name of each step once it is done ("copy" once both
+// databases are copied beside them, "guard" once the closed
 // month refuses other writers, "tables" once the new month's tables are made, then the data steps
 // "history", "copies", "readings", "balances", "recompute", "chart").
 using StepHook = std::function<void(std::string_view step)>;
@@ -62,7 +63,8 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
 
 // A closing cut off before its commit (the program killed, the power gone) leaves the open month's write
 // guard and the next month's empty tables behind. A closing under way holds its lock on a live attachment;
-// when nobody holds it, whatever a closing left is dropped and the operator's note returned. Nothing when
+// when nobody holds it, whatever a closing left is dropped, a database that a crash within a structure
+// change damaged is rebuilt (see RepairStructureDamage), and the operator's note returned. Nothing when
 // there is nothing to clear or a closing is running.
 std::optional<std::string> ClearInterruptedClosing(data::Connections& db);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/sql/database_copy.h"
 #include "platform/sql/db_error.h"
 #include "platform/sql/embedded_page_cache.h"
 #include "platform/sql/firebird_handles.h"
@@ -73,6 +74,7 @@ void Connection::Configure(const std::string& database, Credentials credentials)
     Close();
   database_ = database;
   credentials_ = std::move(credentials);
+  RememberLogin(database_, credentials_);
 }
 
 void Connection::ConfigureLike(const Connection& other) {

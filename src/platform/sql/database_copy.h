@@ -1,0 +1,30 @@
+#pragma once
+// Copies of a whole database through the engine's service manager: a backup is a consistent snapshot
+// taken while others stay attached, a restore builds the database anew from one (which also leaves
+// behind whatever a crash had left stray in the engine's own tables). Through a server both run on the
+// server, and the backup file is a path as the server sees it.
+
+#include <string>
+
+#include "platform/sql/connection.h"
+
+namespace tv::sql {
+
+// The login a connection of this process was last configured with for `database`: the service manager
+// is reached with the same one. Kept by Connection::Configure.
+void RememberLogin(const std::string& database, const Credentials& credentials);
+Credentials LoginFor(const std::string& database);
+
+// The backup of `database` (a database string) written to backup_path. Throws DbError.
+void BackupDatabase(const std::string& database, const Credentials& credentials, const std::string& backup_path);
+
+// The database rebuilt from backup_path, replacing the file. Nobody may be attached; the engine refuses
+// otherwise (DbError). A failure part way leaves backup_path as it was, to try again.
+void RestoreDatabase(const std::string& database, const Credentials& credentials, const std::string& backup_path);
+
+// Rows of the engine's page and format lists for relation ids that no table has and that the engine
+// would give to the next table made: what a crash within the commit of a CREATE TABLE leaves (its id is
+// given again, since the counter went back with the transaction), and what breaks that next table.
+int StrayRelationRows(Connection& connection);
+
+}  // namespace tv::sql

@@ -1,0 +1,36 @@
+#pragma once
+// A month closing and the first load that makes a month change the structure of both databases (new
+// tables, their indexes, the closed month's guard). The engine killed within the commit of a CREATE
+// TABLE can leave stray rows behind in its own page and format lists, and the next table given the same
+// relation id is broken; only a rebuild of the database from a backup clears them. So each run first
+// takes a copy of both databases, kept beside them until the next run, and the next start checks the
+// engine's lists and rebuilds a damaged database, putting the copy back only when the rebuild fails.
+
+#include <optional>
+#include <string>
+
+#include "data/connections.h"
+
+namespace tv::worker {
+
+// Where the copy of a database (a database string) is kept: beside its file, as its server sees it.
+std::string StructureCopyPath(const std::string& database);
+
+// Both databases copied before a structure change. Throws (the change must not start) on failure.
+void TakeStructureCopies(data::Connections& db);
+
+// Whether either database holds what a crash within a structure change leaves.
+bool StructureDamaged(data::Connections& db);
+
+// Rebuilds each damaged database from a backup of itself; when that fails and copy_is_current (the copy
+// was taken by the run that was cut off), puts that copy back instead. Closes the program's attachments
+// first; a database others still use cannot be rebuilt and is told so. The operator's note, or nothing
+// when neither database was damaged.
+std::optional<std::string> RepairStructureDamage(data::Connections& db, bool copy_is_current);
+
+// The refusal of a structure change while a database is damaged: the run would break the next table.
+inline constexpr const char* kStructureDamaged =
+    "База данных повреждена прерванным закрытием месяца или загрузкой: закройте программу на всех рабочих "
+    "местах и войдите снова, программа восстановит базу при входе";
+
+}  // namespace tv::worker

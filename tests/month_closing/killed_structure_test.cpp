@@ -1,0 +1,267 @@
+// A month closing and the first load that makes a month, killed at instants spread over their structure
+// changes (the engine may be inside the commit of a CREATE TABLE or CREATE INDEX), with the embedded
+// engine and behind a Firebird server. After every kill the next start's cleanup runs, and then the open
+// month reads and takes a payment, the closing (and the first load) runs again to the end, the new
+// month's tables in both databases take rows, and the engine's full validation finds no error.
+//
+// The run to kill is a child process (this test program started again on the child's test alone), which
+// kills itself with SIGKILL the given number of microseconds after its copies are taken.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "billing_fixture.h"
+#include "child.h"
+#include "data/period_code.h"
+#include "platform/sql/database_copy.h"
+#include "platform/sql/db_error.h"
+#include "program/program.h"
+#include "setup/program_folder.h"
+#include "support/firebird_server.h"
+#include "support/temp_dir.h"
+#include "worker/first_load_month.h"
+#include "worker/month_closing.h"
+#include "worker/structure_copies.h"
+
+namespace tv::worker {
+namespace {
+
+using billing::test::BillingFixture;
+using StructureClock = std::chrono::steady_clock;
+
+constexpr const char* kStructureJob = "TV_TEST_STRUCTURE_JOB";  // "closing" or "first_load"
+constexpr const char* kStructureKillAfter = "TV_TEST_STRUCTURE_KILL_US";  // below 0: run to the end and tell the time
+constexpr const char* kStructureMainDb = "TV_TEST_STRUCTURE_MAIN_DB";
+constexpr const char* kStructureMessageDb = "TV_TEST_STRUCTURE_MESSAGE_DB";
+constexpr const char* kStructureLogin = "TV_TEST_STRUCTURE_USER";
+constexpr const char* kStructurePassword = "TV_TEST_STRUCTURE_PASSWORD";
+
+// The first load runs on the first of May 2027, after the fixture's open month of April: it makes May.
+constexpr std::chrono::year_month_day kStructureFirstLoadDay{std::chrono::year{2027}, std::chrono::May,
+                                                             std::chrono::day{1}};
+
+const data::PeriodCode& StructureApril() {
+  static const data::PeriodCode month = data::PeriodCode::Require("k0427");
+  return month;
+}
+
+// The child's part.
+TEST(KilledStructureChild, RunsUntilKilled) {
+  const char* job = std::getenv(kStructureJob);
+  if (!job) GTEST_SKIP() << "started by the killed-structure tests only";
+  const long kill_after = std::atol(std::getenv(kStructureKillAfter));
+  test::TempDir folder;
+  program::Program p(folder.Path(), nullptr);
+  p.db.Configure(std::getenv(kStructureMainDb), std::getenv(kStructureMessageDb),
+                 {std::getenv(kStructureLogin), std::getenv(kStructurePassword)});
+  StructureClock::time_point started;
+  const auto arm = [&] {
+    started = StructureClock::now();
+    if (kill_after < 0) return;
+    std::thread([kill_after] {
+      std::this_thread::sleep_for(std::chrono::microseconds(kill_after));
+      std::raise(SIGKILL);
+    }).detach();
+  };
+  StructureClock::time_point made;
+  if (std::string_view(job) == "closing") {
+    data::Tables month;
+    CloseMonth(p.db, StructureApril(), month, [&](std::string_view step) {
+      if (step == "copy") arm();
+      if (step == "tables") made = StructureClock::now();
+    });
+  } else {
+    PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay, arm);
+    made = StructureClock::now();
+  }
+  // The measuring run tells how long the structure changes took.
+  std::cout << "structure_us=" << std::chrono::duration_cast<std::chrono::microseconds>(made - started).count()
+            << std::endl;
+}
+
+// Pages the killed transactions had taken may be left over (page warnings, which a sweep gives back);
+// any other line of the full validation is damage.
+void ExpectValidationClean(const std::string& database, const std::string& user, const std::string& password,
+                 const std::filesystem::path& folder) {
+  std::vector<std::string> args{"-v", "-full", "-user", user};
+  if (!password.empty()) args.insert(args.end(), {"-password", password});
+  args.push_back(database);
+  std::string out, err;
+  const int status = app::test::RunToEnd("/usr/bin/gfix", args, {}, folder, &out, &err);
+  EXPECT_EQ(status, 0) << database << ": " << out << err;
+  std::istringstream report(out + err);
+  for (std::string line; std::getline(report, line);)
+    if (line != "Summary of validation errors" && line.find("Number of database page warnings") == std::string::npos)
+      ADD_FAILURE() << database << ": " << line;
+}
+
+bool StructureClosingLockFree(data::Connections& db) {
+  sql::Connection c("ClosingLockProbe");
+  c.ConfigureLike(db.DataConnection);
+  sql::Query q("ClosingLockProbe", c);
+  sql::Transaction t(c, sql::Transaction::Wait::No);
+  try {
+    q.Select({"select id from period where id = (select max(id) from period) with lock", {}});
+  } catch (const sql::DbError& e) {
+    if (e.Failure() != sql::DbFailure::Conflict) throw;
+    return false;
+  }
+  return true;
+}
+
+// Where a run's databases live: a folder for the embedded engine, or a server.
+struct StructurePlace {
+  std::filesystem::path dir;
+  std::function<std::string(const std::string& file)> database;
+  std::string user, password;
+};
+
+class KilledStructure : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    made_ = new BillingFixture("k0427");
+    made_->Put({.id = "961", .services = {{"2", "2"}}, .saldo_rows = {{"2", 0, 10}}, .payments = {{30, "о"}}});
+    made_->P().db.CloseAll();
+    // A killed process loses no write the system has taken, forced or not: the runs go without waiting
+    // for the disk, which keeps the many closings of the test short.
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile}) {
+      std::string out;
+      const std::string path = (made_->P().Folder() / file).string();
+      ASSERT_EQ(app::test::RunToEnd("/usr/bin/gfix", {"-write", "async", "-user", sql::kEmbeddedUser, path}, {},
+                                    made_->P().Folder(), &out, &out),
+                0)
+          << out;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete made_;
+    made_ = nullptr;
+  }
+
+  // A fresh pair of databases for one run; their database strings.
+  std::pair<std::string, std::string> FreshPair(const StructurePlace& at, const std::string& job, int run) {
+    const std::string suffix = "-" + job + "-" + std::to_string(run) + ".FDB";
+    const std::string main = "DATA" + suffix, message = "MES" + suffix;
+    std::filesystem::copy_file(made_->P().Folder() / dbsetup::kMainDatabaseFile, at.dir / main);
+    std::filesystem::copy_file(made_->P().Folder() / dbsetup::kMessageDatabaseFile, at.dir / message);
+    return {at.database(main), at.database(message)};
+  }
+
+  // Runs the job in a child; its exit status.
+  int RunChild(const StructurePlace& at, const std::pair<std::string, std::string>& pair, const std::string& job,
+               long kill_after, std::string* out = nullptr) {
+    app::test::Child child("/proc/self/exe", {"--gtest_filter=KilledStructureChild.*"},
+                           {{kStructureJob, job},
+                            {kStructureKillAfter, std::to_string(kill_after)},
+                            {kStructureMainDb, pair.first},
+                            {kStructureMessageDb, pair.second},
+                            {kStructureLogin, at.user},
+                            {kStructurePassword, at.password}},
+                           folder_.Path());
+    const std::optional<int> status = child.Wait(std::chrono::seconds(60));
+    if (out) *out = child.Out();
+    return status.value_or(-1);
+  }
+
+  // How long the job's structure changes take on a fresh pair, in microseconds.
+  long Measure(const StructurePlace& at, const std::string& job) {
+    std::string out;
+    EXPECT_EQ(RunChild(at, FreshPair(at, job, 0), job, -1, &out), 0) << out;
+    const size_t at_figure = out.find("structure_us=");
+    EXPECT_NE(at_figure, std::string::npos) << out;
+    return at_figure == std::string::npos ? 100000 : std::atol(out.c_str() + at_figure + 13);
+  }
+
+  // Kills the job at `instants` instants spread evenly over its structure changes (and a little past
+  // them), and after each kill checks what the next start finds.
+  void KillAtInstants(const StructurePlace& at, const std::string& job, int instants) {
+    const long span = Measure(at, job) * 6 / 5;
+    std::cout << job << ": structure changes of about " << span * 5 / 6 << " us, " << instants << " kills\n";
+    int killed = 0, rebuilt = 0;
+    for (int run = 1; run <= instants; ++run) {
+      const long kill_after = span * (run - 1) / std::max(1, instants - 1);
+      SCOPED_TRACE(job + " killed " + std::to_string(kill_after) + " us after its copies");
+      const auto pair = FreshPair(at, job, run);
+      const int status = RunChild(at, pair, job, kill_after);
+      ASSERT_TRUE(status == 128 + SIGKILL || status == 0) << status;
+      if (status == 128 + SIGKILL) ++killed;
+      if (CheckAfterKill(at, pair, job)) ++rebuilt;
+      if (HasFatalFailure()) return;
+    }
+    std::cout << job << ": " << killed << " of " << instants << " runs killed, " << rebuilt
+              << " left a damaged database that the next start rebuilt\n";
+  }
+
+  // Whether the next start found a damaged database and rebuilt it.
+  bool CheckAfterKill(const StructurePlace& at, const std::pair<std::string, std::string>& pair,
+                      const std::string& job) {
+    program::Program p(folder_.Path(), nullptr);
+    p.db.Configure(pair.first, pair.second, {at.user, at.password});
+    // The next start: a server lets go of the killed attachment's lock once it has seen it gone.
+    for (int attempt = 0; attempt < 200 && !StructureClosingLockFree(p.db); ++attempt)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::optional<std::string> told = ClearInterruptedClosing(p.db);
+    EXPECT_FALSE(StructureDamaged(p.db));
+    if (job == "first_load") PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay);
+
+    sql::Query& q = p.db.PassTable;
+    const auto open = [&q] {
+      const ResultSet rs = q.Select({"select trim(per) from period where id = (select max(id) from period)", {}});
+      return data::PeriodCode::Require(rs.rows.at(0).at(0).AsText());
+    };
+    const auto usable = [&](const data::PeriodCode& month) {
+      SCOPED_TRACE(month.Text());
+      for (const char* base : {"KART", "KART_U", "TARIF", "UDOB", "COUNTS", "SALDO", "NACH", "PLAT"})
+        q.Select({"select count(*) from " + month.Table(base), {}});
+      q.Execute({"insert into " + month.Table("PLAT") + " (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)",
+                 {"961", 1.0, "о", "Петрова"}});
+      p.db.smstab.Execute({"insert into " + month.Table("stopi") + " (ID, POLZ, TEXT) values (?, ?, ?)",
+                           {Value(std::int64_t{900000}), "Петрова", "после сбоя"}});
+      EXPECT_EQ(q.Select({"select count(*) from " + month.Table("PLAT") + " where RAB_M = 'Петрова'", {}})
+                    .rows.at(0).at(0).Integer(),
+                1);
+    };
+    const data::PeriodCode before = open();
+    usable(before);
+    data::Tables month;
+    const ClosingFigures closed = CloseMonth(p.db, before, month);
+    EXPECT_TRUE(closed.opened == before.Next()) << closed.opened.Text();
+    usable(open());
+    p.db.CloseAll();
+    ExpectValidationClean(pair.first, at.user.empty() ? sql::kEmbeddedUser : at.user, at.password, folder_.Path());
+    ExpectValidationClean(pair.second, at.user.empty() ? sql::kEmbeddedUser : at.user, at.password, folder_.Path());
+    return told && told->find("пересобрала") != std::string::npos;
+  }
+
+  static BillingFixture* made_;
+  test::TempDir folder_;
+};
+
+BillingFixture* KilledStructure::made_ = nullptr;
+
+TEST_F(KilledStructure, ClosingAndFirstLoadKilledWithTheEmbeddedEngineLeaveDatabasesThatWork) {
+  test::TempDir dir;
+  const StructurePlace at{dir.Path(), [&dir](const std::string& file) { return (dir.Path() / file).string(); }, "",
+                          ""};
+  KillAtInstants(at, "closing", 10);
+  KillAtInstants(at, "first_load", 6);
+}
+
+TEST_F(KilledStructure, ClosingAndFirstLoadKilledBehindAServerLeaveDatabasesThatWork) {
+  test::FirebirdServer server("structure-kill");
+  const StructurePlace at{server.Dir().Path(),
+                          [&server](const std::string& file) { return server.DatabaseString(file); }, "SYSDBA",
+                          server.Password()};
+  KillAtInstants(at, "closing", 8);
+  KillAtInstants(at, "first_load", 5);
+}
+
+}  // namespace
+}  // namespace tv::worker

@@ -7,6 +7,7 @@
 //   worker::FillGroupSheet(sheet, frame, lines, total);
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/memtable/memtable.h"
@@ -28,6 +29,8 @@ struct GroupSheet {
   std::string title;        // row 3, the month included
   std::string filter_line;  // row 4, "Фильтр: ..."; empty: nothing written
   std::string group_caption;  // B5
+  // Column headings of row 5 written over the template's, by column number.
+  std::vector<std::pair<int, std::string>> captions;
   int first_row = 7;
   // The signatures span columns B to this one.
   int signature_last_column = 11;

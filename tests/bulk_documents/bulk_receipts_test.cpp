@@ -205,6 +205,26 @@ TEST_F(ReceiptChunks, TheReceiptsColumnsGiveTheReceiptsOfTheWholeTables) {
     EXPECT_EQ(cards::TextReceipt(read.Receipt(a)), cards::TextReceipt(whole.Receipt(a))) << a;
 }
 
+TEST_F(ReceiptChunks, AReadingThatIsNoNumberStopsTheRunAtItsAccountWithoutANegativeConsumption) {
+  for (const char* reading : {"''", "'12a'"}) {
+    SCOPED_TRACE(reading);
+    Sql(std::string("update COUNTS0325 set VM_POKK = ") + reading + " where ID = '1'");
+    data::Tables bad;
+    const data::PeriodCode open = worker::LoadPeriods(program.db.PassTable, bad);
+    worker::LoadMonthColumns(program.db.PassTable, open, bad, worker::kReceiptMonth);
+    bad.vid_nachisMemTable.CopyFrom(program.tables.vid_nachisMemTable);
+    bad.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
+    worker::Select(bad.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
+    RecordingPrinter printer;
+    const auto done = worker::PrintBulkReceipts(bad, setup, printer);
+    EXPECT_EQ(done.failed_account, "1001");
+    EXPECT_NE(done.error.find("Лицевой счет 1001"), std::string::npos) << done.error;
+    EXPECT_EQ(done.printed, 1) << "the account before it in address order is printed";
+    for (const auto& job : printer.jobs)
+      for (const auto& page : job) EXPECT_EQ(Joined(page).find("-120"), std::string::npos);
+  }
+}
+
 TEST_F(ReceiptChunks, AnEmptySelectionPrintsNothing) {
   worker::Select(month.KartMemTable, "UF = 'никто'", worker::kAddressOrder);
   RecordingPrinter printer;

@@ -69,7 +69,10 @@ std::optional<EnteredNumber> ReadFigure(std::string_view s) {
 
   double value = 0;
   if (std::from_chars(plain.data(), plain.data() + plain.size(), value).ec != std::errc()) return std::nullopt;
-  if (value == 0) value = 0;  // no negative zero
+  if (value == 0) {
+    if (plain.front() == '-') return std::nullopt;  // "-0,00" shows no minus as a number
+    value = 0;
+  }
   std::string format = grouped ? "#,##0" : "0";
   if (decimals) format += "." + std::string(decimals, '0');
   if (percent) {
@@ -100,8 +103,10 @@ std::optional<EnteredNumber> ReadEnteredNumber(std::string_view text, bool date1
   if (text.empty() || !(Digit(text.front()) || text.front() == '-')) return std::nullopt;
   std::optional<EnteredNumber> read = ReadDate(text, date1904);
   if (!read) read = ReadFigure(text);
-  // The number must show as the text did, or the text stays as it was written.
-  if (read && !ShowsAs(FormatNumber(read->value, read->format, date1904), text)) return std::nullopt;
+  // The number must show as the text did, or the text stays as it was written. A plain figure of at most
+  // fifteen digits always does (its format rounds on fifteen digits); the others are shown to be sure.
+  const bool plain = read && read->format.find_first_of("#%d") == std::string::npos;
+  if (read && !plain && !ShowsAs(FormatNumber(read->value, read->format, date1904), text)) return std::nullopt;
   return read;
 }
 

@@ -337,7 +337,8 @@ void Worksheet::SetEntered(CellRef c, std::string_view text) {
   if (code == "@") return SetText(c, text);
   SetNumber(c, number->value);
   // A format the cell has already that shows the number as written stays, as the template set it.
-  if (ShowsAs(FormatNumber(number->value, code, book_.Date1904()), text)) return;
+  if (code == number->format || (code == "General" && number->format == "0")) return;
+  if (code != "General" && ShowsAs(FormatNumber(number->value, code, book_.Date1904()), text)) return;
   auto applier = number_formats_.find(number->format);
   if (applier == number_formats_.end()) {
     StyleChange change;

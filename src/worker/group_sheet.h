@@ -29,11 +29,11 @@ struct GroupSheet {
   std::string title;        // row 3, the month included
   std::string filter_line;  // row 4, "Фильтр: ..."; empty: nothing written
   std::string group_caption;  // B5
-  // Column headings of row 5 written over the template's, by column number.
-  std::vector<std::pair<int, std::string>> captions;
   int first_row = 7;
   // The signatures span columns B to this one.
   int signature_last_column = 11;
+  // Column headings of row 5 written over the template's, by column number.
+  std::vector<std::pair<int, std::string>> captions;
 };
 
 struct SheetLine {

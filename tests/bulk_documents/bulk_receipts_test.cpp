@@ -165,6 +165,14 @@ class ReceiptChunks : public BulkMonth {
     setup.work_date = 2025y / March / 5d;
     setup.chunk_pages = 2;
   }
+  // The month as the job reads it: only the columns a receipt prints, the selection in address order.
+  void ReadReceiptColumns(data::Tables& columns) {
+    const data::PeriodCode open = worker::LoadPeriods(program.db.PassTable, columns);
+    worker::LoadMonthColumns(program.db.PassTable, open, columns, worker::kReceiptMonth);
+    columns.vid_nachisMemTable.CopyFrom(program.tables.vid_nachisMemTable);
+    columns.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
+    worker::Select(columns.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
+  }
   data::Tables month;
   worker::BulkReceiptSetup setup;
 };
@@ -193,11 +201,7 @@ TEST_F(ReceiptChunks, ARefusedJobStopsTheRunAndTheJobsBeforeStayPrinted) {
 // whole tables, line for line.
 TEST_F(ReceiptChunks, TheReceiptsColumnsGiveTheReceiptsOfTheWholeTables) {
   data::Tables columns;
-  const data::PeriodCode open = worker::LoadPeriods(program.db.PassTable, columns);
-  worker::LoadMonthColumns(program.db.PassTable, open, columns, worker::kReceiptMonth);
-  columns.vid_nachisMemTable.CopyFrom(program.tables.vid_nachisMemTable);
-  columns.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
-  worker::Select(columns.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
+  ReadReceiptColumns(columns);
   const worker::ReceiptComposer whole(month, setup), read(columns, setup);
   ASSERT_EQ(read.AccountCount(), 3u);
   ASSERT_EQ(whole.AccountCount(), read.AccountCount());
@@ -210,11 +214,7 @@ TEST_F(ReceiptChunks, AReadingThatIsNoNumberStopsTheRunAtItsAccountWithoutANegat
     SCOPED_TRACE(reading);
     Sql(std::string("update COUNTS0325 set VM_POKK = ") + reading + " where ID = '1'");
     data::Tables bad;
-    const data::PeriodCode open = worker::LoadPeriods(program.db.PassTable, bad);
-    worker::LoadMonthColumns(program.db.PassTable, open, bad, worker::kReceiptMonth);
-    bad.vid_nachisMemTable.CopyFrom(program.tables.vid_nachisMemTable);
-    bad.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
-    worker::Select(bad.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
+    ReadReceiptColumns(bad);
     RecordingPrinter printer;
     const auto done = worker::PrintBulkReceipts(bad, setup, printer);
     EXPECT_EQ(done.failed_account, "1001");

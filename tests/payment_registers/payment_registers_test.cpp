@@ -105,6 +105,7 @@ class PaymentRegisters : public PanelFixture {
   std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
 
   office::Worksheet& WorkFile() { return work_file_.Read(dir.Path()); }
+  std::filesystem::path WorkFileXlsx() const { return work_file_.Xlsx(); }
 
   std::string HandOver(const std::string& keys) { return Run(keys + "wait idle\nmessages\n"); }
   void SetField(tv::form::Edit program::TForm1::*field, const std::string& text) {
@@ -172,7 +173,7 @@ TEST_F(PaymentRegisters, AnIndependentReaderFindsTheKindRegistersAmountsAsNumber
   SetField(&program::TForm1::Edit70, "Лесная");
   EXPECT_EQ(HandOver("type 01.03.2025\nkey Enter\nkey Enter\n"), "");
   WorkFile();
-  const auto cells = tv::test::XlsxCells(work_file_.Xlsx());
+  const auto cells = tv::test::XlsxCells(WorkFileXlsx());
   for (int r = 4; r <= 6; ++r) {
     const std::string row = std::to_string(r);
     EXPECT_EQ(cells.at("A" + row).kind, 'd') << r;
@@ -398,7 +399,7 @@ TEST_F(PaymentRegisters, LedgerWalksTheLegalEntitiesInAddressOrder) {
 TEST_F(PaymentRegisters, AnIndependentReaderFindsTheLedgersAmountsAsNumbers) {
   EXPECT_EQ(HandOver(kLedger), "");
   WorkFile();
-  const auto cells = tv::test::XlsxCells(work_file_.Xlsx());
+  const auto cells = tv::test::XlsxCells(WorkFileXlsx());
   // Row 7 is "ООО Ромашка": opening 1000, charges 300 and 100, payments 250, closing 1150.
   const std::pair<const char*, double> amounts[] = {{"F7", 1000}, {"G7", 300}, {"H7", 100}, {"I7", 400},
                                                     {"J7", 250},  {"K7", 1150}, {"K13", -470}};

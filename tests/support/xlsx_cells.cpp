@@ -1,10 +1,10 @@
 #include "support/xlsx_cells.h"
 
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/python_output.h"
 
 namespace tv::test {
 namespace {
@@ -25,24 +25,11 @@ for row in sheet.iter_rows():
         print('\t'.join([c.coordinate, kind, text.replace('\n', '\\n'), str(c.number_format)]))
 )";
 
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 }  // namespace
 
 std::map<std::string, XlsxCell> XlsxCells(const std::filesystem::path& workbook, int sheet) {
-  const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c " + Quoted(kXlsxScript) + " " +
-                              Quoted(workbook.string()) + " " + std::to_string(sheet);
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) throw std::runtime_error("cannot run python3");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-  if (pclose(pipe.release()) != 0) throw std::runtime_error("openpyxl could not read " + workbook.string());
+  const std::string out = PythonOutput(kXlsxScript, {workbook.string(), std::to_string(sheet)});
+  if (out.empty()) throw std::runtime_error("openpyxl read nothing of " + workbook.string());
   std::map<std::string, XlsxCell> cells;
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {

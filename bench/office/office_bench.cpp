@@ -89,6 +89,20 @@ void Fill(benchmark::State& state) {
 }
 BENCHMARK(Fill)->Unit(benchmark::kMillisecond);
 
+// The same sheet of amounts written as the documents write them, "2840,40": each read as a number and
+// stored with its format.
+void FillAmounts(benchmark::State& state) {
+  for (auto _ : state) {
+    auto book = tv::office::Workbook::Open(Blank());
+    tv::office::Worksheet& sheet = book->ActiveSheet();
+    for (int r = 1; r <= kRows; ++r)
+      for (int c = 1; c <= kColumns; ++c) sheet.Cells(r, c) = std::to_string(r * 10 + c) + ",40";
+    benchmark::DoNotOptimize(sheet.UsedRange().RowsCount());
+  }
+  state.counters["cells"] = kRows * kColumns;
+}
+BENCHMARK(FillAmounts)->Unit(benchmark::kMillisecond);
+
 void ConvertToXls(benchmark::State& state) {
   tv::office::LibreOffice& office = tv::office::LibreOffice::Shared();
   office.Start();

@@ -103,7 +103,7 @@ int WriteMeters(Worksheet& s, data::Tables& t, int i) {
     Merge(s, r, 2, 4);
     if (auto kind = ReferenceName(t.pribuchMemTable, "id", ColumnText(meters, "pr_count"), "prib")) s.Cells(r, 2) = *kind;
     Merge(s, r, 5, 6);
-    s.Cells(r, 5) = ColumnText(meters, "vm_nomer");
+    s.Cells(r, 5).SetText(ColumnText(meters, "vm_nomer"));
     s.Cells(r, 7) = ColumnText(meters, "vm_pokk");
     s.Cells(r, 8) = ColumnText(meters, "data_pokk");
     s.Cells(r, 9) = ColumnText(meters, "vm_dk");

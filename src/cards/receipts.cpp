@@ -22,6 +22,9 @@ bool PrintReceipt(program::Program& p, ReceiptDevices& devices, const ReceiptDat
   } catch (const print::PrintError& e) {
     p.Refuse(kReceiptNotPrinted, e.what());
     return false;
+  } catch (const ReceiptReadingError& e) {
+    p.Refuse(kReceiptNotPrinted, e.what());
+    return false;
   }
 }
 

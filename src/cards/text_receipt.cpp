@@ -1,6 +1,7 @@
 #include "cards/text_receipt.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "billing/row_reader.h"
@@ -51,6 +52,19 @@ double LenientNumber(const std::string& text) {
   } catch (const std::exception&) {
     return 0;
   }
+}
+
+// A meter reading as a number: the point or the comma, blanks around ignored. A reading that is no number
+// (an empty current reading among them) stops the receipt, so no consumption is ever made up of it.
+double ReadingNumber(const std::string& reading, const ReceiptData& d) {
+  std::string s(text::Trim(reading));
+  for (char& c : s)
+    if (c == ',') c = '.';
+  double value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+    throw ReceiptReadingError("Лицевой счет " + d.kod + ": показание прибора учета \"" + reading + "\" не является числом");
+  return value;
 }
 
 void PutPayments(std::vector<std::string>& lines, size_t first_row, const std::vector<ReceiptPayment>& payments) {
@@ -113,7 +127,7 @@ std::vector<std::string> ReceiptCopy(const ReceiptData& d) {
     lines.push_back("-------------|----------|-----------|----------|-----------------");
     for (const ReceiptMeterLine& m : d.meters)
       lines.push_back(Left(m.kind, 13) + "|" + Right(m.previous, 10) + "|" + Right(m.current, 11) + "|" +
-                      Right(os::FormatFloat("0", LenientNumber(m.current) - LenientNumber(m.previous)), 10) + "|" +
+                      Right(os::FormatFloat("0", ReadingNumber(m.current, d) - ReadingNumber(m.previous, d)), 10) + "|" +
                       Right(m.verified_until, 14));
     lines.push_back(Dashes(kTableWidth));
   }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,12 @@ struct ReceiptData {
   std::string signature;  // the signature line
 };
 
-// One copy's lines.
+// A meter reading of the receipt that is no number; the message names the account and the reading.
+struct ReceiptReadingError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One copy's lines. Throws ReceiptReadingError for a meter reading that is no number.
 std::vector<std::string> ReceiptCopy(const ReceiptData& d);
 // The printed text: the copy, 90 dashes, the copy again; lines end with a line feed.
 std::string TextReceipt(const ReceiptData& d);

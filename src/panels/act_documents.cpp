@@ -23,6 +23,9 @@ void Put(Worksheet& s, int row, int col, const std::string& text, int align = 0)
   if (align) s.Cells(row, col).HorizontalAlignment(align);
 }
 
+// Requisites and document numbers stay texts, whatever digits they hold.
+void PutId(Worksheet& s, int row, int col, const std::string& text) { s.Cells(row, col).SetText(text); }
+
 // A merged range with its text in the first cell.
 void Merged(Worksheet& s, int row, int col1, int col2, const std::string& text, int align = 0) {
   s.Range(row, col1, row, col2).MergeCells(true);
@@ -157,11 +160,11 @@ void WriteAct(Worksheet& s, const ActSet& set) {
 void WriteBill(Worksheet& s, const ActSet& set) {
   const ActSupplier& sup = set.supplier;
   Put(s, 2, 2, sup.bank);
-  Put(s, 2, 9, sup.bik);
-  Put(s, 3, 9, sup.kcoun);
-  Put(s, 5, 3, sup.inn);
-  Put(s, 5, 6, sup.kpp);
-  Put(s, 5, 9, sup.rc);
+  PutId(s, 2, 9, sup.bik);
+  PutId(s, 3, 9, sup.kcoun);
+  PutId(s, 5, 3, sup.inn);
+  PutId(s, 5, 6, sup.kpp);
+  PutId(s, 5, 9, sup.rc);
   Put(s, 6, 2, sup.pred);
   Put(s, 10, 2, Titled("Счет на оплату № ", set));
   Put(s, 12, 4, SupplierLine(sup));
@@ -187,7 +190,7 @@ void WriteBill(Worksheet& s, const ActSet& set) {
 void WriteInvoice(Worksheet& s, const ActSet& set) {
   const ActSupplier& sup = set.supplier;
   const ActCustomer& cus = set.customer;
-  Put(s, 2, 6, std::to_string(set.number));
+  PutId(s, 2, 6, std::to_string(set.number));
   Put(s, 2, 14, data::DataProp(set.date));
   Put(s, 4, 6, sup.pred);
   Put(s, 4, 20, CustomerName(cus));

@@ -121,7 +121,7 @@ void FillDebtorList(office::Worksheet& sheet, MemTable& t, const DebtorListSetup
       sheet.Cells(r, 6) = sood.AsString();
     } else {
       sheet.Cells(r, 2) = DisplayName(t) + "\n\r" + adr.AsString();
-      sheet.Cells(r, 4) = n_tel.AsString();
+      sheet.Cells(r, 4).SetText(n_tel.AsString());
     }
     office::Range paid = sheet.Cells(r, 3);
     paid.HorizontalAlignment(kRight);
@@ -176,7 +176,7 @@ std::vector<std::string> FillDisconnectionList(office::Worksheet& sheet, MemTabl
     if (!nothing_consumed && !in_debt) continue;
 
     int r = i + kDisconnectionFirstRow;
-    sheet.Cells(r, 1) = account;
+    sheet.Cells(r, 1).SetText(account);
     sheet.Cells(r, 2) = name.AsString();
     sheet.Cells(r, 3) = adr.AsString();
     sheet.Cells(r, 6) = paid_on;

@@ -59,6 +59,7 @@ int FillGroupSheet(office::Worksheet& sheet, const GroupSheet& frame, const std:
   sheet.Cells(4, 2).HorizontalAlignment(kLeft);
   if (!frame.filter_line.empty()) sheet.Cells(4, 2) = frame.filter_line;
   sheet.Cells(5, 2) = frame.group_caption;
+  for (const auto& [col, caption] : frame.captions) sheet.Cells(5, col) = caption;
 
   const int last_column = kFirstFigure + static_cast<int>(total.size()) - 1;
   auto write = [&](int row, const std::string& name, int name_alignment, const std::vector<std::string>& cells) {

@@ -7,6 +7,7 @@
 //   worker::FillGroupSheet(sheet, frame, lines, total);
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/memtable/memtable.h"
@@ -31,6 +32,8 @@ struct GroupSheet {
   int first_row = 7;
   // The signatures span columns B to this one.
   int signature_last_column = 11;
+  // Column headings of row 5 written over the template's, by column number.
+  std::vector<std::pair<int, std::string>> captions;
 };
 
 struct SheetLine {

@@ -5,6 +5,7 @@
 
 #include "billing/row_reader.h"
 #include "panels/selection_filter.h"
+#include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "worker/document_frame.h"
@@ -22,7 +23,7 @@ constexpr size_t kOneRowName = 35;
 
 struct Split {
   double debit = 0, credit = 0;
-  void Add(double amount) { (amount < 0 ? credit : debit) += amount; }
+  void Add(double amount) { os::AddExact(amount < 0 ? credit : debit, amount, 2); }
 };
 
 struct Totals {
@@ -55,7 +56,8 @@ void WriteTotals(office::Worksheet& sheet, int t, const Totals& totals) {
 }  // namespace
 
 void LoadLedgerMonth(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
-  const MonthColumns tables[] = {{"Kart", std::string("ID, UNAME, UNAMEALL, NAME, ") + panels::kLegalSelectionColumns},
+  const MonthColumns tables[] = {{"Kart", std::string("ID, UNAME, UNAMEALL, NAME, NPI, ULI, DOMI, KORP, KVI, ") +
+                                                          panels::kLegalSelectionColumns},
                                  {"saldo", "ID, SUMMA"},
                                  {"nach", "ID, PR_NACH, SUMMA"},
                                  {"Plat", "ID, SUMMA"}};
@@ -92,15 +94,15 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
     // The opening balance is the sum of the account's balance rows: the account's own balance already
     // holds this month's charges and payments.
     double opening = 0;
-    for (int b : groups.Rows("saldo", a)) opening += balances.Number(b, 0);
+    for (int b : groups.Rows("saldo", a)) os::AddExact(opening, balances.Number(b, 0), 2);
     double kind1 = 0, kind2 = 0;
     for (int c : groups.Rows("nach", a)) {
       const std::string_view kind = text::Trim(charges.Text(c, 0));
-      if (kind == "1") kind1 += charges.Number(c, 1);
-      else if (kind == "2") kind2 += charges.Number(c, 1);
+      if (kind == "1") os::AddExact(kind1, charges.Number(c, 1), 2);
+      else if (kind == "2") os::AddExact(kind2, charges.Number(c, 1), 2);
     }
     double paid = 0;
-    for (int pay : groups.Rows("Plat", a)) paid += payments.Number(pay, 0);
+    for (int pay : groups.Rows("Plat", a)) os::AddExact(paid, payments.Number(pay, 0), 2);
     opening = Kopecks(opening);
     kind1 = Kopecks(kind1);
     kind2 = Kopecks(kind2);
@@ -122,9 +124,9 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
 
     totals.opening.Add(opening);
     totals.closing.Add(closing);
-    totals.kind1 += kind1;
-    totals.kind2 += kind2;
-    totals.paid += paid;
+    os::AddExact(totals.kind1, kind1, 2);
+    os::AddExact(totals.kind2, kind2, 2);
+    os::AddExact(totals.paid, paid, 2);
     r += two_rows ? 2 : 1;
   }
 

@@ -5,7 +5,7 @@
 //
 //   data::Tables month;
 //   worker::LoadLedgerMonth(query, period, month);           // Kart, saldo, nach, Plat of the month
-//   worker::Select(month.KartMemTable, filter, "");         // the selection, in table order
+//   worker::Select(month.KartMemTable, filter, worker::kAddressOrder);  // the selection, in address order
 //   worker::FillLedger(book.ActiveSheet(), month, {supplier, period});
 
 #include <string>
@@ -19,8 +19,8 @@ namespace tv::worker {
 
 inline constexpr const char* kLedgerTemplate = "62.xlsx";
 
-// The month's accounts, balance rows, charges and payments: the columns the ledger and the legal entities'
-// selection read.
+// The month's accounts, balance rows, charges and payments: the columns the ledger, the legal entities'
+// selection and the address order read.
 void LoadLedgerMonth(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 
 struct LedgerSetup {

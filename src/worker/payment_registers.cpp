@@ -9,6 +9,7 @@
 #include "billing/row_reader.h"
 #include "data/service_user.h"
 #include "panels/selection_filter.h"
+#include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "worker/document_frame.h"
@@ -92,7 +93,7 @@ std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& ac
     if (*day < setup.from || *day > setup.to) continue;
     lines.push_back({dat, kart.Text(a, 1), kart.Text(a, 2), kart.Text(a, 3), os::FormatMoney(summa), rab_m});
     // Corrections count without their sign.
-    (summa > 0 ? paid : changed) += summa > 0 ? summa : -summa;
+    os::AddExact(summa > 0 ? paid : changed, summa > 0 ? summa : -summa, 2);
   }
 
   // The lines, the summary and the signature below them.
@@ -102,6 +103,9 @@ std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& ac
                              " оплат, больше, чем вмещает лист .xls: сузьте период или выборку");
   const int r = static_cast<int>(lines.size());
   if (r > 0) sheet.Range(kLinesRow, 1, kLinesRow + r - 1, kLineColumns).Value(lines);
+  // The date and the amount as the numbers they show; the table keeps account numbers and names as texts.
+  for (int i = 0; i < r; ++i)
+    for (int col : {1, 5}) sheet.Cells(kLinesRow + i, col) = lines[static_cast<size_t>(i)][static_cast<size_t>(col - 1)].Text();
   const int summary = r + kLinesRow;
   sheet.Range(summary, 1, summary, kLineColumns).MergeCells(true).HorizontalAlignment(kLeft);
   sheet.Cells(summary, 1) = "Всего абонентов " + std::to_string(r) + ". Оплачено " + os::FormatMoney(paid) + ". Изменено " +
@@ -165,17 +169,17 @@ std::vector<std::string> FillPaymentRegister(office::Worksheet& sheet, MemTable&
                                     day ? "вне месяца, оплата не учтена" : "не читается, оплата не учтена"));
         continue;
       }
-      sums[group->second][static_cast<unsigned>(day->day()) - 1] += summa;
+      os::AddExact(sums[group->second][static_cast<unsigned>(day->day()) - 1], summa, 2);
     }
   }
 
   sheet.Cells(1, 1).ColumnWidth(kDateWidth);
   sheet.Cells(kRegisterHeadRow, 1).HorizontalAlignment(kCentre).VerticalAlignment(kVerticalCentre) = "Дата";
   // The days' rows stand whatever kinds have columns.
-  std::vector<std::vector<Value>> dates;
+  // Written as typed: the days are stored as dates, the sums as numbers, each shown as written.
   for (int d = 1; d <= days; ++d)
-    dates.push_back({os::FormatShortDate(chr::year_month_day{first_day.year() / first_day.month() / chr::day(d)})});
-  sheet.Range(kRegisterHeadRow + 1, 1, kRegisterHeadRow + days, 1).Value(dates);
+    sheet.Cells(kRegisterHeadRow + d, 1) =
+        os::FormatShortDate(chr::year_month_day{first_day.year() / first_day.month() / chr::day(d)});
 
   const int total_row = kRegisterHeadRow + days + 1;
   int c = 1;
@@ -185,12 +189,12 @@ std::vector<std::string> FillPaymentRegister(office::Worksheet& sheet, MemTable&
     sheet.Cells(kRegisterHeadRow, col).WrapText(true).ColumnWidth(kKindWidth).HorizontalAlignment(kCentre).VerticalAlignment(
         kVerticalCentre) = kind.name;
     double total = 0;
-    std::vector<std::vector<Value>> column;
+    sheet.Range(kRegisterHeadRow + 1, col, kRegisterHeadRow + days, col).HorizontalAlignment(kRight);
+    int row = kRegisterHeadRow;
     for (double sum : sums[kind.group]) {
-      column.push_back({os::FormatMoney(sum)});
-      total += sum;
+      sheet.Cells(++row, col) = os::FormatMoney(sum);
+      os::AddExact(total, sum, 2);
     }
-    sheet.Range(kRegisterHeadRow + 1, col, kRegisterHeadRow + days, col).HorizontalAlignment(kRight).Value(column);
     sheet.Cells(total_row, col).HorizontalAlignment(kRight) = os::FormatMoney(total);
     ++c;
   }

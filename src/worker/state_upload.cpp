@@ -400,7 +400,12 @@ UploadResult FillUpload(office::Workbook& book, UploadKind kind, data::Tables& m
       UploadBlock& block = blocks[b];
       std::vector<std::vector<Value>> one;
       one.push_back(std::move(cells.rows[b]));
-      book.Worksheets(block.sheet).Range(block.next_row, 1, block.next_row, block.columns).Value(one);
+      office::Worksheet& sheet = book.Worksheets(block.sheet);
+      sheet.Range(block.next_row, 1, block.next_row, block.columns).Value(one);
+      // The sums are the upload's only texts with a decimal comma: stored as the numbers they show.
+      for (size_t col = 0; col < one.front().size(); ++col)
+        if (const Value& v = one.front()[col]; v.IsText() && v.Text().find(os::kDecimalSeparator) != std::string::npos)
+          sheet.Cells(block.next_row, static_cast<int>(col) + 1) = v.Text();
       ++block.next_row;
     }
     ++n;

@@ -20,6 +20,7 @@ constexpr MonthTableColumns kSaldo{"saldo", "ID, SUMMA"}, kNach{"nach", "ID, PR_
     kPlat{"Plat", "ID, SUMMA, PR_SUB, RAB_M"}, kCounts{"counts", "ID, VM_DK"};
 constexpr const char* kBudgetCaption = "Бюджет";
 constexpr const char* kSettlementCaption = "Населенный пункт";
+constexpr const char* kWithConsumptionCaption = "С потреблением, %";
 constexpr const char* kRealisationTitle = "Фактическая реализация за ";
 
 // Reads the columns of a month table that the sheets use, in table order; a table the sheet does not need
@@ -137,6 +138,8 @@ std::optional<SummaryDocument> MakeSummary(sql::Query& q, const SummaryJob& job,
       const AccountGrouping groups(month.KartMemTable, legal ? "raion" : "np", legal ? job.budgets : job.settlements);
       document = {"real.xlsx", Frame(job, kRealisationTitle, legal),
                   RealisationLines(job.variant, figures, groups, *month_accounts)};
+      // The settlements' column 10 counts the charge rows with consumption, not the accounts without it.
+      if (!legal) document.frame.captions.emplace_back(10, kWithConsumptionCaption);
       break;
     }
     case SummaryKind::MeterRealisation:

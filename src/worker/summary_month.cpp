@@ -5,6 +5,7 @@
 #include "billing/row_reader.h"
 #include "data/service_user.h"
 #include "panels/filter_hooks.h"
+#include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
@@ -41,12 +42,12 @@ SummaryMonth::SummaryMonth(data::Tables& t, std::chrono::year_month_day month_en
     m.saldo = kart.Number(rec, 2);
     if (!first_of_id.try_emplace(groups.Id(a), a).second) continue;
 
-    for (int r : groups.Rows("saldo", a)) (saldo.Number(r, 0) > 0 ? m.opening_debt : m.opening_credit) += saldo.Number(r, 0);
+    for (int r : groups.Rows("saldo", a)) os::AddExact(saldo.Number(r, 0) > 0 ? m.opening_debt : m.opening_credit, saldo.Number(r, 0), 2);
     for (int r : groups.Rows("nach", a)) {
       const ChargeGroup g = GroupOfKind(nach.Text(r, 0));
       const double kol = nach.Number(r, 1);
-      m.quantity[g] += kol;
-      m.amount[g] += nach.Number(r, 2);
+      os::AddExact(m.quantity[g], kol, 3);
+      os::AddExact(m.amount[g], nach.Number(r, 2), 2);
       ++m.charge_rows;
       if (kol != 0) ++m.consumed_rows;
       if (g == kKind2)
@@ -58,13 +59,13 @@ SummaryMonth::SummaryMonth(data::Tables& t, std::chrono::year_month_day month_en
       const double summa = plat.Number(r, 0);
       const std::string kind(text::Trim(plat.Text(r, 1)));
       const bool correction = summa < 0 || panels::IsCorrectionKind(kind);
-      (correction ? m.payments_corrections : m.payments_other) += summa;
+      os::AddExact(correction ? m.payments_corrections : m.payments_other, summa, 2);
       if (text::Trim(plat.Text(r, 2)) == data::kServiceUser) {
-        m.vned += summa;
+        os::AddExact(m.vned, summa, 2);
         continue;
       }
-      (correction ? m.own_corrections : m.own_other) += summa;
-      if (summa > 0 && !panels::IsCorrectionKind(kind)) m.money += summa;
+      os::AddExact(correction ? m.own_corrections : m.own_other, summa, 2);
+      if (summa > 0 && !panels::IsCorrectionKind(kind)) os::AddExact(m.money, summa, 2);
     }
     for (int r : groups.Rows("counts", a)) {
       const std::string due_text(text::Trim(counts.Text(r, 0)));

@@ -26,7 +26,7 @@ class LineTable {
   }
   void Add(const std::string& name, const std::vector<double>& values) {
     const std::vector<double> shown = Shown(values);
-    for (size_t c = 0; c < shown.size(); ++c) total_[c] += shown[c];
+    for (size_t c = 0; c < shown.size(); ++c) os::AddExact(total_[c], shown[c], decimals_[c]);
     out_.lines.push_back({name, Format(shown)});
   }
   // A column of the total computed from the total's other columns rather than summed.
@@ -56,20 +56,20 @@ std::vector<AccountMonth> SumByGroup(const SummaryMonth& month, const AccountGro
   for (size_t a = 0; a < accounts.size(); ++a) {
     const AccountMonth& m = accounts[a];
     AccountMonth& s = sums[groups.Of(a)];
-    s.opening_debt += m.opening_debt;
-    s.opening_credit += m.opening_credit;
+    os::AddExact(s.opening_debt, m.opening_debt, 2);
+    os::AddExact(s.opening_credit, m.opening_credit, 2);
     for (int k = 0; k < 3; ++k) {
-      s.quantity[k] += m.quantity[k];
-      s.amount[k] += m.amount[k];
+      os::AddExact(s.quantity[k], m.quantity[k], 3);
+      os::AddExact(s.amount[k], m.amount[k], 2);
     }
     s.charge_rows += m.charge_rows;
     s.positive_other_rows += m.positive_other_rows;
-    s.payments_corrections += m.payments_corrections;
-    s.payments_other += m.payments_other;
-    s.own_corrections += m.own_corrections;
-    s.own_other += m.own_other;
-    s.vned += m.vned;
-    s.money += m.money;
+    os::AddExact(s.payments_corrections, m.payments_corrections, 2);
+    os::AddExact(s.payments_other, m.payments_other, 2);
+    os::AddExact(s.own_corrections, m.own_corrections, 2);
+    os::AddExact(s.own_other, m.own_other, 2);
+    os::AddExact(s.vned, m.vned, 2);
+    os::AddExact(s.money, m.money, 2);
   }
   return sums;
 }
@@ -106,7 +106,7 @@ std::vector<BalanceSplit> BalancesByGroup(MemTable& accounts, const AccountGroup
   for (int rec = 1; rec <= reader.Count(); ++rec) {
     const double saldo = reader.Number(rec, 0);
     BalanceSplit& s = split[grouping.Of(static_cast<size_t>(rec - 1))];
-    (saldo > 0 ? s.debt : s.credit) += saldo;
+    os::AddExact(saldo > 0 ? s.debt : s.credit, saldo, 2);
   }
   return split;
 }
@@ -125,7 +125,7 @@ SheetLines BalanceSheetLines(SheetVariant variant, const SummaryMonth& month, co
     const double b = legal ? m.opening_debt + m.opening_credit + m.amount[kKind1] + m.amount[kKind2] +
                                  m.amount[kKindOther] - m.payments_corrections - m.payments_other
                            : m.saldo;
-    (b > 0 ? closing[groups.Of(a)].debt : closing[groups.Of(a)].credit) += b;
+    os::AddExact(b > 0 ? closing[groups.Of(a)].debt : closing[groups.Of(a)].credit, b, 2);
   }
   for (size_t g = 0; g < groups.Count(); ++g) {
     if (!Shows(groups, g, legal)) continue;
@@ -210,11 +210,11 @@ SheetLines MeterRealisationLines(const SummaryMonth& month, const AccountGroupin
     Split& s = sums[groups.Of(a)];
     KindFigures& others = m.metered ? s.metered : s.other;
     KindFigures& kind2 = m.metered ? s.metered2 : s.other2;
-    others.quantity += m.quantity[kKind1] + m.quantity[kKindOther];
-    others.amount += m.amount[kKind1] + m.amount[kKindOther];
-    kind2.quantity += m.quantity[kKind2];
-    kind2.amount += m.amount[kKind2];
-    s.vned += m.vned;
+    os::AddExact(others.quantity, m.quantity[kKind1] + m.quantity[kKindOther], 3);
+    os::AddExact(others.amount, m.amount[kKind1] + m.amount[kKindOther], 2);
+    os::AddExact(kind2.quantity, m.quantity[kKind2], 3);
+    os::AddExact(kind2.amount, m.amount[kKind2], 2);
+    os::AddExact(s.vned, m.vned, 2);
   }
   for (size_t g = 0; g < groups.Count(); ++g) {
     if (!Shows(groups, g, false)) continue;
@@ -245,17 +245,17 @@ SheetLines ImbalanceLines(const SummaryMonth& month, const AccountGrouping& grou
   for (size_t a = 0; a < accounts.size(); ++a) {
     const AccountMonth& m = accounts[a];
     Split& s = sums[groups.Of(a)];
-    s.others.quantity += m.quantity[kKind1] + m.quantity[kKindOther];
-    s.others.amount += m.amount[kKind1] + m.amount[kKindOther];
-    s.kind2.quantity += m.quantity[kKind2];
-    s.kind2.amount += m.amount[kKind2];
+    os::AddExact(s.others.quantity, m.quantity[kKind1] + m.quantity[kKindOther], 3);
+    os::AddExact(s.others.amount, m.amount[kKind1] + m.amount[kKindOther], 2);
+    os::AddExact(s.kind2.quantity, m.quantity[kKind2], 3);
+    os::AddExact(s.kind2.amount, m.amount[kKind2], 2);
     if (m.has_kind2) {
-      s.kind2_accounts_charges += m.amount[kKind1] + m.amount[kKind2] + m.amount[kKindOther];
-      s.kind2_money += m.money;
+      os::AddExact(s.kind2_accounts_charges, m.amount[kKind1] + m.amount[kKind2] + m.amount[kKindOther], 2);
+      os::AddExact(s.kind2_money, m.money, 2);
     } else {
-      s.other_money += m.money;
+      os::AddExact(s.other_money, m.money, 2);
     }
-    s.vned += m.vned;
+    os::AddExact(s.vned, m.vned, 2);
   }
   for (size_t g = 0; g < groups.Count(); ++g) {
     if (!Shows(groups, g, false)) continue;

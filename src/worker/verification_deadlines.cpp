@@ -52,7 +52,7 @@ void FillVerificationDeadlines(office::Worksheet& sheet, data::Tables& month, co
       ++r;
       sheet.Cells(r, 2) = HolderName(acc.Text(rec, kUname), acc.Text(rec, kUnameall), acc.Text(rec, kName)) + "\n" +
                           acc.Text(rec, kAdr);
-      sheet.Cells(r, 3).HorizontalAlignment(kLeft) = meters.Text(m, kSeal);
+      sheet.Cells(r, 3).HorizontalAlignment(kLeft).SetText(meters.Text(m, kSeal));
       sheet.Cells(r, 4).HorizontalAlignment(kCentre) = meters.Text(m, kDue);
       sheet.Cells(r, 5).HorizontalAlignment(kRight) = meters.Text(m, kReading);
       break;  // one line per account, with its first due meter

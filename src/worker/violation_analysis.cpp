@@ -162,7 +162,7 @@ int ViolationRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourT
     if (grounds.empty()) continue;
     int r = j + kViolationFirstRow;
     if (out) {
-      out->Cells(r, 1) = a.kod;
+      out->Cells(r, 1).SetText(a.kod);
       out->Cells(r, 2) = a.name;
       out->Cells(r, 3) = a.adr;
       std::string now = "Кол-во проживающих " + a.k_chel;

@@ -118,6 +118,9 @@ void FillIndividualWalkAround(office::Worksheet& sheet, data::Tables& month, con
   if (n > 0) {
     office::Range body = sheet.Range(kFirstRow, 1, last, kIndividualColumns);
     body.Value(rows);
+    // The amounts are stored as the numbers they show; the table keeps account numbers as texts.
+    for (size_t a = 0; a < n; ++a)
+      for (int col = 4; col <= 6; ++col) sheet.Cells(kFirstRow + static_cast<int>(a), col) = rows[a][static_cast<size_t>(col - 1)].Text();
     sheet.Range(kFirstRow, 4, last, 6).HorizontalAlignment(kRight);  // the amounts
     FitRows(sheet, kFirstRow, last);
     body.Borders().LineStyle(kContinuous);

@@ -167,6 +167,14 @@ class ReceiptChunks : public BulkMonth {
     setup.work_date = 2025y / March / 5d;
     setup.chunk_pages = 2;
   }
+  // The month as the job reads it: only the columns a receipt prints, the selection in address order.
+  void ReadReceiptColumns(data::Tables& columns) {
+    const data::PeriodCode open = worker::LoadPeriods(program.db.PassTable, columns);
+    worker::LoadMonthColumns(program.db.PassTable, open, columns, worker::kReceiptMonth);
+    columns.vid_nachisMemTable.CopyFrom(program.tables.vid_nachisMemTable);
+    columns.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
+    worker::Select(columns.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
+  }
   data::Tables month;
   worker::BulkReceiptSetup setup;
 };
@@ -195,16 +203,28 @@ TEST_F(ReceiptChunks, ARefusedJobStopsTheRunAndTheJobsBeforeStayPrinted) {
 // whole tables, line for line.
 TEST_F(ReceiptChunks, TheReceiptsColumnsGiveTheReceiptsOfTheWholeTables) {
   data::Tables columns;
-  const data::PeriodCode open = worker::LoadPeriods(program.db.PassTable, columns);
-  worker::LoadMonthColumns(program.db.PassTable, open, columns, worker::kReceiptMonth);
-  columns.vid_nachisMemTable.CopyFrom(program.tables.vid_nachisMemTable);
-  columns.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
-  worker::Select(columns.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
+  ReadReceiptColumns(columns);
   const worker::ReceiptComposer whole(month, setup), read(columns, setup);
   ASSERT_EQ(read.AccountCount(), 3u);
   ASSERT_EQ(whole.AccountCount(), read.AccountCount());
   for (size_t a = 0; a < whole.AccountCount(); ++a)
     EXPECT_EQ(cards::TextReceipt(read.Receipt(a)), cards::TextReceipt(whole.Receipt(a))) << a;
+}
+
+TEST_F(ReceiptChunks, AReadingThatIsNoNumberStopsTheRunAtItsAccountWithoutANegativeConsumption) {
+  for (const char* reading : {"''", "'12a'"}) {
+    SCOPED_TRACE(reading);
+    Sql(std::string("update COUNTS0325 set VM_POKK = ") + reading + " where ID = '1'");
+    data::Tables bad;
+    ReadReceiptColumns(bad);
+    RecordingPrinter printer;
+    const auto done = worker::PrintBulkReceipts(bad, setup, printer);
+    EXPECT_EQ(done.failed_account, "1001");
+    EXPECT_NE(done.error.find("Лицевой счет 1001"), std::string::npos) << done.error;
+    EXPECT_EQ(done.printed, 1) << "the account before it in address order is printed";
+    for (const auto& job : printer.jobs)
+      for (const auto& page : job) EXPECT_EQ(Joined(page).find("-120"), std::string::npos);
+  }
 }
 
 TEST_F(ReceiptChunks, AnEmptySelectionPrintsNothing) {

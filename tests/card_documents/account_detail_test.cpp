@@ -17,6 +17,7 @@
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
 #include "support/pdf_layout.h"
+#include "support/xlsx_cells.h"
 #include "worker/account_detail.h"
 #include "worker/jobs/job_list.h"
 
@@ -133,6 +134,27 @@ class AccountDetail : public CardFixture {
  private:
   std::unique_ptr<office::Workbook> book_;
 };
+
+TEST_F(AccountDetail, AnIndependentReaderFindsItsAmountsAsNumbersAndItsAccountAsText) {
+  Open("101");
+  ASSERT_EQ(Detail("01.2025", "03.2025"), "");
+  WorkFile();
+  const auto cells = tv::test::XlsxCells(back_.Path() / "buf.xlsx");
+  for (int j = 1; j <= 3; ++j)
+    for (int col : {2, 12}) {
+      const std::string address = office::CellName({2 * j + 7, col});
+      ASSERT_TRUE(cells.contains(address)) << address;
+      EXPECT_EQ(cells.at(address).kind, 'n') << address;
+      EXPECT_EQ(cells.at(address).format, "0.00") << address;
+    }
+  EXPECT_DOUBLE_EQ(std::stod(cells.at("B9").value), Number("select sum(summa) from saldo0125 where id = '1'"));
+  EXPECT_EQ(cells.at("I9").kind, 'd') << "a payment's date";
+  EXPECT_EQ(cells.at("I9").value, "2025-01-10");
+  EXPECT_EQ(cells.at("K9").kind, 'n') << "a single payment";
+  EXPECT_EQ(cells.at("E9").kind, 's') << "several amounts in one cell stay a text";
+  EXPECT_EQ(cells.at("J4").kind, 's');
+  EXPECT_EQ(cells.at("J4").value, "Л/Счет № 101");
+}
 
 TEST_F(AccountDetail, ThreeMonthsMatchTheMonthTablesAndTheCardKeepsItsOwn) {
   Open("101");

@@ -57,6 +57,35 @@ TEST(TextReceipt, WithAMeterAndNoPayments) {
   EXPECT_EQ(TextReceipt(d), Fixture("meter_no_payments.txt"));
 }
 
+TEST(TextReceipt, AMeterReadingThatIsNoNumberIsAnErrorNamingTheAccount) {
+  struct Case {
+    const char* previous;
+    const char* current;
+    const char* consumption;  // nullptr: an error
+  };
+  const Case cases[] = {{"100", "112", "12"},      {"100,5", "112", "12"}, {" 100 ", "112.4", "12"},
+                        {"100", "", nullptr},      {"", "112", nullptr},   {"100", "11a", nullptr},
+                        {"100", "1 200", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.previous) + " / " + c.current);
+    ReceiptData d = Account();
+    d.meters = {{"ХВС", c.previous, c.current, "01.01.2030"}};
+    if (c.consumption) {
+      const std::string text = TextReceipt(d);
+      EXPECT_NE(text.find(std::string("|") + std::string(10 - std::string(c.consumption).size(), ' ') + c.consumption + "|"),
+                std::string::npos)
+          << text;
+      continue;
+    }
+    try {
+      TextReceipt(d);
+      ADD_FAILURE() << "no error";
+    } catch (const ReceiptReadingError& e) {
+      EXPECT_NE(std::string(e.what()).find("Лицевой счет 101"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(TextReceipt, PaymentsPastTheEndOfTheCopyGoOnNewLines) {
   ReceiptData d = Account();
   for (int i = 1; i <= 30; ++i) d.payments.push_back({"01.03.2025", 1});

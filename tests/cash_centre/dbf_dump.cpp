@@ -1,5 +1,7 @@
 #include "dbf_dump.h"
 
+#include "support/python_output.h"
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -24,21 +26,10 @@ for path in sys.argv[1:]:
         print('\t'.join(text(v) for v in r.values()))
 )";
 
-std::string ShellQuoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 std::map<std::string, std::vector<std::string>> Dump(const std::vector<std::filesystem::path>& tables) {
-  std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c " + ShellQuoted(kScript);
-  for (const auto& t : tables) command += " " + ShellQuoted(t.string());
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) throw std::runtime_error("cannot run python3");
-  std::string out;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
+  std::vector<std::string> args;
+  for (const auto& t : tables) args.push_back(t.string());
+  const std::string out = PythonOutput(kScript, args);
   std::map<std::string, std::vector<std::string>> result;
   std::vector<std::string>* current = nullptr;
   size_t start = 0;

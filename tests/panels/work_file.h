@@ -32,6 +32,9 @@ class WorkFileReader {
     return book_->ActiveSheet();
   }
 
+  // The .xlsx LibreOffice made of the last work file read, for an independent reader.
+  std::filesystem::path Xlsx() const { return back_.Path() / "buf.xlsx"; }
+
  private:
   tv::test::TempDir back_;
   std::unique_ptr<office::Workbook> book_;

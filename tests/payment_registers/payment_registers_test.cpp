@@ -14,6 +14,7 @@
 #include "memtable/rows.h"
 #include "panel_fixture.h"
 #include "work_file.h"
+#include "support/xlsx_cells.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "program/document_output.h"
@@ -104,6 +105,7 @@ class PaymentRegisters : public PanelFixture {
   std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
 
   office::Worksheet& WorkFile() { return work_file_.Read(dir.Path()); }
+  std::filesystem::path WorkFileXlsx() const { return work_file_.Xlsx(); }
 
   std::string HandOver(const std::string& keys) { return Run(keys + "wait idle\nmessages\n"); }
   void SetField(tv::form::Edit program::TForm1::*field, const std::string& text) {
@@ -164,6 +166,22 @@ TEST_F(PaymentRegisters, KindRegisterListsTheSelectionsPaymentsOfTheKindInTheRan
   // The payment dated on a day no calendar has is told, not listed.
   EXPECT_EQ(Notes(), (std::vector<std::string>{"Оплата л/с 1001 на 40,00: дата \"31.02.2025\" не читается, оплата не "
                                                "внесена в реестр"}));
+}
+
+TEST_F(PaymentRegisters, AnIndependentReaderFindsTheKindRegistersAmountsAsNumbersAndAccountsAsTexts) {
+  EXPECT_EQ(Run(kDialogOnFrom), "");
+  SetField(&program::TForm1::Edit70, "Лесная");
+  EXPECT_EQ(HandOver("type 01.03.2025\nkey Enter\nkey Enter\n"), "");
+  WorkFile();
+  const auto cells = tv::test::XlsxCells(WorkFileXlsx());
+  for (int r = 4; r <= 6; ++r) {
+    const std::string row = std::to_string(r);
+    EXPECT_EQ(cells.at("A" + row).kind, 'd') << r;
+    EXPECT_EQ(cells.at("B" + row).kind, 's') << "the account number " << cells.at("B" + row).value;
+    EXPECT_EQ(cells.at("E" + row).kind, 'n') << r;
+    EXPECT_EQ(cells.at("E" + row).format, "0.00") << r;
+  }
+  EXPECT_EQ(cells.at("B4").value, "1001");
 }
 
 TEST_F(PaymentRegisters, KindRegisterWithNothingListedPutsTheSummaryOnRowFour) {
@@ -355,6 +373,43 @@ TEST_F(PaymentRegisters, LedgerOpensWithTheBalanceRowsAndClosesWithTheMonthsTurn
   EXPECT_EQ(sheet.Cells(12, 11).Text(), os::FormatFloat("0.00", closing_debit));
   EXPECT_EQ(sheet.Cells(13, 11).Text(), os::FormatFloat("0.00", closing_credit));
   EXPECT_EQ(sheet.Cells(13, 11).Text(), "-470,00");
+}
+
+TEST_F(PaymentRegisters, LedgerWalksTheLegalEntitiesInAddressOrder) {
+  // Account 2001 moves to the last street, 2003 to a higher house than 2004 on its street.
+  Sql("update KART0325 set ULI = 'Яблоневая' where ID = '8'");
+  Sql("update KART0325 set DOMI = 12 where ID = '10'");
+  Sql("update KART0325 set DOMI = 3 where ID = '11'");
+  Sql("update KART0325 set DOMI = 3, KVI = 7 where ID = '9'");
+  EXPECT_EQ(HandOver(kLedger), "");
+  const auto names = Sql(
+      "select coalesce(nullif(k.uname, ''), nullif(k.unameall, ''), k.name) from KART0325 k where k.uf like 'Ю%' "
+      "order by k.npi, k.uli, k.domi nulls first, k.korp, k.kvi nulls first");
+  ASSERT_EQ(names.size(), 4u);
+  ASSERT_EQ(names.back(), "ООО Ромашка");
+  office::Worksheet& sheet = WorkFile();
+  int r = 7;
+  for (const std::string& name : names) {
+    EXPECT_EQ(sheet.Cells(r, 2).Text(), name) << r;
+    r += text::Length(name) > 35 ? 2 : 1;
+  }
+  EXPECT_EQ(sheet.Cells(r, 2).Text(), "Итого");
+}
+
+TEST_F(PaymentRegisters, AnIndependentReaderFindsTheLedgersAmountsAsNumbers) {
+  EXPECT_EQ(HandOver(kLedger), "");
+  WorkFile();
+  const auto cells = tv::test::XlsxCells(WorkFileXlsx());
+  // Row 7 is "ООО Ромашка": opening 1000, charges 300 and 100, payments 250, closing 1150.
+  const std::pair<const char*, double> amounts[] = {{"F7", 1000}, {"G7", 300}, {"H7", 100}, {"I7", 400},
+                                                    {"J7", 250},  {"K7", 1150}, {"K13", -470}};
+  for (const auto& [address, value] : amounts) {
+    ASSERT_TRUE(cells.contains(address)) << address;
+    EXPECT_EQ(cells.at(address).kind, 'n') << address;
+    EXPECT_DOUBLE_EQ(std::stod(cells.at(address).value), value) << address;
+    EXPECT_EQ(cells.at(address).format, "0.00") << address;
+  }
+  for (const char* address : {"B2", "B3", "B7", "B12", "D12"}) EXPECT_EQ(cells.at(address).kind, 's') << address;
 }
 
 TEST_F(PaymentRegisters, LedgerOfAMonthWithoutLegalEntitiesHasItsTotalsOnRowsSevenAndEight) {

@@ -20,6 +20,7 @@
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
 #include "support/temp_dir.h"
+#include "support/xlsx_cells.h"
 
 namespace tv::panels::test {
 namespace {
@@ -145,6 +146,8 @@ class SummarySheets : public PanelFixture {
     book_ = office::Workbook::Open(xlsx);
     return book_->ActiveSheet();
   }
+  // The last work file read, for an independent reader.
+  std::filesystem::path WorkFileXlsx() const { return back_.Path() / "buf.xlsx"; }
 
   // Runs a job from its panel's menu: keys in, then waits for the worker.
   std::string HandOver(const std::string& panel, const std::string& item) {
@@ -398,6 +401,7 @@ TEST_F(SummarySheets, IndividualsRealisationTakesTheServiceUsersShareOff) {
               [&](Figures& total) { total[4] = positive_rows * 100 / month_accounts; });
   EXPECT_EQ(sheet.Cells(7, 8).Text(), "225,00");
   EXPECT_EQ(sheet.Cells(7, 7).Text(), "3,75");
+  EXPECT_EQ(sheet.Cells(5, 10).Text(), "С потреблением, %") << "column 10 is the share of rows with consumption";
 }
 
 TEST_F(SummarySheets, LegalRealisationCountsAccountsWithoutConsumption) {
@@ -423,6 +427,27 @@ TEST_F(SummarySheets, LegalRealisationCountsAccountsWithoutConsumption) {
   ExpectHeading(sheet, "Фактическая реализация за Март 2025", "", "Бюджет");
   ExpectSheet(sheet, 7, lines, {3, 3, 2, 2, 2, 2},
               [&](Figures& total) { total[4] = all_idle * 100 / all_counted; });
+  EXPECT_EQ(sheet.Cells(5, 10).Text(), "Без потребления, %");
+}
+
+TEST_F(SummarySheets, AnIndependentReaderFindsTheSheetsFiguresAsNumbers) {
+  EXPECT_EQ(HandOver(kLegalPanel, "key Down x2\n"), "");
+  office::Worksheet& sheet = WorkFile();
+  const auto cells = tv::test::XlsxCells(WorkFileXlsx());
+  int figures = 0;
+  for (int row = 7; !sheet.Cells(row - 1, 2).Text().starts_with("ВСЕГО"); ++row) {
+    ASSERT_LT(row, 40) << "no total line";
+    for (int col = 6; col <= 11; ++col) {
+      const std::string address = office::CellName({row, col});
+      ASSERT_TRUE(cells.contains(address)) << address;
+      EXPECT_EQ(cells.at(address).kind, 'n') << address;
+      EXPECT_TRUE(cells.at(address).format == "0.00" || cells.at(address).format == "0.000") << address;
+      ++figures;
+    }
+    EXPECT_EQ(cells.at(office::CellName({row, 2})).kind, 's');
+  }
+  EXPECT_GT(figures, 6);
+  EXPECT_EQ(cells.at("B3").kind, 's');
 }
 
 TEST_F(SummarySheets, MeterRealisationSplitsByAMeterValidAfterTheMonth) {

@@ -50,6 +50,11 @@ void ForEachCell(const RangeRef& r, F f) {
 }  // namespace
 
 Range& Range::operator=(std::string_view text) {
+  ForEachCell(ref_, [&](CellRef c) { sheet_->SetEntered(c, text); });
+  return *this;
+}
+
+Range& Range::SetText(std::string_view text) {
   ForEachCell(ref_, [&](CellRef c) { sheet_->SetText(c, text); });
   return *this;
 }
@@ -114,6 +119,8 @@ Range& Range::MergeCells(bool merge) {
 }
 
 bool Range::MergeCells() const { return sheet_->Merged(ref_.first); }
+
+Range& Range::NumberFormat(std::string_view code) { return Apply(&StyleChange::number_format, std::string(code)); }
 
 Range& Range::WrapText(bool wrap) { return Apply(&StyleChange::wrap, wrap); }
 Range& Range::HorizontalAlignment(int code) { return Apply(&StyleChange::horizontal, code); }

@@ -54,14 +54,19 @@ class Range {
   // Assignment writes values, as it does in the automation interface; it never rebinds the range.
   Range& operator=(const Range&) = delete;
 
-  // Writing a value writes it into every cell of the range. Text is stored as text; a text with a line
-  // feed turns wrapping on, as the application does when such a text is entered.
+  // Writing a value writes it into every cell of the range. A text that reads as a number or a date in
+  // the workstation's format is stored as that number, shown as written (entered_text.h); other text is
+  // stored as text. A text with a line feed turns wrapping on, as the application does when such a text
+  // is entered.
   Range& operator=(std::string_view text);
   Range& operator=(const std::string& text) { return *this = std::string_view(text); }
   Range& operator=(const char* text) { return *this = std::string_view(text); }
   Range& operator=(double number);
   Range& operator=(int number) { return *this = static_cast<double>(number); }
+  // A value of a table is written as its type says: a text stays a text, a number is a number.
   Range& operator=(const tv::Value& value);
+  // Stores the text as text whatever it reads as: account, document and receipt numbers, codes.
+  Range& SetText(std::string_view text);
   // A formula without or with its leading "=": "=SUM(Q6:Q7)".
   Range& Formula(std::string_view formula);
 
@@ -77,6 +82,7 @@ class Range {
 
   Range& MergeCells(bool merge);
   bool MergeCells() const;
+  Range& NumberFormat(std::string_view code);  // "0.00", "#,##0", "dd.mm.yyyy"
   Range& WrapText(bool wrap);
   Range& HorizontalAlignment(int code);  // 1 general, 2 left, 3 centre, 4 right
   Range& VerticalAlignment(int code);    // 1 top, 2 centre, 3 bottom, 4 justify

@@ -1,5 +1,6 @@
 #include "platform/office/styles.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "platform/office/number_format.h"
@@ -94,12 +95,14 @@ std::string StyleChange::Key() const {
   if (color_index) add('c', *color_index);
   if (font_size) add('s', *font_size);
   if (bold) add('b', *bold);
+  if (number_format) key += "n" + *number_format + ';';
   return key;
 }
 
 Styles::Styles(std::string_view xml) {
   doc_ = ParseXml(xml.empty() ? kDefaultStyles : xml, "xl/styles.xml");
   pugi::xml_node root = doc_->document_element();
+  root_ = root;
   prefix_ = PrefixOf(root);
   if (pugi::xml_node fmts = Child(root, "numFmts"))
     for (pugi::xml_node f = fmts.first_child(); f; f = f.next_sibling())
@@ -203,6 +206,23 @@ int Styles::Intern(pugi::xml_node list, pugi::xml_node node, std::unordered_map<
   return n;
 }
 
+int Styles::NumberFormatId(const std::string& code) {
+  for (int id : {1, 2, 3, 4, 9, 10})
+    if (BuiltinFormatCode(id) == code) return id;
+  int last = 163;  // the workbook's own formats start at 164
+  for (const auto& [id, known] : num_fmts_) {
+    if (known == code) return id;
+    last = std::max(last, id);
+  }
+  pugi::xml_node list = ChildInOrder(root_, "numFmts", kSheetOrder);
+  pugi::xml_node f = list.append_child(Name("numFmt").c_str());
+  f.append_attribute("numFmtId").set_value(last + 1);
+  f.append_attribute("formatCode").set_value(code.c_str());
+  UpdateCount(list);
+  num_fmts_[last + 1] = code;
+  return last + 1;
+}
+
 int Styles::Apply(int xf, const StyleChange& change) { return Apply(xf, change, change.Key()); }
 
 int Styles::Apply(int xf, const StyleChange& change, const std::string& key) {
@@ -277,6 +297,10 @@ int Styles::Apply(int xf, const StyleChange& change, const std::string& key) {
     }
     SetAttribute(x, "fontId", std::to_string(Intern(fonts_, font, font_index_)).c_str());
     SetAttribute(x, "applyFont", "1");
+  }
+  if (change.number_format) {
+    SetAttribute(x, "numFmtId", std::to_string(NumberFormatId(*change.number_format)).c_str());
+    SetAttribute(x, "applyNumberFormat", "1");
   }
   int result = Intern(xfs_, x, xf_index_);
   applied_[{xf, key}] = result;

@@ -26,6 +26,7 @@ struct StyleChange {
   std::optional<int> color_index; // interior colour from the application's palette; 0 clears it
   std::optional<double> font_size;
   std::optional<bool> bold;
+  std::optional<std::string> number_format;  // a format code: "0.00", "#,##0", "dd.mm.yyyy"
   std::string Key() const;
 };
 
@@ -62,11 +63,13 @@ class Styles {
   pugi::xml_node Fill(int xf) const;
   // Finds an entry of the list equal to node (or appends it) and returns its index.
   int Intern(pugi::xml_node list, pugi::xml_node node, std::unordered_map<std::string, int>& index);
+  // The id of a format code: a built-in one where it has the code, else one of the workbook's own.
+  int NumberFormatId(const std::string& code);
   std::string Name(std::string_view local) const { return prefix_ + std::string(local); }
 
   std::unique_ptr<pugi::xml_document> doc_;
   std::string prefix_;
-  pugi::xml_node fonts_, fills_, borders_, xfs_;
+  pugi::xml_node root_, fonts_, fills_, borders_, xfs_;
   std::map<int, std::string> num_fmts_;
   std::map<pugi::xml_node, std::vector<pugi::xml_node>> nodes_;  // elements of each list, by position
   std::unordered_map<std::string, int> font_index_, fill_index_, border_index_, xf_index_;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/office/entered_text.h"
 #include "platform/office/number_format.h"
 #include "platform/office/office_error.h"
 #include "platform/office/ooxml_text.h"
@@ -325,6 +326,27 @@ void Worksheet::SetText(CellRef c, std::string_view text) {
     SetStyle(cell, old, (*wrap_)(old));
     book_.MarkStyles();
   }
+}
+
+void Worksheet::SetEntered(CellRef c, std::string_view text) {
+  const std::optional<EnteredNumber> number = ReadEnteredNumber(text, book_.Date1904());
+  if (!number) return SetText(c, text);
+  pugi::xml_node cell = CellNode(c);
+  const int old = cell.attribute("s").as_int();
+  const std::string code = book_.GetStyles().FormatCode(old);
+  if (code == "@") return SetText(c, text);
+  SetNumber(c, number->value);
+  // A format the cell has already that shows the number as written stays, as the template set it.
+  if (code == number->format || (code == "General" && number->format == "0")) return;
+  if (code != "General" && ShowsAs(FormatNumber(number->value, code, book_.Date1904()), text)) return;
+  auto applier = number_formats_.find(number->format);
+  if (applier == number_formats_.end()) {
+    StyleChange change;
+    change.number_format = number->format;
+    applier = number_formats_.emplace(number->format, std::make_unique<StyleApplier>(book_.GetStyles(), std::move(change))).first;
+  }
+  SetStyle(cell, old, (*applier->second)(old));
+  book_.MarkStyles();
 }
 
 void Worksheet::SetNumber(CellRef c, double number) {

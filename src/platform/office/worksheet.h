@@ -51,7 +51,12 @@ class Worksheet {
   std::vector<std::string> RowTexts(int row, int last_col) const;
   tv::Value Value(CellRef c) const;
   std::string Formula(CellRef c) const;
+  // Stores the text as it stands, whatever it reads as: identifiers.
   void SetText(CellRef c, std::string_view text);
+  // Stores a text as a spreadsheet program takes it typed in: a number or date in the workstation's format
+  // becomes that number with a format that shows it as written (entered_text.h); other texts stay texts,
+  // and so does anything written into a cell formatted as text ("@").
+  void SetEntered(CellRef c, std::string_view text);
   void SetNumber(CellRef c, double number);
   void SetFormula(CellRef c, std::string_view formula);
   void Clear(CellRef c);
@@ -118,6 +123,7 @@ class Worksheet {
   mutable std::vector<ColumnSpan> column_spans_;
   mutable bool column_spans_read_ = false;
   std::unique_ptr<StyleApplier> wrap_;  // the wrap turned on by a text with a line feed
+  std::map<std::string, std::unique_ptr<StyleApplier>, std::less<>> number_formats_;  // by format code
   std::set<int> auto_rows_;
   std::vector<int> row_breaks_;
   double default_row_height_ = 15;

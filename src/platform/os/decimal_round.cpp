@@ -65,4 +65,14 @@ double Round(double value, int decimals) {
   return value < 0 && !d.Zero() ? -rounded : rounded;
 }
 
+void AddExact(double& sum, double value, int decimals) {
+  if (!std::isfinite(sum) || !std::isfinite(value)) {
+    sum += value;
+    return;
+  }
+  const double scale = std::pow(10.0, decimals);
+  const long long units = std::llround(Round(sum, decimals) * scale) + std::llround(Round(value, decimals) * scale);
+  sum = static_cast<double>(units) / scale;
+}
+
 }  // namespace tv::os

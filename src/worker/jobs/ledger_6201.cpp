@@ -18,8 +18,8 @@ void Ledger6201(program::Program& p) {
   const worker::LedgerSetup setup{worker::SupplierName(p.tables.lastMemTable), panel.month};
   data::Tables month;
   worker::LoadLedgerMonth(p.db.PassTable, panel.month, month);
-  // The legal entities in the table's own order.
-  worker::Select(month.KartMemTable, panels::LegalFilter(p.tables, panel.fields), "");
+  // The legal entities in the account table's index order, as every document walks a selection.
+  worker::Select(month.KartMemTable, panels::LegalFilter(p.tables, panel.fields), worker::kAddressOrder);
   worker::MakeDocument(p, worker::kLedgerTemplate,
                        [&](office::Worksheet& sheet) { worker::FillLedger(sheet, month, setup); });
 }

@@ -11,7 +11,7 @@
 
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
-#include "worker/debtor_lists.h"
+#include "worker/month/account_selection.h"
 
 namespace tv::worker {
 namespace {

@@ -79,19 +79,6 @@ std::unordered_map<std::string, LastReading> FirstMeters(MemTable& meters) {
 
 }  // namespace
 
-void Select(MemTable& accounts, const std::string& filter, const std::string& order) {
-  accounts.SetFiltered(false);
-  accounts.SetIndexFieldNames(order);
-  accounts.SetFilter(filter);
-  accounts.SetFiltered(!filter.empty());
-}
-
-void SelectAccounts(MemTable& to, const MemTable& from, const std::string& filter, const std::string& order) {
-  to.SetFiltered(false);
-  to.CopyFrom(from);
-  Select(to, filter, order);
-}
-
 double ParseThreshold(const std::string& text) {
   if (std::optional<double> number = ParseDecimal(text)) return *number;
   throw std::invalid_argument("Порог сальдо не число: \"" + text + "\"");

@@ -13,20 +13,13 @@
 #include "data/period_code.h"
 #include "platform/memtable/memtable.h"
 #include "platform/office/worksheet.h"
+#include "worker/month/account_selection.h"
 
 namespace tv::worker {
 
 inline constexpr const char* kDebtorListTemplate = "sdol.xlsx";
 inline constexpr const char* kDisconnectionTemplate = "otkl.xlsx";
-// Settlement, street, house, building, flat.
-inline constexpr const char* kAddressOrder = "npi;uli;domi;korp;kvi";
 inline constexpr const char* kNoAccountsFound = "1По указанному фильтру лицевых счетов не найдено!";
-
-// Filters and orders a table of the job's own (an empty order keeps the table order). Throws FilterError
-// for a filter that does not parse.
-void Select(MemTable& accounts, const std::string& filter, const std::string& order);
-// The same on a copy of every row of `from`.
-void SelectAccounts(MemTable& to, const MemTable& from, const std::string& filter, const std::string& order);
 
 enum class DebtorKind { Individuals, LegalEntities };
 

@@ -4,7 +4,7 @@
 #include "cards/built_address.h"
 #include "data/tables.h"
 #include "platform/sql/batch_writer.h"
-#include "worker/debtor_lists.h"
+#include "worker/month/account_selection.h"
 #include "worker/month_data.h"
 
 namespace tv::worker {

@@ -8,10 +8,16 @@ the screen: neither the hub with its form nor the form model. The view (src/view
 (its preview program on the workbook's page size too), and only app's entry points include the view. Qt's
 headers are included in the view only.
 
+The worker (src/worker) keeps its code in rooms, one sub-folder each, and no source file directly in
+src/worker/. Of the worker's own files, a room's files include those of their own room and of the shared
+room `month`; the shared room includes only its own; the entry points (`jobs`) include any room. A room
+never includes a sibling room's pieces: what two rooms share belongs in `month`.
+
   check_layers.py ROOT     prints one line per offending include, "FILE:LINE: why: the line"; exit 1 if any
 """
 
 import pathlib
+import posixpath
 import re
 import sys
 
@@ -28,6 +34,9 @@ VIEW_ALLOWS = {
 # Subsystems that must stay free of the screen, with what they may not include although it lies below them.
 SCREEN_FREE = {"billing": ("program/", "platform/form/", "platform/speech/")}
 
+# Subsystems kept in rooms: the room every other one may include, and the room that may include them all.
+ROOMS = {"worker": {"shared": "month", "entry": "jobs"}}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT = re.compile(r"^Q[A-Za-z]|^Qt[A-Za-z]*/")
 SOURCES = (".h", ".cpp", ".inc", ".in")
@@ -37,12 +46,34 @@ def layer_of(top):
     return LAYERS.get(top, SUBSYSTEMS)
 
 
+def room_problem(rel, target):
+    """Why a file of a subsystem kept in rooms may not include target, or None."""
+    own_top = rel.split("/", 1)[0]
+    rooms = ROOMS.get(own_top)
+    if rooms is None or target.split("/", 1)[0] != own_top:
+        return None
+    own = rel.split("/")[1] if rel.count("/") >= 2 else None
+    room = target.split("/")[1] if target.count("/") >= 2 else None
+    if own is None or own == rooms["entry"] or room == own:
+        return None
+    if room is None:
+        return f"{own_top}'s files live in its rooms, not beside them"
+    if own == rooms["shared"]:
+        return f"{own_top}/{own} is shared by every room and includes only its own files"
+    if room != rooms["shared"]:
+        return f"{own_top}/{own} includes only its own room and {own_top}/{rooms['shared']}, not {own_top}/{room}"
+    return None
+
+
 def check_file(path, rel, src_folders):
     """rel: the file's path below src/ ("dispatch/menu.cpp"), or "db/..." for the db tool."""
     problems = []
     in_db = rel.startswith("db/")
     own_top = "app" if in_db else rel.split("/", 1)[0]
     in_view = own_top == "view"
+    rooms = ROOMS.get(own_top)
+    if not in_db and rooms is not None and rel.count("/") == 1:
+        problems.append(f"{path}: {own_top}'s files live in its rooms (sub-folders), not in src/{own_top}/ itself")
     with open(path, encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             m = INCLUDE.match(line)
@@ -55,9 +86,16 @@ def check_file(path, rel, src_folders):
                 if QT.match(target) and not in_view:
                     problems.append(f"{where}: Qt is included in the view only: {text}")
                 continue
+            if target.startswith(("./", "../")) and not in_db:
+                # Written from the including file's folder: checked as the path from src/ it names.
+                target = posixpath.normpath(posixpath.join(posixpath.dirname(rel), target))
             top = target.split("/", 1)[0]
             if "/" not in target or top not in src_folders:
                 continue  # a file beside it or a generated header
+            why = room_problem(rel, target)
+            if why:
+                problems.append(f"{where}: {why}: {text}")
+                continue
             if in_view:
                 prefix = max((p for p in VIEW_ALLOWS if rel.startswith(p)), key=len)
                 if not target.startswith(VIEW_ALLOWS[prefix]):

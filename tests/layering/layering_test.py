@@ -12,7 +12,7 @@ import check_layers  # noqa: E402
 
 # Folders of a small source tree; every case adds one file to it.
 FOLDERS = ["platform/form", "platform/office", "platform/os", "data", "program", "billing", "cards", "dispatch",
-           "app/main", "app/login", "view/preview"]
+           "app/main", "app/login", "view/preview", "worker/month", "worker/documents", "worker/state", "worker/jobs"]
 
 
 class LayeringCheck(unittest.TestCase):
@@ -74,6 +74,48 @@ class LayeringCheck(unittest.TestCase):
         for rel, line, expected in cases:
             with self.subTest(line=line, file=rel):
                 self.assertEqual(self.check(rel, ["#include <vector>", line]), [expected])
+
+    def test_worker_rooms_include_their_own_the_shared_month_and_jobs_any(self):
+        cases = [
+            ("src/worker/documents/a.cpp", ['#include "worker/documents/frame.h"', '#include "worker/month/data.h"',
+                                            '#include "program/program.h"', '#include "beside.h"']),
+            ("src/worker/month/a.h", ['#include "worker/month/data.h"', '#include "data/tables.h"']),
+            ("src/worker/state/a.cpp", ['#include "../month/data.h"', '#include "./upload.h"']),
+            ("src/worker/jobs/a.cpp", ['#include "worker/documents/frame.h"', '#include "worker/state/upload.h"',
+                                       '#include "worker/month/data.h"', '#include "worker/jobs/job_list.h"']),
+            ("src/app/login/a.cpp", ['#include "worker/documents/frame.h"']),
+            ("db/setup/a.cpp", ['#include "worker/month/tables.h"']),
+        ]
+        for rel, lines in cases:
+            with self.subTest(rel):
+                self.assertEqual(self.check(rel, lines), [])
+
+    def test_each_include_across_worker_rooms_fails_with_its_line(self):
+        cases = [
+            ("src/worker/documents/a.cpp", '#include "worker/state/upload.h"',
+             "src/worker/documents/a.cpp:3: worker/documents includes only its own room and worker/month, "
+             'not worker/state: #include "worker/state/upload.h"'),
+            ("src/worker/documents/a.cpp", '#include "worker/jobs/job_list.h"',
+             "src/worker/documents/a.cpp:3: worker/documents includes only its own room and worker/month, "
+             'not worker/jobs: #include "worker/jobs/job_list.h"'),
+            ("src/worker/state/a.cpp", '#include "../documents/frame.h"',
+             "src/worker/state/a.cpp:3: worker/state includes only its own room and worker/month, "
+             'not worker/documents: #include "../documents/frame.h"'),
+            ("src/worker/month/a.cpp", '#include "worker/documents/frame.h"',
+             "src/worker/month/a.cpp:3: worker/month is shared by every room and includes only its own files: "
+             '#include "worker/documents/frame.h"'),
+            ("src/worker/state/a.cpp", '#include "worker/data.h"',
+             "src/worker/state/a.cpp:3: worker's files live in its rooms, not beside them: "
+             '#include "worker/data.h"'),
+        ]
+        for rel, line, expected in cases:
+            with self.subTest(line=line, file=rel):
+                self.assertEqual(self.check(rel, ["#include <vector>", line]), [expected])
+
+    def test_a_worker_file_outside_the_rooms_fails(self):
+        self.assertEqual(self.check("src/worker/a.cpp", ['#include "worker/month/data.h"']),
+                         ["src/worker/a.cpp: worker's files live in its rooms (sub-folders), not in src/worker/ itself"])
+        self.assertEqual(self.check("src/worker/CMakeLists.txt", ["tarvelon_module(worker)"]), [])
 
     def test_the_script_fails_on_a_wrong_include(self):
         with tempfile.TemporaryDirectory() as root:

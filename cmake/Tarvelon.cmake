@@ -33,7 +33,7 @@ set(TARVELON_UNITY_ALONE
     src/platform/net/smtp_client.cpp
     src/platform/office/worksheet.cpp
     src/settings/book_rows.cpp
-    src/worker/state_export_load.cpp
+    src/worker/state/state_export_load.cpp
     tests/card_documents/card_print_test.cpp
     tests/card_documents/card_writers_test.cpp
     tests/dispatch/job_handover_test.cpp

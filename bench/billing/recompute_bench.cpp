@@ -31,10 +31,10 @@
 #include "raw_client.h"
 #include "setup/program_folder.h"
 #include "support/firebird_server.h"
-#include "worker/month_closing.h"
-#include "worker/month_data.h"
-#include "worker/reindexing.h"
-#include "worker/side_by_side_load.h"
+#include "worker/closing/month_closing.h"
+#include "worker/closing/reindexing.h"
+#include "worker/month/month_data.h"
+#include "worker/month/side_by_side_load.h"
 
 namespace tv::bench {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
 #include "platform/office/workbook_output.h"
-#include "worker/account_detail.h"
+#include "worker/documents/account_detail.h"
 
 namespace tv::bench {
 namespace {

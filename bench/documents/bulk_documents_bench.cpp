@@ -13,11 +13,11 @@
 #include "demo_database.h"
 #include "platform/office/workbook.h"
 #include "platform/print/text_pdf.h"
-#include "worker/bulk_claims.h"
-#include "worker/bulk_receipts.h"
-#include "worker/debtor_lists.h"
-#include "worker/month_data.h"
-#include "worker/receipt_blanks.h"
+#include "worker/documents/bulk_claims.h"
+#include "worker/documents/bulk_receipts.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/receipt_blanks.h"
+#include "worker/month/month_data.h"
 
 namespace tv::bench {
 namespace {

@@ -10,8 +10,8 @@
 #include "data/tables.h"
 #include "document_bench.h"
 #include "panels/selection_filter.h"
-#include "worker/debtor_lists.h"
-#include "worker/month_data.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/month/month_data.h"
 
 namespace tv::bench {
 namespace {

@@ -10,10 +10,10 @@
 #include "demo_database.h"
 #include "platform/office/workbook.h"
 #include "panels/selection_filter.h"
-#include "worker/data_errors.h"
-#include "worker/debtor_lists.h"
-#include "worker/month_data.h"
-#include "worker/violation_analysis.h"
+#include "worker/documents/data_errors.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/month/month_data.h"
+#include "worker/documents/violation_analysis.h"
 
 namespace tv::bench {
 namespace {

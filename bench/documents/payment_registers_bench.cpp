@@ -13,10 +13,10 @@
 #include "data/tables.h"
 #include "document_bench.h"
 #include "panels/selection_filter.h"
-#include "worker/debtor_lists.h"
-#include "worker/ledger_6201.h"
-#include "worker/month_data.h"
-#include "worker/payment_registers.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/ledger_6201.h"
+#include "worker/documents/payment_registers.h"
+#include "worker/month/month_data.h"
 
 namespace tv::bench {
 namespace {

@@ -16,9 +16,9 @@
 #include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
 #include "platform/office/workbook_output.h"
-#include "worker/month_data.h"
-#include "worker/reassignment.h"
-#include "worker/salary_sheet.h"
+#include "worker/documents/salary_sheet.h"
+#include "worker/edits/reassignment.h"
+#include "worker/month/month_data.h"
 
 namespace tv::bench {
 namespace {

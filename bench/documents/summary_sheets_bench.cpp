@@ -11,8 +11,8 @@
 #include "demo_database.h"
 #include "panels/selection_filter.h"
 #include "platform/office/workbook.h"
-#include "worker/month_data.h"
-#include "worker/summary_job.h"
+#include "worker/documents/summary_job.h"
+#include "worker/month/month_data.h"
 
 namespace tv::bench {
 namespace {

@@ -13,12 +13,12 @@
 #include "panels/selection_filter.h"
 #include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
-#include "worker/amenities_list.h"
-#include "worker/debtor_lists.h"
-#include "worker/list_columns.h"
-#include "worker/month_data.h"
-#include "worker/verification_deadlines.h"
-#include "worker/walk_around_sheets.h"
+#include "worker/documents/amenities_list.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/list_columns.h"
+#include "worker/documents/verification_deadlines.h"
+#include "worker/documents/walk_around_sheets.h"
+#include "worker/month/month_data.h"
 
 namespace tv::bench {
 namespace {

@@ -16,10 +16,10 @@
 #include "data/loaded_files.h"
 #include "demo_database.h"
 #include "platform/text/text.h"
-#include "worker/bank_file.h"
-#include "worker/bank_registers.h"
-#include "worker/month_data.h"
-#include "worker/posting_month.h"
+#include "worker/exchange/bank_file.h"
+#include "worker/exchange/bank_registers.h"
+#include "worker/month/month_data.h"
+#include "worker/month/posting_month.h"
 
 namespace tv::bench {
 namespace {

@@ -19,11 +19,11 @@
 #include "platform/dbf/dbf_file.h"
 #include "platform/office/zip_package.h"
 #include "platform/os/whole_file.h"
-#include "worker/bank_file.h"
-#include "worker/cash_centre_file.h"
-#include "worker/cash_desk_set.h"
-#include "worker/month_data.h"
-#include "worker/posting_month.h"
+#include "worker/exchange/bank_file.h"
+#include "worker/exchange/cash_centre_file.h"
+#include "worker/exchange/cash_desk_set.h"
+#include "worker/month/month_data.h"
+#include "worker/month/posting_month.h"
 
 namespace tv::bench {
 namespace {

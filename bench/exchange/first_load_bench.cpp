@@ -16,9 +16,9 @@
 #include "demo_database.h"
 #include "platform/os/workstation_format.h"
 #include "setup/program_folder.h"
-#include "worker/first_load.h"
-#include "worker/input_workbook.h"
-#include "worker/month_data.h"
+#include "worker/exchange/first_load.h"
+#include "worker/exchange/input_workbook.h"
+#include "worker/month/month_data.h"
 
 namespace tv::bench {
 namespace {

@@ -12,8 +12,8 @@
 #include "data/connections.h"
 #include "demo_database.h"
 #include "platform/office/workbook.h"
-#include "worker/state_export_load.h"
-#include "worker/state_export_rows.h"
+#include "worker/state/state_export_load.h"
+#include "worker/state/state_export_rows.h"
 
 namespace tv::bench {
 namespace {

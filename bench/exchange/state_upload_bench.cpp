@@ -16,8 +16,8 @@
 #include "data/connections.h"
 #include "demo_database.h"
 #include "platform/office/workbook.h"
-#include "worker/month_data.h"
-#include "worker/state_upload.h"
+#include "worker/month/month_data.h"
+#include "worker/state/state_upload.h"
 
 namespace tv::bench {
 namespace {

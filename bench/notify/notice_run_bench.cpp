@@ -9,7 +9,7 @@
 
 #include "notice_fixture.h"
 #include "platform/sql/connection.h"
-#include "worker/house_codes.h"
+#include "worker/exchange/house_codes.h"
 
 namespace tv::bench {
 namespace {

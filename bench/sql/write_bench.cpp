@@ -7,7 +7,7 @@
 #include "demo_database.h"
 #include "platform/sql/create_database.h"
 #include "setup/batch_insert.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::bench {
 namespace {

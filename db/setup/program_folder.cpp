@@ -5,7 +5,7 @@
 #include "platform/sql/create_database.h"
 #include "platform/sql/query.h"
 #include "setup/schema.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::dbsetup {
 

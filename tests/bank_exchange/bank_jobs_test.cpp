@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cards/payment_posting.h"
-#include "worker/month_data.h"
-#include "worker/posting_month.h"
+#include "worker/month/month_data.h"
+#include "worker/month/posting_month.h"
 #include "panel_fixture.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"

@@ -19,8 +19,8 @@
 #include "platform/text/register_lines.h"
 #include "platform/text/text.h"
 #include "support/temp_dir.h"
-#include "worker/bank_file.h"
-#include "worker/import_values.h"
+#include "worker/exchange/bank_file.h"
+#include "worker/month/import_values.h"
 
 namespace tv::worker::test {
 namespace {

@@ -15,10 +15,10 @@
 #include "platform/text/text.h"
 #include "support/pdf_layout.h"
 #include "support/private_cups.h"
-#include "worker/bulk_receipts.h"
-#include "worker/debtor_lists.h"
-#include "worker/list_columns.h"
-#include "worker/month_data.h"
+#include "worker/documents/bulk_receipts.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/list_columns.h"
+#include "worker/month/month_data.h"
 
 namespace tv::panels::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
-#include "worker/receipt_blanks.h"
+#include "worker/documents/receipt_blanks.h"
 
 namespace tv::panels::test {
 namespace {

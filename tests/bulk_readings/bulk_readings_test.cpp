@@ -12,7 +12,7 @@
 #include "platform/sql/query.h"
 #include "setup/program_folder.h"
 #include "support/temp_dir.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 #include "support/prepared_folder.h"
 
 namespace tv::panels::test {

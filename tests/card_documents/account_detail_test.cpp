@@ -18,7 +18,7 @@
 #include "program/document_output.h"
 #include "support/pdf_layout.h"
 #include "support/xlsx_cells.h"
-#include "worker/account_detail.h"
+#include "worker/documents/account_detail.h"
 #include "worker/jobs/job_list.h"
 
 namespace tv::cards::test {

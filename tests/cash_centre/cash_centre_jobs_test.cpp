@@ -19,10 +19,10 @@
 #include "platform/dbf/dbf_file.h"
 #include "platform/office/zip_package.h"
 #include "platform/os/workstation_format.h"
-#include "worker/bank_file.h"
-#include "worker/cash_centre_file.h"
-#include "worker/month_data.h"
-#include "worker/posting_month.h"
+#include "worker/exchange/bank_file.h"
+#include "worker/exchange/cash_centre_file.h"
+#include "worker/month/month_data.h"
+#include "worker/month/posting_month.h"
 
 namespace tv::panels::test {
 namespace {

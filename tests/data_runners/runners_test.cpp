@@ -10,7 +10,7 @@
 #include "setup/program_folder.h"
 #include "support/prepared_folder.h"
 #include "support/temp_dir.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::data {
 namespace {

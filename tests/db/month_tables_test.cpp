@@ -1,7 +1,7 @@
 // The table set of a month as the month routine makes it: the nine tables with their exact columns and
 // types read back from the system tables, reached by plain names in any letter case.
 
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
 #include "program/document_output.h"
-#include "worker/data_errors.h"
+#include "worker/documents/data_errors.h"
 #include "support/temp_dir.h"
 
 namespace tv::panels::test {

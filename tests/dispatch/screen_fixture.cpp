@@ -9,7 +9,7 @@
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/query.h"
 #include "setup/program_folder.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 #include "support/driver_script.h"
 #include "support/prepared_folder.h"
 

@@ -14,7 +14,7 @@
 #include "platform/text/text.h"
 #include "support/fake_http_server.h"
 #include "support/owned_port.h"
-#include "worker/application_data.h"
+#include "worker/exchange/application_data.h"
 #include "worker/jobs/job_list.h"
 
 namespace tv::exchange::test {

@@ -9,7 +9,7 @@
 #include "exchange_fixture.h"
 #include "support/fake_http_server.h"
 #include "support/owned_port.h"
-#include "worker/house_codes.h"
+#include "worker/exchange/house_codes.h"
 #include "worker/jobs/job_list.h"
 
 namespace tv::exchange::test {

@@ -14,7 +14,7 @@
 #include "platform/office/workbook.h"
 #include "platform/office/zip_package.h"
 #include "platform/os/workstation_format.h"
-#include "worker/input_workbook.h"
+#include "worker/exchange/input_workbook.h"
 
 namespace tv::panels::test {
 namespace {

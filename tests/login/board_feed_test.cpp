@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "login_fixture.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::login::test {
 namespace {

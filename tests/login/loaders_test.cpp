@@ -9,7 +9,7 @@
 
 #include "app/login/start_summary.h"
 #include "login_fixture.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::login::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "settings/install.h"
 #include "setup/program_folder.h"
 #include "support/fresh_database.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 #include "support/driver_script.h"
 #include "support/prepared_folder.h"
 

@@ -12,7 +12,7 @@
 #include "login_fixture.h"
 #include "platform/os/workstation_format.h"
 #include "setup/program_folder.h"
-#include "worker/month_tables.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::login::test {
 namespace {

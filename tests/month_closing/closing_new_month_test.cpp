@@ -6,9 +6,9 @@
 #include <map>
 
 #include "billing_fixture.h"
-#include "worker/month_closing.h"
-#include "worker/month_data.h"
-#include "worker/month_tables.h"
+#include "worker/closing/month_closing.h"
+#include "worker/month/month_data.h"
+#include "worker/month/month_tables.h"
 #include "platform/text/text.h"
 
 namespace tv::worker {

@@ -15,9 +15,9 @@
 #include "setup/program_folder.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
-#include "worker/month_closing.h"
-#include "worker/month_data.h"
-#include "worker/month_tables.h"
+#include "worker/closing/month_closing.h"
+#include "worker/month/month_data.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::worker {
 namespace {

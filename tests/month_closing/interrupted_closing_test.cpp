@@ -20,7 +20,7 @@
 #include "setup/program_folder.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
-#include "worker/month_closing.h"
+#include "worker/closing/month_closing.h"
 
 namespace tv::worker {
 namespace {

@@ -26,9 +26,9 @@
 #include "setup/program_folder.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
-#include "worker/first_load_month.h"
-#include "worker/month_closing.h"
-#include "worker/structure_copies.h"
+#include "worker/closing/month_closing.h"
+#include "worker/exchange/first_load_month.h"
+#include "worker/month/structure_copies.h"
 
 namespace tv::worker {
 namespace {

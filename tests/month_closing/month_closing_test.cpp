@@ -8,8 +8,8 @@
 
 #include "billing_fixture.h"
 #include "platform/sql/connection.h"
+#include "worker/closing/month_closing.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_closing.h"
 
 namespace tv::worker {
 namespace {

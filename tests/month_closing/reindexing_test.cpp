@@ -6,7 +6,7 @@
 #include "billing_fixture.h"
 #include "worker/jobs/job_list.h"
 #include "platform/text/text.h"
-#include "worker/reindexing.h"
+#include "worker/closing/reindexing.h"
 
 namespace tv::worker {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/text/text.h"
 #include "setup/program_folder.h"
 #include "support/firebird_server.h"
-#include "worker/month_data.h"
-#include "worker/side_by_side_load.h"
+#include "worker/month/month_data.h"
+#include "worker/month/side_by_side_load.h"
 
 namespace tv::worker {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "memtable/rows.h"
 #include "platform/office/workbook.h"
-#include "worker/payment_registers.h"
+#include "worker/documents/payment_registers.h"
 
 namespace tv::worker {
 namespace {

@@ -19,7 +19,7 @@
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
 #include "worker/jobs/file_load.h"
-#include "worker/posting_month.h"
+#include "worker/month/posting_month.h"
 
 namespace tv::cards {
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
 #include "support/temp_dir.h"
-#include "worker/reassignment.h"
+#include "worker/edits/reassignment.h"
 
 namespace tv::panels::test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "worker/export_address.h"
-#include "worker/state_export_kind.h"
+#include "worker/state/export_address.h"
+#include "worker/state/state_export_kind.h"
 
 namespace tv::state_exports::test {
 namespace {

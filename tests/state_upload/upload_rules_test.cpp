@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "worker/state_upload.h"
-#include "worker/upload_template_kind.h"
+#include "worker/state/state_upload.h"
+#include "worker/state/upload_template_kind.h"
 
 namespace tv::worker {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "worker/vned_share.h"
+#include "worker/documents/vned_share.h"
 
 namespace tv::worker {
 namespace {

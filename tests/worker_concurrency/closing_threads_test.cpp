@@ -6,8 +6,8 @@
 #include <string>
 
 #include "billing_fixture.h"
-#include "worker/month_closing.h"
-#include "worker/month_data.h"
+#include "worker/closing/month_closing.h"
+#include "worker/month/month_data.h"
 
 namespace tv::worker {
 namespace {

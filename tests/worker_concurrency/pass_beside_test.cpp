@@ -9,7 +9,7 @@
 
 #include "platform/sql/batch_writer.h"
 #include "support/batch_table.h"
-#include "worker/pass_beside.h"
+#include "worker/month/pass_beside.h"
 
 namespace tv::worker {
 namespace {

@@ -10,7 +10,7 @@
 #include "data/selected_month.h"
 #include "app/login/login_user.h"
 #include "app/login/reference_loader.h"
-#include "worker/month_closing.h"
+#include "worker/closing/month_closing.h"
 #include "platform/form/keys.h"
 
 namespace tv::login {

@@ -8,8 +8,8 @@
 #include "data/account_months.h"
 #include "panels/print_periods.h"
 #include "platform/os/workstation_format.h"
-#include "worker/account_detail.h"
-#include "worker/document_job.h"
+#include "worker/documents/account_detail.h"
+#include "worker/documents/document_job.h"
 #include "worker/jobs/job_list.h"
 
 namespace tv::jobs {

@@ -9,11 +9,11 @@
 #include "platform/form/thread_set.h"
 #include "platform/net/smtp_client.h"
 #include "platform/os/ini_file.h"
-#include "worker/application_data.h"
-#include "worker/house_codes.h"
-#include "worker/job_status.h"
+#include "worker/exchange/application_data.h"
+#include "worker/exchange/house_codes.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
+#include "worker/jobs/job_status.h"
+#include "worker/month/month_data.h"
 
 namespace tv::jobs {
 namespace {

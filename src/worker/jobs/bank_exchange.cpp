@@ -14,13 +14,13 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "program/file_choice.h"
-#include "worker/bank_file.h"
-#include "worker/bank_registers.h"
-#include "worker/import_values.h"
+#include "worker/exchange/bank_file.h"
+#include "worker/exchange/bank_registers.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
-#include "worker/posting_month.h"
+#include "worker/month/import_values.h"
+#include "worker/month/month_data.h"
+#include "worker/month/posting_month.h"
 
 namespace tv::jobs {
 namespace {

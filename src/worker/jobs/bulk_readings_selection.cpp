@@ -11,9 +11,9 @@
 #include "cards/bulk_readings.h"
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
-#include "worker/debtor_lists.h"
+#include "worker/documents/debtor_lists.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
+#include "worker/month/month_data.h"
 
 namespace tv::jobs {
 

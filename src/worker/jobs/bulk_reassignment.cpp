@@ -9,10 +9,10 @@
 
 #include "data/selected_month.h"
 #include "program/open_month_write.h"
-#include "worker/debtor_lists.h"
-#include "worker/job_status.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/edits/reassignment.h"
 #include "worker/jobs/job_list.h"
-#include "worker/reassignment.h"
+#include "worker/jobs/job_status.h"
 
 namespace tv::jobs {
 namespace {

@@ -14,17 +14,17 @@
 #include "dispatch/receipt_blanks.h"
 #include "program/connection_settings.h"
 #include "program/document_output.h"
-#include "worker/court_documents.h"
-#include "worker/receipt_blanks.h"
+#include "worker/documents/court_documents.h"
+#include "worker/documents/receipt_blanks.h"
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
 #include "platform/os/date_serial.h"
 #include "platform/os/ini_file.h"
-#include "worker/bulk_receipts.h"
-#include "worker/debtor_lists.h"
-#include "worker/job_status.h"
+#include "worker/documents/bulk_receipts.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/jobs/job_status.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
+#include "worker/month/month_data.h"
 
 namespace tv::jobs {
 namespace {

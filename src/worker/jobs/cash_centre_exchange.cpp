@@ -21,14 +21,14 @@
 #include "platform/text/text.h"
 #include "program/file_choice.h"
 #include "program/program_folder.h"
-#include "worker/bank_file.h"
-#include "worker/cash_centre_file.h"
-#include "worker/cash_desk_set.h"
-#include "worker/import_values.h"
+#include "worker/exchange/bank_file.h"
+#include "worker/exchange/cash_centre_file.h"
+#include "worker/exchange/cash_desk_set.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
-#include "worker/posting_month.h"
+#include "worker/month/import_values.h"
+#include "worker/month/month_data.h"
+#include "worker/month/posting_month.h"
 
 namespace tv::jobs {
 namespace {

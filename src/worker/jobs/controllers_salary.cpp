@@ -12,10 +12,10 @@
 #include "panels/salary.h"
 #include "program/file_choice.h"
 #include "platform/os/workstation_format.h"
-#include "worker/job_status.h"
+#include "worker/jobs/job_status.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
-#include "worker/salary_sheet.h"
+#include "worker/month/month_data.h"
+#include "worker/documents/salary_sheet.h"
 
 namespace tv::jobs {
 namespace {

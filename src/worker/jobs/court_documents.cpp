@@ -23,12 +23,12 @@
 #include "program/document_output.h"
 #include "platform/os/workstation_format.h"
 #include "program/open_month_write.h"
-#include "worker/bulk_claims.h"
-#include "worker/court_documents.h"
-#include "worker/debtor_lists.h"
-#include "worker/month_data.h"
-#include "worker/document_job.h"
-#include "worker/job_status.h"
+#include "worker/documents/bulk_claims.h"
+#include "worker/documents/court_documents.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/month/month_data.h"
+#include "worker/documents/document_job.h"
+#include "worker/jobs/job_status.h"
 #include "worker/jobs/job_list.h"
 
 namespace tv::jobs {

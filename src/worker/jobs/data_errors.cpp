@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/selected_month.h"
-#include "worker/data_errors.h"
-#include "worker/document_job.h"
+#include "worker/documents/data_errors.h"
+#include "worker/documents/document_job.h"
 #include "worker/jobs/job_list.h"
 
 namespace tv::jobs {

@@ -7,12 +7,12 @@
 
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
-#include "worker/debtor_lists.h"
-#include "worker/document_job.h"
-#include "worker/document_names.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/document_job.h"
+#include "worker/documents/document_names.h"
+#include "worker/documents/supplier_name.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
-#include "worker/supplier_name.h"
+#include "worker/month/month_data.h"
 
 namespace tv::jobs {
 namespace {

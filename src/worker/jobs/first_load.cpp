@@ -12,13 +12,13 @@
 #include "platform/office/office_error.h"
 #include "platform/os/workstation_format.h"
 #include "program/file_choice.h"
-#include "worker/first_load.h"
-#include "worker/first_load_month.h"
-#include "worker/import_values.h"
-#include "worker/job_status.h"
+#include "worker/exchange/first_load.h"
+#include "worker/exchange/first_load_month.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
+#include "worker/jobs/job_status.h"
+#include "worker/month/import_values.h"
+#include "worker/month/month_data.h"
 
 namespace tv::jobs {
 namespace {

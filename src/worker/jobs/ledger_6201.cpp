@@ -5,11 +5,11 @@
 #include "data/tables.h"
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
-#include "worker/debtor_lists.h"
-#include "worker/document_job.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/document_job.h"
+#include "worker/documents/ledger_6201.h"
+#include "worker/documents/supplier_name.h"
 #include "worker/jobs/job_list.h"
-#include "worker/ledger_6201.h"
-#include "worker/supplier_name.h"
 
 namespace tv::jobs {
 

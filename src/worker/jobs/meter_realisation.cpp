@@ -2,8 +2,8 @@
 // legal entities' or the individuals' selection.
 
 #include "program/menu_codes.h"
+#include "worker/documents/summary_job.h"
 #include "worker/jobs/job_list.h"
-#include "worker/summary_job.h"
 
 namespace tv::jobs {
 

@@ -10,12 +10,12 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/sql/batch_thread.h"
-#include "worker/job_status.h"
+#include "worker/jobs/job_status.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_closing.h"
-#include "worker/month_data.h"
-#include "worker/reindexing.h"
-#include "worker/side_by_side_load.h"
+#include "worker/closing/month_closing.h"
+#include "worker/month/month_data.h"
+#include "worker/closing/reindexing.h"
+#include "worker/month/side_by_side_load.h"
 
 namespace tv::jobs {
 

@@ -14,10 +14,10 @@
 #include "panels/selection_filter.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
-#include "worker/debtor_lists.h"
-#include "worker/document_job.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/document_job.h"
+#include "worker/documents/payment_registers.h"
 #include "worker/jobs/job_list.h"
-#include "worker/payment_registers.h"
 
 namespace tv::jobs {
 namespace {

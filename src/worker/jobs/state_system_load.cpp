@@ -10,10 +10,10 @@
 #include "platform/office/office_error.h"
 #include "platform/office/workbook.h"
 #include "program/file_choice.h"
-#include "worker/job_status.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
-#include "worker/state_export_load.h"
+#include "worker/jobs/job_status.h"
+#include "worker/state/state_export_load.h"
 
 namespace tv::jobs {
 namespace {

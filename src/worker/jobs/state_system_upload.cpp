@@ -7,10 +7,10 @@
 #include <string>
 
 #include "program/file_choice.h"
-#include "worker/job_status.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month_data.h"
-#include "worker/state_upload.h"
+#include "worker/jobs/job_status.h"
+#include "worker/month/month_data.h"
+#include "worker/state/state_upload.h"
 
 namespace tv::jobs {
 namespace {

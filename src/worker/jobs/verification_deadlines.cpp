@@ -8,14 +8,14 @@
 #include "panels/selection_filter.h"
 #include "platform/os/workstation_format.h"
 #include "program/menu_codes.h"
-#include "worker/amenities_list.h"
-#include "worker/debtor_lists.h"
-#include "worker/document_job.h"
+#include "worker/documents/amenities_list.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/document_job.h"
+#include "worker/documents/list_columns.h"
+#include "worker/documents/supplier_name.h"
+#include "worker/documents/verification_deadlines.h"
 #include "worker/jobs/job_list.h"
-#include "worker/list_columns.h"
-#include "worker/month_data.h"
-#include "worker/supplier_name.h"
-#include "worker/verification_deadlines.h"
+#include "worker/month/month_data.h"
 
 namespace tv::jobs {
 namespace {

@@ -3,14 +3,14 @@
 
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
-#include "worker/debtor_lists.h"
-#include "worker/document_frame.h"
-#include "worker/document_job.h"
+#include "worker/documents/debtor_lists.h"
+#include "worker/documents/document_frame.h"
+#include "worker/documents/document_job.h"
+#include "worker/documents/list_columns.h"
+#include "worker/documents/supplier_name.h"
+#include "worker/documents/walk_around_sheets.h"
 #include "worker/jobs/job_list.h"
-#include "worker/list_columns.h"
-#include "worker/month_data.h"
-#include "worker/supplier_name.h"
-#include "worker/walk_around_sheets.h"
+#include "worker/month/month_data.h"
 
 namespace tv::jobs {
 

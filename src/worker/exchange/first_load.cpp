@@ -1,0 +1,355 @@
+#include "worker/exchange/first_load.h"
+
+#include <stdexcept>
+#include <unordered_map>
+
+#include "cards/payment_posting.h"
+#include "data/loaded_files.h"
+#include "platform/office/number_format.h"
+#include "platform/os/workstation_format.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/db_error.h"
+#include "platform/text/text.h"
+#include "worker/exchange/first_load_books.h"
+#include "worker/month/import_values.h"
+
+namespace tv::worker {
+namespace {
+
+constexpr int kFirstDataRow = 2;
+constexpr const char* kPaymentKind = "о";
+constexpr const char* kNewAccountHistory = "0,0,0,0,0,0,0,0,0,0,0,0,";
+constexpr const char* kLegalEntity = "Юр. Лицо";
+constexpr const char* kIndividual = "Физ. Лицо";
+// The load's transaction holds the open month's period row: a closing cannot start under it, and a month
+// closed meanwhile is refused before anything is written.
+constexpr const char* kClosedMonthRefusal = "данные в него не загружаются";
+
+// The month's accounts by number (lower case) with their id and start date, read in the transaction.
+struct KnownAccount {
+  std::string id, start;
+};
+std::unordered_map<std::string, KnownAccount> FirstLoadAccounts(sql::Query& q, const data::PeriodCode& open,
+                                                                long long* largest_id) {
+  std::unordered_map<std::string, KnownAccount> out;
+  for (const auto& row : q.Select({"select id, kod, data_n from " + open.Table("KART"), {}}).rows) {
+    if (largest_id != nullptr) *largest_id = LargestNumber(*largest_id, row[0]);
+    out.try_emplace(text::ToLower(text::Trim(row[1].AsText())),
+                    KnownAccount{std::string(text::Trim(row[0].AsText())), std::string(text::Trim(row[2].AsText()))});
+  }
+  return out;
+}
+
+using KnownAccounts = std::unordered_map<std::string, KnownAccount>;
+const KnownAccount* FindFirstLoadAccount(const KnownAccounts& accounts, const std::string& number) {
+  const auto it = accounts.find(text::ToLower(number));
+  return it == accounts.end() ? nullptr : &it->second;
+}
+KnownAccount* FindFirstLoadAccount(KnownAccounts& accounts, const std::string& number) {
+  const auto it = accounts.find(text::ToLower(number));
+  return it == accounts.end() ? nullptr : &it->second;
+}
+
+void SkipFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, int row, const std::string& text) {
+  book.Note(row, kFirstLoadNoteColumn, text);
+  out.skipped.push_back({row, text});
+}
+
+std::string UnknownAccountText(const std::string& number) { return "лицевой счет " + number + " не найден"; }
+
+// A house or flat number as the account keeps it beside the text: "0" put in front, so an empty one is 0.
+double HouseNumber(const std::string& what, const std::string& value) {
+  const std::string t = "0" + value;
+  size_t used = 0;
+  double n = 0;
+  try {
+    n = std::stod(t, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != t.size()) throw std::invalid_argument(what + " \"" + value + "\" не число");
+  return n;
+}
+
+std::string StoredNumber(std::optional<double> n) { return n ? office::NumberToStored(*n) : std::string(); }
+
+// Runs one row's writes; a statement the database refuses skips the row (the engine undoes that
+// statement alone), a lost connection ends the load.
+template <class Write>
+void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, int row, Write&& write) {
+  try {
+    write();
+  } catch (const sql::DbError& e) {
+    // A lost connection or a month being closed refuses every row alike: the load ends with one word.
+    if (e.Failure() == sql::DbFailure::ConnectionLost || e.Failure() == sql::DbFailure::Conflict ||
+        IsMonthClosedRefusal(e))
+      throw;
+    SkipFirstLoadRow(book, out, row, e.what());
+  } catch (const std::invalid_argument& e) {
+    SkipFirstLoadRow(book, out, row, e.what());
+  }
+}
+
+std::string AccountInsertText(const data::PeriodCode& open) {
+  std::string marks = "?";
+  for (int i = 1; i < 37; ++i) marks += ", ?";
+  return "insert into " + open.Table("kart") +
+         " (ID, kod, n_du, name, adr, np, kod_ul, dom, korp, kv, n_tel, k_chel, k_chel_ots, data_n, data_o, vm_pri, "
+         "data_r, raute, raion, data_op, summa_op, kont, udob, saldo, GRAF, UF, Uname, UnameAll, UADRES, inn, kpp, "
+         "rc, dog, domi, uli, npi, kvi)  VALUES (" +
+         marks + ")";
+}
+
+// Each data row up to the first without an account number, the rows of accounts the month lacks skipped
+// and listed, the others written through write(row, account).
+template <class Write>
+void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAccounts& accounts, Write&& write) {
+  for (int row = kFirstDataRow;; ++row) {
+    const std::string number = book.Text(row, 1);
+    if (number.empty()) break;
+    const KnownAccount* account = FindFirstLoadAccount(accounts, number);
+    if (account == nullptr) {
+      SkipFirstLoadRow(book, out, row, UnknownAccountText(number));
+      continue;
+    }
+    WriteFirstLoadRow(book, out, row, [&] { write(row, *account); });
+  }
+}
+
+// One transaction over the open month with its accounts read: the shape of the meters', charges' and
+// balances' loads.
+template <class Rows>
+FirstLoadOutcome FirstLoadTransaction(data::Connections& db, const data::PeriodCode& open,
+                                      const std::function<void()>& remember, Rows&& rows) {
+  FirstLoadOutcome out;
+  sql::Transaction transaction(db.DataConnection);
+  cards::HoldOpenMonth(db.PassTable, open, kClosedMonthRefusal);
+  rows(db.PassTable, FirstLoadAccounts(db.PassTable, open, nullptr), out);
+  // A workbook that wrote nothing (its accounts not loaded yet) may be given again.
+  if (remember && out.loaded > 0) remember();
+  transaction.Commit();
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, bool balances) {
+  // A cell as read when it can be (a number, a date), else as it shows: a re-saved workbook reads the same.
+  const auto amount = [&](int row, int col) {
+    try {
+      const std::optional<double> n = book.Amount(row, col);
+      return n ? data::KopecksText(*n) : std::string();
+    } catch (const std::invalid_argument&) {
+      return book.Text(row, col);
+    }
+  };
+  const auto date = [&](int row, int col) {
+    try {
+      return book.Date(row, col).value_or("");
+    } catch (const std::invalid_argument&) {
+      return book.Text(row, col);
+    }
+  };
+  std::vector<std::string> records;
+  for (int row = kFirstDataRow;; ++row) {
+    const std::string number = text::ToLower(book.Text(row, 1));
+    if (number.empty()) break;
+    records.push_back(balances ? data::RecordLine({number, amount(row, 2), amount(row, 3), book.Text(row, 4),
+                                                   book.Text(row, 5)})
+                               : data::RecordLine({number, amount(row, 2), date(row, 3), book.Text(row, 4)}));
+  }
+  return records;
+}
+
+std::string SkipLine(const FirstLoadSkip& skip) { return "Строка " + std::to_string(skip.row) + ": " + skip.text; }
+
+FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book) {
+  FirstLoadOutcome out;
+  sql::Query& q = db.PassTable;
+  sql::Transaction transaction(db.DataConnection);
+  cards::HoldOpenMonth(q, open, kClosedMonthRefusal);
+  long long largest_id = 0;
+  std::unordered_map<std::string, KnownAccount> accounts = FirstLoadAccounts(q, open, &largest_id);
+  NamedBook areas(q, "route", "name"), controllers(q, "kont", "name"), settlements(q, "np", "name");
+  StreetBook streets(q);
+  const std::string insert = AccountInsertText(open);
+  const std::string start_update = "update " + open.Table("kart") + " set data_n=? where Id=?";
+  static constexpr int kRequired[] = {1, 2, 3, 4, 5, 8};
+  static constexpr int kLastTextColumn = 19;  // the contract number; 20 takes the reasons, 22 is a date
+
+  for (int row = kFirstDataRow;; ++row) {
+    const std::vector<std::string> cell = book.Texts(row, kLastTextColumn);  // by column number
+    int empty = 0, last_empty = 0;
+    for (int col : kRequired)
+      if (cell[col].empty()) ++empty, last_empty = col;
+    if (empty == static_cast<int>(std::size(kRequired))) break;
+    if (empty > 0) {
+      SkipFirstLoadRow(book, out, row, "Пустое значение поля \"" + book.Header(last_empty) + "\" недопустимо!");
+      continue;
+    }
+    const std::string number = cell[1];
+    WriteFirstLoadRow(book, out, row, [&] {
+      const std::optional<std::string> start = book.Date(row, 22);
+      if (KnownAccount* known = FindFirstLoadAccount(accounts, number)) {
+        // An existing account takes only its start date, and only from a date given.
+        if (start && *start != known->start) {
+          q.Execute({start_update, {*start, known->id}});
+          known->start = *start;
+        }
+        ++out.existing;
+        return;
+      }
+      const std::string settlement = cell[3], street = cell[4], house = cell[5], korp = cell[6], flat = cell[7];
+      const double domi = HouseNumber("Номер дома", house);
+      const double kvi = HouseNumber("Номер квартиры", flat);
+      const std::optional<std::string> birth = book.Date(row, 18);
+      std::string address = settlement + " ул." + street;
+      if (!house.empty()) address += " д." + house;
+      if (!korp.empty()) address += " кор." + korp;
+      if (!flat.empty() && flat != "0") address += " кв." + flat;
+      const std::string uname = cell[12], uadres = cell[13];
+      const std::string np = settlements.IdOf(settlement);
+      const std::string kod_ul = streets.CodeOf(np, street);
+      const std::string id = std::to_string(largest_id + 1);
+      // In the order of the column list: ID, kod, n_du, name, adr, np, kod_ul, dom, korp, kv; n_tel, k_chel,
+      // k_chel_ots, data_n, data_o, vm_pri, data_r, raute, raion, data_op; summa_op, kont, udob, saldo, GRAF,
+      // UF, Uname, UnameAll, UADRES; inn, kpp, rc, dog, domi, uli, npi, kvi.
+      // clang-format off
+      q.Execute({insert,
+                 {id, number, "1", cell[2], address, np, kod_ul, house, korp, flat == "0" ? "" : flat,
+                  cell[9], cell[8], "0", open.FirstDay(), "", "", birth.value_or(""), areas.IdOf(cell[10]), "0", "",
+                  "0", controllers.IdOf(cell[11]), "", "0", kNewAccountHistory,
+                  uname.empty() && uadres.empty() ? kIndividual : kLegalEntity, uname, uname, uadres,
+                  cell[14], cell[15], cell[16], cell[19], domi, street, settlement, kvi}});
+      // clang-format on
+      ++largest_id;
+      accounts.emplace(text::ToLower(number), KnownAccount{id, open.FirstDay()});
+      ++out.loaded;
+    });
+  }
+  transaction.Commit();
+  return out;
+}
+
+FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
+                                   const std::string& oper, const std::function<void()>& remember) {
+  return FirstLoadTransaction(
+      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+        // Numbered after the month's payments, as every load of payments numbers them; the period row held by
+        // the transaction keeps another workstation from taking the same numbers meanwhile.
+        const ResultSet count = q.Select({"select count(*) from " + open.Table("PLAT"), {}});
+        long long number = static_cast<long long>(count.rows.at(0).at(0).AsNumber().value_or(0));
+        const std::string today = os::FormatShortDate(os::Today());
+        const std::string insert =
+            "insert into " + open.Table("plat") +
+            " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D)  VALUES (?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?)";
+        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+          const std::optional<double> amount = book.Amount(row, 2);
+          const std::optional<std::string> date = book.Date(row, 3);
+          if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
+          if (const auto refusal = AmountRefusal(book.Header(2), *amount)) throw std::invalid_argument(*refusal);
+          if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+          q.Execute({insert,
+                     {account.id, std::to_string(number + 1), "0", *amount, *date, book.Text(row, 4), kPaymentKind,
+                      book.Text(row, 5), oper, today}});
+          ++number;
+          ++out.loaded;
+        });
+      });
+}
+
+FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
+                                 const std::function<void()>& remember) {
+  return FirstLoadTransaction(
+      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+        NamedBook places(q, "mesto", "name"), kinds(q, "pribuch", "prib");
+        // Keys of the day: the date and a number above those an earlier load of the same day gave.
+        const std::string day = os::FormatShortDate(os::Today());
+        long long key = 0;
+        for (const auto& r :
+             q.Select({"select ind_cou from " + open.Table("COUNTS") + " where ind_cou starting with ?", {day}}).rows)
+          key = LargestNumber(key, Value(r[0].AsText().substr(day.size())));
+        const std::string insert =
+            "insert into " + open.Table("counts") +
+            " (ID, ind_cou, nom_cou, pr_count, vm_dn, vm_dk, vm_pokn, vm_pokk, vm_max, pr_ust, mesto, "
+            "vm_nomer, vm_plomba, vm_am_plom, pr_nach, data_pokk)  VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?)";
+        const std::string mark = "update " + open.Table("kart") + " set vm_pri=? where Id=?";
+        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+          const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
+          const std::string previous = StoredNumber(book.Amount(row, 6)), current = StoredNumber(book.Amount(row, 7));
+          const std::string read_on = book.Date(row, 12).value_or("");
+          const std::string place = places.IdOf(book.Text(row, 3)), kind = kinds.IdOf(book.Text(row, 2));
+          q.Execute(
+              {insert,
+               {account.id, day + std::to_string(key + 1), "1", kind, installed, due, previous, current, "99999", "1",
+                place, book.Text(row, 8), book.Text(row, 9), book.Text(row, 10), book.Text(row, 11), read_on}});
+          ++key;
+          q.Execute({mark, {"д", account.id}});
+          ++out.loaded;
+        });
+      });
+}
+
+FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
+                                  const std::function<void()>& remember) {
+  return FirstLoadTransaction(
+      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+        NamedBook kinds(q, "vid_nachis", "name");
+        MonthPriceBooks prices(q, open.Table("TARIF"), open.Table("UDOB"));
+        const std::string stamp = os::FormatDateTime("hhmmsszzzddmmyy", os::Now());
+        const std::string insert =
+            "insert into " + open.Table("kart_u") +
+            " (ID, kod_ud, pr_nach, data_n, data_k, koif, prib, i)  VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+        for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
+          const std::string kind_name = book.Text(row, 2), norm_name = book.Text(row, 3);
+          if (kind_name.empty() || norm_name.empty()) {
+            SkipFirstLoadRow(book, out, row,
+                             "Пустое значение поля \"" + book.Header(kind_name.empty() ? 2 : 3) + "\" недопустимо!");
+            continue;
+          }
+          WriteFirstLoadRow(book, out, row, [&] {
+            const std::optional<double> price = book.Amount(row, 4), norm = book.Amount(row, 5);
+            const std::string norm_from = book.Date(row, 7).value_or(""), norm_to = book.Date(row, 8).value_or("");
+            const std::string coefficient = StoredNumber(book.Amount(row, 9));
+            const std::string from = book.Date(row, 11).value_or(""), to = book.Date(row, 12).value_or("");
+            const std::string kind = kinds.IdOf(kind_name);
+            std::optional<TariffRow> tariff = prices.FindTariff(kind_name);
+            if (!tariff) tariff = prices.AddTariff(kind_name, open.FirstDay(), price.value_or(0), kind);
+            std::optional<NormRow> n = prices.FindNorm(norm_name);
+            if (!n) n = prices.AddNorm(norm_name, kind, tariff->code, norm, book.Text(row, 6), norm_from, norm_to);
+            const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
+            if (account == nullptr) throw std::invalid_argument(UnknownAccountText(book.Text(row, 1)));
+            q.Execute({insert,
+                       {account->id, n->code, kind, from, to, coefficient, book.Text(row, 10),
+                        stamp + std::to_string(row - kFirstDataRow)}});
+            ++out.loaded;
+          });
+        }
+      });
+}
+
+FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
+                                   const std::function<void()>& remember) {
+  return FirstLoadTransaction(
+      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+        const NamedBook kinds(q, "vid_nachis", "name");
+        const MonthPriceBooks prices(q, open.Table("TARIF"), open.Table("UDOB"));
+        const std::string insert =
+            "insert into " + open.Table("saldo") + " (ID, kol, summa, id_tarif, pr_nach)  VALUES (?, ?, ?, ?, ?)";
+        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+          const std::optional<std::string> kind = kinds.Find(book.Text(row, 4));
+          if (!kind) throw std::invalid_argument("вид начисления \"" + book.Text(row, 4) + "\" не найден");
+          const std::optional<NormRow> norm = prices.FindNorm(book.Text(row, 5));
+          if (!norm) throw std::invalid_argument("норматив \"" + book.Text(row, 5) + "\" не найден");
+          const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
+          if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+          if (const auto refusal = AmountRefusal(book.Header(3), *amount)) throw std::invalid_argument(*refusal);
+          q.Execute({insert, {account.id, quantity.value_or(0), *amount, norm->tariff_code, *kind}});
+          ++out.loaded;
+        });
+      });
+}
+
+}  // namespace tv::worker

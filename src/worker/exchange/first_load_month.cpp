@@ -1,0 +1,82 @@
+#include "worker/exchange/first_load_month.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "data/message_board.h"
+#include "platform/text/text.h"
+#include "worker/month/month_tables.h"
+#include "worker/month/structure_copies.h"
+
+namespace tv::worker {
+namespace {
+
+struct FirstLoadName {
+  const char* part;
+  FirstLoadKind kind;
+};
+// Tried in this order: "plat.xlsx" holds no "ls.xlsx", so no name is taken for another's.
+constexpr FirstLoadName kFirstLoadNames[] = {{"ls.xlsx", FirstLoadKind::Accounts},
+                                             {"plat.xlsx", FirstLoadKind::Payments},
+                                             {"pribor.xlsx", FirstLoadKind::Meters},
+                                             {"nach.xlsx", FirstLoadKind::Charges},
+                                             {"saldo.xlsx", FirstLoadKind::Balances}};
+
+bool MonthAfter(const data::PeriodCode& a, const data::PeriodCode& b) {
+  return a.Year() * 12 + a.Month() > b.Year() * 12 + b.Month();
+}
+
+}  // namespace
+
+std::optional<FirstLoadKind> FirstLoadKindOf(const std::filesystem::path& file) {
+  const std::string name = text::ToLower(file.filename().string());
+  for (const FirstLoadName& n : kFirstLoadNames)
+    if (name.find(n.part) != std::string::npos) return n.kind;
+  return std::nullopt;
+}
+
+std::optional<data::PeriodCode> ListedOpenMonth(data::Connections& db) {
+  const ResultSet last = db.PassTable.Select({"select per from period where id = (select max(id) from period)", {}});
+  if (last.rows.empty()) return std::nullopt;
+  return data::PeriodCode::Require(std::string(text::Trim(last.rows[0][0].AsText())));
+}
+
+FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today,
+                                     const std::function<void()>& after_copy) {
+  const data::PeriodCode clock =
+      data::PeriodCode::FromMonth(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())));
+  const std::optional<data::PeriodCode> listed = ListedOpenMonth(db);
+  if (listed && !MonthAfter(clock, *listed)) return {*listed, false};
+
+  sql::Query& q = db.PassTable;
+  if (StructureDamaged(db)) throw std::runtime_error(kStructureDamaged);
+  TakeStructureCopies(db);
+  if (after_copy) after_copy();
+  std::vector<std::pair<sql::Query*, std::string>> undo;  // DROP statements, newest first
+  try {
+    for (const MonthTableStatement& s : MonthTableStatements(clock, DogWidth::FirstLoad)) {
+      sql::Query& runner = s.message_database ? db.smstab : q;
+      runner.Execute({s.create, {}});
+      undo.insert(undo.begin(), {&runner, "DROP TABLE " + clock.Table(s.table)});
+    }
+    for (const std::string& s : MonthIndexStatements(clock)) q.Execute({s, {}});
+    db.smstab.Execute({data::BoardKeyStatement(clock), {}});
+    sql::Transaction transaction(db.DataConnection);
+    const ResultSet next = q.Select({"select coalesce(max(id), 0) + 1 from period", {}});
+    q.Execute(PeriodRowStatement(static_cast<int>(next.rows.at(0).at(0).AsNumber().value_or(1)), clock));
+    transaction.Commit();
+  } catch (...) {
+    for (const auto& [runner, statement] : undo) {
+      try {
+        runner->Execute({statement, {}});
+      } catch (...) {
+        // The first failure is the one the operator is told.
+      }
+    }
+    throw;
+  }
+  return {clock, true};
+}
+
+}  // namespace tv::worker

@@ -1,0 +1,61 @@
+#include "worker/state/state_export_rows.h"
+
+#include "platform/text/text.h"
+
+namespace tv::worker {
+namespace {
+
+constexpr int kExportFirstDataRow = 3;
+
+struct ExportCell {
+  int sheet;  // 0: the active sheet
+  int column;
+};
+
+struct ExportLayout {
+  std::vector<ExportCell> cells;
+  ExportCell end_test;
+};
+
+// The meter's own (factory) number sits in column 2 of the meter export, where the system's meter
+// template keeps it too; the account number stands there for a meter that has none.
+ExportLayout LayoutOf(StateExportKind kind) {
+  switch (kind) {
+    case StateExportKind::MeterInfo:
+      return {{{1, 23}, {1, 5}, {1, 2}}, {1, 1}};
+    case StateExportKind::HousingObjects:
+      return {{{0, 1}, {0, 2}, {0, 19}, {0, 20}}, {0, 1}};
+    case StateExportKind::Accounts:
+      // The walk ends with the unified numbers of sheet 1: a premises number is empty for a house
+      // without flats, and must not end it.
+      return {{{1, 3}, {2, 2}, {2, 3}, {2, 5}}, {1, 3}};
+    case StateExportKind::UnifiedNumbers:
+      return {{{0, 1}, {0, 3}, {0, 5}}, {0, 5}};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<StateExportRow> ReadStateExportRows(office::Workbook& book, StateExportKind kind) {
+  const ExportLayout layout = LayoutOf(kind);
+  auto sheet = [&book](int number) -> office::Worksheet& {
+    return number == 0 ? book.ActiveSheet() : book.Worksheets(number);
+  };
+  // Every sheet is looked up before the first row, so that a missing one refuses the file whole.
+  std::vector<office::Worksheet*> sheets;
+  for (const ExportCell& c : layout.cells) sheets.push_back(&sheet(c.sheet));
+  office::Worksheet& end_sheet = sheet(layout.end_test.sheet);
+
+  std::vector<StateExportRow> rows;
+  for (int n = kExportFirstDataRow;; ++n) {
+    StateExportRow row{n, {}};
+    for (size_t i = 0; i < layout.cells.size(); ++i)
+      row.cells.emplace_back(text::Trim(sheets[i]->Text({n, layout.cells[i].column})));
+    rows.push_back(std::move(row));
+    if (text::Trim(end_sheet.Text({n + 1, layout.end_test.column})).empty()) break;
+  }
+  return rows;
+}
+
+}  // namespace tv::worker

@@ -141,6 +141,8 @@ class Checker {
       const Rect outer = FormRect(*panel);
       for (const Control* child : panel->Children()) {
         if (!Painted(*child) || child->GetKind() == Kind::FloatAnimation || is_panel(*child)) continue;
+        // A list dropped down under its field may reach past its panel, as a drop-down does.
+        if (child->GetKind() == Kind::StringGrid || child->GetKind() == Kind::ListBox) continue;
         const Rect inner = FormRect(*child);
         if (inner.Empty() || Contains(outer, inner, kSlack)) continue;
         if (panel->ClipsChildren() && Intersect(outer, inner).Empty()) continue;

@@ -4,33 +4,9 @@
 
 #include "platform/form/form.h"
 #include "platform/form/stacking.h"
+#include "platform/form/visibility.h"
 
 namespace tv::form {
-namespace {
-
-// The kinds the view paints with a focus frame, a caret or a selection.
-bool WearsMarks(const Control& c) {
-  switch (c.GetKind()) {
-    case Kind::Edit:
-    case Kind::Memo:
-    case Kind::TimeEdit:
-    case Kind::CheckBox:
-    case Kind::StringGrid:
-    case Kind::ListBox:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool Within(const Control& c, const Control& ancestor) {
-  for (const Control* p = &c; p != nullptr; p = p->Parent()) {
-    if (p == &ancestor) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 KeyboardMarksWatch::KeyboardMarksWatch(Form& form) : form_(form) {
   if (form_.Focused() != nullptr) marked_.insert(form_.Focused());
@@ -47,17 +23,17 @@ void KeyboardMarksWatch::Notice(const Control& control) {
     const Rect place = FormRect(control);
     std::erase_if(marked_, [&](const Control* m) {
       const Rect both = Intersect(FormRect(*m), place);
-      return Within(*m, control) || (both.w > 0 && both.h > 0);
+      return IsWithin(*m, control) || (both.w > 0 && both.h > 0);
     });
   }
-  if (const Control* focused = form_.Focused(); focused != nullptr && Within(*focused, control)) marked_.insert(focused);
+  if (const Control* focused = form_.Focused(); focused != nullptr && IsWithin(*focused, control)) marked_.insert(focused);
   if (control.Parent() == nullptr && form_.Focused() != nullptr) marked_.insert(form_.Focused());
 }
 
 std::vector<const Control*> KeyboardMarksWatch::Stale() const {
   std::vector<const Control*> stale;
   for (const Control* m : marked_) {
-    if (m != form_.Focused() && WearsMarks(*m) && Painted(*m)) stale.push_back(m);
+    if (m != form_.Focused() && IsInput(*m) && Painted(*m)) stale.push_back(m);
   }
   return stale;
 }

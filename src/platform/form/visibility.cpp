@@ -22,20 +22,6 @@ std::string Units(double v) {
   return buf;
 }
 
-bool IsInput(const Control& c) {
-  switch (c.GetKind()) {
-    case Kind::Edit:
-    case Kind::Memo:
-    case Kind::CheckBox:
-    case Kind::TimeEdit:
-    case Kind::StringGrid:
-    case Kind::ListBox:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Paints a surface of its own over whatever lies below (a label, a check box and a highlight paint only
 // their marks or a tint, and a picture without a name or fill only groups its children).
 bool Opaque(const Control& c) {
@@ -62,13 +48,6 @@ bool Opaque(const Control& c) {
     default:
       return false;
   }
-}
-
-bool IsWithin(const Control& c, const Control& ancestor) {
-  for (const Control* p = &c; p != nullptr; p = p->Parent()) {
-    if (p == &ancestor) return true;
-  }
-  return false;
 }
 
 const Control* PanelOf(const Control& c) {
@@ -321,5 +300,26 @@ class Checker {
 }  // namespace
 
 std::vector<VisibilityProblem> CheckVisibility(Form& form) { return Checker(form).Run(); }
+
+bool IsInput(const Control& c) {
+  switch (c.GetKind()) {
+    case Kind::Edit:
+    case Kind::Memo:
+    case Kind::CheckBox:
+    case Kind::TimeEdit:
+    case Kind::StringGrid:
+    case Kind::ListBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsWithin(const Control& c, const Control& ancestor) {
+  for (const Control* p = &c; p != nullptr; p = p->Parent()) {
+    if (p == &ancestor) return true;
+  }
+  return false;
+}
 
 }  // namespace tv::form

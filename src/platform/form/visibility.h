@@ -21,4 +21,10 @@ struct VisibilityProblem {
 // Nothing while the wait picture covers the screen (the program is busy and takes no keys).
 std::vector<VisibilityProblem> CheckVisibility(Form& form);
 
+// A control that takes the keyboard and shows it (a frame, a caret, a selection): edits, memos, check boxes,
+// time fields, grids and lists.
+bool IsInput(const Control& control);
+// control is ancestor or lies inside it.
+bool IsWithin(const Control& control, const Control& ancestor);
+
 }  // namespace tv::form

@@ -4,15 +4,22 @@
 #include <system_error>
 
 #include "platform/form/control.h"
+#include "platform/form/keyboard_marks.h"
 #include "platform/form/visibility.h"
 
 namespace tv::app {
 
 void InstallVisibilityCheck(Driver& driver, program::Program& program, std::filesystem::path shots, std::string name) {
   auto steps = std::make_shared<int>(0);
-  driver.SetStepCheck([&driver, &program, shots = std::move(shots), name = std::move(name), steps] {
+  auto marks = std::make_shared<tv::form::KeyboardMarksWatch>(program.form);
+  driver.SetStepCheck([&driver, &program, shots = std::move(shots), name = std::move(name), steps, marks] {
     ++*steps;
-    const std::vector<tv::form::VisibilityProblem> problems = tv::form::CheckVisibility(program.form);
+    std::vector<tv::form::VisibilityProblem> problems = tv::form::CheckVisibility(program.form);
+    for (const tv::form::Control* stale : marks->Stale()) {
+      const tv::form::Control* focused = program.form.Focused();
+      problems.push_back({stale, "shows the keyboard beside " + (focused != nullptr ? focused->Name() : std::string("nothing")) +
+                                     ": not painted again when it lost it"});
+    }
     if (problems.empty()) return;
     std::string text = "not shown as it must be at " + std::to_string(program.form.ScreenWidth()) + "x" +
                        std::to_string(program.form.ScreenHeight()) + " units:";

@@ -240,14 +240,15 @@ void AttachAccountFields(program::Program& p) {
     return [&p, &field, &table, column] { return SaveBookCode(p, field, table, column); };
   };
 
-  // Lists open under their captions: the settlement's column or the controller's.
-  const double left = f.Image100Settlement.X() + 94, right = f.Image100Controller.X() + 92;
+  // Lists open under their captions: the settlement's column or, right under its fields, the controller's.
+  const double left = f.Image100Settlement.X() + 94, right = f.Image100.X() + f.Edit45.X();
   const PickList settlements{"6", book(t.NPMemTable), &f.Image100Settlement, left, f.Edit36.Width()};
   const PickList streets{"7", [&p] { return Names(AccountStreets(p)); }, &f.Image100Street, left, f.Edit37.Width()};
   const PickList kinds{"8", [] { return std::vector<std::string>{"Физ. Лицо", "Юр. Лицо"}; }, &f.Image100Kind, left,
                        f.Edit37.Width(), 40};
   const PickList budgets{"9", book(t.RaionMemTable), &f.Image100Budget, right, f.Edit42.Width()};
-  const PickList areas{"10", book(t.routeMemTable), &f.Image100Area, right, f.Edit43.Width()};
+  // Opened in the right column, the area list takes that column's width.
+  const PickList areas{"10", book(t.routeMemTable), &f.Image100Area, right, f.Edit45.Width()};
   const PickList controllers{"11", book(t.KontMemTable), &f.Image100Controller, right, f.Edit45.Width()};
 
   Attach(p, f.Edit35, [&p] { return SaveOwner(p); }, {to(f.Edit133), either(f.Memo5, f.Edit51), buttons, buttons});

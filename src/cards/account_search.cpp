@@ -43,26 +43,46 @@ std::vector<int> GridFields(const tv::form::StringGrid& grid, MemTable& accounts
   return columns;
 }
 
-void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& totals) {
-  tv::form::StringGrid& grid = f.Grid1;
-  grid.ClearCells();
-  grid.SetRowCount(totals.found);
+namespace {
+
+// The rows from..to (exclusive) of the list from the accounts as they are now.
+void FillListRows(tv::form::StringGrid& grid, MemTable& accounts, int from, int to) {
   const std::vector<int> columns = GridFields(grid, accounts);
   const int saldo = grid.ColumnIndex("SALDO");
-  for (int row = 0; row < totals.found; ++row) {
+  to = std::min({to, grid.RowCount(), accounts.RecordCount()});
+  for (int row = std::max(0, from); row < to; ++row) {
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
       if (columns[c] < 0) continue;
       const Value v = accounts.At(row + 1, columns[c]);
       grid.SetCell(c, row, c == saldo ? Money(v) : v.AsText());
     }
   }
+}
+
+}  // namespace
+
+void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& totals) {
+  tv::form::StringGrid& grid = f.Grid1;
+  grid.ClearCells();
+  grid.SetRowCount(totals.found);
+  FillListRows(grid, accounts, 0, totals.found);
   grid.SetRow(totals.found > 0 ? 0 : -1);
-  // As high as its rows, but never past the chart box it lies on.
+  // As high as its rows, but never past the chart box it lies on; as wide as its shown columns.
   double height = kListRowHeight * totals.found + kListMargin + f.Labgrid.Height();
   if (height > f.graf.Height()) height = f.graf.Height() - 10;
-  f.ImGrid.SetHeight(height);
+  const auto width_of = [&grid](const char* name) { return grid.Column(grid.ColumnIndex(name)).width; };
+  f.ImGrid.SetSize(width_of("ADR") + 15 + width_of("NAME") + width_of("KOD") + width_of("SALDO") + 100, height);
   // Over the search panel, 5 units in from the chart box's top-left corner.
   f.ImGrid.SetPosition(f.graf.X() + 5, f.graf.Y() + 5);
+}
+
+void RefreshListedAccounts(program::TForm1& f, MemTable& accounts) {
+  tv::form::StringGrid& grid = f.Grid1;
+  if (!grid.Showing() || grid.RowCount() == 0) return;
+  // Only the rows on screen: a payment, a saved panel or a recomputation shows without copying the whole list.
+  const int top = std::max(0, grid.TopRow());
+  const int rows = static_cast<int>(grid.Height() / std::max(1.0, grid.RowHeight())) + 1;
+  FillListRows(grid, accounts, top, top + rows);
 }
 
 namespace {

@@ -46,6 +46,9 @@ SearchTotals FindAccounts(MemTable& accounts, const std::string& filter);
 // The rows found into the list Grid1 (number, owner, address, balance, mark), the list as high as its
 // rows within the chart box.
 void ListAccounts(program::TForm1& form, MemTable& accounts, const SearchTotals& totals);
+// The list's rows on screen read again from the accounts (their balances change with a payment, a saved panel
+// or a recomputation while the list waits under the card); run before the list is painted.
+void RefreshListedAccounts(program::TForm1& form, MemTable& accounts);
 // For each column of an account grid, the index of the table's field it shows (named alike, any case);
 // -1 for a column the table lacks.
 std::vector<int> GridFields(const tv::form::StringGrid& grid, MemTable& accounts);

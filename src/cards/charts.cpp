@@ -1,6 +1,7 @@
 #include "cards/charts.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "billing/row_reader.h"
@@ -25,10 +26,29 @@ struct Box {
   }
 };
 
+// The lowest and highest the line through points (left to right) runs between x = from and x = to.
+std::pair<double, double> LineSpan(const std::vector<tv::form::PlotPoint>& points, double from, double to) {
+  double low = 1e300, high = -1e300;
+  const auto take = [&](double y) {
+    low = std::min(low, y);
+    high = std::max(high, y);
+  };
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const tv::form::PlotPoint& a = points[i];
+    const tv::form::PlotPoint& b = points[i + 1];
+    if (b.x < from || a.x > to || b.x <= a.x) continue;
+    const auto at = [&](double x) { return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x); };
+    take(at(std::max(a.x, from)));
+    take(at(std::min(b.x, to)));
+  }
+  return {low, high};
+}
+
 // Places the month labels of points one step apart on a chart of width x height. Each label is at most
 // two steps wide less a gap, so only neighbours can meet; a label goes where it is designed to, or, where
-// that would cover the previous month's label (points close together on a narrow chart), below its point,
-// above it, or past the previous label, whichever first stays clear of it and inside the chart.
+// that would lie across the line or cover the previous month's label, above the stretch of line it spans,
+// below it, against its point or past the previous label, whichever first stays clear of both and inside
+// the chart (clear of the label alone when the line leaves no room).
 std::vector<Box> PlaceMonthLabels(const std::vector<tv::form::PlotPoint>& points, double step, double width,
                                   double height, double label_height) {
   const double w = std::min(kLabelWidth, 2 * step - kLabelGap);
@@ -36,17 +56,27 @@ std::vector<Box> PlaceMonthLabels(const std::vector<tv::form::PlotPoint>& points
   std::vector<Box> boxes;
   for (const tv::form::PlotPoint& point : points) {
     const double left = std::clamp(point.x - lead, 0.0, std::max(0.0, width - w));
-    std::vector<double> tops = {point.y - kLabelRise, point.y + 8, point.y - label_height - 8};
+    // Above or below the stretch of line the label spans, then against its point.
+    const auto [low, high] = LineSpan(points, left, left + w);
+    std::vector<double> tops = {point.y - kLabelRise, low - label_height - 4, high + 4, point.y - label_height - 8,
+                                point.y + 8};
     if (!boxes.empty()) {
       tops.push_back(boxes.back().top - label_height - 2);
       tops.push_back(boxes.back().top + boxes.back().height + 2);
     }
-    Box chosen{left, tops.front(), w, label_height};
-    for (double top : tops) {
+    const auto fits = [&](double top, bool clear_of_line) {
       const Box box{left, top, w, label_height};
-      if (top < 0 || top + label_height > height || (!boxes.empty() && box.Meets(boxes.back()))) continue;
-      chosen = box;
-      break;
+      if (top < 0 || top + label_height > height || (!boxes.empty() && box.Meets(boxes.back()))) return false;
+      return !clear_of_line || high + 2 < top || low - 2 > top + label_height;
+    };
+    Box chosen{left, tops.front(), w, label_height};
+    bool placed = false;
+    for (const bool clear_of_line : {true, false}) {
+      for (double top : tops) {
+        if (placed || !fits(top, clear_of_line)) continue;
+        chosen.top = top;
+        placed = true;
+      }
     }
     boxes.push_back(chosen);
   }

@@ -1,5 +1,6 @@
 #include "cards/install_card_views.h"
 
+#include "cards/account_search.h"
 #include "cards/balance_grid.h"
 #include "cards/charts.h"
 #include "cards/meter_grids.h"
@@ -26,6 +27,7 @@ void InstallCardViews(program::Program& p) {
   if (tv::form::StringGrid* list = GridNamed(f, "Grid1")) list->OnDrawCell = PaintListBalanceCell;
   if (tv::form::StringGrid* readings = GridNamed(f, "StringGrid9"))
     readings->OnDrawCell = MeterCellPainter(p, f.StringGrid2, true);
+  f.Grid1.OnPaint = [&p](tv::form::Control&) { RefreshListedAccounts(p.form, p.tables.KartMemTable); };
   f.PlotGrid1.OnPaint = [&p](tv::form::Control&) { PaintSupplierChart(p); };
   f.PlotGrid2.OnPaint = [&p](tv::form::Control&) { PaintAccountChart(p); };
 }

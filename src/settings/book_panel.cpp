@@ -80,6 +80,8 @@ void LayOutGridPanel(program::TForm1& f, int rows, double extra) {
     panel = kRowHeight * rows + 90 + extra;
     grid = kRowHeight * rows + 30 + extra;
   }
+  // A short book's panel still holds its two commands beside the grid.
+  panel = std::max(panel, kMinPanelHeight);
   f.imsprav.SetHeight(panel);
   f.StringGrid10.SetHeight(grid);
   // Centred across the form as well, so that the wide panel fits on a narrow screen wherever its menu stands.

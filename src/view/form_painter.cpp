@@ -55,12 +55,18 @@ void FormPainter::PaintTree(tv::form::Control& control, double opacity) {
   p_.save();
   p_.translate(control.X(), control.Y());
   p_.setOpacity(own);
-  if (!untouched) PaintSelf(control);
+  // A label's children are its highlights: they lie under its text, as a tile's lie under its caption.
+  const bool text_over_children = control.GetKind() == tv::form::Kind::Label;
+  if (!untouched && !text_over_children) PaintSelf(control);
   if (control.ClipsChildren()) p_.setClipRect(LocalRect(control), Qt::IntersectClip);
   for (tv::form::Control* child : tv::form::PaintOrder(control)) PaintTree(*child, own);
-  if (!untouched && control.GetKind() == tv::form::Kind::Image) {
+  if (!untouched && (text_over_children || control.GetKind() == tv::form::Kind::Image)) {
     p_.setOpacity(own);
-    PaintTileCaption(p_, static_cast<const tv::form::Image&>(control));
+    if (text_over_children) {
+      PaintSelf(control);
+    } else {
+      PaintTileCaption(p_, static_cast<const tv::form::Image&>(control));
+    }
   }
   p_.restore();
 }

@@ -56,14 +56,15 @@ void PaintEdit(QPainter& p, const tv::form::Edit& edit, const PaintState& state)
     return;
   }
 
-  // Where the text starts: by its alignment while it fits, else scrolled so that the caret stays in view.
+  // Where the text starts: by its alignment while it fits, else from its first letter; only the field with the
+  // keyboard scrolls, so that its caret stays in view.
   const double text_width = metrics.horizontalAdvance(text);
   const double caret_x = metrics.horizontalAdvance(Prefix(text, edit.CaretPosition()));
   double start = inner.left();
   if (text_width <= inner.width()) {
     if (edit.Align() == tv::form::TextAlign::Center) start += (inner.width() - text_width) / 2;
     if (edit.Align() == tv::form::TextAlign::Trailing) start += inner.width() - text_width;
-  } else {
+  } else if (focused) {
     start -= std::max(0.0, caret_x - inner.width() + 2);
   }
 

@@ -109,7 +109,8 @@ void PaintListBox(QPainter& p, const tv::form::ListBox& list, const PaintState& 
   const QRectF r = LocalRect(list);
   const bool focused = state.focused == &list;
   PaintFieldFrame(p, r, focused, list.FillColor());
-  const QRectF inner = r.adjusted(2, 2, -2, -2);
+  // Items take the whole height (a list n items high shows n whole items); the frame is drawn over their edge.
+  const QRectF inner = r.adjusted(2, 0, -2, 0);
   const double item_h = std::max(1.0, list.ItemHeight());
   const double item_w = list.ItemWidth() > 0 ? std::min(list.ItemWidth(), inner.width()) : inner.width();
   const QColor default_color = TextColorOf(list);

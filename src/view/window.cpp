@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRect>
 #include <QScreen>
+#include <QTranslator>
 
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "view/form_widget.h"
 #include "view/loop_driver.h"
 #include "view/paint_util.h"
+#include "view/qt_translation.h"
 #include "view/terminate_signal.h"
 
 namespace tv::view {
@@ -35,7 +37,6 @@ bool EnsureGuiApplication() {
 
 }  // namespace
 
-
 int RunWindow(tv::form::Form& form, int argc, char** argv) {
   int qt_argc = argc;
   std::unique_ptr<QApplication> own_app;
@@ -46,6 +47,9 @@ int RunWindow(tv::form::Form& form, int argc, char** argv) {
     std::fputs("tarvelon: a window needs a widget application, and another kind already runs\n", stderr);
     return 1;
   }
+
+  QTranslator translator;
+  InstallRussianQtTranslation(translator);
 
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen != nullptr ? screen->geometry() : QRect(0, 0, form.ScreenWidth(), form.ScreenHeight());
@@ -67,6 +71,7 @@ int RunWindow(tv::form::Form& form, int argc, char** argv) {
   window.FollowForm();
   const int code = form.Closed() ? 0 : QApplication::exec();
   form.SetFileDialogs(nullptr);
+  QCoreApplication::removeTranslator(&translator);
   return code;
 }
 

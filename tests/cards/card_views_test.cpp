@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "program/program.h"
 #include "program/screen_layout.h"
 #include "cards/balance_grid.h"
@@ -181,7 +184,47 @@ TEST_F(CardViews, SupplierChartRepeatsTheLastMonth) {
   EXPECT_EQ(p.form.Label130.Text(), "Май\r\n50,5");
   EXPECT_EQ(p.form.Label145.Text(), "Май\r\n50,5");
   EXPECT_DOUBLE_EQ(p.form.Label127.X(), 200 - 40);
-  EXPECT_DOUBLE_EQ(p.form.Label127.Y(), bottom - 100 - 10);
+  // Above the stretch of rising line it spans (half-way to March), not across it.
+  EXPECT_DOUBLE_EQ(p.form.Label127.Y(), bottom - 150 - 40 - 4);
+}
+
+// A month label lies above or below the line, never across it, wherever the line leaves room for it.
+TEST_F(CardViews, SupplierChartLabelsLieOffTheLine) {
+  const std::vector<std::vector<double>> shapes = {
+      {900, 880, 860, 700, 500, 400, 380, 385, 500, 700, 880, 905},
+      {500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 500},
+      {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000, 1100, 1200},
+      {1000, 900, 800, 700, 600, 500, 400, 300, 200, 100, 50, 0},
+  };
+  p.g.PlotGrid1P = "11";
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+    p.form.SetScreenSize(w, h);
+    program::ApplyScreenLayout(p.form);
+    for (const auto& charges : shapes) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", from " + std::to_string(charges[0]));
+      std::vector<std::vector<Value>> rows;
+      for (size_t m = 0; m < charges.size(); ++m) rows.push_back({"Март 2024", charges[m], 0.0});
+      Load(p.tables.grafMemTable, {{"mes", FieldType::Text}, {"nach", FieldType::Float}, {"opl", FieldType::Float}},
+           std::move(rows));
+      p.form.PlotGrid1.OnPaint(p.form.PlotGrid1);
+      const auto& points = p.form.PlotGrid1.Series().at(0).points;
+      for (const tv::form::Label* label : SupplierChartLabels(p.form)) {
+        std::string crossing;
+        for (size_t i = 0; i + 1 < points.size() && crossing.empty(); ++i) {
+          const auto& a = points[i];
+          const auto& b = points[i + 1];
+          for (double x = std::max(a.x, label->X()); x <= std::min(b.x, label->X() + label->Width()); x += 1) {
+            const double y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            if (y > label->Y() && y < label->Y() + label->Height()) {
+              crossing = std::to_string(x) + "," + std::to_string(y);
+              break;
+            }
+          }
+        }
+        EXPECT_EQ(crossing, "") << label->Name() << " at " << label->X() << "," << label->Y() << " crosses the line";
+      }
+    }
+  }
 }
 
 // On both screens the twelve month labels keep clear of each other and inside the chart, wide enough

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/form/controls.h"
 #include "platform/form/form.h"
 
@@ -58,6 +62,49 @@ TEST_F(FormTest, RealignDocksToTheParentsSize) {
   EXPECT_EQ(chart.Height(), 560);
   EXPECT_EQ(bar.Y(), 596);
   EXPECT_EQ(bar.Width(), 800);
+}
+
+// Docked children follow their panel whenever its size changes, not only at start-up, down to their own
+// docked children; a bottom-docked label stays on the bottom edge when its own height changes.
+TEST_F(FormTest, DockedChildrenFollowTheirParentsSize) {
+  Image panel{"ImGrid"};
+  Label summary{"Labgrid"};
+  StringGrid grid{"Grid1"};
+  Image inner{"inner"};
+  form.Adopt(panel, form.Root(), Design().Size(900, 400));
+  form.Adopt(summary, panel, Design().Height(30).DockTo(Dock::Bottom, {8, 0, 8, 4}));
+  form.Adopt(grid, panel, Design().DockTo(Dock::Client, {4, 4, 4, 34}));
+  form.Adopt(inner, grid, Design().DockTo(Dock::Client));
+  form.Realign();
+  struct Case {
+    double width, height;
+  };
+  for (const Case c : {Case{900, 110}, Case{929, 362}, Case{300, 60}}) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    panel.SetSize(c.width, c.height);
+    EXPECT_EQ(summary.Y(), c.height - 4 - 30);
+    EXPECT_EQ(summary.Width(), c.width - 16);
+    EXPECT_EQ(grid.Width(), c.width - 8);
+    EXPECT_EQ(grid.Height(), c.height - 38);
+    EXPECT_EQ(inner.Height(), grid.Height());
+  }
+  summary.SetHeight(50);
+  EXPECT_EQ(summary.Y(), 60 - 4 - 50);
+}
+
+// The control that loses the keyboard is reported changed as well as the one that gets it, so that a view
+// repainting only what changed takes the focus frame off it.
+TEST_F(FormTest, AFocusChangeReportsBothControls) {
+  Edit kind{"Edit24"};
+  Edit amount{"Edit25"};
+  form.Adopt(kind, form.Root());
+  form.Adopt(amount, form.Root());
+  kind.SetFocus();
+  std::vector<std::string> changed;
+  form.SetChangeListener([&](const Control& c) { changed.push_back(c.Name()); });
+  amount.SetFocus();
+  EXPECT_NE(std::find(changed.begin(), changed.end(), "Edit24"), changed.end());
+  EXPECT_NE(std::find(changed.begin(), changed.end(), "Edit25"), changed.end());
 }
 
 TEST_F(FormTest, PaintHandlersRunForShowingControlsOnly) {

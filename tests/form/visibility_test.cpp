@@ -27,7 +27,7 @@ class VisibilityTest : public ::testing::Test {
   void SetUp() override {
     form.SetSize(1000, 600);
     form.Adopt(list, form.Root(), Design().Role(ImageRole::Panel).At(10, 10).Size(500, 300).Layer(2));
-    form.Adopt(search, form.Root(), Design().Role(ImageRole::Panel).At(20, 20).Size(400, 100).Layer(1));
+    form.Adopt(search, form.Root(), Design().Role(ImageRole::Panel).At(20, 20).Size(400, 160).Layer(1));
     form.Adopt(field, search, Design().At(10, 40).Size(200, 24));
     form.Adopt(extended, search, Design().Role(ImageRole::Picture).At(0, 100).Size(400, 60));
     form.Adopt(extra, extended, Design().At(10, 10).Size(200, 24));
@@ -64,7 +64,9 @@ TEST_F(VisibilityTest, TheFocusedFieldCoveredByAPanelOverItIsReported) {
 
 TEST_F(VisibilityTest, AClippingParentHidesWhatLiesBeyondIt) {
   extra.SetFocus();
-  EXPECT_TRUE(Problems(form).empty()) << "nothing clips yet: the extended part shows below the panel";
+  search.SetHeight(100);  // the plain panel
+  EXPECT_EQ(Problems(form), (std::vector<std::string>{"ImageDOP: outside its panel poisk"}))
+      << "nothing clips yet: the extended part shows below the panel, outside it";
   search.SetClipChildren(true);
   EXPECT_EQ(ShownRect(extra).h, 0);
   EXPECT_EQ(Problems(form), (std::vector<std::string>{"Edit13: cut by poisk"}));
@@ -90,6 +92,35 @@ TEST_F(VisibilityTest, TextWiderThanItsBoxIsCut) {
   EXPECT_TRUE(problems[0].starts_with("Edit3: text \"Касса (фискальный регистратор)\" needs ")) << problems[0];
   field.SetWidth(needed + 2 * kTextMargin);
   EXPECT_TRUE(Problems(form).empty());
+}
+
+// Each panel on screen holds its children, the cursor's or not; a label docked to a panel's bottom follows
+// the panel as it is sized.
+TEST_F(VisibilityTest, AChildOutsideItsPanelIsReported) {
+  Label summary{"Labgrid"};
+  form.Adopt(summary, list, Design().Height(30).DockTo(Dock::Bottom, {8, 0, 8, 4}));
+  form.Realign();
+  list.Show();
+  field.SetFocus();
+  list.SetY(200);  // off the search panel, so that nothing is covered
+  EXPECT_TRUE(Problems(form).empty());
+  summary.SetY(400);  // placed by hand below the panel, over what lies beside it
+  EXPECT_EQ(Problems(form), (std::vector<std::string>{"Labgrid: outside its panel ImGrid"}));
+  list.SetHeight(110);  // sizing the panel places its docked label again, inside it
+  EXPECT_EQ(summary.Y(), 110 - 4 - 30);
+  EXPECT_TRUE(Problems(form).empty());
+}
+
+// A list as many items high as it shows: 20 units an item, none cut at the bottom.
+TEST_F(VisibilityTest, AListItemCutAtTheBottomIsReported) {
+  ListBox items{"ListBox1"};
+  form.Adopt(items, search, Design().At(220, 40).Size(170, 60));
+  items.SetItemHeight(20);
+  items.SetItems({"Берёзовка", "Садовый", "Речная"});
+  items.SetFocus();
+  EXPECT_TRUE(Problems(form).empty());
+  items.SetHeight(56);
+  EXPECT_EQ(Problems(form), (std::vector<std::string>{"ListBox1: item \"Речная\" cut at the bottom: needs 60, has 56"}));
 }
 
 TEST_F(VisibilityTest, TheWaitPictureSuspendsTheCheck) {

@@ -80,8 +80,38 @@ void Control::SetEnabled(bool v) { Assign(enabled_, v); }
 void Control::SetOpacity(double v) { Assign(opacity_, std::clamp(v, 0.0, 1.0)); }
 void Control::SetX(double v) { Assign(x_, v); }
 void Control::SetY(double v) { Assign(y_, v); }
-void Control::SetWidth(double v) { Assign(width_, std::max(0.0, v)); }
-void Control::SetHeight(double v) { Assign(height_, std::max(0.0, v)); }
+void Control::SetWidth(double v) {
+  const double was = width_;
+  Assign(width_, std::max(0.0, v));
+  if (width_ != was) LayOutChildren();
+}
+
+void Control::SetHeight(double v) {
+  const double was = height_;
+  Assign(height_, std::max(0.0, v));
+  if (height_ == was) return;
+  LayOutChildren();
+  // A child docked to the bottom stays on its parent's bottom edge as it grows or shrinks.
+  if (dock_ == Dock::Bottom && parent_ != nullptr) parent_->LayOutChildren();
+}
+
+void Control::LayOutChildren() {
+  for (Control* c : children_) {
+    const Margins& m = c->margins_;
+    switch (c->dock_) {
+      case Dock::None:
+        break;
+      case Dock::Client:
+        c->SetPosition(m.left, m.top);
+        c->SetSize(width_ - m.left - m.right, height_ - m.top - m.bottom);
+        break;
+      case Dock::Bottom:
+        c->SetPosition(m.left, height_ - m.bottom - c->height_);
+        c->SetWidth(width_ - m.left - m.right);
+        break;
+    }
+  }
+}
 void Control::SetFontColor(Color c) { Assign(font_color_, c); }
 void Control::SetFillColor(Color c) { Assign(fill_color_, c); }
 
@@ -101,6 +131,7 @@ void Control::SetSize(double w, double h) {
 void Control::SetDock(tv::form::Dock how, tv::form::Margins m) {
   dock_ = how;
   margins_ = m;
+  if (parent_ != nullptr) parent_->LayOutChildren();
   Changed();
 }
 

@@ -57,10 +57,13 @@ class Control {
   void SetHeight(double v);
   void SetSize(double w, double h);
 
-  // Design-time docking (Form::Realign places docked controls).
+  // Docking: a docked child is placed inside its parent again whenever the parent's size changes (and by
+  // Form::Realign after the design is built).
   tv::form::Dock GetDock() const { return dock_; }
   const tv::form::Margins& GetMargins() const { return margins_; }
   void SetDock(tv::form::Dock how, tv::form::Margins m = {});
+  // Places the docked children inside this control's current size (a bottom-docked one keeps its height).
+  void LayOutChildren();
 
   const Font& GetFont() const { return font_; }
   void SetFont(Font f);

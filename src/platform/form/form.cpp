@@ -37,28 +37,18 @@ Control* Form::Find(std::string_view name) const {
 }
 
 void Form::Realign() {
-  for (Control* c : controls_) {
-    const Control* p = c->Parent();
-    const Margins& m = c->GetMargins();
-    switch (c->GetDock()) {
-      case Dock::None:
-        break;
-      case Dock::Client:
-        c->SetPosition(m.left, m.top);
-        c->SetSize(p->Width() - m.left - m.right, p->Height() - m.top - m.bottom);
-        break;
-      case Dock::Bottom:
-        c->SetPosition(m.left, p->Height() - m.bottom - c->Height());
-        c->SetWidth(p->Width() - m.left - m.right);
-        break;
-    }
-  }
+  // Parents come before their children, so each child is placed in its parent's final size.
+  root_.LayOutChildren();
+  for (Control* c : controls_) c->LayOutChildren();
 }
 
 void Form::SetFocus(Control* control) {
   if (control != nullptr && control->form_ != this) return;
   if (focused_ == control) return;
+  Control* const losing = focused_;
   focused_ = control;
+  // The control that loses the keyboard is painted again without its frame, caret and selection.
+  if (losing != nullptr) Changed(*losing);
   // A field given the keyboard selects its text, so that typing replaces a prefilled value.
   if (control != nullptr && control->GetKind() == Kind::Edit) static_cast<Edit*>(control)->SelectAll();
   Changed(control != nullptr ? *control : root_);

@@ -22,20 +22,6 @@ std::string Units(double v) {
   return buf;
 }
 
-bool IsInput(const Control& c) {
-  switch (c.GetKind()) {
-    case Kind::Edit:
-    case Kind::Memo:
-    case Kind::CheckBox:
-    case Kind::TimeEdit:
-    case Kind::StringGrid:
-    case Kind::ListBox:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Paints a surface of its own over whatever lies below (a label, a check box and a highlight paint only
 // their marks or a tint, and a picture without a name or fill only groups its children).
 bool Opaque(const Control& c) {
@@ -62,13 +48,6 @@ bool Opaque(const Control& c) {
     default:
       return false;
   }
-}
-
-bool IsWithin(const Control& c, const Control& ancestor) {
-  for (const Control* p = &c; p != nullptr; p = p->Parent()) {
-    if (p == &ancestor) return true;
-  }
-  return false;
 }
 
 const Control* PanelOf(const Control& c) {
@@ -112,6 +91,7 @@ class Checker {
         }
       }
     }
+    CheckPanelChildren();
     return std::move(problems_);
   }
 
@@ -126,6 +106,28 @@ class Checker {
       if (both.w > kSlack && both.h > kSlack && !IsWithin(**at, over)) return true;
     }
     return false;
+  }
+
+  // Every panel on screen holds its children: none lies (partly) outside it, over what is beside it. A child
+  // that a clipping panel hides whole is not shown (the plain search panel hides its extended part); a panel
+  // in a panel is a drop-down or a box of its own, laid over whatever lies there.
+  void CheckPanelChildren() {
+    const auto is_panel = [](const Control& c) {
+      return c.GetKind() == Kind::Image && static_cast<const Image&>(c).Role() == ImageRole::Panel;
+    };
+    for (const Control* panel : painted_) {
+      if (!is_panel(*panel)) continue;
+      const Rect outer = FormRect(*panel);
+      for (const Control* child : panel->Children()) {
+        if (!Painted(*child) || child->GetKind() == Kind::FloatAnimation || is_panel(*child)) continue;
+        // A list dropped down under its field may reach past its panel, as a drop-down does.
+        if (child->GetKind() == Kind::StringGrid || child->GetKind() == Kind::ListBox) continue;
+        const Rect inner = FormRect(*child);
+        if (inner.Empty() || Contains(outer, inner, kSlack)) continue;
+        if (panel->ClipsChildren() && Intersect(outer, inner).Empty()) continue;
+        Report(*child, "outside its panel " + panel->Name());
+      }
+    }
   }
 
   void Report(const Control& c, std::string what) { problems_.push_back({&c, std::move(what)}); }
@@ -211,9 +213,12 @@ class Checker {
         const double item = list.ItemWidth() > 0 ? std::min(list.ItemWidth(), inner) : inner;
         const double step = std::max(1.0, list.ItemHeight());
         int index = std::max(0, list.TopIndex());
-        for (double y = 0; index < list.Count() && y < c.Height() - 4; ++index, y += step) {
+        for (double y = 0; index < list.Count() && y < c.Height(); ++index, y += step) {
           const std::string& text = list.Items()[static_cast<size_t>(index)];
           Fits(c, text, TextWidth(c, text), item - 2 * kTextMargin);
+          if (y + step > c.Height() + kSlack) {
+            Report(c, "item \"" + text + "\" cut at the bottom: needs " + Units(y + step) + ", has " + Units(c.Height()));
+          }
         }
         break;
       }
@@ -295,5 +300,26 @@ class Checker {
 }  // namespace
 
 std::vector<VisibilityProblem> CheckVisibility(Form& form) { return Checker(form).Run(); }
+
+bool IsInput(const Control& c) {
+  switch (c.GetKind()) {
+    case Kind::Edit:
+    case Kind::Memo:
+    case Kind::CheckBox:
+    case Kind::TimeEdit:
+    case Kind::StringGrid:
+    case Kind::ListBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsWithin(const Control& c, const Control& ancestor) {
+  for (const Control* p = &c; p != nullptr; p = p->Parent()) {
+    if (p == &ancestor) return true;
+  }
+  return false;
+}
 
 }  // namespace tv::form

@@ -2,7 +2,8 @@
 // What the operator works on must show: the control with the keyboard, the cursor (the highlight painted last) and
 // every field of the panel they lie in are painted whole (no later-painted control over them, not cut by a
 // clipping parent or the screen's edge) and none of their texts is cut. Runs on the form model alone, with
-// the widths of font_metrics.h, so the headless driver can check every step of a session.
+// the widths of font_metrics.h, so the headless driver can check every step of a session. Every panel on
+// screen also holds its children inside its own rectangle.
 
 #include <string>
 #include <vector>
@@ -19,5 +20,11 @@ struct VisibilityProblem {
 
 // Nothing while the wait picture covers the screen (the program is busy and takes no keys).
 std::vector<VisibilityProblem> CheckVisibility(Form& form);
+
+// A control that takes the keyboard and shows it (a frame, a caret, a selection): edits, memos, check boxes,
+// time fields, grids and lists.
+bool IsInput(const Control& control);
+// control is ancestor or lies inside it.
+bool IsWithin(const Control& control, const Control& ancestor);
 
 }  // namespace tv::form

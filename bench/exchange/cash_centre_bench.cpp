@@ -57,7 +57,7 @@ void BM_CashDeskSet(benchmark::State& state) {
     for (const char* table : worker::kCashDeskTables)
       fs::copy_file(fs::path(TARVELON_PROGRAM_DIR) / "sh" / (std::string(table) + ".dbf"),
                     set / (std::string(table) + ".dbf"));
-    const worker::CashDeskCounts counts = worker::WriteCashDeskSet(month, {open, "123456", {}}, set);
+    const worker::CashDeskCounts counts = worker::WriteCashDeskSet(month, {open, false, "123456", {}}, set);
     office::ZipPackage zip;
     for (const char* table : worker::kCashDeskTables) {
       const std::string name = std::string(table) + ".dbf";

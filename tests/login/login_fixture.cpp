@@ -88,7 +88,9 @@ std::string Workstation::LogIn(const std::string& password) {
 }
 
 bool Workstation::WaitFor(const std::function<bool()>& condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // A minute: a notice run sends a request a debtor, which under the thread checker on two busy cores takes
+  // longer than ten seconds; the wait ends as soon as the condition holds.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     driver.Wait(std::chrono::milliseconds(10));

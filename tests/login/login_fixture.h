@@ -39,7 +39,7 @@ class Workstation {
   std::string Run(const std::string& script);
   // Confirms the work date as it stands and logs in with the password; waits until the loaders are done.
   std::string LogIn(const std::string& password);
-  // Runs the loop until the condition holds (a few seconds at most); false when it never did.
+  // Runs the loop until the condition holds (a minute at most); false when it never did.
   bool WaitFor(const std::function<bool()>& condition);
   std::vector<std::string> Spoken();
 

@@ -19,6 +19,11 @@ DecimalDigits RoundDecimal(double value, int decimals);
 // value rounded to `decimals` places, as a number: Round(2.675, 2) is 2.68, Round(-0.5, 0) is -1.
 double Round(double value, int decimals);
 
+// Whether a and b show the same rounded to `decimals` places (FormatFloat's texts are equal). Rounded
+// values have fifteen significant digits at most, which a double tells apart, so equal texts and equal
+// rounded numbers go together; only the comparison is cheaper.
+bool SameRounded(double a, double b, int decimals);
+
 // Adds value to sum in whole units of `decimals` places (kopecks 2, thousandths 3): both are rounded to
 // the unit and added as integers, so a long column adds up to its exact sum (9237.975, never
 // 9237.97499999 that shows as 9237,97). sum then holds the double nearest to that exact sum.

@@ -26,7 +26,7 @@
 #include "data/statement_runner.h"
 #include "data/tables.h"
 #include "demo_database.h"
-#include "platform/sql/batch_writer.h"
+#include "platform/sql/batch_thread.h"
 #include "platform/text/text.h"
 #include "raw_client.h"
 #include "setup/program_folder.h"
@@ -206,14 +206,17 @@ struct Stopwatch {
   }
 };
 
-// The pass after a closing written in one transaction through the batch writer, against the bare client
-// replaying the statements that pass writes, in one transaction on a fresh copy of the same database.
-// The statements are taken from the same pass run once before without writes (it computes the same
-// statements from the same month), so that keeping them costs neither side's clock.
+// The pass after a closing written in one transaction by a batch on a thread of its own (the engine runs
+// the statements while the pass computes the next accounts), against the bare client replaying the
+// statements that pass writes, in one transaction on a fresh copy of the same database. The statements
+// are taken from the same pass run once before without writes (it computes the same statements from the
+// same month), so that keeping them costs neither side's clock. The pass binds its numbers as numbers,
+// and so does the replay; the replay with every number sent as text, as the statements carried them
+// once, is shown beside it (raw_text_ms).
 void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
   const int accounts = static_cast<int>(state.range(0));
   const std::string charges = "nach" + Demo(accounts).suffix;
-  double pass_s = 0, raw_s = 0, pass_cpu = 0, raw_cpu = 0;
+  double pass_s = 0, raw_s = 0, pass_cpu = 0, raw_cpu = 0, raw_text_s = 0, raw_text_cpu = 0;
   size_t statements = 0;
   for (auto _ : state) {
     std::vector<sql::Statement> written;
@@ -233,8 +236,8 @@ void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
       data::Tables t;
       MonthAfterClosing(t, accounts);
       data::StatementRunner runner(copy.db, t.PERIODMemTable);
-      sql::BatchWriter batch(copy.db.DataConnection, sql::BatchWriter::Once());
-      const billing::StatementSink write = billing::BatchedSink(runner, batch);
+      sql::BatchThread batch(copy.db.DataConnection);
+      const billing::StatementSink write = billing::ThreadedSink(runner, batch);
       const billing::StatementSink sink = [&](const std::vector<sql::Statement>& s) {
         passed += s.size();
         write(s);
@@ -259,6 +262,21 @@ void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
       raw.Commit();
       clock.AddTo(raw_s, raw_cpu);
     }
+    {
+      std::vector<sql::Statement> as_text = written;
+      for (sql::Statement& s : as_text)
+        for (Value& p : s.params)
+          if (p.IsNumber()) p = p.AsText();
+      DemoCopy copy("billing-raw-text", accounts);
+      EmptyCharges(copy, charges);
+      copy.db.CloseAll();
+      RawClient raw((copy.dir / dbsetup::kMainDatabaseFile).string());
+      const Stopwatch clock;
+      raw.Begin();
+      for (const sql::Statement& s : as_text) raw.Run(s);
+      raw.Commit();
+      clock.AddTo(raw_text_s, raw_text_cpu);
+    }
     statements += written.size();
   }
   const double n = static_cast<double>(state.iterations());
@@ -268,6 +286,9 @@ void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
   state.counters["pass_cpu_ms"] = pass_cpu / n * 1000;
   state.counters["raw_cpu_ms"] = raw_cpu / n * 1000;
   state.counters["pass_vs_raw_cpu"] = pass_cpu / raw_cpu;
+  state.counters["raw_text_ms"] = raw_text_s / n * 1000;
+  state.counters["pass_vs_raw_text"] = pass_s / raw_text_s;
+  state.counters["raw_text_cpu_ms"] = raw_text_cpu / n * 1000;
   state.counters["statements"] = static_cast<double>(statements) / n;
 }
 BENCHMARK(BM_PassAfterClosingInOneTransactionVersusRaw)

@@ -37,8 +37,9 @@ RecordGroups::RecordGroups(const MemTable& table, AccountSlots& slots, std::stri
   const int count = reader.Count();
   std::vector<std::uint32_t> slot_of(static_cast<size_t>(count));
   start_.assign(slots.Count() + 1, 0);
+  std::string scratch;
   for (int rec = 1; rec <= count; ++rec) {
-    const std::uint32_t slot = slots.Find(reader.Text(rec, 0));
+    const std::uint32_t slot = slots.Find(reader.TextView(rec, 0, scratch));
     slot_of[static_cast<size_t>(rec - 1)] = slot;
     if (slot != AccountSlots::kNone) ++start_[slot + 1];
   }
@@ -67,11 +68,11 @@ GroupedTable::GroupedTable(MemTable& table, std::initializer_list<std::string_vi
 }
 
 void AccountFields::Take(int rec, AccountRows& rows) const {
-  rows.id = k_.Text(rec, 0);
-  rows.kod = k_.Text(rec, 1);
-  rows.k_chel = k_.Text(rec, 2);
-  rows.vm_pri = k_.Text(rec, 3);
-  rows.sood = k_.Text(rec, 4);
+  k_.TextInto(rec, 0, rows.id);
+  k_.TextInto(rec, 1, rows.kod);
+  k_.TextInto(rec, 2, rows.k_chel);
+  k_.TextInto(rec, 3, rows.vm_pri);
+  k_.TextInto(rec, 4, rows.sood);
   rows.saldo = k_.Number(rec, 5);
 }
 
@@ -84,35 +85,38 @@ MonthRows::MonthRows(data::Tables& t, AccountSlots& slots)
 
 void MonthRows::Take(std::uint32_t slot, AccountRows& rows) const {
   services_.Take(slot, rows.services, [](const RowReader& r, int rec, const double*, ServiceRow& s) {
-    s.pr_nach = r.Text(rec, 1);
-    s.kod_ud = r.Text(rec, 2);
-    s.prib = r.Text(rec, 3);
-    s.data_n = r.Text(rec, 4);
-    s.data_k = r.Text(rec, 5);
-    s.koif = r.Text(rec, 6);
+    r.TextInto(rec, 1, s.pr_nach);
+    r.TextInto(rec, 2, s.kod_ud);
+    r.TextInto(rec, 3, s.prib);
+    r.TextInto(rec, 4, s.data_n);
+    r.TextInto(rec, 5, s.data_k);
+    r.TextInto(rec, 6, s.koif);
   });
   meters_.Take(slot, rows.meters, [](const RowReader& r, int rec, const double*, MeterRow& m) {
-    m.pr_nach = r.Text(rec, 1);
-    m.ind_cou = r.Text(rec, 2);
-    m.vm_dn = r.Text(rec, 3);
-    m.vm_dk = r.Text(rec, 4);
-    m.vm_pokn = r.Text(rec, 5);
-    m.vm_pokk = r.Text(rec, 6);
+    r.TextInto(rec, 1, m.pr_nach);
+    r.TextInto(rec, 2, m.ind_cou);
+    r.TextInto(rec, 3, m.vm_dn);
+    r.TextInto(rec, 4, m.vm_dk);
+    r.TextInto(rec, 5, m.vm_pokn);
+    r.TextInto(rec, 6, m.vm_pokk);
   });
   balances_.Take(slot, rows.balances, [](const RowReader& r, int rec, const double* n, BalanceRow& b) {
-    b.pr_nach = r.Text(rec, 1);
-    b.id_tarif = r.Text(rec, 2);
+    r.TextInto(rec, 1, b.pr_nach);
+    r.TextInto(rec, 2, b.id_tarif);
     b.summa = n[0];
     b.rec = rec;
   });
   charges_.Take(slot, rows.charges, [](const RowReader& r, int rec, const double* n, ChargeRow& c) {
-    c.pr_nach = r.Text(rec, 1);
+    r.TextInto(rec, 1, c.pr_nach);
     c.kol = n[0];
     c.summa = n[1];
     c.rec = rec;
   });
   payments_.Take(slot, rows.payments, [](const RowReader&, int, const double* n, PaymentRow& p) {
-    p = PaymentRow{n[0], {}, {}, {}};
+    p.summa = n[0];
+    p.pr_sub.clear();
+    p.ps_txt.clear();
+    p.rab_m.clear();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "billing/charge_rules.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -18,8 +19,13 @@ constexpr std::string_view kVerificationNote = "Срок поверки приб
 constexpr const char* kValidMeters = "д";
 constexpr double kMarkThreshold = 500;
 
-std::string Sql3(double x) { return os::FormatFloat("0.000", x, os::kDecimalPoint); }
-std::string Sql2(double x) { return os::FormatFloat("0.00", x, os::kDecimalPoint); }
+// A quantity (3 places) or an amount (2) as its double column keeps it: rounded, and bound as the number
+// that the rounded text would read as. A value that is no number goes as its text, which the statement
+// refuses.
+Value Places(double x, int decimals) {
+  if (!std::isfinite(x)) return os::FormatFloat(decimals == 3 ? "0.000" : "0.00", x, os::kDecimalPoint);
+  return os::Round(x, decimals);
+}
 
 double RequireDate(const TextDate& d, std::string_view field) {
   if (!d.serial) throw std::runtime_error("\"" + d.text + "\" не дата (" + std::string(field) + ")");
@@ -84,7 +90,7 @@ class Computation {
       if (!norm) NoteMissingNorm(s);
       BalanceRow row{s.pr_nach, norm ? norm->id_tarf : std::string(), 0, 0};
       Exec("INSERT INTO " + Table("saldo") + " (ID, kol, summa, id_tarif, pr_nach) VALUES (?, ?, ?, ?, ?)",
-           {a_.id, "0", "0", row.id_tarif, row.pr_nach});
+           {a_.id, 0.0, 0.0, row.id_tarif, row.pr_nach});
       out_.added_balances.push_back(row);
       InsertByKind(a_.balances, std::move(row));
     }
@@ -148,17 +154,17 @@ class Computation {
     auto charge = std::find_if(a_.charges.begin(), a_.charges.end(), [&](const ChargeRow& c) { return c.pr_nach == kind; });
     if (charge != a_.charges.end()) {
       // Only a change of the sum in kopecks is written; a new quantity alone is not. Equal sums need no
-      // formatting to tell.
-      if (charge->summa != sum && Sql2(charge->summa) != Sql2(sum)) {
+      // rounding to tell.
+      if (charge->summa != sum && !os::SameRounded(charge->summa, sum, 2)) {
         Exec("UPDATE " + Table("nach") + " SET kol=?, summa=? WHERE Id=? and pr_nach=?",
-             {Sql3(kol), Sql2(sum), a_.id, kind});
+             {Places(kol, 3), Places(sum, 2), a_.id, kind});
         charge->kol = kol;
         charge->summa = sum;
         out_.charge_writes.push_back({kind, kol, sum, charge->rec});
       }
     } else {
       Exec("INSERT INTO " + Table("nach") + " (ID, kol, summa, pr_nach) VALUES (?, ?, ?, ?)",
-           {a_.id, Sql3(kol), Sql2(sum), kind});
+           {a_.id, Places(kol, 3), Places(sum, 2), kind});
       out_.charge_writes.push_back({kind, kol, sum, 0});
       InsertByKind(a_.charges, ChargeRow{kind, kol, sum, 0});
     }
@@ -238,10 +244,10 @@ class Computation {
         a_.saldo = k;
         out_.saldo = k;
       }
-    } else if (a_.saldo != k && os::FormatQuantity(a_.saldo) != os::FormatQuantity(k)) {
+    } else if (a_.saldo != k && !os::SameRounded(a_.saldo, k, 3)) {
       a_.saldo = k;
       out_.saldo = k;
-      Exec("UPDATE " + Table("kart") + " SET saldo=? WHERE Id=?", {Sql3(k), a_.id});
+      Exec("UPDATE " + Table("kart") + " SET saldo=? WHERE Id=?", {Places(k, 3), a_.id});
     }
     if (!a_.sood.empty() && Kopecks(a_.saldo) < kMarkThreshold) {
       Exec("UPDATE " + Table("kart") + " SET sood=? WHERE Id=?", {"", a_.id});

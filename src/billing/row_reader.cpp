@@ -18,18 +18,37 @@ RowReader::RowReader(const MemTable& table, std::initializer_list<std::string_vi
   }
 }
 
-std::string RowReader::Text(int rec, int f) const { return table_.At(rec, cols_[static_cast<size_t>(f)]).AsText(); }
+std::string RowReader::Text(int rec, int f) const {
+  std::string text;
+  TextInto(rec, f, text);
+  return text;
+}
+
+void RowReader::TextInto(int rec, int f, std::string& into) const {
+  const ValueView v = table_.ViewAt(rec, cols_[static_cast<size_t>(f)]);
+  if (v.IsText())
+    into.assign(v.Text());
+  else
+    into = v.AsText();
+}
+
+std::string_view RowReader::TextView(int rec, int f, std::string& scratch) const {
+  const ValueView v = table_.ViewAt(rec, cols_[static_cast<size_t>(f)]);
+  if (v.IsText()) return v.Text();
+  scratch = v.AsText();
+  return scratch;
+}
 
 double RowReader::Number(int rec, int f) const {
-  const Value v = table_.At(rec, cols_[static_cast<size_t>(f)]);
+  const ValueView v = table_.ViewAt(rec, cols_[static_cast<size_t>(f)]);
   if (v.IsNumber()) return v.IsFloat() ? v.Float() : static_cast<double>(v.Integer());
-  if (v.IsNull() || v.Text().find_first_not_of(" \t") == std::string::npos) return 0;
+  if (v.IsNull() || v.Text().find_first_not_of(" \t") == std::string_view::npos) return 0;
   return ReadDecimal(v.Text(), names_[static_cast<size_t>(f)]);
 }
 
-double ReadDecimal(const std::string& text, std::string_view field) {
+double ReadDecimal(std::string_view text, std::string_view field) {
   if (const std::optional<double> x = ParseDecimal(text)) return *x;
-  throw std::runtime_error("\"" + text + "\" не число (" + std::string(field) + ")");
+  throw std::runtime_error("\"" + std::string(text) + "\" не число (" + std::string(field) + ")");
 }
 
 }  // namespace tv::billing

@@ -22,6 +22,13 @@ StatementSink BatchedSink(data::StatementRunner& runner, sql::BatchWriter& batch
   };
 }
 
+StatementSink ThreadedSink(data::StatementRunner& runner, sql::BatchThread& batch) {
+  return [&runner, &batch](const std::vector<sql::Statement>& statements) {
+    if (statements.empty() || !runner.OpenMonthSelected()) return;
+    batch.Run(statements);
+  };
+}
+
 StatementSink NoWrites() {
   return [](const std::vector<sql::Statement>&) {};
 }

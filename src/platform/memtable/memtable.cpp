@@ -324,10 +324,15 @@ Field MemTable::Fields(int index) {
 }
 
 Value MemTable::At(int recNo, int index) const {
+  Lock lock(mutex_);  // the copy is made before another thread may change the row
+  return ViewAt(recNo, index).ToValue();
+}
+
+ValueView MemTable::ViewAt(int recNo, int index) const {
   Lock lock(mutex_);
   if (recNo < 1 || recNo > static_cast<int>(view_.size())) Fail("нет записи номер " + std::to_string(recNo));
   if (index < 0 || index >= data_.ColumnCount()) Fail("нет поля номер " + std::to_string(index));
-  return data_.Cell(view_[static_cast<size_t>(recNo - 1)], index).ToValue();
+  return data_.Cell(view_[static_cast<size_t>(recNo - 1)], index);
 }
 
 ValueView MemTable::CurrentCell(int col) const {

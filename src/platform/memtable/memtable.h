@@ -111,6 +111,8 @@ class MemTable {
   Field Fields(int index);
   // A visible row's value without moving the cursor (a bound grid reads rows this way).
   Value At(int recNo, int index) const;
+  // The same cell in place, without a copy: valid while the row stays as it is (the reader holds the table).
+  ValueView ViewAt(int recNo, int index) const;
 
   // Editing. Moving the cursor, filtering, reindexing or Locate while editing posts first.
   State GetState() const;

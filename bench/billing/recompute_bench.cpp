@@ -206,6 +206,21 @@ struct Stopwatch {
   }
 };
 
+// The bare client's replay of the statements in one transaction on a fresh copy of the demo database
+// whose charge table is emptied; the replay's time (not the copy's nor the attachment's) added to the sums.
+void ReplayInOneTransaction(int accounts, const std::vector<sql::Statement>& statements, double& wall_s,
+                            double& cpu_s) {
+  DemoCopy copy("billing-raw", accounts);
+  EmptyCharges(copy, "nach" + Demo(accounts).suffix);
+  copy.db.CloseAll();
+  RawClient raw((copy.dir / dbsetup::kMainDatabaseFile).string());
+  const Stopwatch clock;
+  raw.Begin();
+  for (const sql::Statement& s : statements) raw.Run(s);
+  raw.Commit();
+  clock.AddTo(wall_s, cpu_s);
+}
+
 // The pass after a closing written in one transaction by a batch on a thread of its own (the engine runs
 // the statements while the pass computes the next accounts), against the bare client replaying the
 // statements that pass writes, in one transaction on a fresh copy of the same database. The statements
@@ -251,32 +266,12 @@ void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
       state.SkipWithError("the pass wrote other statements than it computed without writes");
       return;
     }
-    {
-      DemoCopy copy("billing-raw", accounts);
-      EmptyCharges(copy, charges);
-      copy.db.CloseAll();
-      RawClient raw((copy.dir / dbsetup::kMainDatabaseFile).string());
-      const Stopwatch clock;
-      raw.Begin();
-      for (const sql::Statement& s : written) raw.Run(s);
-      raw.Commit();
-      clock.AddTo(raw_s, raw_cpu);
-    }
-    {
-      std::vector<sql::Statement> as_text = written;
-      for (sql::Statement& s : as_text)
-        for (Value& p : s.params)
-          if (p.IsNumber()) p = p.AsText();
-      DemoCopy copy("billing-raw-text", accounts);
-      EmptyCharges(copy, charges);
-      copy.db.CloseAll();
-      RawClient raw((copy.dir / dbsetup::kMainDatabaseFile).string());
-      const Stopwatch clock;
-      raw.Begin();
-      for (const sql::Statement& s : as_text) raw.Run(s);
-      raw.Commit();
-      clock.AddTo(raw_text_s, raw_text_cpu);
-    }
+    ReplayInOneTransaction(accounts, written, raw_s, raw_cpu);
+    std::vector<sql::Statement> as_text = written;
+    for (sql::Statement& s : as_text)
+      for (Value& p : s.params)
+        if (p.IsNumber()) p = p.AsText();
+    ReplayInOneTransaction(accounts, as_text, raw_text_s, raw_text_cpu);
     statements += written.size();
   }
   const double n = static_cast<double>(state.iterations());

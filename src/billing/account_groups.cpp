@@ -67,12 +67,17 @@ GroupedTable::GroupedTable(MemTable& table, std::initializer_list<std::string_vi
     to = std::copy_n(read.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(rec - 1) * width_), width_, to);
 }
 
+namespace {
+
+// Fields first, first + 1, ... of the record into the texts in that order, each keeping its room.
+void TextsInto(const RowReader& r, int rec, int first, std::initializer_list<std::string*> texts) {
+  for (std::string* text : texts) r.TextInto(rec, first++, *text);
+}
+
+}  // namespace
+
 void AccountFields::Take(int rec, AccountRows& rows) const {
-  k_.TextInto(rec, 0, rows.id);
-  k_.TextInto(rec, 1, rows.kod);
-  k_.TextInto(rec, 2, rows.k_chel);
-  k_.TextInto(rec, 3, rows.vm_pri);
-  k_.TextInto(rec, 4, rows.sood);
+  TextsInto(k_, rec, 0, {&rows.id, &rows.kod, &rows.k_chel, &rows.vm_pri, &rows.sood});
   rows.saldo = k_.Number(rec, 5);
 }
 
@@ -85,24 +90,13 @@ MonthRows::MonthRows(data::Tables& t, AccountSlots& slots)
 
 void MonthRows::Take(std::uint32_t slot, AccountRows& rows) const {
   services_.Take(slot, rows.services, [](const RowReader& r, int rec, const double*, ServiceRow& s) {
-    r.TextInto(rec, 1, s.pr_nach);
-    r.TextInto(rec, 2, s.kod_ud);
-    r.TextInto(rec, 3, s.prib);
-    r.TextInto(rec, 4, s.data_n);
-    r.TextInto(rec, 5, s.data_k);
-    r.TextInto(rec, 6, s.koif);
+    TextsInto(r, rec, 1, {&s.pr_nach, &s.kod_ud, &s.prib, &s.data_n, &s.data_k, &s.koif});
   });
   meters_.Take(slot, rows.meters, [](const RowReader& r, int rec, const double*, MeterRow& m) {
-    r.TextInto(rec, 1, m.pr_nach);
-    r.TextInto(rec, 2, m.ind_cou);
-    r.TextInto(rec, 3, m.vm_dn);
-    r.TextInto(rec, 4, m.vm_dk);
-    r.TextInto(rec, 5, m.vm_pokn);
-    r.TextInto(rec, 6, m.vm_pokk);
+    TextsInto(r, rec, 1, {&m.pr_nach, &m.ind_cou, &m.vm_dn, &m.vm_dk, &m.vm_pokn, &m.vm_pokk});
   });
   balances_.Take(slot, rows.balances, [](const RowReader& r, int rec, const double* n, BalanceRow& b) {
-    r.TextInto(rec, 1, b.pr_nach);
-    r.TextInto(rec, 2, b.id_tarif);
+    TextsInto(r, rec, 1, {&b.pr_nach, &b.id_tarif});
     b.summa = n[0];
     b.rec = rec;
   });

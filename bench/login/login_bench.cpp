@@ -8,12 +8,9 @@
 // allocator holds.
 
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,8 +19,8 @@
 #include <vector>
 
 #include "app/driver.h"
-#include "data/conn_file.h"
 #include "demo_database.h"
+#include "login/memory_figures.h"
 #include "program/program.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
@@ -127,66 +124,6 @@ void BM_Login(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Login)->ArgName("right")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// A copy of the demo's program folder, made once per size (a login writes into its folder), its
-// connection file naming the copy's databases.
-const std::filesystem::path& BigLoginFolder(int accounts) {
-  static std::map<int, std::filesystem::path> folders;
-  std::filesystem::path& folder = folders[accounts];
-  if (folder.empty()) {
-    DemoDatabase& demo = Demo(accounts);
-    demo.connection.Close();
-    folder = ScratchFolder("login" + std::to_string(accounts));
-    std::filesystem::copy(demo.folder, folder, std::filesystem::copy_options::recursive);
-    const std::filesystem::path conn = folder / data::ConnFile::kFileName;
-    std::stringstream text;
-    text << std::ifstream(conn).rdbuf();
-    std::string lines = text.str();
-    const std::string from = demo.folder.string(), to = folder.string();
-    for (size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at + to.size()))
-      lines.replace(at, from.size(), to);
-    std::ofstream(conn, std::ios::trunc) << lines;
-  }
-  return folder;
-}
-
-// The loaded fields' own bytes: a text its length, a number or date eight bytes, a null nothing. The
-// account list's copy for the card (kartdMemTable) shares the accounts' stored rows and is not counted again.
-double LoadedFieldsMegabytes(data::Tables& tables) {
-  double bytes = 0;
-  for (MemTable* t : tables.All()) {
-    if (t == &tables.kartdMemTable || !t->Active()) continue;
-    auto hold = t->Hold();
-    const int rows = t->RecordCount(), cols = t->FieldCount();
-    for (int r = 1; r <= rows; ++r) {
-      for (int c = 0; c < cols; ++c) {
-        const Value v = t->At(r, c);
-        bytes += v.IsText() ? static_cast<double>(v.Text().size()) : v.IsNumber() ? 8 : 0;
-      }
-    }
-  }
-  return bytes / (1024 * 1024);
-}
-
-// The heap the allocator has handed out, and what it holds free without giving it back to the system.
-std::pair<double, double> HeapMegabytes() {
-  const struct mallinfo2 m = mallinfo2();
-  constexpr double kMb = 1024 * 1024;
-  return {static_cast<double>(m.uordblks + m.hblkhd) / kMb, static_cast<double>(m.fordblks) / kMb};
-}
-
-// The resident pages of mapped files: the program, its libraries and their data.
-double ResidentFileMegabytes() {
-  std::ifstream rollup("/proc/self/smaps_rollup");
-  std::string key;
-  double rss = 0, anonymous = 0;
-  while (rollup >> key) {
-    if (key == "Rss:") rollup >> rss;
-    else if (key == "Anonymous:") rollup >> anonymous;
-    rollup.ignore(1 << 10, '\n');
-  }
-  return (rss - anonymous) / 1024;
-}
 
 void BM_LoginToIdleMainScreen(benchmark::State& state) {
   const std::filesystem::path& folder = BigLoginFolder(static_cast<int>(state.range(0)));

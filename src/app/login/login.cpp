@@ -8,6 +8,7 @@
 #include "program/start_fields.h"
 #include "data/message_board.h"
 #include "data/selected_month.h"
+#include "app/login/heap_release.h"
 #include "app/login/login_user.h"
 #include "app/login/reference_loader.h"
 #include "worker/closing/month_closing.h"
@@ -134,6 +135,7 @@ void LogIn(program::Program& p, const LoginSetup& setup) {
   f.Edit2.SetFocus();
   p.g.idsms = std::to_string(idsms);
   StartThreads(p, setup);
+  ReleaseFreeHeapAfterLoading(p);
 }
 
 }  // namespace

@@ -34,16 +34,17 @@ struct GrowthClock {
 };
 
 // run(accounts) is the timed work at that size; untimed(accounts), when given, runs before each turn off the
-// clock (putting the next account in place, say). Each size runs once before the clock starts, so that
-// reading its demo costs no round.
+// clock (putting the next account in place, say). Two turns of each size run before the clock starts, so
+// that reading the demos and the heap settling to the larger size cost no round.
 //   growth, growth_wall: the 200 000-account time over the 50 000-account one, process CPU and wall clock;
 //   ms_50000, ms_200000: the mean process CPU time of one turn at each size.
 inline void AlternatedGrowth(benchmark::State& state, int turns, const std::function<void(int accounts)>& run,
                              const std::function<void(int accounts)>& untimed = {}) {
-  for (int accounts : {kGrowthFrom, kGrowthTo}) {
-    if (untimed) untimed(accounts);
-    run(accounts);
-  }
+  for (int turn = 0; turn < 2; ++turn)
+    for (int accounts : {kGrowthFrom, kGrowthTo}) {
+      if (untimed) untimed(accounts);
+      run(accounts);
+    }
   for (auto _ : state) {
     GrowthClock from, to;
     for (int turn = 0; turn < turns; ++turn)

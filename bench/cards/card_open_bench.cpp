@@ -7,6 +7,7 @@
 
 #include "cards/card_open.h"
 #include "demo_card.h"
+#include "growth_rounds.h"
 
 namespace tv::bench {
 namespace {
@@ -27,6 +28,35 @@ void BM_OpenCard(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenCard)->Apply(OnBothDemos);
+
+// The same at 50 000 and 200 000 accounts in alternated turns, each card closed off the clock: the growth
+// of each round.
+void BM_OpenCardGrowth(benchmark::State& state) {
+  DemoCard from("card-open-from", kGrowthFrom), to("card-open-to", kGrowthTo);
+  const auto demo = [&](int accounts) -> DemoCard& { return accounts == kGrowthFrom ? from : to; };
+  bool open_from = false, open_to = false;
+  const auto opened = [&](int accounts) -> bool& { return accounts == kGrowthFrom ? open_from : open_to; };
+  const auto close = [&](int accounts) {
+    if (opened(accounts)) cards::CloseCard(demo(accounts).P());
+    opened(accounts) = false;
+  };
+  AlternatedGrowth(
+      state, 200,
+      [&](int accounts) {
+        program::Program& p = demo(accounts).P();
+        cards::OpenCard(p);
+        opened(accounts) = true;
+        cards::RefreshCardChart(p);
+        p.form.PlotGrid2.OnPaint(p.form.PlotGrid2);
+      },
+      [&](int accounts) {
+        close(accounts);
+        demo(accounts).NextAccount();
+      });
+  close(kGrowthFrom);
+  close(kGrowthTo);
+}
+BENCHMARK(BM_OpenCardGrowth)->Apply(ThreeRounds);
 
 }  // namespace
 }  // namespace tv::bench

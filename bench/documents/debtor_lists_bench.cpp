@@ -9,6 +9,7 @@
 
 #include "data/tables.h"
 #include "document_bench.h"
+#include "growth_rounds.h"
 #include "panels/selection_filter.h"
 #include "worker/documents/debtor_lists.h"
 #include "worker/month/month_data.h"
@@ -16,19 +17,31 @@
 namespace tv::bench {
 namespace {
 
-void DebtorList(benchmark::State& state, worker::DebtorKind kind, int demo_accounts = kBigDemoAccounts) {
+struct Listed {
+  int selected = 0, listed = 0;
+};
+
+// One list from the screen's accounts of the demo of that size to its work file saved.
+Listed MakeDebtorList(worker::DebtorKind kind, int demo_accounts, const std::filesystem::path& work_file) {
   data::Tables& t = ScreenTables(demo_accounts);
-  const auto work_file = ScratchFolder("debtor_lists") / "buf.xlsx";
   const bool individuals = kind == worker::DebtorKind::Individuals;
+  const std::string filter = individuals ? panels::IndividualFilter(t, {}) : panels::LegalFilter(t, {});
+  MemTable accounts("debtors");
+  worker::SelectAccounts(accounts, t.KartMemTable, filter, individuals ? worker::kAddressOrder : "");
+  auto book = Template(worker::kDebtorListTemplate);
+  worker::FillDebtorList(book->ActiveSheet(), accounts, {kind, 3000, "МУП Водоканал", Month()});
+  book->Save(work_file);
+  return {accounts.RecordCount(), book->ActiveSheet().UsedRange().RowsCount() - 7};
+}
+
+void DebtorList(benchmark::State& state, worker::DebtorKind kind, int demo_accounts = kBigDemoAccounts) {
+  ScreenTables(demo_accounts);  // read before the clock starts
+  ScreenTables(demo_accounts);  // read before the clock starts
+  const auto work_file = ScratchFolder("debtor_lists") / "buf.xlsx";
   for (auto _ : state) {
-    const std::string filter = individuals ? panels::IndividualFilter(t, {}) : panels::LegalFilter(t, {});
-    MemTable accounts("debtors");
-    worker::SelectAccounts(accounts, t.KartMemTable, filter, individuals ? worker::kAddressOrder : "");
-    auto book = Template(worker::kDebtorListTemplate);
-    worker::FillDebtorList(book->ActiveSheet(), accounts, {kind, 3000, "МУП Водоканал", Month()});
-    book->Save(work_file);
-    state.counters["selected"] = accounts.RecordCount();
-    state.counters["listed"] = book->ActiveSheet().UsedRange().RowsCount() - 7;
+    const Listed made = MakeDebtorList(kind, demo_accounts, work_file);
+    state.counters["selected"] = made.selected;
+    state.counters["listed"] = made.listed;
   }
 }
 
@@ -41,6 +54,15 @@ BENCHMARK(BM_IndividualDebtorList)
     ->Arg(200000)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// The same at 50 000 and 200 000 accounts in alternated turns: the growth of each round.
+void BM_IndividualDebtorListGrowth(benchmark::State& state) {
+  const auto work_file = ScratchFolder("debtor_lists_growth") / "buf.xlsx";
+  AlternatedGrowth(state, 3, [&work_file](int accounts) {
+    benchmark::DoNotOptimize(MakeDebtorList(worker::DebtorKind::Individuals, accounts, work_file));
+  });
+}
+BENCHMARK(BM_IndividualDebtorListGrowth)->Apply(ThreeRounds);
 
 void BM_LegalDebtorList(benchmark::State& state) { DebtorList(state, worker::DebtorKind::LegalEntities); }
 BENCHMARK(BM_LegalDebtorList)->Unit(benchmark::kMillisecond);

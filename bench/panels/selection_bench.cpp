@@ -8,6 +8,7 @@
 
 #include "data/tables.h"
 #include "demo_database.h"
+#include "growth_rounds.h"
 #include "panels/filter_hooks.h"
 #include "panels/selection_filter.h"
 #include "panels/walk_around_readings.h"
@@ -59,6 +60,18 @@ BENCHMARK(BM_IndividualsAll)
     ->Arg(200000)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// The same at 50 000 and 200 000 accounts in alternated turns: the growth of each round.
+void BM_IndividualsAllGrowth(benchmark::State& state) {
+  AlternatedGrowth(state, 10, [](int accounts) {
+    data::Tables& t = DemoMonth(accounts);
+    panels::Report report(panels::job::kBalanceSheet, Month());
+    ScopedFilter selection(t.KartMemTable);
+    panels::FilterFiz(t, {}, report, selection);
+    benchmark::DoNotOptimize(report.totals.sss);
+  });
+}
+BENCHMARK(BM_IndividualsAllGrowth)->Apply(ThreeRounds);
 
 // A controller's walk: settlement, area and controller looked up, metered accounts only.
 void BM_IndividualsFourFields(benchmark::State& state) {

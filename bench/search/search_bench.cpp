@@ -10,6 +10,7 @@
 #include "cards/name_lists.h"
 #include "data/tables.h"
 #include "demo_database.h"
+#include "growth_rounds.h"
 #include "platform/form/event_loop.h"
 #include "program/main_form.h"
 
@@ -59,6 +60,24 @@ BENCHMARK(BM_SearchNoField)
     ->Arg(200000)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
+
+// Both searches at 50 000 and 200 000 accounts in alternated turns: the growth of each round.
+void SearchGrowth(benchmark::State& state, const cards::SearchFields& fields) {
+  tv::form::EventLoop loop;
+  program::TForm1 form{loop};
+  AlternatedGrowth(state, 10, [&](int accounts) {
+    data::Tables& t = DemoMonth(accounts);
+    const cards::SearchTotals totals = cards::FindAccounts(t.KartMemTable, cards::SearchFilter(t, fields));
+    cards::ListAccounts(form, t.KartMemTable, totals);
+    benchmark::DoNotOptimize(totals.debt);
+  });
+}
+void BM_SearchFourFieldsGrowth(benchmark::State& state) {
+  SearchGrowth(state, {.settlement = "Сосн", .street = "Лес", .budget = "Насел", .balance_from = "100"});
+}
+BENCHMARK(BM_SearchFourFieldsGrowth)->Apply(ThreeRounds);
+void BM_SearchNoFieldGrowth(benchmark::State& state) { SearchGrowth(state, {}); }
+BENCHMARK(BM_SearchNoFieldGrowth)->Apply(ThreeRounds);
 
 // One typed character more in a reference field: the names that contain the text, over the street book
 // (the largest), and the street list with its settlements.

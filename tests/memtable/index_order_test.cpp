@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+
 #include "platform/memtable/collation_key.h"
 #include "platform/text/text.h"
 #include "rows.h"
@@ -84,6 +88,43 @@ TEST_F(Index, AFieldTheTableLacksIsRefused) {
   EXPECT_THROW(t.SetIndexFieldNames("npi;korp"), MemTableError);
   EXPECT_EQ(t.IndexFieldNames(), "npi");
   EXPECT_EQ(testing::Walk(t, "n").front(), "6");
+}
+
+// Many rows over few values: every field full of ties, nulls, negative and zero numbers of both signs,
+// texts equal but for letter case or ё, so that each field's order decides only among the rows the fields
+// before it left tied. The walk must be the table's rows stably sorted field by field.
+TEST(IndexOrder, ManyTiedRowsFollowEachFieldInTurnAndKeepTheirTableOrder) {
+  const std::vector<Value> settlements{Value(), "Ёлочки", "Елочки", "елочки", "Яблоневка", "абрикосово", "Береговое"};
+  const std::vector<Value> houses{Value(), -2.5, 0.0, -0.0, 1.0, 9.0, 10.0, 1e9};
+  const std::vector<Value> flats{Value(), 0, 1, 2, 3};
+  std::vector<std::vector<Value>> rows;
+  std::uint32_t seed = 12345;
+  const auto pick = [&seed](const std::vector<Value>& values) {
+    seed = seed * 1103515245u + 12345u;
+    return values[(seed >> 16) % values.size()];
+  };
+  for (int n = 1; n <= 3000; ++n) rows.push_back({n, pick(settlements), "Мира", pick(houses), pick(flats)});
+  MemTable t("KartMemTable");
+  testing::Load(t, {{"n", FieldType::Integer}, {"npi", FieldType::Text}, {"uli", FieldType::Text},
+                    {"domi", FieldType::Float}, {"kvi", FieldType::Integer}},
+                rows);
+
+  // Nulls first, numbers as numbers, texts by their collation keys; rows equal on all three in table order.
+  using Key = std::tuple<bool, double, std::string>;
+  const auto key = [](const Value& v) {
+    if (v.IsNull()) return Key{false, 0.0, ""};
+    if (auto number = v.AsNumber(); number && !v.IsText()) return Key{true, *number, ""};
+    return Key{true, 0.0, memtable::CollationKey(v.AsText())};
+  };
+  std::vector<std::vector<Value>> expected = rows;
+  std::stable_sort(expected.begin(), expected.end(), [&](const auto& a, const auto& b) {
+    return std::tuple{key(a[1]), key(a[3]), key(a[4])} < std::tuple{key(b[1]), key(b[3]), key(b[4])};
+  });
+  std::vector<std::string> expected_walk;
+  for (const auto& row : expected) expected_walk.push_back(row[0].AsText());
+
+  t.SetIndexFieldNames("npi;domi;kvi");
+  EXPECT_EQ(testing::Walk(t, "n"), expected_walk);
 }
 
 TEST(CollationKey, AgreesWithTheRussianOrderOfTheTextHelpers) {

@@ -110,6 +110,39 @@ TEST_F(SheetIndexes, RowHeightsFollowWidthsAndMergedAreasAsTheyAreNow) {
   EXPECT_FALSE(sheet.Cells(300, 2).MergeCells());
 }
 
+// A format over rows of which some exist and some do not reaches every cell of the range, the new rows
+// saved among the old ones in order; the heights of fitted rows among them are saved on their own rows.
+TEST_F(SheetIndexes, AFormatOverRowsWithGapsReachesEveryCellAndFittedRowsKeepTheirHeights) {
+  {
+    auto book = Workbook::Open(source_);
+    Worksheet& sheet = book->Worksheets(2);
+    for (int row : {60, 63, 64, 70}) sheet.Cells(row, 2) = "B" + std::to_string(row);
+    sheet.Cells(60, 3) = "две\nстроки";
+    sheet.Cells(64, 3) = "три\nстроки\nздесь";
+    for (int row : {64, 60}) sheet.Range(row, 1, row, 1).EntireRow().AutoFit();
+    sheet.Range(59, 2, 66, 3).Font().Bold(true);
+    const Styles& styles = book->GetStyles();
+    for (int row = 59; row <= 66; ++row)
+      for (int col = 2; col <= 3; ++col) EXPECT_TRUE(styles.Bold(sheet.StyleOf({row, col}))) << row << "/" << col;
+    EXPECT_FALSE(styles.Bold(sheet.StyleOf({70, 2})));
+    EXPECT_FALSE(styles.Bold(sheet.StyleOf({66, 4})));
+    book->Save(saved_);
+  }
+  const std::string xml = ZipPackage::Read(saved_).Get("xl/worksheets/sheet2.xml");
+  size_t at = 0;
+  for (int row = 59; row <= 66; ++row) {
+    const size_t found = xml.find("<row r=\"" + std::to_string(row) + "\"", at);
+    ASSERT_NE(found, std::string::npos) << "row " << row << " missing or out of order";
+    at = found;
+  }
+  auto book = Workbook::Open(saved_);
+  Worksheet& sheet = book->Worksheets(2);
+  EXPECT_DOUBLE_EQ(sheet.RowHeight(60), 30);
+  EXPECT_DOUBLE_EQ(sheet.RowHeight(64), 45);
+  EXPECT_DOUBLE_EQ(sheet.RowHeight(63), 15);
+  EXPECT_EQ(sheet.Range("B70").Text(), "B70");
+}
+
 // A text with a line feed turns wrapping on and keeps the rest of each cell's own format.
 TEST_F(SheetIndexes, LineFeedsWrapEachCellInItsOwnFormat) {
   auto book = Workbook::Open(source_);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -32,59 +34,91 @@ int CompareByIndex(const TableData& data, const std::vector<int>& fields, RowId 
 
 namespace {
 
-// Each row's place among the distinct values of one index field, so that the sort compares small whole
-// numbers and every distinct text gets its collation key once. Ranks follow CompareByIndex: null, then
-// numbers, then texts.
-std::vector<std::uint32_t> Ranks(const TableData& data, int col, const std::vector<RowId>& rows) {
-  std::vector<double> numbers;
-  std::unordered_map<std::string_view, std::uint32_t> texts;
-  for (RowId id : rows) {
+// Codes of a field's values before they are ranked: numbers by their place among the field's distinct
+// numbers from 1, texts by theirs among its distinct texts with kTextMark set, nulls 0.
+constexpr std::uint32_t kTextMark = 0x80000000u;
+
+// One index field's distinct values in order of first appearance, hashed so that each row costs one
+// lookup and only the distinct values are sorted.
+class FieldValues {
+ public:
+  std::uint32_t Code(const TableData& data, RowId id, int col) {
     const ValueView v = data.Cell(id, col);
-    if (v.IsText()) texts.try_emplace(v.Text(), 0);
-    else if (v.IsNumber()) numbers.push_back(*data.NumberOf(id, col));
+    if (v.IsText()) {
+      const auto [at, added] = texts_.try_emplace(v.Text(), static_cast<std::uint32_t>(distinct_texts_.size()));
+      if (added) distinct_texts_.push_back(at->first);
+      return kTextMark | at->second;
+    }
+    if (!v.IsNumber()) return 0;
+    const double number = *data.NumberOf(id, col);
+    const auto [at, added] = numbers_.try_emplace(number, static_cast<std::uint32_t>(distinct_numbers_.size()));
+    if (added) distinct_numbers_.push_back(number);
+    return 1 + at->second;
   }
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  std::vector<std::pair<std::string, std::string_view>> keyed;
-  keyed.reserve(texts.size());
-  for (const auto& entry : texts) keyed.emplace_back(CollationKey(entry.first), entry.first);
-  std::sort(keyed.begin(), keyed.end());
-  std::uint32_t rank = static_cast<std::uint32_t>(numbers.size()) + 1;
-  for (size_t k = 0; k < keyed.size(); ++k) {
-    if (k > 0 && keyed[k].first != keyed[k - 1].first) ++rank;  // equal keys share a rank
-    texts[keyed[k].second] = rank;
+
+  // Turns the codes into ranks that follow CompareByIndex: null, then numbers, then texts, equal collation
+  // keys sharing a rank. Returns the highest rank.
+  std::uint32_t Rank(std::span<std::uint32_t> codes) const {
+    std::vector<std::uint32_t> number_rank(distinct_numbers_.size());
+    std::vector<std::uint32_t> order(distinct_numbers_.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return distinct_numbers_[a] < distinct_numbers_[b]; });
+    std::uint32_t rank = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+      if (k == 0 || distinct_numbers_[order[k]] != distinct_numbers_[order[k - 1]]) ++rank;
+      number_rank[order[k]] = rank;
+    }
+    std::vector<std::pair<std::string, std::uint32_t>> keyed;
+    keyed.reserve(distinct_texts_.size());
+    for (std::uint32_t k = 0; k < distinct_texts_.size(); ++k) keyed.emplace_back(CollationKey(distinct_texts_[k]), k);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::uint32_t> text_rank(distinct_texts_.size());
+    rank = static_cast<std::uint32_t>(distinct_numbers_.size()) + 1;
+    for (size_t k = 0; k < keyed.size(); ++k) {
+      if (k > 0 && keyed[k].first != keyed[k - 1].first) ++rank;
+      text_rank[keyed[k].second] = rank;
+    }
+    for (std::uint32_t& c : codes) {
+      if (c & kTextMark) c = text_rank[c & ~kTextMark];
+      else if (c != 0) c = number_rank[c - 1];
+    }
+    return rank;
   }
-  std::vector<std::uint32_t> out;
-  out.reserve(rows.size());
-  for (RowId id : rows) {
-    const ValueView v = data.Cell(id, col);
-    if (v.IsText()) out.push_back(texts[v.Text()]);
-    else if (v.IsNumber())
-      out.push_back(1 + static_cast<std::uint32_t>(
-                            std::lower_bound(numbers.begin(), numbers.end(), *data.NumberOf(id, col)) - numbers.begin()));
-    else out.push_back(0);
-  }
-  return out;
-}
+
+ private:
+  std::unordered_map<double, std::uint32_t> numbers_;
+  std::unordered_map<std::string_view, std::uint32_t> texts_;
+  std::vector<double> distinct_numbers_;
+  std::vector<std::string_view> distinct_texts_;
+};
 
 }  // namespace
 
 void SortByIndex(const TableData& data, const std::vector<int>& fields, std::vector<RowId>& rows) {
   if (fields.empty() || rows.size() < 2) return;
-  const size_t width = fields.size();
-  std::vector<std::uint32_t> ranks(rows.size() * width);
-  for (size_t f = 0; f < width; ++f) {
-    const std::vector<std::uint32_t> r = Ranks(data, fields[f], rows);
-    for (size_t i = 0; i < rows.size(); ++i) ranks[i * width + f] = r[i];
-  }
-  std::vector<std::uint32_t> order(rows.size());
+  const size_t n = rows.size();
+  // Every index field of a row is read while the row is at hand: one walk over the rows, not one per field.
+  std::vector<FieldValues> values(fields.size());
+  std::vector<std::uint32_t> ranks(n * fields.size());
+  for (size_t i = 0; i < n; ++i)
+    for (size_t f = 0; f < fields.size(); ++f) ranks[f * n + i] = values[f].Code(data, rows[i], fields[f]);
+  // A stable counting sort by each field's ranks, the last field first: the rows end up in the order of
+  // the first field, ties in that of the next, and rows equal on every field in their table order. The
+  // time grows with the rows, not with their logarithm.
+  std::vector<std::uint32_t> order(n), next(n), starts;
   std::iota(order.begin(), order.end(), 0u);
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return std::lexicographical_compare(&ranks[a * width], &ranks[a * width] + width, &ranks[b * width],
-                                        &ranks[b * width] + width);
-  });
-  std::vector<RowId> sorted(rows.size());
-  for (size_t i = 0; i < order.size(); ++i) sorted[i] = rows[order[i]];
+  for (size_t f = fields.size(); f-- > 0;) {
+    const std::span<std::uint32_t> field_ranks(ranks.data() + f * n, n);
+    const std::uint32_t top = values[f].Rank(field_ranks);
+    starts.assign(static_cast<size_t>(top) + 2, 0);
+    for (std::uint32_t r : field_ranks) ++starts[r + 1];
+    for (size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
+    for (std::uint32_t i : order) next[starts[field_ranks[i]]++] = i;
+    order.swap(next);
+  }
+  std::vector<RowId> sorted(n);
+  for (size_t i = 0; i < n; ++i) sorted[i] = rows[order[i]];
   rows = std::move(sorted);
 }
 

@@ -391,8 +391,14 @@ void Worksheet::ApplyStyle(const RangeRef& r, const StyleChange& change) {
   CheckCell(r.first);
   CheckCell(r.last);
   StyleApplier apply(book_.GetStyles(), change);
-  for (int row = r.first.row; row <= r.last.row; ++row) {
-    RowSlot& slot = RowFor(row);
+  // The rows are walked in the map as they follow one another; only a missing row is looked up.
+  auto at = rows_.lower_bound(r.first.row);
+  for (int row = r.first.row; row <= r.last.row; ++row, ++at) {
+    if (at == rows_.end() || at->first != row) {
+      RowFor(row);
+      at = rows_.find(row);
+    }
+    RowSlot& slot = at->second;
     for (int col = r.first.col; col <= r.last.col; ++col) {
       pugi::xml_node cell = CellNodeIn(slot, {row, col});
       const int old = cell.attribute("s").as_int();

@@ -44,6 +44,17 @@ size_t RawFetchMonth(const DemoDatabase& d, RawClient& raw) {
   return rows;
 }
 
+// The figures of a load beside the raw fetch, per round, and the resident size with the last tables held.
+void ReportVersusRaw(benchmark::State& state, double raw_s, double load_s, size_t raw_rows, size_t load_rows) {
+  if (raw_rows != load_rows) state.SkipWithError("the two reads saw different rows");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["raw_ms"] = raw_s / n * 1000;
+  state.counters["load_ms"] = load_s / n * 1000;
+  state.counters["load_vs_raw"] = load_s / raw_s;
+  state.counters["rows"] = static_cast<double>(load_rows) / n;
+  state.counters["resident_mb"] = ResidentMegabytes();
+}
+
 void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
   DemoDatabase& d = Demo(static_cast<int>(state.range(0)));
   RawClient raw(d.file);
@@ -61,13 +72,7 @@ void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
     raw_s += std::chrono::duration<double>(t1 - t0).count();
     load_s += std::chrono::duration<double>(t2 - t1).count();
   }
-  if (raw_rows != load_rows) state.SkipWithError("the two reads saw different rows");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["raw_ms"] = raw_s / n * 1000;
-  state.counters["load_ms"] = load_s / n * 1000;
-  state.counters["load_vs_raw"] = load_s / raw_s;
-  state.counters["rows"] = static_cast<double>(load_rows) / n;
-  state.counters["resident_mb"] = ResidentMegabytes();
+  ReportVersusRaw(state, raw_s, load_s, raw_rows, load_rows);
 }
 BENCHMARK(BM_LoadMonthVersusRawFetch)
     ->ArgName("accounts")
@@ -102,13 +107,7 @@ void BM_LoadMonthTablesVersusRawFetch(benchmark::State& state) {
     raw_s += std::chrono::duration<double>(t1 - t0).count();
     load_s += std::chrono::duration<double>(t2 - t1).count();
   }
-  if (raw_rows != load_rows) state.SkipWithError("the two reads saw different rows");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["raw_ms"] = raw_s / n * 1000;
-  state.counters["load_ms"] = load_s / n * 1000;
-  state.counters["load_vs_raw"] = load_s / raw_s;
-  state.counters["rows"] = static_cast<double>(load_rows) / n;
-  state.counters["resident_mb"] = ResidentMegabytes();
+  ReportVersusRaw(state, raw_s, load_s, raw_rows, load_rows);
 }
 BENCHMARK(BM_LoadMonthTablesVersusRawFetch)
     ->ArgName("accounts")

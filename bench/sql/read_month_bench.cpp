@@ -8,9 +8,12 @@
 #include <chrono>
 #include <memory>
 
+#include "data/period_code.h"
+#include "data/tables.h"
 #include "demo_database.h"
 #include "platform/memtable/memtable.h"
 #include "raw_client.h"
+#include "worker/month/month_data.h"
 
 namespace tv::bench {
 namespace {
@@ -41,6 +44,17 @@ size_t RawFetchMonth(const DemoDatabase& d, RawClient& raw) {
   return rows;
 }
 
+// The figures of a load beside the raw fetch, per round, and the resident size with the last tables held.
+void ReportVersusRaw(benchmark::State& state, double raw_s, double load_s, size_t raw_rows, size_t load_rows) {
+  if (raw_rows != load_rows) state.SkipWithError("the two reads saw different rows");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["raw_ms"] = raw_s / n * 1000;
+  state.counters["load_ms"] = load_s / n * 1000;
+  state.counters["load_vs_raw"] = load_s / raw_s;
+  state.counters["rows"] = static_cast<double>(load_rows) / n;
+  state.counters["resident_mb"] = ResidentMegabytes();
+}
+
 void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
   DemoDatabase& d = Demo(static_cast<int>(state.range(0)));
   RawClient raw(d.file);
@@ -58,15 +72,44 @@ void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
     raw_s += std::chrono::duration<double>(t1 - t0).count();
     load_s += std::chrono::duration<double>(t2 - t1).count();
   }
-  if (raw_rows != load_rows) state.SkipWithError("the two reads saw different rows");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["raw_ms"] = raw_s / n * 1000;
-  state.counters["load_ms"] = load_s / n * 1000;
-  state.counters["load_vs_raw"] = load_s / raw_s;
-  state.counters["rows"] = static_cast<double>(load_rows) / n;
-  state.counters["resident_mb"] = ResidentMegabytes();
+  ReportVersusRaw(state, raw_s, load_s, raw_rows, load_rows);
 }
 BENCHMARK(BM_LoadMonthVersusRawFetch)
+    ->ArgName("accounts")
+    ->Arg(kBigDemoAccounts)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
+
+// The jobs' read of the month: worker::LoadMonthTables fills the eight month tables of a table set, each in
+// the index order the program gives it, against the bare client fetching the same eight tables.
+void BM_LoadMonthTablesVersusRawFetch(benchmark::State& state) {
+  DemoDatabase& d = Demo(static_cast<int>(state.range(0)));
+  const data::PeriodCode month = data::PeriodCode::Require("k" + d.suffix);
+  RawClient raw(d.file);
+  std::unique_ptr<data::Tables> tables;
+  using Clock = std::chrono::steady_clock;
+  double raw_s = 0, load_s = 0;
+  size_t raw_rows = 0, load_rows = 0;
+  for (auto _ : state) {
+    tables.reset();  // as above, the last round's tables are freed outside the timed load
+    tables = std::make_unique<data::Tables>();
+    const auto t0 = Clock::now();
+    raw.Begin();
+    for (const char* base : worker::kMonthBases) raw_rows += raw.FetchAll("SELECT * FROM " + month.Table(base));
+    raw.Commit();
+    const auto t1 = Clock::now();
+    worker::LoadMonthTables(d.query, month, *tables);
+    const auto t2 = Clock::now();
+    for (const char* base : worker::kMonthBases)
+      load_rows += static_cast<size_t>(worker::MonthTable(*tables, base).RecordCount());
+    raw_s += std::chrono::duration<double>(t1 - t0).count();
+    load_s += std::chrono::duration<double>(t2 - t1).count();
+  }
+  ReportVersusRaw(state, raw_s, load_s, raw_rows, load_rows);
+}
+BENCHMARK(BM_LoadMonthTablesVersusRawFetch)
     ->ArgName("accounts")
     ->Arg(kBigDemoAccounts)
     ->Arg(200000)

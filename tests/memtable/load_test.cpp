@@ -67,3 +67,43 @@ TEST(Load, CloseDropsRowsAndOpenGivesAnEmptyTableOfTheSameFields) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// Fetched rows taken later give what a load gives, whichever way the freed memory goes, and the table
+// keeps its old rows until they are taken.
+TEST(Load, RowsFetchedAndTakenLaterAreTheRowsALoadGives) {
+  const std::vector<Column> columns{{"ID", FieldType::Text}, {"PR_NACH", FieldType::Text}, {"SUMMA", FieldType::Float}};
+  const std::vector<std::vector<Value>> rows{
+      {Value("7"), Value("2"), Value(1.5)}, {Value("8"), Value("1"), Value::Null()}, {Value("9"), Value("1"), Value(0.0)}};
+  struct Case {
+    const char* index;
+    MemTable::FreedMemory freed;
+    std::vector<std::string> walk;  // ID in walking order
+  } cases[] = {{"pr_nach", MemTable::FreedMemory::GiveBack, {"8", "9", "7"}},
+               {"pr_nach", MemTable::FreedMemory::Keep, {"8", "9", "7"}},
+               {"", MemTable::FreedMemory::Keep, {"7", "8", "9"}}};
+  for (const Case& c : cases) {
+    MemTable loaded("nachMemTable"), taken("nachtMemTable");
+    for (MemTable* t : {&loaded, &taken}) t->SetIndexFieldNames(c.index);
+    testing::Load(loaded, columns, rows);
+    testing::Load(taken, columns, {{Value("1"), Value("3"), Value(2.0)}});
+
+    testing::Rows source(columns, rows);
+    MemTable::FetchedRows fetched = MemTable::Fetch(source);
+    EXPECT_EQ(taken.RecordCount(), 1) << c.index;  // not yet taken
+    taken.Take(std::move(fetched), c.freed);
+    if (c.freed == MemTable::FreedMemory::Keep) MemTable::GiveBackFreedMemory();
+
+    EXPECT_EQ(testing::Walk(taken, "id"), c.walk) << c.index;
+    EXPECT_EQ(testing::Walk(loaded, "id"), c.walk) << c.index;
+    ASSERT_EQ(taken.FieldCount(), loaded.FieldCount());
+    for (int rec = 1; rec <= loaded.RecordCount(); ++rec)
+      for (int col = 0; col < loaded.FieldCount(); ++col)
+        EXPECT_EQ(taken.At(rec, col), loaded.At(rec, col)) << c.index << " row " << rec << " col " << col;
+  }
+}
+
+}  // namespace
+}  // namespace tv

@@ -97,5 +97,38 @@ TEST(SideBySideLoad, ATableThatCannotBeReadIsToldWhicheverHalfReadsIt) {
   }
 }
 
+// The one-attachment read lays each table out while it fetches the next: a table that cannot be read,
+// first, between others or last, is told by its name, the tables read before it hold their rows, and the
+// attachment is free afterwards.
+TEST(SideBySideLoad, AOneAttachmentReadTellsTheTableItCannotReadAndKeepsTheTablesBefore) {
+  struct Case {
+    const char* month;
+    const char* dropped;
+    std::vector<const char*> bases;
+  } cases[] = {{"k0725", "kart_u", {"kart_u", "Kart", "saldo"}},
+               {"k0825", "nach", {"Kart", "saldo", "nach", "Plat"}},
+               {"k0925", "counts", {"kart_u", "Kart", "saldo", "counts"}}};
+  for (const Case& c : cases) {
+    BillingFixture f(c.month);
+    PutSideBySideAccounts(f);
+    f.P().db.CloseAll();  // a table a statement was prepared on cannot go
+    f.P().db.PassTable.Execute({"drop table " + f.Table(c.dropped), {}});
+
+    data::Tables t;
+    const data::PeriodCode code = LoadPeriods(f.P().db.PassTable, t);
+    try {
+      LoadMonthTables(f.P().db.PassTable, code, t, c.bases);
+      ADD_FAILURE() << c.dropped << ": read without a word";
+    } catch (const std::exception& e) {
+      EXPECT_NE(text::ToUpper(e.what()).find(text::ToUpper(f.Table(c.dropped))), std::string::npos) << e.what();
+    }
+    for (const char* base : c.bases) {
+      if (text::EqualNoCase(base, c.dropped)) break;
+      EXPECT_GT(MonthTable(t, base).RecordCount(), 0) << c.dropped << ": " << base;
+    }
+    EXPECT_EQ(f.P().db.PassTable.Select({"select count(*) from " + f.Table("kart"), {}}).rows.size(), 1u);
+  }
+}
+
 }  // namespace
 }  // namespace tv::worker

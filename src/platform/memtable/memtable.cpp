@@ -73,13 +73,22 @@ std::optional<LaidOut> InIndexOrder(const std::vector<Column>& columns, memtable
 
 }  // namespace
 
-void MemTable::LoadFrom(RowSource& source) {
+void MemTable::LoadFrom(RowSource& source) { Take(Fetch(source)); }
+
+MemTable::FetchedRows MemTable::Fetch(RowSource& source) {
   // The rows are fetched before the table is locked: readers of the old rows are not kept waiting by
   // the database. Each fetched row is packed straight from the source's own buffer.
-  std::vector<Column> columns = source.Columns();
-  memtable::RowStore rows(columns.size());
+  FetchedRows fetched{source.Columns(), memtable::RowStore(source.Columns().size())};
   std::vector<ValueView> row;
-  while (source.NextViews(row)) rows.Append(row);
+  while (source.NextViews(row)) fetched.rows.Append(row);
+  return fetched;
+}
+
+void MemTable::GiveBackFreedMemory() { malloc_trim(0); }
+
+void MemTable::Take(FetchedRows fetched, FreedMemory freed) {
+  std::vector<Column>& columns = fetched.columns;
+  memtable::RowStore& rows = fetched.rows;
   Lock lock(mutex_);
   RequireNotFiltering();
   std::optional<LaidOut> laid;
@@ -92,7 +101,7 @@ void MemTable::LoadFrom(RowSource& source) {
   std::iota(order.begin(), order.end(), RowId{0});
   InstallLaidOut(std::move(columns), std::move(laid->rows), std::move(order), std::move(laid->slots));
   // The runs as fetched are gone; the allocator keeps their pages unless told to give them back.
-  malloc_trim(0);
+  if (freed == FreedMemory::GiveBack) GiveBackFreedMemory();
 }
 
 // The rows come in index order already: slot i is the i-th row of the index, and `natural` keeps the

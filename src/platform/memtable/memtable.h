@@ -83,6 +83,20 @@ class MemTable {
   // Data. A load or copy replaces the columns and rows; the filter text and switch, the filter options,
   // the hook and the index fields stay and apply to the new rows.
   void LoadFrom(RowSource& source);
+  // LoadFrom in two steps: the rows fetched, without the table, and then put in place. A reader of several
+  // sources fetches the next one while another thread lays out the rows of the last (Take sorts and packs
+  // them into the table's index order); Take(Fetch(source)) is LoadFrom(source).
+  struct FetchedRows {
+    std::vector<Column> columns;
+    memtable::RowStore rows;
+  };
+  static FetchedRows Fetch(RowSource& source);
+  // Once laid out, the fetched runs are gone; Take gives the allocator's free pages back to the system
+  // then. A reader taking several tables in a row keeps them instead, so that each fetch writes into the
+  // pages of the last rather than fresh ones, and gives them back once at its end.
+  enum class FreedMemory { GiveBack, Keep };
+  void Take(FetchedRows fetched, FreedMemory freed = FreedMemory::GiveBack);
+  static void GiveBackFreedMemory();
   // All rows of the other table in its table order, whatever its filter or index.
   void CopyFrom(const MemTable& other);
   void EmptyDataSet();

@@ -1,6 +1,8 @@
 #include "worker/month/month_data.h"
 
+#include <future>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/text/text.h"
 
@@ -50,7 +52,31 @@ void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables&
 }
 
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases) {
-  for (const char* base : bases) LoadMonthTable(q, month, t, base);
+  // Each table's rows are sorted and packed into its index order on a thread of their own while the
+  // next table is fetched; the last is laid out here. One table is laid out at a time, in the order
+  // read. A failed fetch waits for the layout in flight (the future's end does) and is the error told.
+  // The fetched runs' pages are kept for the next fetch and given back once all are laid out.
+  struct GiveBack {
+    ~GiveBack() { MemTable::GiveBackFreedMemory(); }
+  } give_back;
+  std::future<void> laying;
+  for (size_t i = 0; i < bases.size(); ++i) {
+    MemTable& table = MonthTable(t, bases[i]);
+    table.SetFiltered(false);
+    MemTable::FetchedRows rows;
+    {
+      auto cursor = q.Open({"SELECT * FROM " + month.Table(bases[i]), {}});
+      rows = MemTable::Fetch(*cursor);
+    }
+    if (laying.valid()) laying.get();
+    if (i + 1 == bases.size()) {
+      table.Take(std::move(rows), MemTable::FreedMemory::Keep);
+      break;
+    }
+    laying = std::async(std::launch::async, [&table, fetched = std::move(rows)]() mutable {
+      table.Take(std::move(fetched), MemTable::FreedMemory::Keep);
+    });
+  }
 }
 
 void LoadMonthColumns(sql::Query& q, const data::PeriodCode& month, data::Tables& t,

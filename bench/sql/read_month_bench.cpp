@@ -44,8 +44,24 @@ size_t RawFetchMonth(const DemoDatabase& d, RawClient& raw) {
   return rows;
 }
 
-// The figures of a load beside the raw fetch, per round, and the resident size with the last tables held.
-void ReportVersusRaw(benchmark::State& state, double raw_s, double load_s, size_t raw_rows, size_t load_rows) {
+// Each round the bare fetch, then the load; `fresh` frees the last round's tables before the clock starts
+// (freeing is no part of a load, as the raw side keeps nothing). Reports the figures beside each other
+// and the resident size with the last tables held.
+template <typename Fresh, typename Raw, typename Load>
+void LoadVersusRaw(benchmark::State& state, Fresh fresh, Raw raw_fetch, Load load) {
+  using Clock = std::chrono::steady_clock;
+  double raw_s = 0, load_s = 0;
+  size_t raw_rows = 0, load_rows = 0;
+  for (auto _ : state) {
+    fresh();
+    const auto t0 = Clock::now();
+    raw_rows += raw_fetch();
+    const auto t1 = Clock::now();
+    load_rows += load();
+    const auto t2 = Clock::now();
+    raw_s += std::chrono::duration<double>(t1 - t0).count();
+    load_s += std::chrono::duration<double>(t2 - t1).count();
+  }
   if (raw_rows != load_rows) state.SkipWithError("the two reads saw different rows");
   const double n = static_cast<double>(state.iterations());
   state.counters["raw_ms"] = raw_s / n * 1000;
@@ -59,20 +75,8 @@ void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
   DemoDatabase& d = Demo(static_cast<int>(state.range(0)));
   RawClient raw(d.file);
   std::vector<std::unique_ptr<MemTable>> tables;
-  using Clock = std::chrono::steady_clock;
-  double raw_s = 0, load_s = 0;
-  size_t raw_rows = 0, load_rows = 0;
-  for (auto _ : state) {
-    tables.clear();  // freeing the last round's tables is no part of a load, as the raw side keeps nothing
-    const auto t0 = Clock::now();
-    raw_rows += RawFetchMonth(d, raw);
-    const auto t1 = Clock::now();
-    load_rows += LoadMonth(d, tables);
-    const auto t2 = Clock::now();
-    raw_s += std::chrono::duration<double>(t1 - t0).count();
-    load_s += std::chrono::duration<double>(t2 - t1).count();
-  }
-  ReportVersusRaw(state, raw_s, load_s, raw_rows, load_rows);
+  LoadVersusRaw(
+      state, [&] { tables.clear(); }, [&] { return RawFetchMonth(d, raw); }, [&] { return LoadMonth(d, tables); });
 }
 BENCHMARK(BM_LoadMonthVersusRawFetch)
     ->ArgName("accounts")
@@ -89,25 +93,26 @@ void BM_LoadMonthTablesVersusRawFetch(benchmark::State& state) {
   const data::PeriodCode month = data::PeriodCode::Require("k" + d.suffix);
   RawClient raw(d.file);
   std::unique_ptr<data::Tables> tables;
-  using Clock = std::chrono::steady_clock;
-  double raw_s = 0, load_s = 0;
-  size_t raw_rows = 0, load_rows = 0;
-  for (auto _ : state) {
-    tables.reset();  // as above, the last round's tables are freed outside the timed load
-    tables = std::make_unique<data::Tables>();
-    const auto t0 = Clock::now();
-    raw.Begin();
-    for (const char* base : worker::kMonthBases) raw_rows += raw.FetchAll("SELECT * FROM " + month.Table(base));
-    raw.Commit();
-    const auto t1 = Clock::now();
-    worker::LoadMonthTables(d.query, month, *tables);
-    const auto t2 = Clock::now();
-    for (const char* base : worker::kMonthBases)
-      load_rows += static_cast<size_t>(worker::MonthTable(*tables, base).RecordCount());
-    raw_s += std::chrono::duration<double>(t1 - t0).count();
-    load_s += std::chrono::duration<double>(t2 - t1).count();
-  }
-  ReportVersusRaw(state, raw_s, load_s, raw_rows, load_rows);
+  LoadVersusRaw(
+      state,
+      [&] {
+        tables.reset();
+        tables = std::make_unique<data::Tables>();
+      },
+      [&] {
+        size_t rows = 0;
+        raw.Begin();
+        for (const char* base : worker::kMonthBases) rows += raw.FetchAll("SELECT * FROM " + month.Table(base));
+        raw.Commit();
+        return rows;
+      },
+      [&] {
+        worker::LoadMonthTables(d.query, month, *tables);
+        size_t rows = 0;
+        for (const char* base : worker::kMonthBases)
+          rows += static_cast<size_t>(worker::MonthTable(*tables, base).RecordCount());
+        return rows;
+      });
 }
 BENCHMARK(BM_LoadMonthTablesVersusRawFetch)
     ->ArgName("accounts")

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <numeric>
+#include <utility>
 
 #include "platform/memtable/index_order.h"
 
@@ -78,7 +79,9 @@ void MemTable::LoadFrom(RowSource& source) { Take(Fetch(source)); }
 MemTable::FetchedRows MemTable::Fetch(RowSource& source) {
   // The rows are fetched before the table is locked: readers of the old rows are not kept waiting by
   // the database. Each fetched row is packed straight from the source's own buffer.
-  FetchedRows fetched{source.Columns(), memtable::RowStore(source.Columns().size())};
+  std::vector<Column> columns = source.Columns();
+  const size_t width = columns.size();
+  FetchedRows fetched{std::move(columns), memtable::RowStore(width)};
   std::vector<ValueView> row;
   while (source.NextViews(row)) fetched.rows.Append(row);
   return fetched;

@@ -71,6 +71,12 @@ void LoadVersusRaw(benchmark::State& state, Fresh fresh, Raw raw_fetch, Load loa
   state.counters["resident_mb"] = ResidentMegabytes();
 }
 
+// Five rounds on each demo.
+void AtBothSizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("accounts")->Arg(kBigDemoAccounts)->Arg(200000);
+  b->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+}
+
 void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
   DemoDatabase& d = Demo(static_cast<int>(state.range(0)));
   RawClient raw(d.file);
@@ -78,13 +84,7 @@ void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
   LoadVersusRaw(
       state, [&] { tables.clear(); }, [&] { return RawFetchMonth(d, raw); }, [&] { return LoadMonth(d, tables); });
 }
-BENCHMARK(BM_LoadMonthVersusRawFetch)
-    ->ArgName("accounts")
-    ->Arg(kBigDemoAccounts)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->UseRealTime();
+BENCHMARK(BM_LoadMonthVersusRawFetch)->Apply(AtBothSizes);
 
 // The jobs' read of the month: worker::LoadMonthTables fills the eight month tables of a table set, each in
 // the index order the program gives it, against the bare client fetching the same eight tables.
@@ -114,13 +114,7 @@ void BM_LoadMonthTablesVersusRawFetch(benchmark::State& state) {
         return rows;
       });
 }
-BENCHMARK(BM_LoadMonthTablesVersusRawFetch)
-    ->ArgName("accounts")
-    ->Arg(kBigDemoAccounts)
-    ->Arg(200000)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->UseRealTime();
+BENCHMARK(BM_LoadMonthTablesVersusRawFetch)->Apply(AtBothSizes);
 
 }  // namespace
 }  // namespace tv::bench

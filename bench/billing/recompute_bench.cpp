@@ -114,7 +114,7 @@ struct DemoCopy {
     demo.connection.Close();  // the file is copied whole
     dir = ScratchFolder(name);
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
-      fs::copy_file(demo.folder / file, dir / file);
+      CopyToDisk(demo.folder / file, dir / file);
     db.Configure((dir / dbsetup::kMainDatabaseFile).string(), (dir / dbsetup::kMessageDatabaseFile).string(), {});
   }
   ~DemoCopy() {
@@ -233,6 +233,9 @@ void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
   const std::string charges = "nach" + Demo(accounts).suffix;
   double pass_s = 0, raw_s = 0, pass_cpu = 0, raw_cpu = 0, raw_text_s = 0, raw_text_cpu = 0;
   size_t statements = 0;
+  // The sides take turns at going first, round by round, so that neither always meets the disk as the
+  // other left it.
+  static std::map<int, int> rounds;
   for (auto _ : state) {
     std::vector<sql::Statement> written;
     {
@@ -243,7 +246,7 @@ void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
           Bounds(accounts));
     }
     size_t passed = 0;
-    {
+    const auto pass = [&] {
       DemoCopy copy("billing-batch", accounts);
       EmptyCharges(copy, charges);
       // Attached anew as the bare client is below: the attachment that emptied the table would otherwise
@@ -261,17 +264,26 @@ void BM_PassAfterClosingInOneTransactionVersusRaw(benchmark::State& state) {
       billing::RecomputeAllAccounts(t, sink, Bounds(accounts));
       batch.Commit();
       clock.AddTo(pass_s, pass_cpu);
+    };
+    const auto replays = [&] {
+      ReplayInOneTransaction(accounts, written, raw_s, raw_cpu);
+      std::vector<sql::Statement> as_text = written;
+      for (sql::Statement& s : as_text)
+        for (Value& p : s.params)
+          if (p.IsNumber()) p = p.AsText();
+      ReplayInOneTransaction(accounts, as_text, raw_text_s, raw_text_cpu);
+    };
+    if (rounds[accounts]++ % 2 == 0) {
+      pass();
+      replays();
+    } else {
+      replays();
+      pass();
     }
     if (passed != written.size()) {
       state.SkipWithError("the pass wrote other statements than it computed without writes");
       return;
     }
-    ReplayInOneTransaction(accounts, written, raw_s, raw_cpu);
-    std::vector<sql::Statement> as_text = written;
-    for (sql::Statement& s : as_text)
-      for (Value& p : s.params)
-        if (p.IsNumber()) p = p.AsText();
-    ReplayInOneTransaction(accounts, as_text, raw_text_s, raw_text_cpu);
     statements += written.size();
   }
   const double n = static_cast<double>(state.iterations());

@@ -38,4 +38,9 @@ double ResidentMegabytes();
 // A folder of the benchmarks' own, emptied.
 std::filesystem::path ScratchFolder(const std::string& name);
 
+// Copies a database file and waits until the copy is on the disk. A database with forced writes flushes
+// its file on the first commit; without this, that flush would write the whole fresh copy inside the
+// clock of whichever side commits first, by as much as the kernel had not yet written back.
+void CopyToDisk(const std::filesystem::path& from, const std::filesystem::path& to);
+
 }  // namespace tv::bench

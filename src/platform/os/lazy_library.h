@@ -1,0 +1,32 @@
+#pragma once
+// A shared library opened on the first call into it rather than with the program, for libraries the window
+// may run for hours without (their pages, and their dependencies', stay out of memory until then). A file
+// defines the library's functions under their own names with TV_LAZY_CALL / TV_LAZY_VOID; each finds the
+// real function once and passes the call on, or gives the failure it names when the library cannot be
+// opened. Callers keep calling the library as usual.
+
+#include <dlfcn.h>
+
+namespace tv::os {
+
+// The function `name` of the library `handle` (nullptr: the library could not be opened).
+template <typename Fn>
+Fn* LazyFunction(void* handle, const char* name) {
+  return handle == nullptr ? nullptr : reinterpret_cast<Fn*>(dlsym(handle, name));
+}
+
+}  // namespace tv::os
+
+// `library` is an expression giving the library's handle, opened once. The name is written in parentheses
+// so that a function-like macro of the library's header of the same name is not expanded.
+#define TV_LAZY_CALL(library, ret, name, failed, params, args)                    \
+  extern "C" ret(name) params {                                                   \
+    static auto* const fn = ::tv::os::LazyFunction<ret params>(library, #name);   \
+    if (fn == nullptr) return failed;                                             \
+    return fn args;                                                               \
+  }
+#define TV_LAZY_VOID(library, name, params, args)                                 \
+  extern "C" void(name) params {                                                  \
+    static auto* const fn = ::tv::os::LazyFunction<void params>(library, #name);  \
+    if (fn != nullptr) fn args;                                                   \
+  }

@@ -4,11 +4,11 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "data/conn_file.h"
 #include "demo_database.h"
+#include "setup/program_folder.h"
 
 namespace tv::bench {
 namespace {
@@ -38,14 +38,14 @@ const std::filesystem::path& BigLoginFolder(int accounts) {
     demo.connection.Close();
     folder = ScratchFolder("login" + std::to_string(accounts));
     std::filesystem::copy(demo.folder, folder, std::filesystem::copy_options::recursive);
+    // The copy's connection file names the copy's database, whatever folder the demo was made in (a demo
+    // copied in from elsewhere names its first home): a login writes into the database it opens.
     const std::filesystem::path conn = folder / data::ConnFile::kFileName;
-    std::stringstream text;
-    text << std::ifstream(conn).rdbuf();
-    std::string lines = text.str();
-    const std::string from = demo.folder.string(), to = folder.string();
-    for (size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at + to.size()))
-      lines.replace(at, from.size(), to);
-    std::ofstream(conn, std::ios::trunc) << lines;
+    data::ConnFile lines = data::ConnFile::Load(conn);
+    const std::string database = (folder / dbsetup::kMainDatabaseFile).string();
+    lines.SetLine(data::ConnFile::kDatabasePath, database);
+    lines.SetLine(data::ConnFile::kDatabase, database);
+    lines.Save(conn);
   }
   return folder;
 }

@@ -9,6 +9,10 @@
 
 namespace tv::os {
 
+// The library of that file name, opened by the first ask (a later one gets the same handle); nullptr when
+// it cannot be opened.
+inline void* LazyLibrary(const char* soname) { return dlopen(soname, RTLD_NOW | RTLD_LOCAL); }
+
 // The function `name` of the library `handle` (nullptr: the library could not be opened).
 template <typename Fn>
 Fn* LazyFunction(void* handle, const char* name) {
@@ -17,16 +21,16 @@ Fn* LazyFunction(void* handle, const char* name) {
 
 }  // namespace tv::os
 
-// `library` is an expression giving the library's handle, opened once. The name is written in parentheses
-// so that a function-like macro of the library's header of the same name is not expanded.
-#define TV_LAZY_CALL(library, ret, name, failed, params, args)                    \
-  extern "C" ret(name) params {                                                   \
-    static auto* const fn = ::tv::os::LazyFunction<ret params>(library, #name);   \
-    if (fn == nullptr) return failed;                                             \
-    return fn args;                                                               \
+// `soname` is the library's file name. The function's name is written in parentheses so that a
+// function-like macro of the library's header of the same name is not expanded.
+#define TV_LAZY_CALL(soname, ret, name, failed, params, args)                                          \
+  extern "C" ret(name) params {                                                                        \
+    static auto* const fn = ::tv::os::LazyFunction<ret params>(::tv::os::LazyLibrary(soname), #name);  \
+    if (fn == nullptr) return failed;                                                                  \
+    return fn args;                                                                                    \
   }
-#define TV_LAZY_VOID(library, name, params, args)                                 \
-  extern "C" void(name) params {                                                  \
-    static auto* const fn = ::tv::os::LazyFunction<void params>(library, #name);  \
-    if (fn != nullptr) fn args;                                                   \
+#define TV_LAZY_VOID(soname, name, params, args)                                                       \
+  extern "C" void(name) params {                                                                       \
+    static auto* const fn = ::tv::os::LazyFunction<void params>(::tv::os::LazyLibrary(soname), #name); \
+    if (fn != nullptr) fn args;                                                                        \
   }

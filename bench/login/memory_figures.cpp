@@ -1,34 +1,13 @@
 #include "login/memory_figures.h"
 
-#include <malloc.h>
-
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "data/conn_file.h"
 #include "demo_database.h"
+#include "setup/program_folder.h"
 
 namespace tv::bench {
-namespace {
-
-// A field of /proc/self/status in kilobytes, as megabytes.
-double StatusMegabytes(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == field) {
-      double kb = 0;
-      status >> kb;
-      return kb / 1024;
-    }
-    status.ignore(1 << 10, '\n');
-  }
-  return 0;
-}
-
-}  // namespace
 
 const std::filesystem::path& BigLoginFolder(int accounts) {
   static std::map<int, std::filesystem::path> folders;
@@ -38,52 +17,16 @@ const std::filesystem::path& BigLoginFolder(int accounts) {
     demo.connection.Close();
     folder = ScratchFolder("login" + std::to_string(accounts));
     std::filesystem::copy(demo.folder, folder, std::filesystem::copy_options::recursive);
+    // The copy's connection file names the copy's database, whatever folder the demo was made in (a demo
+    // copied in from elsewhere names its first home): a login writes into the database it opens.
     const std::filesystem::path conn = folder / data::ConnFile::kFileName;
-    std::stringstream text;
-    text << std::ifstream(conn).rdbuf();
-    std::string lines = text.str();
-    const std::string from = demo.folder.string(), to = folder.string();
-    for (size_t at = lines.find(from); at != std::string::npos; at = lines.find(from, at + to.size()))
-      lines.replace(at, from.size(), to);
-    std::ofstream(conn, std::ios::trunc) << lines;
+    data::ConnFile lines = data::ConnFile::Load(conn);
+    const std::string database = (folder / dbsetup::kMainDatabaseFile).string();
+    lines.SetLine(data::ConnFile::kDatabasePath, database);
+    lines.SetLine(data::ConnFile::kDatabase, database);
+    lines.Save(conn);
   }
   return folder;
 }
-
-double LoadedFieldsMegabytes(data::Tables& tables) {
-  double bytes = 0;
-  for (MemTable* t : tables.All()) {
-    if (t == &tables.kartdMemTable || !t->Active()) continue;
-    auto hold = t->Hold();
-    const int rows = t->RecordCount(), cols = t->FieldCount();
-    for (int r = 1; r <= rows; ++r) {
-      for (int c = 0; c < cols; ++c) {
-        const Value v = t->At(r, c);
-        bytes += v.IsText() ? static_cast<double>(v.Text().size()) : v.IsNumber() ? 8 : 0;
-      }
-    }
-  }
-  return bytes / (1024 * 1024);
-}
-
-std::pair<double, double> HeapMegabytes() {
-  const struct mallinfo2 m = mallinfo2();
-  constexpr double kMb = 1024 * 1024;
-  return {static_cast<double>(m.uordblks + m.hblkhd) / kMb, static_cast<double>(m.fordblks) / kMb};
-}
-
-double ResidentFileMegabytes() {
-  std::ifstream rollup("/proc/self/smaps_rollup");
-  std::string key;
-  double rss = 0, anonymous = 0;
-  while (rollup >> key) {
-    if (key == "Rss:") rollup >> rss;
-    else if (key == "Anonymous:") rollup >> anonymous;
-    rollup.ignore(1 << 10, '\n');
-  }
-  return (rss - anonymous) / 1024;
-}
-
-double PeakResidentMegabytes() { return StatusMegabytes("VmHWM:"); }
 
 }  // namespace tv::bench

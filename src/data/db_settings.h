@@ -15,10 +15,11 @@ inline constexpr const char* kIniFileName = "tarvelon.ini";
 inline constexpr const char* kDbUserKey = "database.user";
 inline constexpr const char* kDbPasswordKey = "database.password";
 // The pages of the embedded engine's cache for the databases this workstation opens (16 KB each): the
-// default holds the pages a login and the daily work revisit, and leaves the month's rows to the program's
-// own tables; 0 gives the engine's default.
+// default holds the pages a login and the daily work revisit (a card opens as fast with it as with four
+// times as many) and leaves the month's rows to the program's own tables; the login's whole-month reads
+// would otherwise fill a larger cache with pages nothing reads again. 0 gives the engine's default.
 inline constexpr const char* kDbPageCacheKey = "database.page_cache";
-inline constexpr int kDefaultPageCache = 512;
+inline constexpr int kDefaultPageCache = 128;
 // The service account's password. A new program folder's settings get kNewFolderServicePassword; the
 // program itself knows no password of its own.
 inline constexpr const char* kServicePasswordKey = "service.password";

@@ -1,8 +1,8 @@
 // The month read by two readers at once, each on an attachment of its own and taking the next table: the
 // same tables as the one-after-another read, on the embedded engine and through a server, and a table
 // that cannot be read is told whichever reader took it. The one-after-another read takes the tables kept
-// in an index order first, lays their rows out on a thread of its own beside the fetch, leaves each table
-// as a plain load of it does, and tells a layout that fails.
+// in an index order first, lays their rows out on a thread of their own beside the fetch, leaves each
+// table as a plain load of it does, and tells a layout that fails.
 
 #include <gtest/gtest.h>
 
@@ -172,8 +172,8 @@ TEST(MonthRead, EachTableEndsAsAPlainLoadLeavesItWhicheverThreadLaysItOut) {
   }
 }
 
-// An index that no longer fits the columns is told once the read ends; the table keeps the rows read,
-// and the tables without an index are read all the same.
+// An index that no longer fits the columns is told by the read; the table keeps the rows read, and so
+// does the table laid out before it.
 TEST(MonthRead, ALayoutThatFailsIsToldAndTheTableKeepsItsRows) {
   BillingFixture f("k0429");
   PutSideBySideAccounts(f);
@@ -189,8 +189,6 @@ TEST(MonthRead, ALayoutThatFailsIsToldAndTheTableKeepsItsRows) {
   }
   EXPECT_GT(t.saldoMemTable.RecordCount(), 0);
   EXPECT_EQ(t.KartMemTable.RecordCount(), 3);
-  EXPECT_GT(t.kart_uMemTable.RecordCount(), 0);
-  EXPECT_GT(t.PlatMemTable.RecordCount(), 0);
 }
 
 }  // namespace

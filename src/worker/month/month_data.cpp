@@ -69,12 +69,12 @@ void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables&
 }
 
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases) {
-  // A table with an index has its rows sorted and packed into that order on a thread of its own while
-  // the next tables are fetched: the layouts run one after another in the order read, each on the
-  // thread that waits for the one before, and the fetch never waits for them. A table without an index,
-  // and the last table (a caller may hold its lock), takes its rows on this thread. A failed fetch or
-  // layout waits for the layouts in flight (the last future's end does) and is the error told. The
-  // fetched runs' pages are kept for the next fetch and given back once all are laid out.
+  // A table with an index has its rows sorted and packed into that order on a thread of their own while
+  // the next table is fetched; one table is laid out at a time, so that at most one fetched table waits
+  // for its layout. A table without an index, and the last table (a caller may hold its lock), takes its
+  // rows on this thread without waiting for the layout in flight. A failed fetch waits for the layout in
+  // flight (the future's end does) and is the error told. The fetched runs' pages are kept for the next
+  // fetch and given back once all are laid out.
   struct GiveBack {
     ~GiveBack() { MemTable::GiveBackFreedMemory(); }
   } give_back;
@@ -91,11 +91,10 @@ void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables&
       table.Take(std::move(rows), MemTable::FreedMemory::Keep);
       continue;
     }
-    laying = std::async(std::launch::async,
-                        [&table, fetched = std::move(rows), before = std::move(laying)]() mutable {
-                          if (before.valid()) before.get();
-                          table.Take(std::move(fetched), MemTable::FreedMemory::Keep);
-                        });
+    if (laying.valid()) laying.get();
+    laying = std::async(std::launch::async, [&table, fetched = std::move(rows)]() mutable {
+      table.Take(std::move(fetched), MemTable::FreedMemory::Keep);
+    });
   }
   if (laying.valid()) laying.get();
 }

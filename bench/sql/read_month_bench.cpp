@@ -87,7 +87,8 @@ void BM_LoadMonthVersusRawFetch(benchmark::State& state) {
 BENCHMARK(BM_LoadMonthVersusRawFetch)->Apply(AtBothSizes);
 
 // The jobs' read of the month: worker::LoadMonthTables fills the eight month tables of a table set, each in
-// the index order the program gives it, against the bare client fetching the same eight tables.
+// the index order the program gives it, against the bare client fetching the same eight tables in the
+// same order.
 void BM_LoadMonthTablesVersusRawFetch(benchmark::State& state) {
   DemoDatabase& d = Demo(static_cast<int>(state.range(0)));
   const data::PeriodCode month = data::PeriodCode::Require("k" + d.suffix);
@@ -102,7 +103,8 @@ void BM_LoadMonthTablesVersusRawFetch(benchmark::State& state) {
       [&] {
         size_t rows = 0;
         raw.Begin();
-        for (const char* base : worker::kMonthBases) rows += raw.FetchAll("SELECT * FROM " + month.Table(base));
+        for (const char* base : worker::MonthReadOrder(*tables))
+          rows += raw.FetchAll("SELECT * FROM " + month.Table(base));
         raw.Commit();
         return rows;
       },

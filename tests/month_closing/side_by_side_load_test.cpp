@@ -1,13 +1,18 @@
 // The month read by two readers at once, each on an attachment of its own and taking the next table: the
 // same tables as the one-after-another read, on the embedded engine and through a server, and a table
-// that cannot be read is told whichever reader took it.
+// that cannot be read is told whichever reader took it. The one-after-another read takes the tables kept
+// in an index order first, lays their rows out on a thread of their own beside the fetch, leaves each
+// table as a plain load of it does, and tells a layout that fails.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "billing_fixture.h"
 #include "data/connections.h"
+#include "platform/memtable/memtable_error.h"
 #include "platform/text/text.h"
 #include "setup/program_folder.h"
 #include "support/firebird_server.h"
@@ -107,7 +112,7 @@ TEST(SideBySideLoad, AOneAttachmentReadTellsTheTableItCannotReadAndKeepsTheTable
     std::vector<const char*> bases;
   } cases[] = {{"k0725", "kart_u", {"kart_u", "Kart", "saldo"}},
                {"k0825", "nach", {"Kart", "saldo", "nach", "Plat"}},
-               {"k0925", "counts", {"kart_u", "Kart", "saldo", "counts"}}};
+               {"k0529", "counts", {"kart_u", "Kart", "saldo", "counts"}}};
   for (const Case& c : cases) {
     BillingFixture f(c.month);
     PutSideBySideAccounts(f);
@@ -128,6 +133,62 @@ TEST(SideBySideLoad, AOneAttachmentReadTellsTheTableItCannotReadAndKeepsTheTable
     }
     EXPECT_EQ(f.P().db.PassTable.Select({"select count(*) from " + f.Table("kart"), {}}).rows.size(), 1u);
   }
+}
+
+TEST(MonthRead, ReadsTheTablesKeptInAnIndexOrderFirst) {
+  data::Tables t;
+  auto names = [&t] {
+    std::vector<std::string> out;
+    for (const char* base : MonthReadOrder(t)) out.emplace_back(base);
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::string>{"Kart", "saldo", "nach", "counts", "udob", "tarif", "kart_u", "Plat"}));
+  // A table whose index is off or that has none is read with those without.
+  t.saldoMemTable.SetIndexesActive(false);
+  t.countsMemTable.SetIndexFieldNames("");
+  t.PlatMemTable.SetIndexFieldNames("id");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Kart", "nach", "Plat", "udob", "tarif", "kart_u", "saldo", "counts"}));
+}
+
+// Tables with an index before and after one without, the last of them held by the caller as a closing
+// holds it: the read ends, and each table holds what a plain load of it holds, in the same order.
+TEST(MonthRead, EachTableEndsAsAPlainLoadLeavesItWhicheverThreadLaysItOut) {
+  BillingFixture f("k0329");
+  PutSideBySideAccounts(f);
+  sql::Query& q = f.P().db.PassTable;
+  data::Tables read, plain;
+  const data::PeriodCode code = LoadPeriods(q, read);
+  const char* const bases[] = {"saldo", "kart_u", "nach", "counts", "Kart"};
+  {
+    auto hold = read.KartMemTable.Hold();
+    LoadMonthTables(q, code, read, bases);
+  }
+  for (const char* base : bases) {
+    MemTable& table = MonthTable(plain, base);
+    auto cursor = q.Open({"SELECT * FROM " + code.Table(base), {}});
+    table.LoadFrom(*cursor);
+    EXPECT_GT(table.RecordCount(), 0) << base;
+    EXPECT_EQ(SideBySideRowsOf(MonthTable(read, base)), SideBySideRowsOf(table)) << base;
+  }
+}
+
+// An index that no longer fits the columns is told by the read; the table keeps the rows read, and so
+// does the table laid out before it.
+TEST(MonthRead, ALayoutThatFailsIsToldAndTheTableKeepsItsRows) {
+  BillingFixture f("k0429");
+  PutSideBySideAccounts(f);
+  sql::Query& q = f.P().db.PassTable;
+  data::Tables t;
+  const data::PeriodCode code = LoadPeriods(q, t);
+  t.saldoMemTable.SetIndexFieldNames("no_such_field");
+  try {
+    LoadMonthTables(q, code, t);
+    ADD_FAILURE() << "read without a word";
+  } catch (const MemTableError& e) {
+    EXPECT_NE(std::string(e.what()).find(t.saldoMemTable.Name()), std::string::npos) << e.what();
+  }
+  EXPECT_GT(t.saldoMemTable.RecordCount(), 0);
+  EXPECT_EQ(t.KartMemTable.RecordCount(), 3);
 }
 
 }  // namespace

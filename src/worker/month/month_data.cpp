@@ -1,8 +1,11 @@
 #include "worker/month/month_data.h"
 
+#include <algorithm>
 #include <future>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "platform/text/text.h"
 
@@ -47,15 +50,31 @@ data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t) {
   return open;
 }
 
+namespace {
+
+// Whether a load sorts the table's rows into an index order.
+bool KeptInIndexOrder(const MemTable& table) { return table.IndexesActive() && !table.IndexFieldNames().empty(); }
+
+}  // namespace
+
+std::vector<const char*> MonthReadOrder(data::Tables& t) {
+  std::vector<const char*> order(std::begin(kMonthBases), std::end(kMonthBases));
+  std::stable_partition(order.begin(), order.end(),
+                        [&t](const char* base) { return KeptInIndexOrder(MonthTable(t, base)); });
+  return order;
+}
+
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
-  LoadMonthTables(q, month, t, kMonthBases);
+  LoadMonthTables(q, month, t, MonthReadOrder(t));
 }
 
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases) {
-  // Each table's rows are sorted and packed into its index order on a thread of their own while the
-  // next table is fetched; the last is laid out here. One table is laid out at a time, in the order
-  // read. A failed fetch waits for the layout in flight (the future's end does) and is the error told.
-  // The fetched runs' pages are kept for the next fetch and given back once all are laid out.
+  // A table with an index has its rows sorted and packed into that order on a thread of their own while
+  // the next table is fetched; one table is laid out at a time, so that at most one fetched table waits
+  // for its layout. A table without an index, and the last table (a caller may hold its lock), takes its
+  // rows on this thread without waiting for the layout in flight. A failed fetch waits for the layout in
+  // flight (the future's end does) and is the error told. The fetched runs' pages are kept for the next
+  // fetch and given back once all are laid out.
   struct GiveBack {
     ~GiveBack() { MemTable::GiveBackFreedMemory(); }
   } give_back;
@@ -68,15 +87,16 @@ void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables&
       auto cursor = q.Open({"SELECT * FROM " + month.Table(bases[i]), {}});
       rows = MemTable::Fetch(*cursor);
     }
-    if (laying.valid()) laying.get();
-    if (i + 1 == bases.size()) {
+    if (!KeptInIndexOrder(table) || i + 1 == bases.size()) {
       table.Take(std::move(rows), MemTable::FreedMemory::Keep);
-      break;
+      continue;
     }
+    if (laying.valid()) laying.get();
     laying = std::async(std::launch::async, [&table, fetched = std::move(rows)]() mutable {
       table.Take(std::move(fetched), MemTable::FreedMemory::Keep);
     });
   }
+  if (laying.valid()) laying.get();
 }
 
 void LoadMonthColumns(sql::Query& q, const data::PeriodCode& month, data::Tables& t,

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "data/period_code.h"
 #include "data/tables.h"
@@ -23,7 +24,11 @@ data::PeriodCode LoadPeriods(sql::Query& q, data::Tables& t);
 // Reads the period list and, of the open month, the accounts and the meters: what the lists need that
 // read no charges or payments. Returns the open month.
 data::PeriodCode LoadOpenMonthAccounts(sql::Query& q, data::Tables& t);
-// Reads the eight tables of the month, or those of `bases` only.
+// The order the whole month is read in: the tables kept in an index order first, so that their rows are
+// sorted while the tables without one are fetched.
+std::vector<const char*> MonthReadOrder(data::Tables& t);
+// Reads the eight tables of the month in MonthReadOrder, or those of `bases` only, in the order given (a
+// table with an index read last is sorted after the fetch instead of beside it).
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t);
 void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables& t, std::span<const char* const> bases);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -114,6 +115,31 @@ TEST(AsyncVoice, SpeakReturnsAtOnceAndTextsAreSpokenInOrder) {
   voice->WaitUntilIdle();
   EXPECT_EQ(rig.Finished(), (std::vector<std::string>{"один", "два", "три"}));
   EXPECT_EQ(rig.sound->Count(), 3u * 5 * 80);
+  EXPECT_EQ(rig.sound->sample_rate, 8000);
+}
+
+// Most sessions never speak: the output (and with it the engine's tables) is opened for the first text,
+// so a voice that was never given one has opened nothing.
+TEST(AsyncVoice, TheOutputIsOpenedByTheFirstTextNotAtStart) {
+  Rig rig;
+  auto opened = std::make_shared<std::atomic<int>>(0);
+  auto counted = [&rig, opened] {
+    ++*opened;
+    return test::CaptureInto(rig.sound)();
+  };
+  {
+    AsyncVoice silent(std::make_unique<FakeSynthesiser>(rig.state), counted);
+    silent.WaitUntilIdle();  // nothing to say: idle at once
+    EXPECT_TRUE(silent.Audible());
+  }  // joins its thread
+  EXPECT_EQ(*opened, 0);
+
+  AsyncVoice voice(std::make_unique<FakeSynthesiser>(rig.state), counted);
+  voice.Speak("первый");
+  voice.Speak("второй");
+  voice.WaitUntilIdle();
+  EXPECT_EQ(*opened, 1);
+  EXPECT_EQ(rig.Finished(), (std::vector<std::string>{"первый", "второй"}));
   EXPECT_EQ(rig.sound->sample_rate, 8000);
 }
 

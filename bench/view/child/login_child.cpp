@@ -22,7 +22,11 @@
 #include "app/install_parts.h"
 #include "login/process_memory.h"
 #include "platform/form/keys.h"
+#if defined(TV_LOGIN_CHILD_DRIVER)
 #include "platform/speech/recording_voice.h"
+#else
+#include "platform/speech/system_voice.h"
+#endif
 #include "platform/sql/file_names.h"
 #include "program/program.h"
 
@@ -127,7 +131,9 @@ class LoginSteps {
 int RunWindowChild(const std::string& folder, const std::string& offscreen_config) {
   ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + offscreen_config).c_str(), 1);
   sql::UseUtf8FileNames();
-  program::Program p(folder, std::make_unique<speech::RecordingVoice>());
+  // The voice the program speaks with, as the window program makes it.
+  program::Program p(folder, nullptr);
+  p.MakeVoiceWith([] { return speech::CreateSystemVoice(); });
   app::InstallParts(p);
   if (!p.Create()) return 3;
   LoginSteps steps(p);

@@ -10,7 +10,6 @@ AsyncVoice::AsyncVoice(std::unique_ptr<Synthesiser> synthesiser, AudioSinkFactor
     output_ = Output::Missing;
     return;
   }
-  voices_ = synthesiser_->Voices();
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -43,11 +42,26 @@ void AsyncVoice::SetVolume(int volume) { volume_ = std::clamp(volume, kMinVolume
 int AsyncVoice::Volume() const { return volume_; }
 void AsyncVoice::SetRate(int rate) { rate_ = std::clamp(rate, kMinRate, kMaxRate); }
 int AsyncVoice::Rate() const { return rate_; }
-std::vector<std::string> AsyncVoice::Voices() const { return voices_; }
+std::vector<std::string> AsyncVoice::Voices() const {
+  return synthesiser_ ? synthesiser_->Voices() : std::vector<std::string>();
+}
 
 void AsyncVoice::SetVoice(const std::string& name) {
   std::lock_guard lock(mutex_);
   voice_ = name;
+  pick_preferred_ = false;
+}
+
+void AsyncVoice::UsePreferredVoice() {
+  {
+    std::lock_guard lock(mutex_);
+    if (output_ == Output::Missing) return;  // mute: nothing to choose from
+    if (output_ == Output::Opening) {
+      pick_preferred_ = true;  // the speaking thread chooses as it opens the engine
+      return;
+    }
+  }
+  Voice::UsePreferredVoice();
 }
 
 std::string AsyncVoice::CurrentVoice() const {
@@ -57,9 +71,7 @@ std::string AsyncVoice::CurrentVoice() const {
 
 void AsyncVoice::WaitUntilIdle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] {
-    return output_ == Output::Missing || (output_ == Output::Open && queue_.empty() && !speaking_);
-  });
+  idle_.wait(lock, [this] { return output_ == Output::Missing || (queue_.empty() && !speaking_); });
 }
 
 bool AsyncVoice::Audible() const {
@@ -68,14 +80,25 @@ bool AsyncVoice::Audible() const {
 }
 
 void AsyncVoice::Run() {
-  // Opening the device may take a moment (a sound server to reach), so it happens here and not in the
-  // constructor that start-up waits for.
+  // The engine and the device are opened for the first text, here and not in the constructor that
+  // start-up waits for: opening may take a moment (a sound server to reach), and a session that never
+  // speaks keeps neither resident.
+  {
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    speaking_ = true;  // the first text waits in the queue while the output opens
+  }
   std::unique_ptr<AudioSink> sink = audio_();
   const bool open = sink && sink->Open(synthesiser_->SampleRate());
+  const std::vector<std::string> voices = open ? synthesiser_->Voices() : std::vector<std::string>();
   {
     std::lock_guard lock(mutex_);
     output_ = open ? Output::Open : Output::Missing;
     if (!open) queue_.clear();
+    if (open && pick_preferred_) voice_ = PickVoice(voices).value_or(std::string(kDefaultVoice));
+    pick_preferred_ = false;
+    speaking_ = false;
   }
   idle_.notify_all();
   if (!open) return;

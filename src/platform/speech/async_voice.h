@@ -1,7 +1,7 @@
 #pragma once
 // A voice that speaks on a thread of its own: Speak only queues the text, so no caller ever waits for the
-// sound. The audio output is opened on that thread; when there is none (a machine without a sound device)
-// or no engine, texts are dropped and the program runs on silently.
+// sound. The audio output is opened on that thread when the first text comes; when there is none (a
+// machine without a sound device) or no engine, texts are dropped and the program runs on silently.
 
 #include <atomic>
 #include <condition_variable>
@@ -37,10 +37,12 @@ class AsyncVoice : public Voice {
   std::vector<std::string> Voices() const override;
   void SetVoice(const std::string& name) override;
   std::string CurrentVoice() const override;
+  // The choice is made on the speaking thread when the first text opens the engine.
+  void UsePreferredVoice() override;
 
   // Waits until nothing is queued or being spoken, or the voice turned out to be mute.
   void WaitUntilIdle();
-  // False once it is known that texts are dropped (no engine or no audio output).
+  // False once it is known that texts are dropped (no engine, or no audio output for the first text).
   bool Audible() const;
 
  private:
@@ -52,13 +54,13 @@ class AsyncVoice : public Voice {
 
   std::unique_ptr<Synthesiser> synthesiser_;
   AudioSinkFactory audio_;
-  std::vector<std::string> voices_;
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<std::string> queue_;
   std::string voice_{kDefaultVoice};
+  bool pick_preferred_ = false;  // UsePreferredVoice came before the engine was open
   Output output_ = Output::Opening;
   bool speaking_ = false;
   std::atomic<bool> stopping_{false};

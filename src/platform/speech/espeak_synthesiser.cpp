@@ -1,10 +1,14 @@
 #include "platform/speech/espeak_synthesiser.h"
 
+#include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/speech/voice.h"
 
@@ -15,9 +19,12 @@ namespace {
 constexpr int kPieceMs = 100;  // short pieces let a skip cut in quickly
 
 // The engine is loaded once and kept for the rest of the process: espeak-ng 1.51's espeak_Terminate
-// deadlocks on its own idle queue thread when the engine was set up for synchronous output.
+// deadlocks on its own idle queue thread when the engine was set up for synchronous output. The library,
+// its voice list and its phoneme tables are loaded on first use, not at start: most sessions never speak.
 struct Engine {
   std::mutex mutex;
+  std::optional<std::vector<std::string>> voices;  // once listed
+  bool load_failed = false;
   int sample_rate = 0;
   std::string voice;  // what the engine was last set to, to spare reloading the voice for every text
   int words_per_minute = 0;
@@ -34,33 +41,53 @@ int OnSamples(short* wav, int count, espeak_EVENT* events) {
   return handler(std::span<std::int16_t>(wav, static_cast<size_t>(count))) ? 0 : 1;
 }
 
+// Loads the engine on first use; false when its data cannot be loaded. The caller holds the mutex.
+bool LoadEngine(Engine& engine) {
+  if (engine.sample_rate > 0) return true;
+  if (engine.load_failed) return false;
+  // Without DONT_EXIT the library ends the process when its data is missing.
+  const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kPieceMs, nullptr, espeakINITIALIZE_DONT_EXIT);
+  if (rate <= 0) {
+    engine.load_failed = true;
+    return false;
+  }
+  espeak_SetSynthCallback(OnSamples);
+  espeak_SetParameter(espeakVOLUME, 100, 0);  // full scale: the voice's volume is applied on playback
+  engine.sample_rate = rate;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<EspeakSynthesiser> EspeakSynthesiser::Open() {
-  Engine& engine = TheEngine();
-  std::lock_guard lock(engine.mutex);
-  if (engine.sample_rate == 0) {
-    // Without DONT_EXIT the library ends the process when its data is missing.
-    const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, kPieceMs, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0) return nullptr;
-    espeak_SetSynthCallback(OnSamples);
-    espeak_SetParameter(espeakVOLUME, 100, 0);  // full scale: the voice's volume is applied on playback
-    engine.sample_rate = rate;
-  }
-  std::vector<std::string> names;
-  if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
-    for (; *list != nullptr; ++list) {
-      if ((*list)->name != nullptr) names.emplace_back((*list)->name);
-    }
-  }
-  return std::unique_ptr<EspeakSynthesiser>(new EspeakSynthesiser(engine.sample_rate, std::move(names)));
+  return std::unique_ptr<EspeakSynthesiser>(new EspeakSynthesiser());
 }
 
-EspeakSynthesiser::EspeakSynthesiser(int sample_rate, std::vector<std::string> voices)
-    : sample_rate_(sample_rate), voices_(std::move(voices)) {}
-
+EspeakSynthesiser::EspeakSynthesiser() = default;
 EspeakSynthesiser::~EspeakSynthesiser() = default;
+
+std::vector<std::string> EspeakSynthesiser::Voices() const {
+  Engine& engine = TheEngine();
+  std::lock_guard lock(engine.mutex);
+  if (!engine.voices) {
+    // The voice files are read without loading the engine itself.
+    espeak_ng_InitializePath(nullptr);
+    std::vector<std::string> names;
+    if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
+      for (; *list != nullptr; ++list) {
+        if ((*list)->name != nullptr) names.emplace_back((*list)->name);
+      }
+    }
+    engine.voices = std::move(names);
+  }
+  return *engine.voices;
+}
+
+int EspeakSynthesiser::SampleRate() const {
+  Engine& engine = TheEngine();
+  std::lock_guard lock(engine.mutex);
+  return LoadEngine(engine) ? engine.sample_rate : 0;
+}
 
 int EspeakSynthesiser::WordsPerMinute(int rate) {
   const double wpm = espeakRATE_NORMAL * std::pow(3.0, std::clamp(rate, kMinRate, kMaxRate) / 10.0);
@@ -71,6 +98,7 @@ void EspeakSynthesiser::Synthesise(std::string_view text, const std::string& voi
                                    const SampleHandler& handler) {
   Engine& engine = TheEngine();
   std::lock_guard lock(engine.mutex);
+  if (!LoadEngine(engine)) return;
   if (voice != engine.voice) {
     // An unknown name keeps the Russian voice rather than the engine's English default.
     if (espeak_SetVoiceByName(voice.c_str()) != EE_OK) {

@@ -1,6 +1,6 @@
 #pragma once
 // espeak-ng as the speech engine. The library keeps one engine per process; every instance shares it and
-// takes turns through one lock.
+// takes turns through one lock. Nothing of the engine is loaded before the first call that needs it.
 
 #include <memory>
 
@@ -10,15 +10,17 @@ namespace tv::speech {
 
 class EspeakSynthesiser : public Synthesiser {
  public:
-  // Nothing when the engine or its data cannot be loaded; the program then runs without speech.
+  // The engine as an instance; the library and its data are looked for by the first call. Without them
+  // the sample rate is 0 and the voice list empty, and the program runs without speech.
   static std::unique_ptr<EspeakSynthesiser> Open();
   ~EspeakSynthesiser() override;
   EspeakSynthesiser(const EspeakSynthesiser&) = delete;
   EspeakSynthesiser& operator=(const EspeakSynthesiser&) = delete;
 
-  int SampleRate() const override { return sample_rate_; }
+  // 0 when the engine cannot be loaded.
+  int SampleRate() const override;
   // The language voices by name ("Russian", ...); "ru" and the other voice file names are accepted too.
-  std::vector<std::string> Voices() const override { return voices_; }
+  std::vector<std::string> Voices() const override;
   void Synthesise(std::string_view text, const std::string& voice, int rate,
                   const SampleHandler& handler) override;
 
@@ -27,9 +29,7 @@ class EspeakSynthesiser : public Synthesiser {
   static int WordsPerMinute(int rate);
 
  private:
-  EspeakSynthesiser(int sample_rate, std::vector<std::string> voices);
-  int sample_rate_;
-  std::vector<std::string> voices_;
+  EspeakSynthesiser();
 };
 
 }  // namespace tv::speech

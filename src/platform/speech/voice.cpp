@@ -10,10 +10,12 @@ std::optional<std::string> PickVoice(const std::vector<std::string>& names) {
   return picked;
 }
 
+void Voice::UsePreferredVoice() { SetVoice(PickVoice(Voices()).value_or(std::string(kDefaultVoice))); }
+
 void SetUpVoice(Voice& voice) {
   voice.SetRate(kStartRate);
   voice.SetVolume(kStartVolume);
-  voice.SetVoice(PickVoice(voice.Voices()).value_or(std::string(kDefaultVoice)));
+  voice.UsePreferredVoice();
 }
 
 }  // namespace tv::speech

@@ -26,6 +26,9 @@ class Voice {
   virtual std::vector<std::string> Voices() const = 0;
   virtual void SetVoice(const std::string& name) = 0;
   virtual std::string CurrentVoice() const = 0;
+  // Takes the preferred installed voice (PickVoice), or else the default one. A voice whose engine loads
+  // with the first text makes the choice then, and reports the default voice until it has.
+  virtual void UsePreferredVoice();
 };
 
 inline constexpr int kMinVolume = 0;
@@ -43,7 +46,7 @@ inline constexpr int kStartVolume = 100;
 // The last voice whose name contains the preferred mark, or nothing.
 std::optional<std::string> PickVoice(const std::vector<std::string>& names);
 
-// Start-up settings: rate 1, full volume, the preferred voice or else the default one.
+// Start-up settings: rate 1, full volume, the preferred voice or else the default one (UsePreferredVoice).
 void SetUpVoice(Voice& voice);
 
 }  // namespace tv::speech

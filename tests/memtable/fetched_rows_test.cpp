@@ -12,17 +12,17 @@
 namespace tv {
 namespace {
 
-const std::vector<Column> kCols{{"n", FieldType::Integer}, {"before", FieldType::Text}, {"text", FieldType::Text},
+const std::vector<Column> kFetchedCols{{"n", FieldType::Integer}, {"before", FieldType::Text}, {"text", FieldType::Text},
                                 {"after", FieldType::Text}, {"amount", FieldType::Float}};
 
 // A text of `length` bytes that differs from its neighbours in every byte.
-std::string TextOf(size_t length, char first) {
+std::string FetchedText(size_t length, char first) {
   std::string s(length, ' ');
   for (size_t i = 0; i < length; ++i) s[i] = static_cast<char>(first + static_cast<char>(i % 23));
   return s;
 }
 
-void ExpectSameRows(MemTable& t, const std::vector<std::vector<Value>>& want, const std::string& what) {
+void ExpectFetchedRows(MemTable& t, const std::vector<std::vector<Value>>& want, const std::string& what) {
   auto hold = t.Hold();
   ASSERT_EQ(t.RecordCount(), static_cast<int>(want.size())) << what;
   for (t.First(); !t.Eof(); t.Next()) {
@@ -39,52 +39,52 @@ TEST(FetchedRows, TextsOfEveryLengthReadBackWithTheirNeighbours) {
   std::vector<std::vector<Value>> rows;
   for (size_t length : lengths) {
     const auto n = static_cast<std::int64_t>(rows.size());
-    rows.push_back({n, TextOf(length % 5, 'a'), TextOf(length, 'A'), TextOf((length + 2) % 9, '0'), 0.25 * static_cast<double>(n)});
-    rows.push_back({n + 1, Value::Null(), TextOf(length, 'k'), Value(""), Value::Null()});
+    rows.push_back({n, FetchedText(length % 5, 'a'), FetchedText(length, 'A'), FetchedText((length + 2) % 9, '0'), 0.25 * static_cast<double>(n)});
+    rows.push_back({n + 1, Value::Null(), FetchedText(length, 'k'), Value(""), Value::Null()});
   }
   for (const char* index : {"", "text"}) {
     MemTable t("t");
     t.SetIndexFieldNames(index);
-    testing::Load(t, kCols, rows);
-    ExpectSameRows(t, rows, std::string("index '") + index + "'");
+    testing::Load(t, kFetchedCols, rows);
+    ExpectFetchedRows(t, rows, std::string("index '") + index + "'");
   }
 }
 
-std::vector<std::vector<Value>> ManyRows(int count, const std::string& tag) {
+std::vector<std::vector<Value>> FetchedFixture(int count, const std::string& tag) {
   std::vector<std::vector<Value>> rows;
   for (int n = 0; n < count; ++n)
-    rows.push_back({n, tag, tag + " запись " + std::to_string(n) + TextOf(static_cast<size_t>(n % 90), 'a'),
-                    TextOf(static_cast<size_t>(n % 13), 'A'), 1.5 * n});
+    rows.push_back({n, tag, tag + " запись " + std::to_string(n) + FetchedText(static_cast<size_t>(n % 90), 'a'),
+                    FetchedText(static_cast<size_t>(n % 13), 'A'), 1.5 * n});
   return rows;
 }
 
 TEST(FetchedRows, KeptBlocksAreWrittenAgainOnlyOnceNothingReadsThem) {
   // Each table is several blocks: the indexed one lets its fetched blocks go once laid out, the next fetch
   // writes into them; the unindexed tables and the copy still read their own.
-  const auto first = ManyRows(12000, "первая"), second = ManyRows(9000, "вторая"), third = ManyRows(15000, "третья");
+  const auto first = FetchedFixture(12000, "первая"), second = FetchedFixture(9000, "вторая"), third = FetchedFixture(15000, "третья");
   MemTable plain("plain"), copy("copy"), indexed("indexed"), later("later");
   indexed.SetIndexFieldNames("after");
   {
     const MemTable::FetchedBlocksKept kept;
-    testing::Rows a(kCols, first), b(kCols, second), c(kCols, third);
+    testing::Rows a(kFetchedCols, first), b(kFetchedCols, second), c(kFetchedCols, third);
     plain.Take(MemTable::Fetch(a), MemTable::FreedMemory::Keep);
     copy.CopyFrom(plain);
     indexed.Take(MemTable::Fetch(b), MemTable::FreedMemory::Keep);
     later.Take(MemTable::Fetch(c), MemTable::FreedMemory::Keep);
-    ExpectSameRows(plain, first, "plain");
-    ExpectSameRows(indexed, second, "indexed");
-    ExpectSameRows(later, third, "later");
+    ExpectFetchedRows(plain, first, "plain");
+    ExpectFetchedRows(indexed, second, "indexed");
+    ExpectFetchedRows(later, third, "later");
     // The plain table's blocks go once the copy lets them go too; the copy reads them until then.
-    testing::Load(plain, kCols, second);
-    testing::Rows d(kCols, third);
+    testing::Load(plain, kFetchedCols, second);
+    testing::Rows d(kFetchedCols, third);
     later.Take(MemTable::Fetch(d), MemTable::FreedMemory::Keep);
-    ExpectSameRows(copy, first, "copy");
-    ExpectSameRows(later, third, "later, fetched again");
+    ExpectFetchedRows(copy, first, "copy");
+    ExpectFetchedRows(later, third, "later, fetched again");
   }
   MemTable::GiveBackFreedMemory();
-  ExpectSameRows(plain, second, "plain, loaded again");
-  ExpectSameRows(copy, first, "copy, after the reader's end");
-  ExpectSameRows(indexed, second, "indexed, after the reader's end");
+  ExpectFetchedRows(plain, second, "plain, loaded again");
+  ExpectFetchedRows(copy, first, "copy, after the reader's end");
+  ExpectFetchedRows(indexed, second, "indexed, after the reader's end");
 }
 
 }  // namespace

@@ -58,35 +58,6 @@ ValueView CellAt(Kind kind, const std::byte* at, size_t size) {
   return {};
 }
 
-// Writes the cell's bytes at `out` and its end after them into `ends` (two or four bytes an end); returns its kind.
-Kind PutCell(const ValueView& v, std::byte* out, size_t& end, std::byte* ends, bool wide, size_t place) {
-  Kind kind = kNull;
-  if (v.IsText()) {
-    kind = kText;
-    const std::string_view t = v.Text();
-    if (!t.empty()) std::memcpy(out + end, t.data(), t.size());
-    end += t.size();
-  } else if (v.IsInteger()) {
-    kind = kInteger;
-    const std::int64_t n = v.Integer();
-    std::memcpy(out + end, &n, 8);
-    end += 8;
-  } else if (v.IsFloat()) {
-    kind = kFloat;
-    const double x = v.Float();
-    std::memcpy(out + end, &x, 8);
-    end += 8;
-  }
-  if (wide) {
-    const auto e = static_cast<std::uint32_t>(end);
-    std::memcpy(ends + place * 4, &e, 4);
-  } else {
-    const auto e = static_cast<std::uint16_t>(end);
-    std::memcpy(ends + place * 2, &e, 2);
-  }
-  return kind;
-}
-
 // Copies a cell's bytes; most are short, and short ones are copied without a call, in two moves that may
 // overlap.
 inline void CopyBytes(std::byte* to, const char* from, size_t n) {
@@ -105,6 +76,42 @@ inline void CopyBytes(std::byte* to, const char* from, size_t n) {
   }
 }
 
+// Writes the cell's bytes at `out` + `end` and moves `end` past them; returns its kind.
+inline Kind PutBytes(const ValueView& v, std::byte* out, size_t& end) {
+  if (v.IsText()) {
+    const std::string_view t = v.Text();
+    CopyBytes(out + end, t.data(), t.size());
+    end += t.size();
+    return kText;
+  }
+  if (v.IsInteger()) {
+    const std::int64_t n = v.Integer();
+    std::memcpy(out + end, &n, 8);
+    end += 8;
+    return kInteger;
+  }
+  if (v.IsFloat()) {
+    const double x = v.Float();
+    std::memcpy(out + end, &x, 8);
+    end += 8;
+    return kFloat;
+  }
+  return kNull;
+}
+
+// Writes the cell's bytes at `out` and its end after them into `ends` (two or four bytes an end); returns its kind.
+Kind PutCell(const ValueView& v, std::byte* out, size_t& end, std::byte* ends, bool wide, size_t place) {
+  const Kind kind = PutBytes(v, out, end);
+  if (wide) {
+    const auto e = static_cast<std::uint32_t>(end);
+    std::memcpy(ends + place * 4, &e, 4);
+  } else {
+    const auto e = static_cast<std::uint16_t>(end);
+    std::memcpy(ends + place * 2, &e, 2);
+  }
+  return kind;
+}
+
 // A plain run's kinds, ends (each an End) and cells, from `cells`; the columns past them are null. One
 // pass with the width of an end fixed: the loaders write every fetched row through here.
 template <typename End>
@@ -112,25 +119,7 @@ void PutCells(std::span<const ValueView> cells, size_t width, std::byte* kinds, 
   std::byte* ends = kinds + width;
   size_t end = 0;
   for (size_t c = 0; c < cells.size(); ++c) {
-    const ValueView& v = cells[c];
-    Kind kind = kNull;
-    if (v.IsText()) {
-      kind = kText;
-      const std::string_view t = v.Text();
-      CopyBytes(out + end, t.data(), t.size());
-      end += t.size();
-    } else if (v.IsInteger()) {
-      kind = kInteger;
-      const std::int64_t n = v.Integer();
-      std::memcpy(out + end, &n, 8);
-      end += 8;
-    } else if (v.IsFloat()) {
-      kind = kFloat;
-      const double x = v.Float();
-      std::memcpy(out + end, &x, 8);
-      end += 8;
-    }
-    kinds[c] = static_cast<std::byte>(kind);
+    kinds[c] = static_cast<std::byte>(PutBytes(cells[c], out, end));
     const auto e = static_cast<End>(end);
     std::memcpy(ends + c * sizeof(End), &e, sizeof(End));
   }

@@ -84,7 +84,6 @@ MemTable::FetchedRows MemTable::Fetch(RowSource& source) {
   FetchedRows fetched{std::move(columns), memtable::RowStore::ForFetch(width)};
   std::vector<ValueView> row;
   while (source.NextViews(row)) fetched.rows.Append(row);
-  fetched.rows.FetchEnded();
   return fetched;
 }
 

@@ -130,26 +130,16 @@ void PutCells(std::span<const ValueView> cells, size_t width, std::byte* kinds, 
   }
 }
 
-std::uintptr_t PageSize() {
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  return page;
-}
-
 // Maps a fresh block's pages in one call: a page's first touch otherwise stops the writer once a page,
 // which costs a large table's load more than the copying of its rows. Only a store's blocks after its
 // first are mapped ahead, so that a small table keeps only the pages it writes.
 void MapAhead(std::byte* bytes, size_t size) {
-  const std::uintptr_t page = PageSize();
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto from = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) & ~(page - 1);
   const auto to = (reinterpret_cast<std::uintptr_t>(bytes) + size) & ~(page - 1);
   // Older systems refuse the advice; their pages are then mapped as they are touched.
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
-
-// A fetch store's room for rows: a fetch of up to this many rows never moves its list, and the pages no
-// row reaches are never touched (FetchEnded gives back any that an earlier owner of the memory touched).
-// No larger, so that the allocator keeps serving lists of this size as whole mappings of their own.
-constexpr size_t kFetchRowsAhead = size_t{1} << 19;
 
 // Fetch stores' blocks let go while a BlockReuse lives, up to this many, wait for the next fetch.
 constexpr size_t kMaxReusedBlocks = 512;
@@ -203,16 +193,7 @@ RowStore::RowStore(size_t width) : width_(width) {}
 RowStore RowStore::ForFetch(size_t width) {
   RowStore s(width);
   s.for_fetch_ = true;
-  s.rows_.reserve(kFetchRowsAhead);
   return s;
-}
-
-void RowStore::FetchEnded() {
-  // Whole pages past the last row only; the room stays the list's, and a page given back reads as zeros.
-  const std::uintptr_t page = PageSize();
-  const auto from = (reinterpret_cast<std::uintptr_t>(rows_.data() + rows_.size()) + page - 1) & ~(page - 1);
-  const auto to = reinterpret_cast<std::uintptr_t>(rows_.data() + rows_.capacity()) & ~(page - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 RowStore::RowStore(RowStore&& other) noexcept { *this = std::move(other); }

@@ -27,10 +27,7 @@ class RowStore {
   explicit RowStore(size_t width = 0);
   // A store for rows fetched only to be laid out anew: while a BlockReuse lives, the blocks such stores
   // let go wait for the next one to write into, instead of fresh pages that fault on their first touch.
-  // Its list of rows has room for half a million rows from the start, so that a month's table never
-  // moves it; FetchEnded gives back the pages of the room the rows left unused.
   static RowStore ForFetch(size_t width);
-  void FetchEnded();
   class BlockReuse {
    public:
     BlockReuse();

@@ -81,7 +81,7 @@ MemTable::FetchedRows MemTable::Fetch(RowSource& source) {
   // the database. Each fetched row is packed straight from the source's own buffer.
   std::vector<Column> columns = source.Columns();
   const size_t width = columns.size();
-  FetchedRows fetched{std::move(columns), memtable::RowStore(width)};
+  FetchedRows fetched{std::move(columns), memtable::RowStore::ForFetch(width)};
   std::vector<ValueView> row;
   while (source.NextViews(row)) fetched.rows.Append(row);
   return fetched;

@@ -97,6 +97,9 @@ class MemTable {
   enum class FreedMemory { GiveBack, Keep };
   void Take(FetchedRows fetched, FreedMemory freed = FreedMemory::GiveBack);
   static void GiveBackFreedMemory();
+  // The fetched runs' blocks are too large for the allocator to keep: while one of these lives, the blocks
+  // a Take lets go wait for the next Fetch to write into; the last one's end frees those left.
+  using FetchedBlocksKept = memtable::RowStore::BlockReuse;
   // All rows of the other table in its table order, whatever its filter or index.
   void CopyFrom(const MemTable& other);
   void EmptyDataSet();

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace tv::memtable {
 
@@ -54,25 +58,50 @@ ValueView CellAt(Kind kind, const std::byte* at, size_t size) {
   return {};
 }
 
-// Writes the cell's bytes at `out` and its end after them into `ends` (two or four bytes an end); returns its kind.
-Kind PutCell(const ValueView& v, std::byte* out, size_t& end, std::byte* ends, bool wide, size_t place) {
-  Kind kind = kNull;
+// Copies a cell's bytes; most are short, and short ones are copied without a call, in two moves that may
+// overlap.
+inline void CopyBytes(std::byte* to, const char* from, size_t n) {
+  if (n >= 8 && n <= 16) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4 && n < 8) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0 && n < 4) {
+    to[0] = static_cast<std::byte>(from[0]);
+    to[n / 2] = static_cast<std::byte>(from[n / 2]);
+    to[n - 1] = static_cast<std::byte>(from[n - 1]);
+  } else if (n > 16) {
+    std::memcpy(to, from, n);
+  }
+}
+
+// Writes the cell's bytes at `out` + `end` and moves `end` past them; returns its kind.
+inline Kind PutBytes(const ValueView& v, std::byte* out, size_t& end) {
   if (v.IsText()) {
-    kind = kText;
     const std::string_view t = v.Text();
-    if (!t.empty()) std::memcpy(out + end, t.data(), t.size());
+    CopyBytes(out + end, t.data(), t.size());
     end += t.size();
-  } else if (v.IsInteger()) {
-    kind = kInteger;
+    return kText;
+  }
+  if (v.IsInteger()) {
     const std::int64_t n = v.Integer();
     std::memcpy(out + end, &n, 8);
     end += 8;
-  } else if (v.IsFloat()) {
-    kind = kFloat;
+    return kInteger;
+  }
+  if (v.IsFloat()) {
     const double x = v.Float();
     std::memcpy(out + end, &x, 8);
     end += 8;
+    return kFloat;
   }
+  return kNull;
+}
+
+// Writes the cell's bytes at `out` and its end after them into `ends` (two or four bytes an end); returns its kind.
+Kind PutCell(const ValueView& v, std::byte* out, size_t& end, std::byte* ends, bool wide, size_t place) {
+  const Kind kind = PutBytes(v, out, end);
   if (wide) {
     const auto e = static_cast<std::uint32_t>(end);
     std::memcpy(ends + place * 4, &e, 4);
@@ -83,9 +112,89 @@ Kind PutCell(const ValueView& v, std::byte* out, size_t& end, std::byte* ends, b
   return kind;
 }
 
+// A plain run's kinds, ends (each an End) and cells, from `cells`; the columns past them are null. One
+// pass with the width of an end fixed: the loaders write every fetched row through here.
+template <typename End>
+void PutCells(std::span<const ValueView> cells, size_t width, std::byte* kinds, std::byte* out) {
+  std::byte* ends = kinds + width;
+  size_t end = 0;
+  for (size_t c = 0; c < cells.size(); ++c) {
+    kinds[c] = static_cast<std::byte>(PutBytes(cells[c], out, end));
+    const auto e = static_cast<End>(end);
+    std::memcpy(ends + c * sizeof(End), &e, sizeof(End));
+  }
+  const auto e = static_cast<End>(end);
+  for (size_t c = cells.size(); c < width; ++c) {
+    kinds[c] = static_cast<std::byte>(kNull);
+    std::memcpy(ends + c * sizeof(End), &e, sizeof(End));
+  }
+}
+
+// Maps a fresh block's pages in one call: a page's first touch otherwise stops the writer once a page,
+// which costs a large table's load more than the copying of its rows. Only a store's blocks after its
+// first are mapped ahead, so that a small table keeps only the pages it writes.
+void MapAhead(std::byte* bytes, size_t size) {
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<std::uintptr_t>(bytes) + page - 1) & ~(page - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(bytes) + size) & ~(page - 1);
+  // Older systems refuse the advice; their pages are then mapped as they are touched.
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+// Fetch stores' blocks let go while a BlockReuse lives, up to this many, wait for the next fetch.
+constexpr size_t kMaxReusedBlocks = 512;
+
+class ReusedBlocks {
+ public:
+  std::unique_ptr<std::byte[]> Take() {
+    std::lock_guard lock(mutex_);
+    if (blocks_.empty()) return nullptr;
+    auto bytes = std::move(blocks_.back());
+    blocks_.pop_back();
+    return bytes;
+  }
+  void Offer(std::unique_ptr<std::byte[]>& bytes) {
+    std::lock_guard lock(mutex_);
+    if (users_ > 0 && blocks_.size() < kMaxReusedBlocks) blocks_.push_back(std::move(bytes));
+  }
+  void Open() {
+    std::lock_guard lock(mutex_);
+    ++users_;
+  }
+  void Close() {
+    std::vector<std::unique_ptr<std::byte[]>> freed;
+    std::lock_guard lock(mutex_);
+    if (--users_ == 0) freed.swap(blocks_);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  size_t users_ = 0;
+};
+
+// Never destroyed: stores let their blocks go until the very end of the process.
+ReusedBlocks& Reused() {
+  static ReusedBlocks* const reused = new ReusedBlocks;
+  return *reused;
+}
+
 }  // namespace
 
+RowStore::Block::~Block() {
+  if (reusable && bytes) Reused().Offer(bytes);
+}
+
+RowStore::BlockReuse::BlockReuse() { Reused().Open(); }
+RowStore::BlockReuse::~BlockReuse() { Reused().Close(); }
+
 RowStore::RowStore(size_t width) : width_(width) {}
+
+RowStore RowStore::ForFetch(size_t width) {
+  RowStore s(width);
+  s.for_fetch_ = true;
+  return s;
+}
 
 RowStore::RowStore(RowStore&& other) noexcept { *this = std::move(other); }
 
@@ -99,6 +208,7 @@ RowStore& RowStore::operator=(RowStore&& other) noexcept {
   live_ = std::exchange(other.live_, 0);
   dead_ = std::exchange(other.dead_, 0);
   layout_ = std::move(other.layout_);
+  for_fetch_ = other.for_fetch_;
   other.rows_.clear();
   other.blocks_.clear();
   return *this;
@@ -121,7 +231,12 @@ std::byte* RowStore::Reserve(size_t size) {
   if (size > free_size_) {
     auto block = std::make_shared<Block>();
     block->size = std::max(kBlockBytes, size);
-    block->bytes = std::make_unique_for_overwrite<std::byte[]>(block->size);
+    block->reusable = for_fetch_ && block->size == kBlockBytes;
+    if (block->reusable) block->bytes = Reused().Take();
+    if (!block->bytes) {
+      block->bytes = std::make_unique_for_overwrite<std::byte[]>(block->size);
+      if (!blocks_.empty()) MapAhead(block->bytes.get(), block->size);
+    }
     free_ = block->bytes.get();
     free_size_ = block->size;
     blocks_.push_back(std::move(block));
@@ -134,20 +249,15 @@ std::byte* RowStore::Reserve(size_t size) {
 }
 
 std::byte* RowStore::Write(std::span<const ValueView> cells) {
+  const size_t given = std::min(width_, cells.size());
   size_t payload = 0;
-  for (size_t c = 0; c < width_ && c < cells.size(); ++c) payload += CellBytes(cells[c]);
+  for (size_t c = 0; c < given; ++c) payload += CellBytes(cells[c]);
   const bool wide = payload > 0xFFFF;
   const size_t header = 1 + width_ + width_ * (wide ? 4 : 2);
   std::byte* run = Reserve(header + payload);
   run[0] = static_cast<std::byte>(wide ? kWide : kNarrow);
-  std::byte* kinds = run + 1;
-  std::byte* ends = kinds + width_;
-  std::byte* out = run + header;
-  size_t end = 0;
-  for (size_t c = 0; c < width_; ++c) {
-    const ValueView v = c < cells.size() ? cells[c] : ValueView();
-    kinds[c] = static_cast<std::byte>(PutCell(v, out, end, ends, wide, c));
-  }
+  if (wide) PutCells<std::uint32_t>(cells.first(given), width_, run + 1, run + header);
+  else PutCells<std::uint16_t>(cells.first(given), width_, run + 1, run + header);
   return run;
 }
 

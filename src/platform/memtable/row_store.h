@@ -25,6 +25,16 @@ namespace tv::memtable {
 class RowStore {
  public:
   explicit RowStore(size_t width = 0);
+  // A store for rows fetched only to be laid out anew: while a BlockReuse lives, the blocks such stores
+  // let go wait for the next one to write into, instead of fresh pages that fault on their first touch.
+  static RowStore ForFetch(size_t width);
+  class BlockReuse {
+   public:
+    BlockReuse();
+    ~BlockReuse();  // the last one frees the blocks waiting
+    BlockReuse(const BlockReuse&) = delete;
+    BlockReuse& operator=(const BlockReuse&) = delete;
+  };
   RowStore(RowStore&& other) noexcept;
   RowStore& operator=(RowStore&& other) noexcept;
   RowStore(const RowStore&) = delete;  // a copy shares through Shared, which keeps the writers apart
@@ -49,6 +59,11 @@ class RowStore {
   struct Block {
     std::unique_ptr<std::byte[]> bytes;
     size_t size = 0;
+    bool reusable = false;  // of a fetch store: offered for reuse when let go
+    Block() = default;
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block();
   };
   std::byte* Reserve(size_t size);  // room for a run of that size, counted live
   std::byte* Write(std::span<const ValueView> cells);
@@ -65,6 +80,7 @@ class RowStore {
   size_t free_size_ = 0;
   size_t live_ = 0, dead_ = 0;  // bytes of current and of replaced runs
   std::shared_ptr<const PackedLayout> layout_;  // of the packed runs, when there are any
+  bool for_fetch_ = false;
 };
 
 }  // namespace tv::memtable

@@ -101,6 +101,7 @@ PreparedStatement::PreparedStatement(isc_db_handle* attachment, isc_tr_handle* t
       Out& o = outs_[static_cast<size_t>(i)];
       o.type = static_cast<short>(v.sqltype & ~1);
       o.scale = v.sqlscale;
+      o.length = static_cast<size_t>(v.sqllen);
       Column column{std::string(v.aliasname, static_cast<size_t>(v.aliasname_length)), FieldType::Text};
       if (IsReal(o.type) || (IsWhole(o.type) && o.scale < 0)) column.type = FieldType::Float;
       else if (IsWhole(o.type)) column.type = FieldType::Integer;
@@ -203,6 +204,96 @@ void PreparedStatement::Execute(isc_tr_handle* transaction, const std::vector<Va
   open_ = !outs_.empty();
 }
 
+void PreparedStatement::Close() {
+  pending_ = false;
+  if (!open_) return;
+  open_ = false;
+  ISC_STATUS_ARRAY status;
+  isc_dsql_free_statement(status, &handle_, DSQL_close);  // a cursor the database closed already is fine
+}
+
+// Inline in Fetch's loop: each kind's cell is written into the row straight from the buffer (a view made
+// apart and then copied would be read back before its parts are stored); dates, rare in a fetch, take
+// their text form out of line.
+inline void PreparedStatement::CellInto(size_t col, ValueView& cell) {
+  Out& o = outs_[col];
+  if (o.null == -1) {
+    cell = ValueView();
+    return;
+  }
+  const char* data = reinterpret_cast<const char*>(out_buffer_.data()) + o.offset;
+  auto whole = [&](std::int64_t n) {
+    if (o.scale >= 0) {
+      cell = ValueView::OfInteger(n);
+      return;
+    }
+    double tens = 1;
+    for (int s = 0; s > o.scale; --s) tens *= 10;
+    cell = ValueView::OfFloat(static_cast<double>(n) / tens);
+  };
+  switch (o.type) {
+    case SQL_VARYING: {
+      short n;
+      std::memcpy(&n, data, sizeof n);
+      cell = ValueView::OfText({data + sizeof n, static_cast<size_t>(n)});
+      return;
+    }
+    case SQL_TEXT: cell = ValueView::OfText({data, o.length}); return;
+    case SQL_SHORT: {
+      std::int16_t n;
+      std::memcpy(&n, data, sizeof n);
+      whole(n);
+      return;
+    }
+    case SQL_LONG: {
+      std::int32_t n;
+      std::memcpy(&n, data, sizeof n);
+      whole(n);
+      return;
+    }
+    case SQL_INT64: {
+      std::int64_t n;
+      std::memcpy(&n, data, sizeof n);
+      whole(n);
+      return;
+    }
+    case SQL_FLOAT: {
+      float x;
+      std::memcpy(&x, data, sizeof x);
+      cell = ValueView::OfFloat(x);
+      return;
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+      double x;
+      std::memcpy(&x, data, sizeof x);
+      cell = ValueView::OfFloat(x);
+      return;
+    }
+    default: break;
+  }
+  cell = DateCell(o, data);
+}
+
+ValueView PreparedStatement::DateCell(Out& o, const char* data) {
+  std::tm t{};
+  if (o.type == SQL_TIMESTAMP) {
+    ISC_TIMESTAMP stamp;
+    std::memcpy(&stamp, data, sizeof stamp);
+    isc_decode_timestamp(&stamp, &t);
+  } else if (o.type == SQL_TYPE_DATE) {
+    ISC_DATE date;
+    std::memcpy(&date, data, sizeof date);
+    isc_decode_sql_date(&date, &t);
+  } else {
+    ISC_TIME time;
+    std::memcpy(&time, data, sizeof time);
+    isc_decode_sql_time(&time, &t);
+  }
+  o.text = TmToText(t);
+  return ValueView::OfText(o.text);
+}
+
 bool PreparedStatement::Fetch(std::vector<ValueView>& row) {
   if (pending_) {
     pending_ = false;
@@ -220,79 +311,8 @@ bool PreparedStatement::Fetch(std::vector<ValueView>& row) {
     }
   }
   row.resize(outs_.size());
-  for (size_t i = 0; i < outs_.size(); ++i) row[i] = CellOf(i);
+  for (size_t i = 0; i < outs_.size(); ++i) CellInto(i, row[i]);
   return true;
-}
-
-void PreparedStatement::Close() {
-  pending_ = false;
-  if (!open_) return;
-  open_ = false;
-  ISC_STATUS_ARRAY status;
-  isc_dsql_free_statement(status, &handle_, DSQL_close);  // a cursor the database closed already is fine
-}
-
-ValueView PreparedStatement::CellOf(size_t col) {
-  Out& o = outs_[col];
-  if (o.null == -1) return {};
-  const char* data = reinterpret_cast<const char*>(out_buffer_.data()) + o.offset;
-  auto whole = [&](std::int64_t n) {
-    if (o.scale >= 0) return ValueView::OfInteger(n);
-    double tens = 1;
-    for (int s = 0; s > o.scale; --s) tens *= 10;
-    return ValueView::OfFloat(static_cast<double>(n) / tens);
-  };
-  switch (o.type) {
-    case SQL_VARYING: {
-      short n;
-      std::memcpy(&n, data, sizeof n);
-      return ValueView::OfText({data + sizeof n, static_cast<size_t>(n)});
-    }
-    case SQL_TEXT: return ValueView::OfText({data, static_cast<size_t>(Of(out_sqlda_)->sqlvar[col].sqllen)});
-    case SQL_SHORT: {
-      std::int16_t n;
-      std::memcpy(&n, data, sizeof n);
-      return whole(n);
-    }
-    case SQL_LONG: {
-      std::int32_t n;
-      std::memcpy(&n, data, sizeof n);
-      return whole(n);
-    }
-    case SQL_INT64: {
-      std::int64_t n;
-      std::memcpy(&n, data, sizeof n);
-      return whole(n);
-    }
-    case SQL_FLOAT: {
-      float x;
-      std::memcpy(&x, data, sizeof x);
-      return ValueView::OfFloat(x);
-    }
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-      double x;
-      std::memcpy(&x, data, sizeof x);
-      return ValueView::OfFloat(x);
-    }
-    default: break;
-  }
-  std::tm t{};
-  if (o.type == SQL_TIMESTAMP) {
-    ISC_TIMESTAMP stamp;
-    std::memcpy(&stamp, data, sizeof stamp);
-    isc_decode_timestamp(&stamp, &t);
-  } else if (o.type == SQL_TYPE_DATE) {
-    ISC_DATE date;
-    std::memcpy(&date, data, sizeof date);
-    isc_decode_sql_date(&date, &t);
-  } else {
-    ISC_TIME time;
-    std::memcpy(&time, data, sizeof time);
-    isc_decode_sql_time(&time, &t);
-  }
-  o.text = TmToText(t);
-  return ValueView::OfText(o.text);
 }
 
 }  // namespace tv::sql

@@ -66,11 +66,13 @@ class PreparedStatement {
   struct Out {
     short type, scale;
     size_t offset;  // of its data in out_buffer_
+    size_t length = 0;  // a fixed text's bytes
     short null = 0;
     std::string text;  // a date's text form
   };
   void BindParam(size_t i, const Value& v);
-  ValueView CellOf(size_t col);
+  inline void CellInto(size_t col, ValueView& cell);
+  static ValueView DateCell(Out& o, const char* data);
 
   isc_stmt_handle handle_ = 0;
   std::vector<char> in_sqlda_, out_sqlda_;  // XSQLDA storage

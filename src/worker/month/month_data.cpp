@@ -73,11 +73,12 @@ void LoadMonthTables(sql::Query& q, const data::PeriodCode& month, data::Tables&
   // the next table is fetched; one table is laid out at a time, so that at most one fetched table waits
   // for its layout. A table without an index, and the last table (a caller may hold its lock), takes its
   // rows on this thread without waiting for the layout in flight. A failed fetch waits for the layout in
-  // flight (the future's end does) and is the error told. The fetched runs' pages are kept for the next
-  // fetch and given back once all are laid out.
+  // flight (the future's end does) and is the error told. The fetched runs' blocks and pages are kept for
+  // the next fetch and given back once all are laid out.
   struct GiveBack {
     ~GiveBack() { MemTable::GiveBackFreedMemory(); }
   } give_back;
+  const MemTable::FetchedBlocksKept kept;
   std::future<void> laying;
   for (size_t i = 0; i < bases.size(); ++i) {
     MemTable& table = MonthTable(t, bases[i]);

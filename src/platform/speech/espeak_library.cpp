@@ -15,7 +15,7 @@ constexpr const char* kEspeak = "libespeak-ng.so.1";
 }  // namespace
 
 TV_LAZY_VOID(kEspeak, espeak_ng_InitializePath, (const char* path), (path))
-TV_LAZY_CALL(kEspeak, const espeak_VOICE**, espeak_ListVoices, nullptr, (espeak_VOICE * spec), (spec))
+TV_LAZY_CALL(kEspeak, const espeak_VOICE**, espeak_ListVoices, nullptr, (espeak_VOICE * wanted), (wanted))
 TV_LAZY_CALL(kEspeak, int, espeak_Initialize, -1,
              (espeak_AUDIO_OUTPUT output, int buffer_ms, const char* path, int options),
              (output, buffer_ms, path, options))

@@ -33,7 +33,7 @@ std::string SettlementHasStreets(long streets) {
 }
 
 std::string TariffCodeInUse(const std::string& kod, long norms, long accounts) {
-  return "Тариф с кодом " + kod + " указан в удобствах (" + std::to_string(norms) + ") лицевых счетов (" +
+  return "Тариф с кодом " + kod + " указан в удобствах (" + std::to_string(norms) + ") и у лицевых счетов (" +
          std::to_string(accounts) + "): изменение кода запрещено!";
 }
 

@@ -7,6 +7,7 @@
 #include "cards/filter_parts.h"
 #include "cards/name_lists.h"
 #include "cards/reference_rows.h"
+#include "data/column_widths.h"
 #include "data/selected_month.h"
 #include "platform/form/keys.h"
 #include "platform/text/text.h"
@@ -25,6 +26,7 @@ constexpr cards::ListCap kListCap{15, 300};
 
 constexpr const char* kNoNewValue = "Не указано ни одного нового значения";
 constexpr const char* kStreetWithoutSettlement = "Новая улица присваивается только вместе с населённым пунктом";
+constexpr const char* kSettlementWithoutStreet = "Новый населённый пункт присваивается только вместе с его улицей";
 
 const char* Caption(ReassignmentField field) {
   switch (field) {
@@ -103,6 +105,8 @@ ResolvedReassignment ResolveReassignment(data::Tables& t, const AddressValues& c
       return refuse(UnknownNew(ReassignmentField::Settlement, a.settlement), ReassignmentField::Settlement, false);
     v.settlement = NewValues::Settlement{cards::KeyNumber(named.front().key), named.front().name};
   }
+  // An account's street belongs to its settlement: the two change together.
+  if (v.settlement && a.street.empty()) return refuse(kSettlementWithoutStreet, ReassignmentField::Street, false);
   if (!a.street.empty()) {
     if (!v.settlement) return refuse(kStreetWithoutSettlement, ReassignmentField::Settlement, false);
     for (const ReferenceRow& s : NamedExactly(streets, a.street))
@@ -171,6 +175,11 @@ struct Panel {
     if (!resolved.refusal.empty()) {
       p.Refuse(resolved.refusal);
       BackTo(FieldOf(resolved.field, resolved.current));
+      return;
+    }
+    if (const auto refusal = data::ColumnWidths(p.db.PassTable, month.Table("kart")).TooLong("dom", "Дом", assign.house)) {
+      p.Refuse(*refusal);
+      BackTo(FieldOf(ReassignmentField::House, false));
       return;
     }
     if (current.Empty()) {

@@ -65,7 +65,8 @@ struct ResolvedReassignment {
 // typed ("1%" every house from 1); a text that no name of its book begins with is refused. New values:
 // a controller or an area by its name (or the one name that begins with the text), a settlement by its
 // name, a street by its name among the new settlement's streets, the house as typed; a text that names
-// none of them, or a new street without a new settlement, is refused, and so is an empty right column.
+// none of them, a new street without a new settlement or a new settlement without one of its streets is
+// refused, and so is an empty right column.
 // Names ignore letter case; the books are read, never filtered.
 ResolvedReassignment ResolveReassignment(data::Tables& tables, const AddressValues& current, const AddressValues& assign);
 

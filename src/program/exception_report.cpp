@@ -22,6 +22,16 @@ std::string ExceptionMessage(std::exception_ptr error) {
   }
 }
 
+std::string ExceptionHeadline(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const sql::DbError& e) {
+    return data::DbErrorHeadline(e);
+  } catch (...) {
+    return ExceptionMessage(std::current_exception());
+  }
+}
+
 std::string ExceptionClassName(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);

@@ -160,9 +160,9 @@ void Program::PostNotes(const std::vector<std::string>& notes) {
 }
 
 void Program::AppException(std::exception_ptr error) {
-  const std::string message = ExceptionMessage(error);
-  g.mes = "1" + message;
-  AddLines(form.Memo1, message);
+  // The operator reads and hears the headline; the database's own text stays in the log beneath it.
+  g.mes = "1" + ExceptionHeadline(error);
+  AddLines(form.Memo1, ExceptionMessage(error));
 }
 
 }  // namespace tv::program

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "data/column_widths.h"
 #include "data/selected_month.h"
 #include "platform/text/text.h"
 #include "platform/sql/connection.h"
@@ -88,6 +89,67 @@ void AddChargeKindOfTariff(sql::Query& q, const data::PeriodCode& month, std::ve
   if (!kinds.rows.empty()) values.push_back({"PR_NACH", "", FieldKind::Text, kinds.rows[0][0].AsText()});
 }
 
+// A text longer than its column is refused with the width, before anything is written.
+std::optional<std::string> TooLong(sql::Query& q, const std::string& table, const std::vector<EntryValue>& values) {
+  const data::ColumnWidths widths(q, table);
+  for (const EntryValue& v : values)
+    if (v.kind != FieldKind::Decimal)
+      if (auto refusal = widths.TooLong(v.column, v.label, v.text)) return refusal;
+  return std::nullopt;
+}
+
+long Count(sql::Query& q, const sql::Statement& statement) {
+  const ResultSet rows = q.Select(statement);
+  return rows.rows.empty() ? 0 : static_cast<long>(rows.rows[0][0].AsNumber().value_or(0));
+}
+
+// Where the operator picks rows by name, a name is one row's only (a street's within its settlement).
+void RequireNameOfItsOwn(sql::Query& q, const Book& book, const std::string& table,
+                         const std::vector<EntryValue>& values, const std::string& id) {
+  if (!book.names_identify) return;
+  const std::string& name = ValueOf(values, "name")->text;
+  const EntryValue* punkt = book.digit == '5' ? ValueOf(values, "punkt") : nullptr;
+  const ResultSet rows =
+      punkt ? q.Select({"select ID, name from " + table + " where punkt = ?", {punkt->text}})
+            : q.Select({"select ID, name from " + table, {}});
+  for (const auto& row : rows.rows)
+    if (row[0].AsText() != id && text::EqualNoCase(text::Trim(row[1].AsText()), text::Trim(name)))
+      throw Refusal{punkt ? StreetNameTaken(name) : NameTaken(name)};
+}
+
+// A street belongs to a settlement of the book: the accounts' addresses are built from both.
+void RequireSettlement(sql::Query& q, const std::string& punkt) {
+  const std::string_view typed = text::Trim(punkt);
+  const bool number = !typed.empty() && typed.size() < 10 && typed.find_first_not_of("0123456789") == std::string::npos;
+  if (!number || q.Select({"select ID from np where ID = ?", {std::string(typed)}}).rows.empty())
+    throw Refusal{NoSuchSettlement(punkt)};
+}
+
+// The open month's accounts find their street, norm and tariff by code; a code they use stays (a
+// street's code is the exception: its accounts take the new one along).
+void RequireCodeUnused(sql::Query& q, const Book& book, const data::PeriodCode& month, const std::string& kod) {
+  if (kod.empty()) return;
+  if (book.digit == '8') {
+    const long accounts =
+        Count(q, {"select count(distinct ID) from " + month.Table("kart_u") + " where kod_ud = ?", {kod}});
+    if (accounts > 0) throw Refusal{NormCodeInUse(kod, accounts)};
+  } else if (book.digit == '7') {
+    const std::string norms = month.Table("udob");
+    const long named = Count(q, {"select count(*) from " + norms + " where id_tarf = ?", {kod}});
+    const long accounts = Count(q, {"select count(distinct u.ID) from " + month.Table("kart_u") + " u join " + norms +
+                                        " n on n.kod = u.kod_ud where n.id_tarf = ?",
+                                    {kod}});
+    if (named > 0 || accounts > 0) throw Refusal{TariffCodeInUse(kod, named, accounts)};
+  }
+}
+
+// A street that accounts use stays in its settlement: their settlement and address come with the street.
+void RequireStreetUnusedToMove(sql::Query& q, const data::PeriodCode& month, const std::string& kod) {
+  if (kod.empty()) return;
+  const long accounts = Count(q, {"select count(*) from " + month.Table("kart") + " where kod_ul = ?", {kod}});
+  if (accounts > 0) throw Refusal{StreetInUseMoved(kod, accounts)};
+}
+
 // A street code names one street: the accounts find their street by it.
 void RequireFreeStreetCode(sql::Query& q, const std::string& kod, const std::string& id) {
   if (kod.empty()) return;
@@ -109,7 +171,16 @@ SavedRow Update(program::Program& p, const Book& book, const std::string& table,
   const ResultSet old = q.Select({"select * from " + table + " where ID = ?", {id}});
   SavedRow saved{false, id, OldText(old, "name"), OldText(old, "kod"), OldText(old, "punkt")};
   if (book.digit == '8') AddChargeKindOfTariff(q, month, values);
-  const EntryValue* kod = book.digit == '5' ? ValueOf(values, "kod") : nullptr;
+  const EntryValue* new_kod = ValueOf(values, "kod");
+  if (new_kod && new_kod->text != saved.old_kod) RequireCodeUnused(q, book, month, saved.old_kod);
+  const EntryValue* punkt = ValueOf(values, "punkt");
+  if (punkt && punkt->text != saved.old_punkt) {
+    RequireSettlement(q, punkt->text);
+    RequireStreetUnusedToMove(q, month, saved.old_kod);
+  }
+  if (ValueOf(values, "name")->text != saved.old_name || (punkt && punkt->text != saved.old_punkt))
+    RequireNameOfItsOwn(q, book, table, values, id);
+  const EntryValue* kod = book.digit == '5' ? new_kod : nullptr;
   if (kod && kod->text != saved.old_kod) RequireFreeStreetCode(q, kod->text, id);
   std::vector<Value> params = Params(values);
   params.push_back(Value(id));
@@ -126,7 +197,11 @@ SavedRow Insert(program::Program& p, const Book& book, const std::string& table,
   const int id = InsertWithFreeId(p.db, table, [&](sql::Query& q, int new_id) {
     values = typed;
     if (book.digit == '8') AddChargeKindOfTariff(q, month, values);
-    if (book.digit == '5') RequireFreeStreetCode(q, ValueOf(values, "kod")->text, std::to_string(new_id));
+    if (book.digit == '5') {
+      RequireSettlement(q, ValueOf(values, "punkt")->text);
+      RequireFreeStreetCode(q, ValueOf(values, "kod")->text, std::to_string(new_id));
+    }
+    RequireNameOfItsOwn(q, book, table, values, std::to_string(new_id));
     std::vector<Value> params{Value(new_id)};
     for (Value& v : Params(values)) params.push_back(std::move(v));
     q.Execute({InsertText(table, values), params});
@@ -164,6 +239,10 @@ std::optional<SavedRow> SaveBookRow(program::Program& p, const Book& book) {
     return std::nullopt;
   }
   const std::string table = BookTable(book, p.tables.PERIODMemTable);
+  if (const auto long_text = TooLong(p.db.PassTable, table, values)) {
+    p.Refuse(*long_text);
+    return std::nullopt;
+  }
   const std::string id = f.Edit104.Text();
   WholeBook rows(p.tables.*book.memtable);
   SavedRow saved;
@@ -199,6 +278,12 @@ bool DeleteBookRow(program::Program& p, const Book& book, const std::string& id)
     p.Refuse(kRowInUse);
     return false;
   }
+  // A street keeps the settlement it belongs to.
+  if (book.digit == '2')
+    if (const long streets = Count(p.db.PassTable, {"select count(*) from ulic where punkt = ?", {Value(id)}})) {
+      p.Refuse(SettlementHasStreets(streets));
+      return false;
+    }
   p.runner.ExecSQL({"DELETE FROM " + BookTable(book, p.tables.PERIODMemTable) + " WHERE ID = ?", {Value(id)}});
   rows->Delete();
   return true;

@@ -52,6 +52,9 @@ struct Book {
   std::vector<EntryRow> entries;
   int entry_height;  // of the entry panel: the rows it shows
   BookUsage usage;
+  // The operator picks the book's rows by name, so no two rows share one (streets: within their
+  // settlement); false where rows are picked by code.
+  bool names_identify = true;
 };
 
 // The books in the list's order: digits 1, 2, ..., 9, 0.

@@ -23,5 +23,18 @@ struct Refusal {
 std::string NotANumber(const std::string& label);
 // A street code that another street already has.
 std::string StreetCodeTaken(const std::string& kod);
+// A name that another row of the book already has (letter case and blanks around aside).
+std::string NameTaken(const std::string& name);
+// A street name that another street of the same settlement already has.
+std::string StreetNameTaken(const std::string& name);
+// A street whose settlement id names no settlement (empty: none typed).
+std::string NoSuchSettlement(const std::string& punkt);
+// A street with accounts moved to another settlement.
+std::string StreetInUseMoved(const std::string& kod, long accounts);
+// A settlement deleted while streets belong to it.
+std::string SettlementHasStreets(long streets);
+// The code of a tariff or of a norm changed while norms or accounts refer to it.
+std::string TariffCodeInUse(const std::string& kod, long norms, long accounts);
+std::string NormCodeInUse(const std::string& kod, long accounts);
 
 }  // namespace tv::settings

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/column_widths.h"
 #include "platform/form/keys.h"
 #include "program/menu_codes.h"
 #include "program/open_month_write.h"
@@ -31,6 +32,11 @@ void FocusSelected(tv::form::Control& c) {
 // The column is one of the panel's own names, never typed: only the text travels as a parameter.
 bool Store(program::Program& p, const RequisiteField& field) {
   const std::string text = TextOf(field.control);
+  // The keyboard stays in the field, so the width alone says what is wrong.
+  if (auto refusal = data::ColumnWidths(p.db.PassTable, "last").TooLong(field.column, "", text)) {
+    p.Refuse(*refusal);
+    return false;
+  }
   if (!program::WriteInOpenMonth(p, {std::string("update last set ") + field.column + "=?", {Value(text)}})) return false;
   MemTable& last = p.tables.lastMemTable;
   auto hold = last.Hold();

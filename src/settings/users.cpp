@@ -1,7 +1,9 @@
 #include "settings/users.h"
 
+#include <tuple>
 #include <vector>
 
+#include "data/column_widths.h"
 #include "data/db_settings.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
@@ -92,12 +94,25 @@ UserSave SaveUser(program::Program& p) {
     p.Refuse(data::kOlderMonthSelected);
     return UserSave::Refused;
   }
-  const std::string hash = data::HashPassword(f.Edit109.Text());
-  const std::string service = data::ServicePassword(p.Folder());
   const std::string& name = f.Edit105.Text();
   const std::string& position = f.Edit107.Text();
   const std::string& typed_rights = f.Edit108.Text();
   sql::Query& q = p.db.PassTable;
+  // Payments and the list of users show a user by name: one without a name is nobody's.
+  if (text::Trim(name).empty()) {
+    p.Refuse(kEmptyName);
+    return UserSave::Refused;
+  }
+  const data::ColumnWidths widths(q, "pass");
+  for (const auto& [column, caption, typed] : {std::tuple{"name", "Пользователь", &name},
+                                               {"dolj", "Должность", &position},
+                                               {"prava", "Права", &typed_rights}})
+    if (const auto refusal = widths.TooLong(column, caption, *typed)) {
+      p.Refuse(*refusal);
+      return UserSave::Refused;
+    }
+  const std::string hash = data::HashPassword(f.Edit109.Text());
+  const std::string service = data::ServicePassword(p.Folder());
   try {
     {
       sql::Transaction t(p.db.DataConnection);

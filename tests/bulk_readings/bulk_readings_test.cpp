@@ -232,8 +232,10 @@ TEST_F(BulkReadings, AChargeTheDatabaseRefusesLeavesTheReadingUnstored) {
   Sql("create trigger nach0325_closed for nach0325 before insert as begin exception no_charges; end");
   ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
   Run("key Down\nkey Enter\n");
-  const std::string shown = Run("type 150\nkey Enter\nmessages\n");
-  EXPECT_NE(shown.find("начисления закрыты"), std::string::npos) << shown;
+  // The message line says a database error in words; the database's reason is in the message log.
+  EXPECT_EQ(Run("type 150\nkey Enter\nmessages\n"), "1Ошибка базы данных.\n");
+  const std::string log = program.form.Memo1.Text();
+  EXPECT_NE(log.find("начисления закрыты"), std::string::npos) << log;
   EXPECT_EQ(Sql("select VM_POKK from counts0325 where IND_COU = 'm1'"), std::vector<std::string>{"112"});
   EXPECT_EQ(Sql("select count(*) from NEW_TABLE"), std::vector<std::string>{"0"});
   auto hold = program.tables.countsMemTable.Hold();

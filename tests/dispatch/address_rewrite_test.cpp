@@ -57,11 +57,12 @@ TEST_F(AddressRewrite, ARenamedStreetRewritesItsAccountsOnly) {
                                   "3|Берёзовка ул. Речная д.1 кор.А|2|Берёзовка|42|Речная", "4|Сосновка|1|Сосновка||"}));
 }
 
-TEST_F(AddressRewrite, AStreetMovedToASettlementThatDoesNotExistTouchesNoAccount) {
+TEST_F(AddressRewrite, AStreetMovedToASettlementThatDoesNotExistIsRefusedAndTouchesNoAccount) {
   EXPECT_EQ(Run("key Enter\nkey Down x4\nkey Enter\nkey Enter\ntype Лесная Новая\nkey Enter\nkey Enter\ntype 9\n"
-                "key Enter\nget focusPr\nwait idle\n"),
-            "focusPr=\n");
-  EXPECT_EQ(Rows("select name, punkt from ulic where ID = 12"), (Strings{"Лесная Новая|9"}));
+                "key Enter\nget focusPr\nwait idle\nmessages\n"),
+            "focusPr=\n1Населённого пункта с кодом 9 нет в справочнике!\n");
+  EXPECT_EQ(program.jobs.Waiting(), 0u);
+  EXPECT_EQ(Rows("select name, punkt from ulic where ID = 12"), (Strings{"Лесная|1"}));
   EXPECT_EQ(Rows("select adr from kart0325 where ID = '1'"), (Strings{"Сосновка ул. Лесная д.5 кв.12"}));
 }
 

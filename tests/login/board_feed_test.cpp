@@ -131,8 +131,9 @@ TEST_F(BoardFeed, AFailingPostKeepsTheLineAndTellsWhy) {
   EXPECT_EQ(Run("type Обед\nkey Enter\nshow Edit2\n"), "Edit2.Text=Обед\n");
   const auto posted = station->program.g.mes.TakePosted();
   ASSERT_FALSE(posted.empty());
-  EXPECT_EQ(posted.back().rfind("1Ошибка базы данных.\n", 0), 0u) << posted.back();
-  EXPECT_NE(posted.back().find("STOPI0125"), std::string::npos) << posted.back();
+  // The message line says what failed in words; the database's text, naming the table, is in the log.
+  EXPECT_EQ(posted.back(), "1Ошибка базы данных.");
+  EXPECT_NE(station->program.form.Memo1.Text().find("STOPI0125"), std::string::npos) << station->program.form.Memo1.Text();
 }
 
 TEST_F(BoardFeed, ALineWhileAnOlderMonthIsSelectedGoesToThatMonthsBoard) {

@@ -20,6 +20,7 @@
 
 #include "billing_fixture.h"
 #include "child.h"
+#include "engine_validation.h"
 #include "data/period_code.h"
 #include "platform/sql/database_copy.h"
 #include "platform/sql/db_error.h"
@@ -100,22 +101,6 @@ TEST(KilledStructureChild, RunsUntilKilled) {
   // The measuring run tells how long the structure changes took.
   std::cout << "structure_us=" << std::chrono::duration_cast<std::chrono::microseconds>(made - started).count()
             << std::endl;
-}
-
-// Pages the killed transactions had taken may be left over (page warnings, which a sweep gives back);
-// any other line of the full validation is damage.
-void ExpectValidationClean(const std::string& database, const std::string& user, const std::string& password,
-                 const std::filesystem::path& folder) {
-  std::vector<std::string> args{"-v", "-full", "-user", user};
-  if (!password.empty()) args.insert(args.end(), {"-password", password});
-  args.push_back(database);
-  std::string out, err;
-  const int status = app::test::RunToEnd("/usr/bin/gfix", args, {}, folder, &out, &err);
-  EXPECT_EQ(status, 0) << database << ": " << out << err;
-  std::istringstream report(out + err);
-  for (std::string line; std::getline(report, line);)
-    if (line != "Summary of validation errors" && line.find("Number of database page warnings") == std::string::npos)
-      ADD_FAILURE() << database << ": " << line;
 }
 
 bool StructureClosingLockFree(data::Connections& db) {

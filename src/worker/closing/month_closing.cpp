@@ -20,6 +20,7 @@
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "worker/closing/closing_new_month.h"
+#include "worker/closing/closing_room.h"
 #include "worker/closing/closing_value_check.h"
 #include "worker/closing/closing_write_order.h"
 #include "worker/month/import_values.h"
@@ -555,6 +556,9 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
   }
   // What a crash within a structure change left would break one of the tables made below.
   if (StructureDamaged(db)) throw std::runtime_error(kStructureDamaged);
+  if (const std::optional<std::string> short_of_room = ClosingRoomShortfall(db))
+    throw std::runtime_error(*short_of_room);
+  step("room");
   // The copy to put back should this run be cut off within a structure change and the database not
   // rebuild; taken after the leftovers went, so it holds none.
   TakeStructureCopies(db);

@@ -500,7 +500,8 @@ BENCHMARK(BM_ReindexWithEveryChargeMissing)->Apply(OnceAtBothDemoSizes);
 // memory: the tables made, every data step in one transaction, one commit. Beside it, the bare client
 // replays on a fresh copy of the same database every statement the closing ran on its main attachment,
 // in the same transactions: the engine's own time for the same work, at 50 000 and 200 000 accounts for
-// the growth. Each step's time up to its hook shows where the closing spends it.
+// the growth. Each step's time up to its hook shows where the closing spends it; the closing without the
+// copy of the databases it takes first stands beside the whole.
 void BM_CloseMonth(benchmark::State& state) {
   const int accounts = static_cast<int>(state.range(0));
   const data::PeriodCode open = data::PeriodCode::Require("k" + Demo(accounts).suffix);
@@ -552,6 +553,7 @@ void BM_CloseMonth(benchmark::State& state) {
   state.counters["statements"] = static_cast<double>(statements) / n;
   state.counters["observer_ms"] = observer_ms / n;
   for (const auto& [name, ms] : step_ms) state.counters[name + "_ms"] = ms / n;
+  state.counters["close_without_copy_ms"] = (close_s * 1000 - step_ms["copy"]) / n;
   for (const auto& [name, pages] : page_io) state.counters[name] = pages / n;
 }
 BENCHMARK(BM_CloseMonth)->Apply(OnceAtBothDemoSizes);

@@ -3,6 +3,7 @@
 #include "program/program.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
+#include "platform/sql/safe_restore.h"
 
 namespace tv::program {
 
@@ -20,7 +21,19 @@ bool ConnectAtStart(Program& p) {
   }
   try {
     const std::string database = p.parconn.Database();
-    p.db.Configure(database, data::MessageDatabasePath(database), data::LoadCredentials(p.Folder()));
+    const sql::Credentials credentials = data::LoadCredentials(p.Folder());
+    // A restore of this workstation's that a crash cut off left a database nobody can open: done again
+    // from its complete copy before anything attaches.
+    for (const std::string& each : {database, data::MessageDatabasePath(database)}) {
+      try {
+        if (const std::optional<std::string> told = sql::FinishInterruptedRestore(each, credentials, p.Folder()))
+          p.PostNotes({"1" + *told});
+      } catch (const std::exception& e) {
+        p.g.mes = "1Прерванное восстановление базы " + each + " не завершено, копия сохранена: " + e.what();
+        return false;
+      }
+    }
+    p.db.Configure(database, data::MessageDatabasePath(database), credentials);
     p.db.DataConnection.Open();
     p.db.DataConnection.Close();
     p.db.SMSCON.Close();

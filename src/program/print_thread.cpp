@@ -1,8 +1,12 @@
 #include "program/print_thread.h"
 
+#include <iostream>
+#include <optional>
+
 #include "program/exception_report.h"
 #include "program/program.h"
 #include "platform/form/program_clock.h"
+#include "platform/os/full_disk.h"
 #include "platform/form/thread_set.h"
 #include "platform/text/text.h"
 
@@ -81,7 +85,13 @@ void print::ShowMessage(std::stop_token stop) {
     if (tv::form::ProgramClock::Instance().Now() > notice_deadline_) p_.loop.Post([&f] { f.Imes2.Hide(); });
     return;
   }
-  std::string shown = std::string(kAttention) + "\n" + text::Substr(message, 1);
+  std::string text = text::Substr(message, 1);
+  // A full disk is told as such; what the engine or the office suite said goes to the log.
+  if (std::optional<std::string> full = os::FullDiskMessage(text)) {
+    std::cerr << "full disk: " << text << '\n';
+    text = std::move(*full);
+  }
+  std::string shown = std::string(kAttention) + "\n" + text;
   // The panel goes off for the blink, so that a message replacing a shown one is noticed.
   p_.loop.Post([&f, shown = std::move(shown)] {
     f.Imes2.Hide();

@@ -88,6 +88,15 @@ TEST_F(WorkerTest, AMessageIsShownWithoutItsKindDigitAndTaken) {
             "Imes2.Visible=True\nlabmes2.Text=Внимание!\\nПометка снята.\nmes=\n");
 }
 
+TEST_F(WorkerTest, AFullDiskIsShownAsSuchWithItsFolder) {
+  program.g.mes =
+      "1Месяц не закрыт, открытый месяц остался прежним: Ошибка базы данных.\nI/O error during \"write\" operation "
+      "for file \"/srv/base/DATA.FDB\"\n-Error while trying to write to file\n-No space left on device";
+  EXPECT_EQ(Run("wait idle\nshow labmes2\n"),
+            "labmes2.Text=Внимание!\\nМесяц не закрыт, открытый месяц остался прежним: недостаточно места на диске в "
+            "папке /srv/base. Освободите место и повторите\n");
+}
+
 TEST_F(WorkerTest, ANewMessageBlinksThePanelAndReplacesTheShownOne) {
   program.g.mes = "1Первое";
   Run("wait idle\n");

@@ -81,7 +81,7 @@ TEST(InterruptedClosing, KilledAtEveryStepIsClearedAndTheMonthClosesAfterwards) 
     std::optional<std::string> told;
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
          !told && std::chrono::steady_clock::now() < until;) {
-      told = ClearInterruptedClosing(p.db);
+      told = ClearInterruptedClosing(p.db, p.Folder());
       if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(told.has_value());

@@ -13,15 +13,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
 
 #include "billing_fixture.h"
 #include "child.h"
+#include "engine_validation.h"
 #include "data/period_code.h"
 #include "platform/sql/database_copy.h"
 #include "platform/sql/db_error.h"
+#include "platform/sql/safe_restore.h"
 #include "program/program.h"
 #include "setup/program_folder.h"
 #include "support/firebird_server.h"
@@ -36,12 +39,16 @@ namespace {
 using billing::test::BillingFixture;
 using StructureClock = std::chrono::steady_clock;
 
-constexpr const char* kStructureJob = "TV_TEST_STRUCTURE_JOB";  // "closing" or "first_load"
+// "closing", "first_load", "rebuild" (both databases rebuilt from backups of themselves) or "put_back" (the
+// copies taken before a closing put back)
+constexpr const char* kStructureJob = "TV_TEST_STRUCTURE_JOB";
 constexpr const char* kStructureKillAfter = "TV_TEST_STRUCTURE_KILL_US";  // below 0: run to the end and tell the time
 constexpr const char* kStructureMainDb = "TV_TEST_STRUCTURE_MAIN_DB";
 constexpr const char* kStructureMessageDb = "TV_TEST_STRUCTURE_MESSAGE_DB";
 constexpr const char* kStructureLogin = "TV_TEST_STRUCTURE_USER";
 constexpr const char* kStructurePassword = "TV_TEST_STRUCTURE_PASSWORD";
+constexpr const char* kStructureNotes = "TV_TEST_STRUCTURE_NOTES";  // the workstation's folder, kept between runs
+constexpr const char* kStructureArmed = "armed";  // written there when the timed part starts
 
 // The first load runs on the first of May 2027, after the fixture's open month of April: it makes May.
 constexpr std::chrono::year_month_day kStructureFirstLoadDay{std::chrono::year{2027}, std::chrono::May,
@@ -62,7 +69,9 @@ TEST(KilledStructureChild, RunsUntilKilled) {
   p.db.Configure(std::getenv(kStructureMainDb), std::getenv(kStructureMessageDb),
                  {std::getenv(kStructureLogin), std::getenv(kStructurePassword)});
   StructureClock::time_point started;
+  const std::filesystem::path notes = std::getenv(kStructureNotes);
   const auto arm = [&] {
+    std::ofstream(notes / kStructureArmed) << "1";
     started = StructureClock::now();
     if (kill_after < 0) return;
     std::thread([kill_after] {
@@ -77,29 +86,21 @@ TEST(KilledStructureChild, RunsUntilKilled) {
       if (step == "copy") arm();
       if (step == "tables") made = StructureClock::now();
     });
-  } else {
+  } else if (std::string_view(job) == "first_load") {
     PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay, arm);
+    made = StructureClock::now();
+  } else {
+    const bool rebuild = std::string_view(job) == "rebuild";
+    if (!rebuild) TakeStructureCopies(p.db);
+    p.db.CloseAll();
+    arm();
+    for (const char* database : {kStructureMainDb, kStructureMessageDb})
+      rebuild ? RebuildDatabase(std::getenv(database), notes) : PutStructureCopyBack(std::getenv(database), notes);
     made = StructureClock::now();
   }
   // The measuring run tells how long the structure changes took.
   std::cout << "structure_us=" << std::chrono::duration_cast<std::chrono::microseconds>(made - started).count()
             << std::endl;
-}
-
-// Pages the killed transactions had taken may be left over (page warnings, which a sweep gives back);
-// any other line of the full validation is damage.
-void ExpectValidationClean(const std::string& database, const std::string& user, const std::string& password,
-                 const std::filesystem::path& folder) {
-  std::vector<std::string> args{"-v", "-full", "-user", user};
-  if (!password.empty()) args.insert(args.end(), {"-password", password});
-  args.push_back(database);
-  std::string out, err;
-  const int status = app::test::RunToEnd("/usr/bin/gfix", args, {}, folder, &out, &err);
-  EXPECT_EQ(status, 0) << database << ": " << out << err;
-  std::istringstream report(out + err);
-  for (std::string line; std::getline(report, line);)
-    if (line != "Summary of validation errors" && line.find("Number of database page warnings") == std::string::npos)
-      ADD_FAILURE() << database << ": " << line;
 }
 
 bool StructureClosingLockFree(data::Connections& db) {
@@ -122,6 +123,15 @@ struct StructurePlace {
   std::function<std::string(const std::string& file)> database;
   std::string user, password;
 };
+
+StructurePlace Embedded(const test::TempDir& dir) {
+  return {dir.Path(), [&dir](const std::string& file) { return (dir.Path() / file).string(); }, "", ""};
+}
+
+StructurePlace OnServer(test::FirebirdServer& server) {
+  return {server.Dir().Path(), [&server](const std::string& file) { return server.DatabaseString(file); }, "SYSDBA",
+          server.Password()};
+}
 
 class KilledStructure : public ::testing::Test {
  protected:
@@ -154,26 +164,37 @@ class KilledStructure : public ::testing::Test {
     return {at.database(main), at.database(message)};
   }
 
-  // Runs the job in a child; its exit status.
+  // Runs the job in a child; its exit status. With a server to kill, the child is not killed: the server
+  // is, kill_after microseconds after the child's timed part starts, and started again once the child ended.
   int RunChild(const StructurePlace& at, const std::pair<std::string, std::string>& pair, const std::string& job,
-               long kill_after, std::string* out = nullptr) {
+               long kill_after, std::string* out = nullptr, test::FirebirdServer* kill_server = nullptr) {
+    const std::filesystem::path armed = folder_.Path() / kStructureArmed;
+    std::filesystem::remove(armed);
     app::test::Child child("/proc/self/exe", {"--gtest_filter=KilledStructureChild.*"},
                            {{kStructureJob, job},
-                            {kStructureKillAfter, std::to_string(kill_after)},
+                            {kStructureKillAfter, std::to_string(kill_server ? -1 : kill_after)},
                             {kStructureMainDb, pair.first},
                             {kStructureMessageDb, pair.second},
                             {kStructureLogin, at.user},
-                            {kStructurePassword, at.password}},
+                            {kStructurePassword, at.password},
+                            {kStructureNotes, folder_.Path().string()}},
                            folder_.Path());
+    if (kill_server) {
+      for (int waited = 0; waited < 60000 && !std::filesystem::exists(armed); ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::microseconds(kill_after));
+      kill_server->Kill();
+    }
     const std::optional<int> status = child.Wait(std::chrono::seconds(60));
+    if (kill_server) kill_server->Start();
     if (out) *out = child.Out();
     return status.value_or(-1);
   }
 
   // How long the job's structure changes take on a fresh pair, in microseconds.
-  long Measure(const StructurePlace& at, const std::string& job) {
+  long Measure(const StructurePlace& at, const std::string& job, const std::string& label) {
     std::string out;
-    EXPECT_EQ(RunChild(at, FreshPair(at, job, 0), job, -1, &out), 0) << out;
+    EXPECT_EQ(RunChild(at, FreshPair(at, label, 0), job, -1, &out), 0) << out;
     const size_t at_figure = out.find("structure_us=");
     EXPECT_NE(at_figure, std::string::npos) << out;
     return at_figure == std::string::npos ? 100000 : std::atol(out.c_str() + at_figure + 13);
@@ -181,17 +202,22 @@ class KilledStructure : public ::testing::Test {
 
   // Kills the job at `instants` instants spread evenly over its structure changes (and a little past
   // them), and after each kill checks what the next start finds.
-  void KillAtInstants(const StructurePlace& at, const std::string& job, int instants) {
-    const long span = Measure(at, job) * 6 / 5;
+  void KillAtInstants(const StructurePlace& at, const std::string& job, int instants,
+                      test::FirebirdServer* kill_server = nullptr) {
+    const std::string label = job + (kill_server ? "-server-killed" : "");
+    const long span = Measure(at, job, label) * 6 / 5;
     std::cout << job << ": structure changes of about " << span * 5 / 6 << " us, " << instants << " kills\n";
     int killed = 0, rebuilt = 0;
     for (int run = 1; run <= instants; ++run) {
-      const long kill_after = span * (run - 1) / std::max(1, instants - 1);
+      // A repair's few instants go inside it; a structure change's also at its start and a little past it.
+      const bool repair = job == "rebuild" || job == "put_back";
+      const long kill_after = repair ? span * 5 / 6 * run / (instants + 1) : span * (run - 1) / std::max(1, instants - 1);
       SCOPED_TRACE(job + " killed " + std::to_string(kill_after) + " us after its copies");
-      const auto pair = FreshPair(at, job, run);
-      const int status = RunChild(at, pair, job, kill_after);
-      ASSERT_TRUE(status == 128 + SIGKILL || status == 0) << status;
-      if (status == 128 + SIGKILL) ++killed;
+      const auto pair = FreshPair(at, label, run);
+      const int status = RunChild(at, pair, job, kill_after, nullptr, kill_server);
+      // A child whose server was killed under it fails its test instead.
+      ASSERT_TRUE(status == (kill_server ? 1 : 128 + SIGKILL) || status == 0) << status;
+      if (status != 0) ++killed;
       if (CheckAfterKill(at, pair, job)) ++rebuilt;
       if (HasFatalFailure()) return;
     }
@@ -202,12 +228,15 @@ class KilledStructure : public ::testing::Test {
   // Whether the next start found a damaged database and rebuilt it.
   bool CheckAfterKill(const StructurePlace& at, const std::pair<std::string, std::string>& pair,
                       const std::string& job) {
+    // The next start: a restore that was cut off is done again before anything attaches.
+    for (const std::string& database : {pair.first, pair.second})
+      sql::FinishInterruptedRestore(database, {at.user, at.password}, folder_.Path());
     program::Program p(folder_.Path(), nullptr);
     p.db.Configure(pair.first, pair.second, {at.user, at.password});
-    // The next start: a server lets go of the killed attachment's lock once it has seen it gone.
+    // A server lets go of the killed attachment's lock once it has seen it gone.
     for (int attempt = 0; attempt < 200 && !StructureClosingLockFree(p.db); ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::optional<std::string> told = ClearInterruptedClosing(p.db);
+    const std::optional<std::string> told = ClearInterruptedClosing(p.db, folder_.Path());
     EXPECT_FALSE(StructureDamaged(p.db));
     if (job == "first_load") PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay);
 
@@ -229,6 +258,11 @@ class KilledStructure : public ::testing::Test {
                 1);
     };
     const data::PeriodCode before = open();
+    if (job == "rebuild" || job == "put_back") {
+      // No account and no payment lost.
+      EXPECT_EQ(q.Select({"select count(*) from " + before.Table("KART"), {}}).rows.at(0).at(0).Integer(), 1);
+      EXPECT_EQ(q.Select({"select count(*) from " + before.Table("PLAT"), {}}).rows.at(0).at(0).Integer(), 1);
+    }
     usable(before);
     data::Tables month;
     const ClosingFigures closed = CloseMonth(p.db, before, month);
@@ -248,19 +282,37 @@ BillingFixture* KilledStructure::made_ = nullptr;
 
 TEST_F(KilledStructure, ClosingAndFirstLoadKilledWithTheEmbeddedEngineLeaveDatabasesThatWork) {
   test::TempDir dir;
-  const StructurePlace at{dir.Path(), [&dir](const std::string& file) { return (dir.Path() / file).string(); }, "",
-                          ""};
+  const StructurePlace at = Embedded(dir);
   KillAtInstants(at, "closing", 10);
   KillAtInstants(at, "first_load", 6);
 }
 
+TEST_F(KilledStructure, RebuildAndPutBackKilledWithTheEmbeddedEngineLeaveDatabasesThatWork) {
+  test::TempDir dir;
+  const StructurePlace at = Embedded(dir);
+  KillAtInstants(at, "rebuild", 3);
+  KillAtInstants(at, "put_back", 2);
+}
+
 TEST_F(KilledStructure, ClosingAndFirstLoadKilledBehindAServerLeaveDatabasesThatWork) {
   test::FirebirdServer server("structure-kill");
-  const StructurePlace at{server.Dir().Path(),
-                          [&server](const std::string& file) { return server.DatabaseString(file); }, "SYSDBA",
-                          server.Password()};
+  const StructurePlace at = OnServer(server);
   KillAtInstants(at, "closing", 8);
   KillAtInstants(at, "first_load", 5);
+}
+
+TEST_F(KilledStructure, RebuildAndPutBackBehindAServerWithTheProgramKilledLeaveDatabasesThatWork) {
+  test::FirebirdServer server("repair-kill");
+  const StructurePlace at = OnServer(server);
+  KillAtInstants(at, "rebuild", 2);
+  KillAtInstants(at, "put_back", 2);
+}
+
+TEST_F(KilledStructure, RebuildAndPutBackWithTheServerKilledLeaveDatabasesThatWork) {
+  test::FirebirdServer server("repair-server-kill");
+  const StructurePlace at = OnServer(server);
+  KillAtInstants(at, "rebuild", 2, &server);
+  KillAtInstants(at, "put_back", 2, &server);
 }
 
 }  // namespace

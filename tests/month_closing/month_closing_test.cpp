@@ -272,19 +272,22 @@ TEST_F(MonthClosingTwoWorkstations, TheSecondIsRefusedOnceTheFirstClosedOrWhileI
   q.Execute({"CREATE TABLE KART1125 (ID VARCHAR(11))", {}});
   q.Execute({"CREATE EXCEPTION TV_MONTH_CLOSED 'closed'", {}});
   q.Execute({"CREATE TRIGGER TV_CLOSED_PLAT1025 FOR PLAT1025 BEFORE INSERT AS BEGIN EXCEPTION TV_MONTH_CLOSED; END", {}});
-  EXPECT_EQ(ClearInterruptedClosing(second.P().db),
+  EXPECT_EQ(ClearInterruptedClosing(second.P().db, second.P().Folder()),
             "Закрытие месяца Октябрь 2025 было прервано: его запрет записи и таблицы нового месяца убраны, месяц "
             "открыт для работы");
-  EXPECT_EQ(ClearInterruptedClosing(second.P().db), std::nullopt);
+  EXPECT_EQ(ClearInterruptedClosing(second.P().db, second.P().Folder()), std::nullopt);
   EXPECT_EQ(Column(q, "select count(*) from rdb$relations where rdb$relation_name='KART1125'"),
             std::vector<std::string>{"0|"});
   q.Execute({"insert into PLAT1025 (ID, SUMMA) values (?, ?)", {"972", 5.0}});
+  // A table of the new month without the guard is what a first load cut off leaves: told as the load's.
   q.Execute({"CREATE TABLE KART1125 (ID VARCHAR(11))", {}});
 
   {
     data::Tables month;
     const ClosingFigures closed = CloseMonth(first.P().db, data::PeriodCode::Require("k1025"), month);
-    EXPECT_NE(closed.cleared.find("было прервано"), std::string::npos) << closed.cleared;
+    EXPECT_EQ(closed.cleared,
+              "Загрузка шаблонов в новый месяц Ноябрь 2025 была прервана: таблицы этого месяца убраны, загрузку "
+              "можно повторить");
   }
   jobs::MonthClosing(second.P());
   EXPECT_NE(second.P().g.mes.Get().find("уже закрыт на другом рабочем месте"), std::string::npos)

@@ -42,7 +42,7 @@ void SetUser(program::Program& p, const LoginUser& u) {
 // the month is read, and the operator told. A failure here is told too and stops no login.
 void ClearInterruptedClosing(program::Program& p) {
   try {
-    if (const std::optional<std::string> told = worker::ClearInterruptedClosing(p.db)) p.PostNotes({"1" + *told});
+    if (const std::optional<std::string> told = worker::ClearInterruptedClosing(p.db, p.Folder())) p.PostNotes({"1" + *told});
   } catch (const std::exception& e) {
     p.PostNotes({std::string("1Не удалось проверить, не прервалось ли закрытие месяца: ") + e.what()});
   }

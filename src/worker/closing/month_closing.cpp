@@ -20,6 +20,7 @@
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "worker/closing/closing_new_month.h"
+#include "worker/closing/closing_room.h"
 #include "worker/closing/closing_value_check.h"
 #include "worker/closing/closing_write_order.h"
 #include "worker/month/import_values.h"
@@ -452,6 +453,13 @@ class ClosingLock {
   std::optional<sql::Transaction> transaction_;
 };
 
+// Leftovers the engine cannot drop: pages a full disk or a crash broke. Only a rebuild of the database or
+// its copy clears them.
+class LeftoversNotDropped : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // With the closing lock held: the guard of the open month and the next month's tables can only be what a
 // closing cut off before its commit left. They are dropped, the guard first, so that the month takes
 // payments again even if a table stays; the note for the operator, or nothing when there was none.
@@ -470,16 +478,27 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
     if (TableExists(runner, table)) drops.emplace_back(&runner, "DROP TABLE " + table);
   }
   if (drops.empty()) return {};
-  for (const auto& [runner, statement] : drops) runner->Execute({statement, {}});
+  // A closing makes the guard before the new month's tables and drops it after them; the first load makes
+  // the tables alone.
+  const bool closing = drops.front().second.starts_with("DROP TRIGGER");
+  try {
+    for (const auto& [runner, statement] : drops) runner->Execute({statement, {}});
+  } catch (const std::exception& e) {
+    throw LeftoversNotDropped(std::string(closing ? "Закрытие месяца " + ChartMonth(open) : "Загрузка шаблонов в новый месяц " + ChartMonth(next)) +
+                              " было прервано, и оставленные таблицы не убираются (" + e.what() + ")");
+  }
+  if (!closing)
+    return "Загрузка шаблонов в новый месяц " + ChartMonth(next) +
+           " была прервана: таблицы этого месяца убраны, загрузку можно повторить";
   return "Закрытие месяца " + ChartMonth(open) +
          " было прервано: его запрет записи и таблицы нового месяца убраны, месяц открыт для работы";
 }
 
 }  // namespace
 
-std::optional<std::string> ClearInterruptedClosing(data::Connections& db) {
+std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const std::filesystem::path& notes_folder) {
   std::string told;
-  bool damaged = false;
+  bool damaged = false, broken = false;
   {
     // The engine's lists are read with the lock held: a closing under way on another workstation has
     // rows there that its uncommitted tables own.
@@ -487,12 +506,17 @@ std::optional<std::string> ClearInterruptedClosing(data::Connections& db) {
     if (lock.Take() != ClosingLock::Holder::None) return std::nullopt;
     data::Tables periods;
     const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
-    told = ClearLeftovers(db, open);
-    damaged = StructureDamaged(db);
+    try {
+      told = ClearLeftovers(db, open);
+      damaged = StructureDamaged(db);
+    } catch (const LeftoversNotDropped& e) {
+      told = e.what();
+      damaged = broken = true;
+    }
   }
   // Leftovers of a closing mean its copy of the databases was complete before it changed anything.
   if (damaged)
-    if (const std::optional<std::string> repaired = RepairStructureDamage(db, !told.empty()))
+    if (const std::optional<std::string> repaired = RepairStructureDamage(db, !told.empty(), notes_folder, broken))
       told += (told.empty() ? "" : ". ") + *repaired;
   if (told.empty()) return std::nullopt;
   return told;
@@ -524,9 +548,17 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
     throw std::runtime_error("Месяц " + held_open.Text() + " уже закрыт на другом рабочем месте, открыт " +
                              closed.Text() + ". Войдите в программу заново");
   // Nobody else holds the lock: the guard or the new month's tables are what an interrupted closing left.
-  const std::string cleared = ClearLeftovers(db, closed);
+  std::string cleared;
+  try {
+    cleared = ClearLeftovers(db, closed);
+  } catch (const LeftoversNotDropped& e) {
+    throw std::runtime_error(e.what() + std::string(". ") + kStructureDamaged);
+  }
   // What a crash within a structure change left would break one of the tables made below.
   if (StructureDamaged(db)) throw std::runtime_error(kStructureDamaged);
+  if (const std::optional<std::string> short_of_room = ClosingRoomShortfall(db))
+    throw std::runtime_error(*short_of_room);
+  step("room");
   // The copy to put back should this run be cut off within a structure change and the database not
   // rebuild; taken after the leftovers went, so it holds none.
   TakeStructureCopies(db);

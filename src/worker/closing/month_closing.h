@@ -6,6 +6,7 @@
 // last, the period row that makes the new month the open one. A failure rolls all of it back and drops
 // the tables this run created, so the open month stays as it was and a second run starts clean.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -65,7 +66,8 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
 // guard and the next month's empty tables behind. A closing under way holds its lock on a live attachment;
 // when nobody holds it, whatever a closing left is dropped, a database that a crash within a structure
 // change damaged is rebuilt (see RepairStructureDamage), and the operator's note returned. Nothing when
-// there is nothing to clear or a closing is running.
-std::optional<std::string> ClearInterruptedClosing(data::Connections& db);
+// there is nothing to clear or a closing is running. notes_folder: the workstation's folder, where a
+// rebuild through a server keeps its note while it runs (see RestoreInPlaceOf).
+std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const std::filesystem::path& notes_folder);
 
 }  // namespace tv::worker

@@ -7,6 +7,7 @@
 
 #include "platform/sql/database_copy.h"
 #include "platform/sql/database_string.h"
+#include "platform/sql/safe_restore.h"
 
 namespace tv::worker {
 
@@ -38,14 +39,25 @@ void TakeStructureCopies(data::Connections& db) {
     sql::BackupDatabase(c->Database(), sql::LoginFor(c->Database()), StructureCopyPath(c->Database()));
 }
 
+void RebuildDatabase(const std::string& database, const std::filesystem::path& notes_folder) {
+  sql::BackupDatabase(database, sql::LoginFor(database), StructureRebuildPath(database));
+  sql::RestoreInPlaceOf(database, sql::LoginFor(database), StructureRebuildPath(database), notes_folder);
+  RemoveLocalRebuild(database, StructureRebuildPath(database));
+}
+
+void PutStructureCopyBack(const std::string& database, const std::filesystem::path& notes_folder) {
+  sql::RestoreInPlaceOf(database, sql::LoginFor(database), StructureCopyPath(database), notes_folder);
+}
+
 bool StructureDamaged(data::Connections& db) {
   return sql::StrayRelationRows(db.DataConnection) > 0 || sql::StrayRelationRows(db.SMSCON) > 0;
 }
 
-std::optional<std::string> RepairStructureDamage(data::Connections& db, bool copy_is_current) {
+std::optional<std::string> RepairStructureDamage(data::Connections& db, bool copy_is_current,
+                                                 const std::filesystem::path& notes_folder, bool both) {
   std::vector<const sql::Connection*> damaged;
   for (sql::Connection* c : {&db.DataConnection, &db.SMSCON})
-    if (sql::StrayRelationRows(*c) > 0) damaged.push_back(c);
+    if (both || sql::StrayRelationRows(*c) > 0) damaged.push_back(c);
   if (damaged.empty()) return std::nullopt;
   db.CloseAll();
   std::string told;
@@ -54,9 +66,7 @@ std::optional<std::string> RepairStructureDamage(data::Connections& db, bool cop
     const std::string name = DatabaseFileName(database);
     if (!told.empty()) told += ". ";
     try {
-      sql::BackupDatabase(database, sql::LoginFor(database), StructureRebuildPath(database));
-      sql::RestoreDatabase(database, sql::LoginFor(database), StructureRebuildPath(database));
-      RemoveLocalRebuild(database, StructureRebuildPath(database));
+      RebuildDatabase(database, notes_folder);
       told += "База " + name + " была повреждена прерванным изменением её структуры: программа пересобрала её, "
               "все данные сохранены";
       continue;
@@ -68,7 +78,7 @@ std::optional<std::string> RepairStructureDamage(data::Connections& db, bool cop
       }
     }
     try {
-      sql::RestoreDatabase(database, sql::LoginFor(database), StructureCopyPath(database));
+      PutStructureCopyBack(database, notes_folder);
       told += "База " + name + " была повреждена прерванным закрытием месяца: программа вернула её копию, "
               "снятую перед закрытием; записи, сделанные во время закрытия, потеряны";
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 // takes a copy of both databases, kept beside them until the next run, and the next start checks the
 // engine's lists and rebuilds a damaged database, putting the copy back only when the rebuild fails.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -22,11 +23,20 @@ void TakeStructureCopies(data::Connections& db);
 // Whether either database holds what a crash within a structure change leaves.
 bool StructureDamaged(data::Connections& db);
 
+// A database (a database string) rebuilt from a backup of itself, and a database given back its copy
+// taken before the last structure change. Both can be cut off at any instant (see RestoreInPlaceOf);
+// notes_folder keeps the note of a restore under way through a server. Nobody may be attached. Throw on
+// failure, the database as it was.
+void RebuildDatabase(const std::string& database, const std::filesystem::path& notes_folder);
+void PutStructureCopyBack(const std::string& database, const std::filesystem::path& notes_folder);
+
 // Rebuilds each damaged database from a backup of itself; when that fails and copy_is_current (the copy
 // was taken by the run that was cut off), puts that copy back instead. Closes the program's attachments
 // first; a database others still use cannot be rebuilt and is told so. The operator's note, or nothing
-// when neither database was damaged.
-std::optional<std::string> RepairStructureDamage(data::Connections& db, bool copy_is_current);
+// when neither database was damaged. both: rebuild both whatever the engine's lists say (leftovers that
+// cannot be dropped are damage the lists do not show).
+std::optional<std::string> RepairStructureDamage(data::Connections& db, bool copy_is_current,
+                                                 const std::filesystem::path& notes_folder, bool both = false);
 
 // The refusal of a structure change while a database is damaged: the run would break the next table.
 inline constexpr const char* kStructureDamaged =

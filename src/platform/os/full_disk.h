@@ -1,0 +1,24 @@
+#pragma once
+// A full disk told to the operator as such. The engine, the C library and the office suite each say it in
+// their own words, which mean nothing to an operator; those words are recognised here, the folder they
+// name taken out of them, and the original text left for the log.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv::os {
+
+// "недостаточно места на диске" with the folder when one is known.
+std::string FullDiskWords(const std::string& folder);
+
+// Whether text says a write failed for want of disk space; the folder of the file it names ("" when it
+// names none).
+std::optional<std::string> FullDiskFolder(std::string_view text);
+
+// An operator's message whose cause is a full disk, reworded: its own opening (up to the first ": " or
+// the end of its first line) kept, the rest replaced by FullDiskWords. Nothing when the text is about
+// something else.
+std::optional<std::string> FullDiskMessage(std::string_view message);
+
+}  // namespace tv::os

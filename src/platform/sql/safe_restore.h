@@ -1,0 +1,32 @@
+#pragma once
+// A database put back from a complete backup so that a process cut off at any instant of it leaves a
+// database the next start can use. With the embedded engine the backup is restored into a new file
+// beside the database, which takes the database's place in one rename once it is complete. Through a
+// server the file cannot be renamed from here: the restore goes over the live file, and a note in the
+// workstation's folder names the backup until the restore has ended, so that the next start of this
+// workstation restores again from that complete backup before it attaches.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/sql/connection.h"
+
+namespace tv::sql {
+
+// backup_path put in the place of database (a database string). Nobody may be attached: refused
+// (DbError) when another attachment is there. notes_folder: where the note of a restore under way is
+// kept. Throws DbError or std::filesystem::filesystem_error; the database stays as it was before, or
+// (through a server) its note stays for the next start.
+void RestoreInPlaceOf(const std::string& database, const Credentials& credentials, const std::string& backup_path,
+                      const std::filesystem::path& notes_folder);
+
+// Whether a restore of database left its note in notes_folder: one cut off part-way.
+bool RestoreInterrupted(const std::string& database, const std::filesystem::path& notes_folder);
+
+// Restores again what a restore cut off part-way left its note for; the operator's words for it, or
+// nothing when there was none. Throws as RestoreInPlaceOf, the note staying.
+std::optional<std::string> FinishInterruptedRestore(const std::string& database, const Credentials& credentials,
+                                                    const std::filesystem::path& notes_folder);
+
+}  // namespace tv::sql

@@ -1,0 +1,190 @@
+// A month closing on a small file system of its own that fills up: before the closing (refused in
+// words, nothing changed), while it takes its copies, while it makes the new month's tables and while it
+// copies rows into them. After each, with the space freed, the next start clears what was left, the
+// closing runs to the end and the engine's full validation finds nothing.
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "billing_fixture.h"
+#include "engine_validation.h"
+#include "platform/os/full_disk.h"
+#include "platform/sql/database_copy.h"
+#include "program/program.h"
+#include "setup/program_folder.h"
+#include "support/temp_dir.h"
+#include "worker/closing/month_closing.h"
+
+namespace tv::worker {
+namespace {
+
+using billing::test::BillingFixture;
+
+constexpr int kFileSystemMegabytes = 48;
+
+// A tmpfs of a few megabytes mounted over a folder of the test's; unmounted at the end.
+class SmallFileSystem {
+ public:
+  SmallFileSystem() {
+    const std::string options = "size=" + std::to_string(kFileSystemMegabytes) + "m";
+    mounted_ = ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
+  }
+  bool Mounted() const { return mounted_; }
+  const std::filesystem::path& Path() const { return dir_.Path(); }
+
+  // Fills the file system up to `leave` bytes with a file of its own.
+  void Fill(unsigned long leave) {
+    struct statvfs fs {};
+    ASSERT_EQ(::statvfs(Path().c_str(), &fs), 0);
+    const unsigned long available = fs.f_bavail * fs.f_frsize;
+    const int fd = ::open(Ballast().c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    if (available > leave) {
+      EXPECT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(available - leave)), 0);
+    }
+    ::close(fd);
+  }
+  void Free() { std::filesystem::remove(Ballast()); }
+
+ private:
+  std::filesystem::path Ballast() const { return Path() / "ballast"; }
+  test::TempDir dir_;
+  bool mounted_ = false;
+};
+
+class FullDiskClosing : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    made_ = new BillingFixture("k0427");
+    for (int account = 1; account <= 300; ++account)
+      made_->Put({.id = std::to_string(5000 + account),
+                  .services = {{"2", "2"}},
+                  .saldo_rows = {{"2", 0, 10}},
+                  .payments = {{30, "о"}}});
+    made_->P().db.CloseAll();
+  }
+  static void TearDownTestSuite() {
+    delete made_;
+    made_ = nullptr;
+  }
+
+  void SetUp() override {
+    if (!disk_.Mounted()) GTEST_SKIP() << "no tmpfs may be mounted here (the test needs to run as root)";
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      std::filesystem::copy_file(made_->P().Folder() / file, disk_.Path() / file);
+  }
+
+  // A workstation started on the databases of the small file system.
+  std::unique_ptr<program::Program> Start() {
+    auto p = std::make_unique<program::Program>(folder_.Path(), nullptr);
+    p->db.Configure((disk_.Path() / dbsetup::kMainDatabaseFile).string(),
+                    (disk_.Path() / dbsetup::kMessageDatabaseFile).string(), {});
+    return p;
+  }
+
+  long long Count(program::Program& p, const std::string& statement) {
+    return p.db.PassTable.Select({statement, {}}).rows.at(0).at(0).Integer();
+  }
+
+  // The next start after the space came back: what was left goes, April takes a payment and closes, May
+  // takes a payment, and both databases pass the engine's validation.
+  void ExpectUsableAfterFreeing() {
+    {
+      std::unique_ptr<program::Program> p = Start();
+      const std::optional<std::string> told = ClearInterruptedClosing(p->db, folder_.Path());
+      if (told) std::cout << "the next start: " << *told << '\n';
+      EXPECT_EQ(Count(*p, "select count(*) from period where per = 'k0527'"), 0);
+      EXPECT_EQ(Count(*p, "select count(*) from KART0427"), 300);
+      EXPECT_EQ(Count(*p, "select count(*) from PLAT0427"), 300);
+      p->db.PassTable.Execute(
+          {"insert into PLAT0427 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"5001", 1.0, "о", "Петрова"}});
+      data::Tables month;
+      EXPECT_EQ(CloseMonth(p->db, data::PeriodCode::Require("k0427"), month).opened.Text(), "k0527");
+      EXPECT_EQ(Count(*p, "select count(*) from KART0527"), 300);
+      p->db.PassTable.Execute(
+          {"insert into PLAT0527 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"5001", 1.0, "о", "Петрова"}});
+      p->db.CloseAll();
+    }
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      ExpectValidationClean((disk_.Path() / file).string(), sql::kEmbeddedUser, "", folder_.Path());
+  }
+
+  static BillingFixture* made_;
+  SmallFileSystem disk_;
+  test::TempDir folder_;
+};
+
+BillingFixture* FullDiskClosing::made_ = nullptr;
+
+TEST_F(FullDiskClosing, WithoutTheRoomItNeedsTheClosingIsRefusedBeforehandAndChangesNothing) {
+  disk_.Fill(512 * 1024);
+  {
+    std::unique_ptr<program::Program> p = Start();
+    data::Tables month;
+    try {
+      CloseMonth(p->db, data::PeriodCode::Require("k0427"), month);
+      ADD_FAILURE() << "the closing ran on a full disk";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("недостаточно места на диске в папке " + disk_.Path().string() +
+                                                ": для копий баз и таблиц нового месяца нужно около ",
+                                            0),
+                0u)
+          << e.what();
+    }
+    EXPECT_EQ(Count(*p, "select count(*) from rdb$relations where rdb$relation_name like '%0527'"), 0);
+    EXPECT_EQ(Count(*p, "select count(*) from period where per = 'k0527'"), 0);
+    p->db.CloseAll();
+  }
+  disk_.Free();
+  ExpectUsableAfterFreeing();
+}
+
+// The disk fills after the room was measured (another program writing to it): at the step named, the
+// file system is filled up but for a few pages.
+TEST_F(FullDiskClosing, ADiskThatFillsDuringTheClosingLeavesDatabasesTheNextStartCanUse) {
+  struct Case {
+    const char* fill_at;
+    const char* during;
+  };
+  for (const Case c : {Case{"room", "its copies"}, Case{"copy", "the new month's tables"},
+                       Case{"tables", "the copying of rows"}}) {
+    SCOPED_TRACE(c.during);
+    {
+      std::unique_ptr<program::Program> p = Start();
+      data::Tables month;
+      try {
+        CloseMonth(p->db, data::PeriodCode::Require("k0427"), month, [&](std::string_view step) {
+          if (step == c.fill_at) disk_.Fill(16 * 1024);
+        });
+        ADD_FAILURE() << "the closing ran on a full disk";
+      } catch (const std::exception& e) {
+        EXPECT_TRUE(os::FullDiskFolder(e.what()).has_value()) << e.what();
+      }
+      p->db.CloseAll();
+    }
+    disk_.Free();
+    ExpectUsableAfterFreeing();
+    if (HasFailure()) return;
+    // The next case starts again from April.
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile}) {
+      std::filesystem::remove(disk_.Path() / file);
+      std::filesystem::copy_file(made_->P().Folder() / file, disk_.Path() / file);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tv::worker

@@ -14,6 +14,7 @@
 #include "panels/print_periods.h"
 #include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
 #include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
@@ -74,6 +75,28 @@ class CourtDocuments : public CardFixture {
     Reload(program.tables.vid_nachisMemTable, "SELECT * FROM vid_nachis");
     Reload(program.tables.lastMemTable, "SELECT * FROM last");
     Reload(program.tables.KartMemTable, "SELECT * FROM kart0325");
+  }
+  // Every text at the full length of its column: the account's name and address (150 characters), the
+  // organisation's full name and address (500), its short name (200), its phone and mail.
+  void ColumnLimitValues() {
+    Sql("update last set predpri = '" + Filled("Муниципальное унитарное предприятие «Водоканал» ", 500) + "', pred = '" +
+        Filled("МУП «Водоканал Сосновского муниципального района» ", 200) + "', adresall = '" +
+        Filled("456510, Челябинская область, Сосновский район, посёлок Красный Яр, ", 500) + "', telur = '" +
+        Filled("8 (351) 123-45-67, ", 50) + "', mail = '" + "abonentskiy-otdel.vodokanal-sosnovskiy-rayon@mail.ru" + "'");
+    Sql("update kart0325 set name = '" + Filled("Муниципальное бюджетное общеобразовательное учреждение ", 150) +
+        "', adr = '" + Filled("Российская Федерация, Сосновский муниципальный район, посёлок Красный Яр, ", 150) +
+        "' where id = '1'");
+    Reload(program.tables.lastMemTable, "SELECT * FROM last");
+    Reload(program.tables.KartMemTable, "SELECT * FROM kart0325");
+  }
+  // `phrase` repeated to exactly `length` letters (a word cut at the end as the column would cut it).
+  static std::string Filled(const std::string& phrase, size_t length) {
+    std::u32string all;
+    const std::u32string one = text::Decode(phrase);
+    while (all.size() < length) all += one;
+    std::u32string cut = all.substr(0, length);
+    while (!cut.empty() && cut.back() == U' ') cut.back() = U'я';
+    return text::Encode(cut);
   }
   // What a document must show whole: its template's own texts and the values given.
   std::vector<std::string> Texts(const char* template_name, std::vector<std::string> values) {
@@ -157,6 +180,28 @@ TEST_F(CourtDocuments, TheCourtApplicationPrintsTheLongestValuesWhole) {
   ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
   std::vector<std::string> texts = Texts("3.xlsx", {"КОНСТАНТИНОПОЛЬСКАЯ АНАСТАСИЯ ВЛАДИМИРОВНА", "Взыскиваемая сумма: 1700,50.",
                                                     "6. Реквизиты для перечисления МУП «Водоканал городского округа Лесной»"});
+  std::erase(texts, "Паспорт: сведения отсутствуют");  // the identity row stands there
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), texts));
+}
+
+// Every value at the length its column allows and a magistrate's name of 82 letters: the blocks grow, no
+// text is cut or leaves the page.
+TEST_F(CourtDocuments, TheCourtApplicationPrintsValuesAtTheirColumnsLengthWhole) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  ColumnLimitValues();
+  Open("101");
+  const std::string judge = "Константинопольская Преображенская Александра Викторовна, мировой судья участка № 12";
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + kCourt + "type " + judge + "\nkey Enter\ntype 12\nkey Enter\n"
+                "key Enter\nkey Enter\nkey Enter\ntype 5\nkey Enter\ntype 77\nkey Enter\nkey Enter\nwait idle\nmessages\n"),
+            "1Пометка \"В суде.\"\n");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  const auto kart = Sql("select name, adr from kart0325 where id = '1'");
+  const auto full_name = Sql("select predpri from last");
+  const auto org = Sql("select adresall, mail from last");  // the phone follows "Тел/факс." without a blank
+  ASSERT_EQ(kart.size(), 1u);
+  ASSERT_EQ(org.size(), 1u);
+  // The short name stands in brackets and inside sentences: the layout check watches it.
+  std::vector<std::string> texts = Texts("3.xlsx", {judge, kart[0], text::ToUpper(full_name.at(0)), org[0]});
   std::erase(texts, "Паспорт: сведения отсутствуют");  // the identity row stands there
   EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), texts));
 }

@@ -19,6 +19,8 @@ constexpr double kLineShare = 1.2;
 constexpr double kRowMargin = 3;
 // What is left of the other rows of a block that its first row took over.
 constexpr double kThinRow = 2;
+constexpr double kBoldShare = 1.1;
+constexpr double kPointsPerPixel = 0.75, kCharPixels = 7, kColumnPixels = 5;
 
 double LetterWidth(char32_t c) {
   static const std::u32string wide_small = U"жшщмыюфwm", wide_capital = U"ЖШЩМЫЮФДWM@";
@@ -69,6 +71,25 @@ int WrappedLines(std::string_view text, double width, double font) {
   }
   place(word);
   return lines;
+}
+
+double WidestWord(std::string_view text, double font, bool bold) {
+  double widest = 0;
+  std::u32string word;
+  for (char32_t c : text::Decode(text) + U' ') {
+    if (c != U' ' && c != U'\n') {
+      word += c;
+      continue;
+    }
+    widest = std::max(widest, WordWidth(word, font));
+    word.clear();
+  }
+  return widest * (bold ? kBoldShare : 1.0);
+}
+
+double ColumnCharsFor(double points) {
+  // A column of w characters is w * 7 + 5 pixels wide at 96 pixels per inch.
+  return std::ceil(((points + kPadding) / kPointsPerPixel - kColumnPixels) / kCharPixels);
 }
 
 double LinesHeight(int lines, double font) { return std::ceil(lines * font * kLineShare + kRowMargin); }

@@ -17,6 +17,13 @@ namespace tv::worker {
 // widths are counted on the generous side, so that the estimate never falls short of the printed lines.
 int WrappedLines(std::string_view text, double width, double font);
 
+// The width in points of the widest word of `text` in that font (a column heading broken between words
+// needs its column at least this wide). Bold letters take a tenth more.
+double WidestWord(std::string_view text, double font, bool bold = false);
+
+// The column width in characters of the standard font that gives `points` of room inside the cell.
+double ColumnCharsFor(double points);
+
 // The height in points of `lines` lines of that font in a cell.
 double LinesHeight(int lines, double font);
 

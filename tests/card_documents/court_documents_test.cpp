@@ -15,6 +15,7 @@
 #include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "support/long_text.h"
 #include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
@@ -79,24 +80,15 @@ class CourtDocuments : public CardFixture {
   // Every text at the full length of its column: the account's name and address (150 characters), the
   // organisation's full name and address (500), its short name (200), its phone and mail.
   void ColumnLimitValues() {
-    Sql("update last set predpri = '" + Filled("Муниципальное унитарное предприятие «Водоканал» ", 500) + "', pred = '" +
-        Filled("МУП «Водоканал Сосновского муниципального района» ", 200) + "', adresall = '" +
-        Filled("456510, Челябинская область, Сосновский район, посёлок Красный Яр, ", 500) + "', telur = '" +
-        Filled("8 (351) 123-45-67, ", 50) + "', mail = '" + "abonentskiy-otdel.vodokanal-sosnovskiy-rayon@mail.ru" + "'");
-    Sql("update kart0325 set name = '" + Filled("Муниципальное бюджетное общеобразовательное учреждение ", 150) +
-        "', adr = '" + Filled("Российская Федерация, Сосновский муниципальный район, посёлок Красный Яр, ", 150) +
+    Sql("update last set predpri = '" + tv::test::LongText("Муниципальное унитарное предприятие «Водоканал» ", 500) + "', pred = '" +
+        tv::test::LongText("МУП «Водоканал Сосновского муниципального района» ", 200) + "', adresall = '" +
+        tv::test::LongText("456510, Челябинская область, Сосновский район, посёлок Красный Яр, ", 500) + "', telur = '" +
+        tv::test::LongText("8 (351) 123-45-67, ", 50) + "', mail = '" + "abonentskiy-otdel.vodokanal-sosnovskiy-rayon@mail.ru" + "'");
+    Sql("update kart0325 set name = '" + tv::test::LongText("Муниципальное бюджетное общеобразовательное учреждение ", 150) +
+        "', adr = '" + tv::test::LongText("Российская Федерация, Сосновский муниципальный район, посёлок Красный Яр, ", 150) +
         "' where id = '1'");
     Reload(program.tables.lastMemTable, "SELECT * FROM last");
     Reload(program.tables.KartMemTable, "SELECT * FROM kart0325");
-  }
-  // `phrase` repeated to exactly `length` letters (a word cut at the end as the column would cut it).
-  static std::string Filled(const std::string& phrase, size_t length) {
-    std::u32string all;
-    const std::u32string one = text::Decode(phrase);
-    while (all.size() < length) all += one;
-    std::u32string cut = all.substr(0, length);
-    while (!cut.empty() && cut.back() == U' ') cut.back() = U'я';
-    return text::Encode(cut);
   }
   // What a document must show whole: its template's own texts and the values given.
   std::vector<std::string> Texts(const char* template_name, std::vector<std::string> values) {

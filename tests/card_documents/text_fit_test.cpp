@@ -1,10 +1,10 @@
 // The lines a printed form's text takes when broken between words, which size the blocks of the forms.
 
-#include "worker/documents/text_fit.h"
+#include "platform/office/text_fit.h"
 
 #include <gtest/gtest.h>
 
-namespace tv::worker {
+namespace tv::office {
 namespace {
 
 TEST(WrappedLines, BreaksBetweenWordsAndCountsLineFeeds) {
@@ -32,4 +32,4 @@ TEST(WrappedLines, BreaksBetweenWordsAndCountsLineFeeds) {
 }
 
 }  // namespace
-}  // namespace tv::worker
+}  // namespace tv::office

@@ -12,6 +12,7 @@
 #include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
 #include "platform/text/text.h"
+#include "support/long_text.h"
 #include "support/pdf_layout.h"
 #include "support/temp_dir.h"
 #include "worker/documents/payment_registers.h"
@@ -22,15 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 constexpr auto kText = FieldType::Text;
 constexpr auto kFloat = FieldType::Float;
-
-// `phrase` repeated to exactly `length` letters, as a column of that length holds it at its longest.
-std::string Filled(const std::string& phrase, size_t length) {
-  std::u32string all;
-  while (all.size() < length) all += text::Decode(phrase);
-  std::u32string cut = all.substr(0, length);
-  while (!cut.empty() && cut.back() == U' ') cut.back() = U'я';
-  return text::Encode(cut);
-}
 
 // The sheet saved and printed to PDF by LibreOffice.
 fs::path Printed(office::Workbook& book, const tv::test::TempDir& dir) {
@@ -48,11 +40,11 @@ TEST(RegisterPages, TheKindRegisterGrowsItsRowsForNamesAndAddressesAtTheirLength
     // Every other account at its columns' 150 letters, the rest short.
     const bool longest = i % 2 == 1;
     kart.push_back({id, "10" + id,
-                    longest ? Filled("Муниципальное бюджетное общеобразовательное учреждение «Школа № " + id + "» ", 150)
+                    longest ? tv::test::LongText("Муниципальное бюджетное общеобразовательное учреждение «Школа № " + id + "» ", 150)
                             : "Иванов Иван " + id,
-                    longest ? Filled("Российская Федерация, Сосновский муниципальный район, посёлок Красный Яр, ", 150)
+                    longest ? tv::test::LongText("Российская Федерация, Сосновский муниципальный район, посёлок Красный Яр, ", 150)
                             : "Лесная, " + id});
-    plat.push_back({id, "05.03.2025", 100.0 * i, "о", longest ? Filled("Константинопольская Анастасия ", 50) : "Иванова"});
+    plat.push_back({id, "05.03.2025", 100.0 * i, "о", longest ? tv::test::LongText("Константинопольская Анастасия ", 50) : "Иванова"});
   }
   tv::testing::Load(accounts, {{"ID", kText}, {"KOD", kText}, {"NAME", kText}, {"ADR", kText}}, kart);
   tv::testing::Load(payments, {{"ID", kText}, {"DAT", kText}, {"SUMMA", kFloat}, {"PR_SUB", kText}, {"RAB_M", kText}}, plat);

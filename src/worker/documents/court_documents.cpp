@@ -6,7 +6,7 @@
 #include "data/text_helpers.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
-#include "worker/documents/text_fit.h"
+#include "platform/office/text_fit.h"
 
 namespace tv::worker {
 
@@ -99,12 +99,12 @@ void FillCourtApplication(office::Worksheet& sheet, const panels::CourtOrder& o,
   sheet.Cells(98, 11) = setup.user;
   // The blocks that hold what the database and the panel give grow with it, to the longest value stored.
   constexpr double kFont = 10, kTitleFont = 11;
-  FitBlock(sheet, sheet.Range(7, 2, 8, 9), kTitleFont);
+  office::FitBlock(sheet, sheet.Range(7, 2, 8, 9), kTitleFont);
   for (const auto& [row, col, last_row, last_col] :
        {std::array{3, 12, 3, 16}, {5, 12, 5, 16}, {10, 2, 12, 9}, {14, 12, 14, 16}, {18, 8, 18, 16}, {21, 8, 21, 16},
         {22, 8, 22, 16}, {47, 2, 50, 16}, {69, 2, 72, 16}, {73, 2, 75, 16}, {81, 4, 81, 16}, {82, 4, 82, 16},
         {83, 4, 83, 16}, {98, 11, 98, 16}})
-    FitBlock(sheet, sheet.Range(row, col, last_row, last_col), kFont);
+    office::FitBlock(sheet, sheet.Range(row, col, last_row, last_col), kFont);
 }
 
 void WriteMarks(sql::Connection& connection, sql::Query& q, const data::PeriodCode& month, const std::string& mark,

@@ -15,7 +15,7 @@
 #include "platform/text/text.h"
 #include "worker/documents/document_frame.h"
 #include "worker/documents/sheet_limit.h"
-#include "worker/documents/text_fit.h"
+#include "platform/office/text_fit.h"
 #include "worker/month/month_data.h"
 
 namespace tv::worker {
@@ -119,9 +119,9 @@ std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& ac
   for (int i = 0; i < r; ++i) {
     int most = 1;
     for (size_t k = 0; k < std::size(kWrappedColumns); ++k)
-      most = std::max(most, WrappedLines(lines[static_cast<size_t>(i)][static_cast<size_t>(kWrappedColumns[k] - 1)].Text(),
+      most = std::max(most, office::WrappedLines(lines[static_cast<size_t>(i)][static_cast<size_t>(kWrappedColumns[k] - 1)].Text(),
                                          widths[k], kLineFont));
-    if (most > 1) sheet.SetRowHeight(kLinesRow + i, LinesHeight(most, kLineFont));
+    if (most > 1) sheet.SetRowHeight(kLinesRow + i, office::LinesHeight(most, kLineFont));
   }
   const int summary = r + kLinesRow;
   sheet.Range(summary, 1, summary, kLineColumns).MergeCells(true).HorizontalAlignment(kLeft);
@@ -205,10 +205,10 @@ std::vector<std::string> FillPaymentRegister(office::Worksheet& sheet, MemTable&
     if (!has_payments[kind.group]) continue;
     const int col = c + 1;
     // A heading breaks between words only: its column is as wide as its longest word.
-    const double width = std::max(kKindWidth, ColumnCharsFor(WidestWord(kind.name, kHeadFont, true)));
+    const double width = std::max(kKindWidth, office::ColumnCharsFor(office::WidestWord(kind.name, kHeadFont, true)));
     sheet.Cells(kRegisterHeadRow, col).WrapText(true).ColumnWidth(width).HorizontalAlignment(kCentre).VerticalAlignment(
         kVerticalCentre) = kind.name;
-    head_lines = std::max(head_lines, WrappedLines(kind.name, sheet.ColumnWidthPoints(col) / kBold, kHeadFont));
+    head_lines = std::max(head_lines, office::WrappedLines(kind.name, sheet.ColumnWidthPoints(col) / kBold, kHeadFont));
     double total = 0;
     sheet.Range(kRegisterHeadRow + 1, col, kRegisterHeadRow + days, col).HorizontalAlignment(kRight);
     int row = kRegisterHeadRow;
@@ -219,7 +219,7 @@ std::vector<std::string> FillPaymentRegister(office::Worksheet& sheet, MemTable&
     sheet.Cells(total_row, col).HorizontalAlignment(kRight) = os::FormatMoney(total);
     ++c;
   }
-  sheet.SetRowHeight(kRegisterHeadRow, std::max(sheet.RowHeight(kRegisterHeadRow), LinesHeight(head_lines, kHeadFont)));
+  sheet.SetRowHeight(kRegisterHeadRow, std::max(sheet.RowHeight(kRegisterHeadRow), office::LinesHeight(head_lines, kHeadFont)));
   sheet.Cells(total_row, 1).HorizontalAlignment(kRight) = "Итого:";
   sheet.Range(kRegisterHeadRow, 1, total_row, c).Borders().LineStyle(kContinuous);
 

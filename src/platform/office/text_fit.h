@@ -4,13 +4,13 @@
 // themselves, so a form's block of a name, an address or a bank gets its height from here.
 //
 //   sheet.Cells(14, 12) = name + " " + address;
-//   worker::FitBlock(sheet, sheet.Range(14, 12, 14, 16), 10);
+//   office::FitBlock(sheet, sheet.Range(14, 12, 14, 16), 10);
 
 #include <string_view>
 
 #include "platform/office/worksheet.h"
 
-namespace tv::worker {
+namespace tv::office {
 
 // The lines `text` takes in a cell `width` points wide in the forms' font of `font` points, broken
 // between words as the printer breaks them (a word longer than a line takes lines of its own). Letter
@@ -27,9 +27,9 @@ double ColumnCharsFor(double points);
 // The height in points of `lines` lines of that font in a cell.
 double LinesHeight(int lines, double font);
 
-// Makes `block` (one cell or a merged range; its text in its top-left cell) wrap, and when its rows are
+// Makes `block` (one cell or a merged range; its text in its top-left cell) wrap from its top, and when its rows are
 // too short for the text, gives it the height the text needs at the top of its first row (a block of
 // several rows becomes one merged row, its other rows thin, so that a page never breaks through it).
-void FitBlock(office::Worksheet& sheet, office::Range block, double font);
+void FitBlock(Worksheet& sheet, Range block, double font);
 
-}  // namespace tv::worker
+}  // namespace tv::office

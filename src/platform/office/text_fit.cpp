@@ -1,4 +1,4 @@
-#include "worker/documents/text_fit.h"
+#include "platform/office/text_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/text/text.h"
 
-namespace tv::worker {
+namespace tv::office {
 namespace {
 
 // Letter widths in ems of the forms' sans-serif font, rounded up: capitals and the wide small letters
@@ -94,7 +94,7 @@ double ColumnCharsFor(double points) {
 
 double LinesHeight(int lines, double font) { return std::ceil(lines * font * kLineShare + kRowMargin); }
 
-void FitBlock(office::Worksheet& sheet, office::Range block, double font) {
+void FitBlock(Worksheet& sheet, Range block, double font) {
   const std::string content = sheet.Cells(block.Row(), block.Column()).Text();
   const int first = block.Row(), last = block.Row() + block.RowsCount() - 1;
   double have = 0;
@@ -102,11 +102,12 @@ void FitBlock(office::Worksheet& sheet, office::Range block, double font) {
   const double needed = LinesHeight(WrappedLines(content, block.Width(), font), font);
   if (have >= needed) {
     block.WrapText(true);
+    block.VerticalAlignment(1);
     return;
   }
   // A block over several rows is merged again over its first row only, which takes the whole height: a
   // page breaks between rows, and a merged cell split by a page break loses the lines at the break.
-  office::Range line = sheet.Range(first, block.Column(), first, block.Column() + block.ColumnsCount() - 1);
+  Range line = sheet.Range(first, block.Column(), first, block.Column() + block.ColumnsCount() - 1);
   if (last > first) {
     block.MergeCells(false);
     line.MergeCells(true);
@@ -120,4 +121,4 @@ void FitBlock(office::Worksheet& sheet, office::Range block, double font) {
   sheet.SetRowHeight(first, needed);
 }
 
-}  // namespace tv::worker
+}  // namespace tv::office

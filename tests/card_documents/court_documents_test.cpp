@@ -176,6 +176,20 @@ TEST_F(CourtDocuments, TheCourtApplicationPrintsTheLongestValuesWhole) {
   EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), texts));
 }
 
+TEST_F(CourtDocuments, ThePreCourtClaimPrintsValuesAtTheirColumnsLengthWhole) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  ColumnLimitValues();
+  Open("101");
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + kPreCourt + "key Backspace x10\ntype 1000.5\nkey Enter\nwait idle\nmessages\n"),
+            "1Пометка \"Извещение.\"\n");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  const auto kart = Sql("select name, adr from kart0325 where id = '1'");
+  const auto org = Sql("select predpri, adresall from last");
+  ASSERT_EQ(kart.size(), 1u);
+  ASSERT_EQ(org.size(), 1u);
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), Texts("preds.xlsx", {kart[0], org[0]})));
+}
+
 // Every value at the length its column allows and a magistrate's name of 82 letters: the blocks grow, no
 // text is cut or leaves the page.
 TEST_F(CourtDocuments, TheCourtApplicationPrintsValuesAtTheirColumnsLengthWhole) {

@@ -56,6 +56,12 @@ void FillPreCourtClaim(office::Worksheet& sheet, int top, const panels::ClaimAcc
   cell(43, 5) = a.data_r.empty() ? std::string(28, '_') : a.data_r;
   cell(44, 5) = a.adr;
   cell(45, 2) = "Уведомлен(а) о том, что моя задолженность перед " + org.pred + " на " + on + " составляет " + s + ".";
+  // The blocks that hold what the database gives grow with it, to the longest value stored.
+  constexpr double kFont = 10, kBoldFont = 11;
+  office::FitBlock(sheet, sheet.Range(top + 2, 3, top + 2, 8), kBoldFont);
+  for (int row : {12, 41}) office::FitBlock(sheet, sheet.Range(top + row, 2, top + row, 8), kBoldFont);
+  for (int row : {13, 19, 23, 30, 45}) office::FitBlock(sheet, sheet.Range(top + row, 2, top + row, 8), kFont);
+  office::FitBlock(sheet, sheet.Range(top + 44, 5, top + 44, 8), kFont);
 }
 
 void FillCourtApplication(office::Worksheet& sheet, const panels::CourtOrder& o, const CourtApplicationSetup& setup) {

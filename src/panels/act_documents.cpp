@@ -1,9 +1,11 @@
 // The four documents of the act and invoice set, each filled into its template's first sheet.
 
 #include <cmath>
+#include <utility>
 
 #include "data/text_helpers.h"
 #include "panels/act_set.h"
+#include "platform/office/text_fit.h"
 #include "platform/text/text.h"
 
 namespace tv::panels {
@@ -13,6 +15,8 @@ namespace {
 using office::Worksheet;
 
 constexpr int kLeft = 2, kCentre = 3, kRight = 4;
+// The forms' body font, points.
+constexpr double kFormFont = 10;
 constexpr int kActList = 17, kBillList = 25, kInvoiceList = 20, kMeterList = 17;
 
 std::string Amount(double v) { return os::FormatFloat("0.00", v); }
@@ -131,6 +135,16 @@ void Signatures(Worksheet& s, int top, SignatureColumns c, const ActSet& set) {
   Underline(s, top + 4, c.customer_first, c.customer_last);
   Underline(s, top + 4, 2, c.supplier_last);
   Merged(s, top + 5, 2, c.supplier_last, set.supplier.fiodir, kCentre);
+  // Long names grow their rows downwards instead of running up into the captions.
+  office::FitBlock(s, s.Range(top + 1, 2, top + 2, c.supplier_last), kFormFont);
+  office::FitBlock(s, s.Range(top + 1, c.customer_first, top + 2, c.customer_last), kFormFont);
+}
+
+// A party's block (its caption in B, its text from D to `last_col` over rows first..last) grown to its
+// text; the caption stands at the top of a block grown taller.
+void FitParty(Worksheet& s, int first, int last, int last_col) {
+  office::FitBlock(s, s.Range(first, 4, last, last_col), kFormFont);
+  s.Cells(first, 2).VerticalAlignment(1);
 }
 
 std::string Rendered(const Totals& x) {
@@ -144,6 +158,9 @@ void WriteAct(Worksheet& s, const ActSet& set) {
   Put(s, 4, 4, SupplierLine(set.supplier));
   Put(s, 10, 4, CustomerLine(set.customer));
   Put(s, 15, 4, set.customer.dog);
+  FitParty(s, 4, 8, 11);
+  FitParty(s, 10, 13, 11);
+  FitParty(s, 15, 15, 11);
   const Totals x = ChargeList(s, kActList, set);
   const int r = kActList + x.rows;
   BoldPair(s, r + 1, "Итого:", x.t);
@@ -170,6 +187,9 @@ void WriteBill(Worksheet& s, const ActSet& set) {
   Put(s, 12, 4, SupplierLine(sup));
   Put(s, 18, 4, CustomerLine(set.customer));
   Put(s, 23, 4, set.customer.dog);
+  FitParty(s, 12, 16, 11);
+  FitParty(s, 18, 21, 11);
+  FitParty(s, 23, 23, 11);
   const Totals x = ChargeList(s, kBillList, set);
   const int r = kBillList + x.rows;
   BoldPair(s, r + 1, "Итого:", x.t);
@@ -198,7 +218,15 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
   if (cus.uadres.empty()) Put(s, 5, 20, cus.adr);
   Put(s, 6, 6, sup.inn + "/" + sup.kpp);
   Put(s, 6, 20, cus.inn + "/" + cus.kpp);
-  if (!cus.uadres.empty()) Put(s, 11, 2, "Адрес: " + cus.uadres);
+  if (!cus.uadres.empty()) {
+    Merged(s, 11, 2, 27, "Адрес: " + cus.uadres, kLeft);
+    office::FitBlock(s, s.Range(11, 2, 11, 27), kFormFont);
+  }
+  // The parties' names, addresses and numbers wrap in their blocks, to the longest value stored.
+  for (int row : {4, 5, 6}) {
+    for (auto [first, last] : {std::pair{6, 15}, {20, 27}}) office::FitBlock(s, s.Range(row, first, row, last), kFormFont);
+    for (int label : {2, 16}) s.Cells(row, label).VerticalAlignment(1);  // level with the first line
+  }
 
   // The last period's charges, numbered from 1.
   int r = 0;
@@ -269,6 +297,8 @@ void WriteMeterAct(Worksheet& s, const ActSet& set) {
   Put(s, 2, 2, Titled("Акт снятия показаний № ", set));
   Put(s, 4, 4, SupplierLine(set.supplier));
   Put(s, 10, 4, MeterActCustomerLine(set.customer));
+  FitParty(s, 4, 8, 9);
+  FitParty(s, 10, 13, 9);
   int r = 0, n = 0;
   for (const ActMonth& m : set.months) {
     if (m.meters.empty()) continue;

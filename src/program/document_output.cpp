@@ -1,11 +1,59 @@
 #include "program/document_output.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/os/detached_process.h"
 #include "platform/office/office_error.h"
 #include "platform/office/preview_size.h"
 #include "platform/office/workbook_output.h"
+#include "program/template_names.h"
 
 namespace tv::program {
+namespace {
+
+constexpr std::pair<office::FileFormat, const char*> kExtensions[] = {
+    {office::FileFormat::Xls, ".xls"}, {office::FileFormat::Xlsx, ".xlsx"}, {office::FileFormat::Ods, ".ods"},
+    {office::FileFormat::Html, ".htm"}, {office::FileFormat::Pdf, ".pdf"}};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The file under the extension of the format it is written in: another format's extension is replaced,
+// anything else (a dot inside the name) is kept and the extension added.
+std::filesystem::path WithExtension(std::filesystem::path file, office::FileFormat format) {
+  const char* wanted = "";
+  bool known = Lower(file.extension().string()) == ".html";
+  for (const auto& [f, extension] : kExtensions) {
+    if (f == format) wanted = extension;
+    known = known || Lower(file.extension().string()) == extension;
+  }
+  if (Lower(file.extension().string()) == wanted) return file;
+  if (known) return file.replace_extension(wanted);
+  file += wanted;
+  return file;
+}
+
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(a, b, ec)) return true;
+  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
+
+std::string Reason(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "неизвестная ошибка";
+  }
+}
+
+}  // namespace
 
 DocumentOutput::DocumentOutput(DocumentOutputSetup setup, office::OfficeServices office)
     : setup_(std::move(setup)), office_(office) {
@@ -21,12 +69,26 @@ void DocumentOutput::SetPreviewProgram(std::filesystem::path program) {
 
 office::Workbook& DocumentOutput::OpenTemplate(const std::string& name) {
   std::lock_guard lock(mutex_);
-  std::filesystem::path file = setup_.program_folder / name;
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec) && !setup_.executable_folder.empty()) file = setup_.executable_folder / name;
-  if (!std::filesystem::exists(file, ec)) throw office::OfficeError("Не найден шаблон " + name);
-  ap_ = office::Workbook::Open(file);
-  return *ap_;
+  std::vector<std::filesystem::path> copies{setup_.program_folder / name};
+  if (!setup_.executable_folder.empty() && !SameFolder(setup_.program_folder, setup_.executable_folder))
+    copies.push_back(setup_.executable_folder / name);
+  std::string unreadable;  // the copies tried and why they failed, in the operator's words
+  for (const std::filesystem::path& file : copies) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) continue;
+    try {
+      ap_ = office::Workbook::Open(file);
+    } catch (...) {
+      unreadable += (unreadable.empty() ? "" : "; ") + file.string() + " не читается: " + Reason(std::current_exception());
+      continue;
+    }
+    if (!unreadable.empty() && setup_.notice)
+      setup_.notice("Шаблон " + name + " в папке программы испорчен (" + unreadable + "), взят шаблон программы " +
+                    file.string() + ". Уберите испорченный файл из папки программы.");
+    return *ap_;
+  }
+  if (!unreadable.empty()) throw office::OfficeError("Шаблон " + name + " не открыт: " + unreadable);
+  throw office::OfficeError("Не найден шаблон " + name);
 }
 
 office::Workbook* DocumentOutput::Ap() {
@@ -62,9 +124,19 @@ void DocumentOutput::PrintCopies(int copies) {
   office::PrintOut(*ap_, office_, copies);
 }
 
-void DocumentOutput::SaveAs(const std::filesystem::path& file, office::FileFormat format) {
+bool DocumentOutput::IsTemplateFile(const std::filesystem::path& file) const {
+  const std::string name = file.filename().string();
+  if (std::find(kTemplateNames.begin(), kTemplateNames.end(), name) == kTemplateNames.end()) return false;
+  return SameFolder(file.parent_path(), setup_.program_folder) || SameFolder(file.parent_path(), setup_.executable_folder);
+}
+
+std::filesystem::path DocumentOutput::SaveAs(const std::filesystem::path& chosen, office::FileFormat format) {
   std::lock_guard lock(mutex_);
   if (!ap_) throw office::OfficeError("Нет открытого документа");
+  const std::filesystem::path file = WithExtension(chosen, format);
+  if (IsTemplateFile(file))
+    throw office::OfficeError("Имя " + file.filename().string() + " в папке программы занято шаблоном: документ не сохранён, " +
+                              "выберите другое имя или папку");
   std::filesystem::path partial = file;
   partial += ".part";
   try {
@@ -75,6 +147,7 @@ void DocumentOutput::SaveAs(const std::filesystem::path& file, office::FileForma
     std::filesystem::remove(partial, ec);
     throw;
   }
+  return file;
 }
 
 void DocumentOutput::CloseSpreadsheet() {

@@ -28,6 +28,9 @@ struct DocumentOutputSetup {
   std::function<std::string(const std::filesystem::path&, const std::vector<std::string>&)> start_program;
   // The preview program; empty: kPreviewProgram in the executable's folder.
   std::filesystem::path preview_program;
+  // Tells the operator something that does not stop the document (a template of the program folder that
+  // cannot be read, the program's own used in its place); empty: nobody is told.
+  std::function<void(const std::string&)> notice;
 };
 
 inline constexpr const char* kBufXls = "buf.xls";
@@ -41,8 +44,9 @@ class DocumentOutput {
  public:
   DocumentOutput(DocumentOutputSetup setup, office::OfficeServices office);
 
-  // Ap := the template's workbook; its active sheet is the one to fill. Throws OfficeError when the
-  // template is missing from both folders or cannot be read.
+  // Ap := the template's workbook; its active sheet is the one to fill. The program folder's copy comes
+  // first (a company may keep its own); one that cannot be read is told through `notice` and the program's
+  // own, in the executable's folder, is used. Throws OfficeError when no copy can be read.
   office::Workbook& OpenTemplate(const std::string& name);
   // The open document, or nullptr between documents.
   office::Workbook* Ap();
@@ -53,13 +57,18 @@ class DocumentOutput {
   void PrintCopies(int copies);
   // SaveAs of the open document to a file the operator chose: written under a temporary name beside it
   // and renamed when complete, so that a failed save leaves any earlier file of that name as it was.
-  void SaveAs(const std::filesystem::path& file, office::FileFormat format);
+  // The name takes the format's extension ("zp.xlsx" saved as .xls is written as "zp.xls"); a name of one
+  // of the program's templates in the program's folders is refused with OfficeError, nothing written.
+  // Returns the file written.
+  std::filesystem::path SaveAs(const std::filesystem::path& file, office::FileFormat format);
   // Ap := unassigned. Safe to call when nothing is open.
   void CloseSpreadsheet();
   // Job 23: prints buf.xls whatever rejimprint holds; throws OfficeError when there is no buf.xls.
   void Reprint();
 
   std::filesystem::path WorkFile(const char* name) const { return setup_.program_folder / name; }
+  // Whether `file` would stand in the program's folders under a template's name.
+  bool IsTemplateFile(const std::filesystem::path& file) const;
   // Another preview program than the one beside the executable (a test's own).
   void SetPreviewProgram(std::filesystem::path program);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "program/exception_report.h"
+#include "platform/office/office_error.h"
 #include "program/program.h"
 #include "platform/form/program_clock.h"
 #include "platform/os/full_disk.h"
@@ -37,6 +38,10 @@ void print::Execute(std::stop_token stop) {
     try {
       ShowMessage(stop);
       p_.jobs.Dispatch(p_.g.focusPr.Get());
+    } catch (const office::OfficeError& e) {
+      // A document's failure is written for the operator: the message alone, no class name.
+      ReleaseSpreadsheet();
+      p_.g.mes = "1" + std::string(e.what());
     } catch (...) {
       ReleaseSpreadsheet();
       p_.g.mes = "1" + ExceptionReport(std::current_exception());

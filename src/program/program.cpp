@@ -26,7 +26,8 @@ Program::Program(std::filesystem::path folder, std::unique_ptr<speech::Voice> vo
       documents(
           program::DocumentOutputSetup{
               folder, ExecutableFolder(), [this] { return g.rejimprint.load(); },
-              [this] { return loop.Invoke([this] { return static_cast<int>(form.Height()); }); }, {}},
+              [this] { return loop.Invoke([this] { return static_cast<int>(form.Height()); }); }, {}, {},
+              [this](const std::string& text) { pr.QueueMessage("1" + text); }},
           office::DefaultOfficeServices()),
       folder_(std::move(folder)) {}
 

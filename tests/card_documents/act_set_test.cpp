@@ -16,6 +16,7 @@
 #include "platform/office/workbook.h"
 #include "platform/office/workbook_output.h"
 #include "platform/text/text.h"
+#include "support/long_text.h"
 #include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
@@ -117,8 +118,12 @@ class ActSet : public CardFixture {
   // The document filled with the longest values and converted to PDF as it is printed.
   template <class Write>
   ::testing::AssertionResult PrintsWhole(const char* name, Write write) {
+    return PrintsWhole(name, write, LongestSet());
+  }
+  template <class Write>
+  ::testing::AssertionResult PrintsWhole(const char* name, Write write, const panels::ActSet& set) {
     book_ = office::Workbook::Open(dir.Path() / name);
-    write(book_->ActiveSheet(), LongestSet());
+    write(book_->ActiveSheet(), set);
     const fs::path pdf = dir.Path() / (fs::path(name).stem().string() + ".pdf");
     office::SaveAs(*book_, pdf, office::FileFormat::Pdf, office::LibreOffice::Shared());
     return tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(book_->ActiveSheet()));
@@ -197,6 +202,25 @@ TEST_F(ActSet, TheFourDocumentsPrintTheLongestValuesWhole) {
   EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill));
   EXPECT_TRUE(PrintsWhole(panels::kInvoiceTemplate, panels::WriteInvoice));
   EXPECT_TRUE(PrintsWhole(panels::kMeterActTemplate, panels::WriteMeterAct));
+}
+
+// The customer's names, address and bank at a common long name (94 letters, the name of a school) and at
+// the 200 letters their columns hold.
+TEST_F(ActSet, TheFourDocumentsPrintTheCustomerWholeAtItsColumnsLength) {
+  for (size_t length : {94u, 200u}) {
+    SCOPED_TRACE(length);
+    panels::ActSet set = LongestSet();
+    set.customer.uname = tv::test::LongText(
+        "Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1» ", length);
+    set.customer.unameall = set.customer.uname;
+    set.customer.uadres = tv::test::LongText("630000, Российская Федерация, Новосибирская область, г. Новосибирск, ", length);
+    set.customer.n_tel = "8 495 555 66 77";  // a hyphen of a phone number is a place to break a line
+    set.customer.bank = tv::test::LongText("Сибирский банк ПАО Сбербанк, филиал «Таёжный» г. Новосибирск ", length);
+    EXPECT_TRUE(PrintsWhole(panels::kInvoiceTemplate, panels::WriteInvoice, set));
+    EXPECT_TRUE(PrintsWhole(panels::kActTemplate, panels::WriteAct, set));
+    EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill, set));
+    EXPECT_TRUE(PrintsWhole(panels::kMeterActTemplate, panels::WriteMeterAct, set));
+  }
 }
 
 TEST_F(ActSet, MeterActListsTheReadingsOfBothSeparators) {

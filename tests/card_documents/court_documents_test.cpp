@@ -14,6 +14,8 @@
 #include "panels/print_periods.h"
 #include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
+#include "support/long_text.h"
 #include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
@@ -72,6 +74,19 @@ class CourtDocuments : public CardFixture {
         "г. Лесной, ул. Коммунистическая, д. 112, корп. 3, кв. 145' where id = '1'");
     Sql("update vid_nachis set name = 'Холодное водоснабжение (прочие потребители)' where id = 1");
     Reload(program.tables.vid_nachisMemTable, "SELECT * FROM vid_nachis");
+    Reload(program.tables.lastMemTable, "SELECT * FROM last");
+    Reload(program.tables.KartMemTable, "SELECT * FROM kart0325");
+  }
+  // Every text at the full length of its column: the account's name and address (150 characters), the
+  // organisation's full name and address (500), its short name (200), its phone and mail.
+  void ColumnLimitValues() {
+    Sql("update last set predpri = '" + tv::test::LongText("Муниципальное унитарное предприятие «Водоканал» ", 500) + "', pred = '" +
+        tv::test::LongText("МУП «Водоканал Сосновского муниципального района» ", 200) + "', adresall = '" +
+        tv::test::LongText("456510, Челябинская область, Сосновский район, посёлок Красный Яр, ", 500) + "', telur = '" +
+        tv::test::LongText("8 (351) 123-45-67, ", 50) + "', mail = '" + "abonentskiy-otdel.vodokanal-sosnovskiy-rayon@mail.ru" + "'");
+    Sql("update kart0325 set name = '" + tv::test::LongText("Муниципальное бюджетное общеобразовательное учреждение ", 150) +
+        "', adr = '" + tv::test::LongText("Российская Федерация, Сосновский муниципальный район, посёлок Красный Яр, ", 150) +
+        "' where id = '1'");
     Reload(program.tables.lastMemTable, "SELECT * FROM last");
     Reload(program.tables.KartMemTable, "SELECT * FROM kart0325");
   }
@@ -157,6 +172,42 @@ TEST_F(CourtDocuments, TheCourtApplicationPrintsTheLongestValuesWhole) {
   ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
   std::vector<std::string> texts = Texts("3.xlsx", {"КОНСТАНТИНОПОЛЬСКАЯ АНАСТАСИЯ ВЛАДИМИРОВНА", "Взыскиваемая сумма: 1700,50.",
                                                     "6. Реквизиты для перечисления МУП «Водоканал городского округа Лесной»"});
+  std::erase(texts, "Паспорт: сведения отсутствуют");  // the identity row stands there
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), texts));
+}
+
+TEST_F(CourtDocuments, ThePreCourtClaimPrintsValuesAtTheirColumnsLengthWhole) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  ColumnLimitValues();
+  Open("101");
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + kPreCourt + "key Backspace x10\ntype 1000.5\nkey Enter\nwait idle\nmessages\n"),
+            "1Пометка \"Извещение.\"\n");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  const auto kart = Sql("select name, adr from kart0325 where id = '1'");
+  const auto org = Sql("select predpri, adresall from last");
+  ASSERT_EQ(kart.size(), 1u);
+  ASSERT_EQ(org.size(), 1u);
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), Texts("preds.xlsx", {kart[0], org[0]})));
+}
+
+// Every value at the length its column allows and a magistrate's name of 82 letters: the blocks grow, no
+// text is cut or leaves the page.
+TEST_F(CourtDocuments, TheCourtApplicationPrintsValuesAtTheirColumnsLengthWhole) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  ColumnLimitValues();
+  Open("101");
+  const std::string judge = "Константинопольская Преображенская Александра Викторовна, мировой судья участка № 12";
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + kCourt + "type " + judge + "\nkey Enter\ntype 12\nkey Enter\n"
+                "key Enter\nkey Enter\nkey Enter\ntype 5\nkey Enter\ntype 77\nkey Enter\nkey Enter\nwait idle\nmessages\n"),
+            "1Пометка \"В суде.\"\n");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  const auto kart = Sql("select name, adr from kart0325 where id = '1'");
+  const auto full_name = Sql("select predpri from last");
+  const auto org = Sql("select adresall, mail from last");  // the phone follows "Тел/факс." without a blank
+  ASSERT_EQ(kart.size(), 1u);
+  ASSERT_EQ(org.size(), 1u);
+  // The short name stands in brackets and inside sentences: the layout check watches it.
+  std::vector<std::string> texts = Texts("3.xlsx", {judge, kart[0], text::ToUpper(full_name.at(0)), org[0]});
   std::erase(texts, "Паспорт: сведения отсутствуют");  // the identity row stands there
   EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), texts));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "office_fixtures.h"
@@ -10,6 +11,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/preview_size.h"
 #include "platform/office/styles.h"
+#include "program/template_names.h"
 #include "support/pdf_layout.h"
 #include "support/temp_dir.h"
 
@@ -32,6 +34,8 @@ class DocumentOutputTest : public ::testing::Test {
                                   started_.push_back(program.string() + " " + (args.empty() ? "" : args[0]));
                                   return start_failure_;
                                 }};
+      setup.executable_folder = executable_folder_;
+      setup.notice = [this](const std::string& text) { notices_.push_back(text); };
       output_ = std::make_unique<DocumentOutput>(setup, office::OfficeServices{office::LibreOffice::Shared(), printer_});
     }
     return *output_;
@@ -51,7 +55,11 @@ class DocumentOutputTest : public ::testing::Test {
   std::vector<std::string> started_;
   std::string start_failure_;  // what the preview start answers
   std::unique_ptr<DocumentOutput> output_;
+  std::filesystem::path executable_folder_ = test::ProgramDir();
+  std::vector<std::string> notices_;
 };
+
+void WriteText(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 TEST_F(DocumentOutputTest, PrintModeSavesBufXlsAndPrints) {
   office::Workbook& book = Output().OpenTemplate("k2.xlsx");
@@ -173,6 +181,88 @@ TEST_F(DocumentOutputTest, TemplatesAndTheReprintNeedTheirFiles) {
   EXPECT_EQ(Output().OpenTemplate("с17.xlsx").ActiveSheet().Cells(7, 2).Text(), "СПРАВКА");
   Output().CloseSpreadsheet();
   Output().CloseSpreadsheet();
+}
+
+// The list of names a save may not take is the list of templates the build writes.
+TEST(TemplateNames, AreTheTemplatesOfTheProgramFolder) {
+  std::vector<std::string> built, listed(kTemplateNames.begin(), kTemplateNames.end());
+  for (const auto& entry : std::filesystem::directory_iterator(test::ProgramDir()))
+    if (entry.path().extension() == ".xlsx") built.push_back(entry.path().filename().string());
+  std::sort(built.begin(), built.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(built, listed);
+}
+
+// A document saved in the program's folders under a template's name would be opened as that template by
+// the next document of its kind: the name takes the format's extension, and a template's name is refused.
+TEST_F(DocumentOutputTest, ASaveNeverTakesATemplatesName) {
+  std::filesystem::copy_file(test::ProgramDir() / "zp.xlsx", folder_ / "zp.xlsx");
+  const std::string template_bytes = test::ReadFile(folder_ / "zp.xlsx");
+  struct Case {
+    std::filesystem::path chosen;
+    office::FileFormat format;
+    std::filesystem::path written;  // empty: refused
+  };
+  for (const Case& c : {
+           Case{folder_ / "zp.xlsx", office::FileFormat::Xls, folder_ / "zp.xls"},
+           Case{folder_ / "zp.xlsx", office::FileFormat::Xlsx, {}},
+           Case{executable_folder_ / "AKT.xlsx", office::FileFormat::Xlsx, {}},
+           Case{folder_ / "ZP.XLS", office::FileFormat::Xls, folder_ / "ZP.XLS"},
+           Case{dir_.Path() / "zp.xlsx", office::FileFormat::Xlsx, dir_.Path() / "zp.xlsx"},
+           Case{dir_.Path() / "ведомость 03.2025", office::FileFormat::Xls, dir_.Path() / "ведомость 03.2025.xls"},
+       }) {
+    SCOPED_TRACE(c.chosen.string());
+    FillForty(Output().OpenTemplate("k2.xlsx").ActiveSheet());
+    if (c.written.empty()) {
+      try {
+        Output().SaveAs(c.chosen, c.format);
+        ADD_FAILURE() << "saved";
+      } catch (const office::OfficeError& e) {
+        EXPECT_EQ(std::string(e.what()), "Имя " + c.chosen.filename().string() +
+                                             " в папке программы занято шаблоном: документ не сохранён, выберите другое "
+                                             "имя или папку");
+      }
+      EXPECT_FALSE(std::filesystem::exists(c.chosen.string() + ".part"));
+    } else {
+      EXPECT_EQ(Output().SaveAs(c.chosen, c.format), c.written);
+      EXPECT_TRUE(std::filesystem::is_regular_file(c.written));
+    }
+    Output().CloseSpreadsheet();
+  }
+  EXPECT_EQ(test::ReadFile(folder_ / "zp.xlsx"), template_bytes);
+  EXPECT_EQ(Output().OpenTemplate("zp.xlsx").ActiveSheet().Cells(1, 1).Text(), "Расчет доплаты контролерам");
+}
+
+// A template of the program folder that cannot be read (an old save under its name, a broken copy) is
+// named to the operator and the program's own takes its place; with no readable copy at all the error says
+// which files were tried and why.
+TEST_F(DocumentOutputTest, AnUnreadableTemplateIsToldAndTheProgramsOwnIsUsed) {
+  WriteText(folder_ / "с17.xlsx", "не книга");
+  EXPECT_EQ(Output().OpenTemplate("с17.xlsx").ActiveSheet().Cells(7, 2).Text(), "СПРАВКА");
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0], "Шаблон с17.xlsx в папке программы испорчен (" + (folder_ / "с17.xlsx").string() +
+                             " не читается: Файл не является книгой Excel (.xlsx): " + (folder_ / "с17.xlsx").string() +
+                             "), взят шаблон программы " + (test::ProgramDir() / "с17.xlsx").string() +
+                             ". Уберите испорченный файл из папки программы.");
+  Output().CloseSpreadsheet();
+
+  // The program's own copy elsewhere broken too: nothing opens, nothing is told but the error.
+  const std::filesystem::path own = dir_.Path() / "own";
+  std::filesystem::create_directories(own);
+  WriteText(own / "с17.xlsx", "");
+  executable_folder_ = own;
+  output_.reset();
+  notices_.clear();
+  try {
+    Output().OpenTemplate("с17.xlsx");
+    ADD_FAILURE() << "opened";
+  } catch (const office::OfficeError& e) {
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind("Шаблон с17.xlsx не открыт: " + (folder_ / "с17.xlsx").string() + " не читается: ", 0), 0u) << message;
+    EXPECT_NE(message.find("; " + (own / "с17.xlsx").string() + " не читается: "), std::string::npos) << message;
+  }
+  EXPECT_TRUE(notices_.empty());
+  EXPECT_EQ(Output().Ap(), nullptr);
 }
 
 TEST(PreviewSize, IsTwoCp1251LinesOfWholePoints) {

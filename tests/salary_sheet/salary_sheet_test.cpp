@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -83,6 +85,11 @@ class SalarySheet : public PanelFixture {
   tv::test::TempDir back_, saved_;
   std::unique_ptr<office::Workbook> book_;
 };
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 double Number(office::Worksheet& sheet, int row, int col) { return sheet.Cells(row, col).Value().AsNumber().value_or(-1); }
 
@@ -168,6 +175,18 @@ TEST_F(SalarySheet, ACancelledDialogSavesNothingAndSaysNothing) {
   EXPECT_TRUE(std::filesystem::is_empty(SheetPath().parent_path()));
   EXPECT_EQ(program.documents.Ap(), nullptr);
   EXPECT_EQ(Get("focus"), "432");
+}
+
+// The operator names the sheet after its template in the program folder: the .xls is written under its
+// own extension beside the template, which stays as it was, and the next run still fills it.
+TEST_F(SalarySheet, ASheetNamedAfterItsTemplateNeverReplacesIt) {
+  const std::string template_bytes = Bytes(dir.Path() / "zp.xlsx");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(RunSheet(kDownToRun, dir.Path() / "zp.xlsx"), "1Ведомость сохранена: " + (dir.Path() / "zp.xls").string() + "\n");
+    EXPECT_EQ(Bytes(dir.Path() / "zp.xlsx"), template_bytes);
+    EXPECT_EQ(Saved(dir.Path() / "zp.xls").Cells(6, 1).Text(), "Петрова Анна Сергеевна");
+  }
 }
 
 TEST_F(SalarySheet, NoControllerRowsGiveATotalOfZero) {

@@ -1,9 +1,12 @@
 #include "worker/documents/court_documents.h"
 
+#include <array>
+
 #include "cards/chronology_row.h"
 #include "data/text_helpers.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "platform/office/text_fit.h"
 
 namespace tv::worker {
 
@@ -53,6 +56,12 @@ void FillPreCourtClaim(office::Worksheet& sheet, int top, const panels::ClaimAcc
   cell(43, 5) = a.data_r.empty() ? std::string(28, '_') : a.data_r;
   cell(44, 5) = a.adr;
   cell(45, 2) = "Уведомлен(а) о том, что моя задолженность перед " + org.pred + " на " + on + " составляет " + s + ".";
+  // The blocks that hold what the database gives grow with it, to the longest value stored.
+  constexpr double kFont = 10, kBoldFont = 11;
+  office::FitBlock(sheet, sheet.Range(top + 2, 3, top + 2, 8), kBoldFont);
+  for (int row : {12, 41}) office::FitBlock(sheet, sheet.Range(top + row, 2, top + row, 8), kBoldFont);
+  for (int row : {13, 19, 23, 30, 45}) office::FitBlock(sheet, sheet.Range(top + row, 2, top + row, 8), kFont);
+  office::FitBlock(sheet, sheet.Range(top + 44, 5, top + 44, 8), kFont);
 }
 
 void FillCourtApplication(office::Worksheet& sheet, const panels::CourtOrder& o, const CourtApplicationSetup& setup) {
@@ -94,6 +103,14 @@ void FillCourtApplication(office::Worksheet& sheet, const panels::CourtOrder& o,
   sheet.Cells(83, 4) = "6. Реквизиты для перечисления " + org.pred;
   sheet.Cells(85, 4) = "7. Выписка с расчетного счета.";
   sheet.Cells(98, 11) = setup.user;
+  // The blocks that hold what the database and the panel give grow with it, to the longest value stored.
+  constexpr double kFont = 10, kTitleFont = 11;
+  office::FitBlock(sheet, sheet.Range(7, 2, 8, 9), kTitleFont);
+  for (const auto& [row, col, last_row, last_col] :
+       {std::array{3, 12, 3, 16}, {5, 12, 5, 16}, {10, 2, 12, 9}, {14, 12, 14, 16}, {18, 8, 18, 16}, {21, 8, 21, 16},
+        {22, 8, 22, 16}, {47, 2, 50, 16}, {69, 2, 72, 16}, {73, 2, 75, 16}, {81, 4, 81, 16}, {82, 4, 82, 16},
+        {83, 4, 83, 16}, {98, 11, 98, 16}})
+    office::FitBlock(sheet, sheet.Range(row, col, last_row, last_col), kFont);
 }
 
 void WriteMarks(sql::Connection& connection, sql::Query& q, const data::PeriodCode& month, const std::string& mark,

@@ -1,6 +1,7 @@
 #include "worker/documents/payment_registers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "platform/text/text.h"
 #include "worker/documents/document_frame.h"
 #include "worker/documents/sheet_limit.h"
+#include "platform/office/text_fit.h"
 #include "worker/month/month_data.h"
 
 namespace tv::worker {
@@ -30,6 +32,10 @@ constexpr int kLinesRow = 4, kLineColumns = 6;
 constexpr int kRegisterHeadRow = 3;
 constexpr double kDateWidth = 10, kKindWidth = 9;
 constexpr int kTextLineColumns = 6;
+// The headings' font (bold) and the lines' font, points; bold letters are about a tenth wider.
+constexpr double kHeadFont = 10, kLineFont = 10, kBold = 1.1;
+// Kind register: the columns that wrap (holder, address, operator).
+constexpr int kWrappedColumns[] = {3, 4, 6};
 
 // Ids are looked up as a case-insensitive search finds them.
 std::string IdKey(std::string_view id) { return text::ToUpper(id); }
@@ -106,6 +112,17 @@ std::vector<std::string> FillKindRegister(office::Worksheet& sheet, MemTable& ac
   // The date and the amount as the numbers they show; the table keeps account numbers and names as texts.
   for (int i = 0; i < r; ++i)
     for (int col : {1, 5}) sheet.Cells(kLinesRow + i, col) = lines[static_cast<size_t>(i)][static_cast<size_t>(col - 1)].Text();
+  // Rows grow with the holder's name, the address and the operator's name, up to their columns' length.
+  sheet.Range(kLinesRow, 6, kLinesRow + std::max(r, 1) - 1, 6).WrapText(true);
+  double widths[std::size(kWrappedColumns)];
+  for (size_t k = 0; k < std::size(kWrappedColumns); ++k) widths[k] = sheet.ColumnWidthPoints(kWrappedColumns[k]);
+  for (int i = 0; i < r; ++i) {
+    int most = 1;
+    for (size_t k = 0; k < std::size(kWrappedColumns); ++k)
+      most = std::max(most, office::WrappedLines(lines[static_cast<size_t>(i)][static_cast<size_t>(kWrappedColumns[k] - 1)].Text(),
+                                         widths[k], kLineFont));
+    if (most > 1) sheet.SetRowHeight(kLinesRow + i, office::LinesHeight(most, kLineFont));
+  }
   const int summary = r + kLinesRow;
   sheet.Range(summary, 1, summary, kLineColumns).MergeCells(true).HorizontalAlignment(kLeft);
   sheet.Cells(summary, 1) = "Всего абонентов " + std::to_string(r) + ". Оплачено " + os::FormatMoney(paid) + ". Изменено " +
@@ -183,11 +200,15 @@ std::vector<std::string> FillPaymentRegister(office::Worksheet& sheet, MemTable&
 
   const int total_row = kRegisterHeadRow + days + 1;
   int c = 1;
+  int head_lines = 1;
   for (const Kind& kind : kind_list) {
     if (!has_payments[kind.group]) continue;
     const int col = c + 1;
-    sheet.Cells(kRegisterHeadRow, col).WrapText(true).ColumnWidth(kKindWidth).HorizontalAlignment(kCentre).VerticalAlignment(
+    // A heading breaks between words only: its column is as wide as its longest word.
+    const double width = std::max(kKindWidth, office::ColumnCharsFor(office::WidestWord(kind.name, kHeadFont, true)));
+    sheet.Cells(kRegisterHeadRow, col).WrapText(true).ColumnWidth(width).HorizontalAlignment(kCentre).VerticalAlignment(
         kVerticalCentre) = kind.name;
+    head_lines = std::max(head_lines, office::WrappedLines(kind.name, sheet.ColumnWidthPoints(col) / kBold, kHeadFont));
     double total = 0;
     sheet.Range(kRegisterHeadRow + 1, col, kRegisterHeadRow + days, col).HorizontalAlignment(kRight);
     int row = kRegisterHeadRow;
@@ -198,6 +219,7 @@ std::vector<std::string> FillPaymentRegister(office::Worksheet& sheet, MemTable&
     sheet.Cells(total_row, col).HorizontalAlignment(kRight) = os::FormatMoney(total);
     ++c;
   }
+  sheet.SetRowHeight(kRegisterHeadRow, std::max(sheet.RowHeight(kRegisterHeadRow), office::LinesHeight(head_lines, kHeadFont)));
   sheet.Cells(total_row, 1).HorizontalAlignment(kRight) = "Итого:";
   sheet.Range(kRegisterHeadRow, 1, total_row, c).Borders().LineStyle(kContinuous);
 

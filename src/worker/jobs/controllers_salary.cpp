@@ -54,9 +54,9 @@ void ControllersSalary(program::Program& p) {
   const auto rows = worker::SalaryFigures(controllers, tables.KartMemTable, tables.nachMemTable, tables.PlatMemTable,
                                           tables.countsMemTable);
   worker::FillSalarySheet(p.documents.OpenTemplate(worker::kSalaryTemplate).ActiveSheet(), rows, *order);
-  p.documents.SaveAs(*path, office::FileFormat::Xls);
-  p.documents.CloseSpreadsheet();
-  p.g.mes = "1Ведомость сохранена: " + path->string();
+  program::ReleaseDocument release{p.documents};
+  const std::filesystem::path saved = p.documents.SaveAs(*path, office::FileFormat::Xls);
+  p.g.mes = "1Ведомость сохранена: " + saved.string();
 }
 
 }  // namespace tv::jobs

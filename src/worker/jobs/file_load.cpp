@@ -61,14 +61,16 @@ RowsBefore FindRowsBefore(program::Program& p, std::string_view kind, const std:
   return out;
 }
 
+std::string EarlierFileText(program::Program& p, const data::PostedRow& first, int rows) {
+  const data::LoadedFile earlier = data::FindLoadedFile(p.db.PassTable, first.file_digest)
+                                       .value_or(data::LoadedFile{first.file_digest, {}, first.name, first.dat,
+                                                                  first.oper, rows});
+  return data::AlreadyLoadedText(earlier);
+}
+
 bool AllRowsPostedBefore(program::Program& p, const RowsBefore& rows, const std::string& refused) {
   if (rows.digests.empty() || !rows.fresh.empty()) return false;
-  const data::PostedRow& first = *rows.posted.front();
-  // The words of a file loaded before, of the file the first row came from.
-  data::LoadedFile earlier = data::FindLoadedFile(p.db.PassTable, first.file_digest)
-                                 .value_or(data::LoadedFile{first.file_digest, {}, first.name, first.dat, first.oper,
-                                                            static_cast<int>(rows.digests.size())});
-  p.g.mes = "1" + data::AlreadyLoadedText(earlier) + refused;
+  p.g.mes = "1" + EarlierFileText(p, *rows.posted.front(), static_cast<int>(rows.digests.size())) + refused;
   return true;
 }
 
@@ -84,8 +86,9 @@ std::function<void()> RememberFile(program::Program& p, const data::LoadedFile& 
       throw std::runtime_error(data::PostedBeforeText(posted.begin()->second, "часть строк внесена"));
     if (earlier) {
       // The same file again, posting rows it skipped the first time.
-      q.Execute({"update loaded_files set rows_n = coalesce(rows_n, 0) + ? where digest = ?",
-                 {static_cast<int>(rows.size()), record.digest}});
+      if (data::CountsPostedRows(record))
+        q.Execute({"update loaded_files set rows_n = coalesce(rows_n, 0) + ? where digest = ?",
+                   {static_cast<int>(rows.size()), record.digest}});
     } else {
       q.Execute(data::LoadedFileInsert(record));
     }

@@ -40,6 +40,8 @@ struct RowsBefore {
 };
 // keys: each row's fields as read (RecordLine), in file order.
 RowsBefore FindRowsBefore(program::Program& p, std::string_view kind, const std::vector<std::string>& keys);
+// "Файл уже загружен ...": the words of a file loaded before, of the file `first` came from.
+std::string EarlierFileText(program::Program& p, const data::PostedRow& first, int rows);
 // True, with the word said, when rows were given and every one was posted before: the file is refused with
 // the words of a file loaded before.
 bool AllRowsPostedBefore(program::Program& p, const RowsBefore& rows, const std::string& refused);

@@ -176,6 +176,18 @@ CREATE TABLE loaded_files (
   rows_n INTEGER
 );
 
+-- Each row posted from such a file (a payment, a reading), kept by the digest of its kind, its fields as read
+-- and its occurrence in the file, so that a row given again in another file is left out and the rest posts;
+-- file_digest names its file's row of loaded_files.
+CREATE TABLE posted_rows (
+  digest VARCHAR(64) NOT NULL PRIMARY KEY,
+  file_digest VARCHAR(64),
+  name VARCHAR(250),
+  dat VARCHAR(20),
+  oper VARCHAR(50)
+);
+CREATE INDEX IX_POSTED_ROWS_FILE ON posted_rows (file_digest);
+
 -- The card reads an account's identity row and chronology by "where Id=" each time it opens; the
 -- chronology only grows.
 CREATE INDEX IX_FIAS_ID ON fias (ID);

@@ -62,6 +62,8 @@ sql::Statement LoadedFileInsert(const LoadedFile& f) {
           {f.digest, f.kind, text::Substr(f.name, 0, 250), f.dat, f.oper, f.rows}};
 }
 
+bool CountsPostedRows(const LoadedFile& f) { return !f.kind.starts_with("first_load"); }
+
 std::string AlreadyLoadedText(const LoadedFile& f) {
   const char* counted = f.kind == "cash_pok" ? "показаний" : f.kind.starts_with("first_load") ? "строк" : "оплат";
   return "Файл уже загружен " + f.dat + " (" + f.oper + "), " + counted + ": " + std::to_string(f.rows);

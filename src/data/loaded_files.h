@@ -43,6 +43,9 @@ void EnsureLoadedFilesTable(sql::Query& q);
 std::optional<LoadedFile> FindLoadedFile(sql::Query& q, const std::string& digest);
 sql::Statement LoadedFileInsert(const LoadedFile& file);
 
+// True when the file's rows_n counts the rows it posted; a first-load workbook's counts its rows.
+bool CountsPostedRows(const LoadedFile& file);
+
 // "Файл уже загружен 05.12.2026 10:15:00 (Смирнова Е.В.), оплат: 12" (показаний, строк by the kind)
 std::string AlreadyLoadedText(const LoadedFile& file);
 

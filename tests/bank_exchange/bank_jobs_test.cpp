@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cards/payment_posting.h"
+#include "data/loaded_files.h"
 #include "worker/month/month_data.h"
 #include "worker/month/posting_month.h"
 #include "panel_fixture.h"
@@ -175,11 +176,67 @@ TEST_F(BankJobs, TheSamePaymentsRewrittenAreRefusedOtherPaymentsLoad) {
   EXPECT_EQ(One("select count(*) from loaded_files"), "1");
 
   std::vector<std::string> other = lines;
-  other[3] = BankLine("08-03-2025", "1001", "500");  // another day: another payment
+  other[3] = BankLine("08-03-2025", "1001", "500");  // another day: another payment; the other three were posted
   WriteFile("other.txt", other);
-  EXPECT_EQ(Job("44", {"other.txt"}), "1Внесено оплат: 4 на сумму 2025,75, пропущено строк: 0");
-  EXPECT_EQ(One("select count(*) from plat0325"), "8");
+  EXPECT_EQ(Job("44", {"other.txt"}), "1Внесено оплат: 1 на сумму 500,00, пропущено строк: 0, внесены раньше: 3");
+  EXPECT_EQ(One("select count(*) from plat0325"), "5");
   EXPECT_EQ(BalanceGap("1"), "0");
+}
+
+// Each payment is known wherever it comes: the bank's day sent again with one more line posts that line
+// alone and names the others on the board with the file, date and operator that posted them; a payment
+// the earlier files held once and a new file holds twice posts its second time.
+TEST_F(BankJobs, TheDaySentAgainWithOneMoreLinePostsThatLineAlone) {
+  const std::vector<std::string> day{BankLine("05-03-2025", "1001", "100"), BankLine("05-03-2025", "1002", "20,5"),
+                                     BankLine("05-03-2025", "1003", "3")};
+  WriteFile("day.txt", day);
+  EXPECT_EQ(Job("44", {"day.txt"}), "1Внесено оплат: 3 на сумму 123,50, пропущено строк: 0");
+  std::vector<std::string> again = day;
+  again.insert(again.begin(), BankLine("05-03-2025", "1002", "7"));
+  WriteFile("day_again.txt", again);
+  EXPECT_EQ(Job("44", {"day_again.txt"}), "1Внесено оплат: 1 на сумму 7,00, пропущено строк: 0, внесены раньше: 3");
+  const int lines = std::stoi(Show("Memo1", "LineCount"));
+  ASSERT_GE(lines, 4);
+  EXPECT_EQ(Show("Memo1", "Lines[" + std::to_string(lines - 4) + "]"),
+            "Не внесены снова, внесены раньше (файл day_again.txt):");
+  const std::string named = Show("Memo1", "Lines[" + std::to_string(lines - 3) + "]");
+  EXPECT_TRUE(named.starts_with("Строка 2: оплата 100 от 05.03.2025 внесена раньше из файла day.txt ")) << named;
+  EXPECT_TRUE(named.ends_with(" (Смирнова Е.В.)")) << named;
+  EXPECT_EQ(Sql("select id, summa from plat0325 order by id, summa"),
+            (std::vector<std::string>{"1\t100", "2\t7", "2\t20.5", "3\t3"}));
+
+  // 1003's payment twice: the first was posted, the second is another payment.
+  WriteFile("twice.txt", {BankLine("05-03-2025", "1003", "3,00"), BankLine("05-03-2025", "1003", "3")});
+  EXPECT_EQ(Job("44", {"twice.txt"}), "1Внесено оплат: 1 на сумму 3,00, пропущено строк: 0, внесены раньше: 1");
+  // Every payment of the file posted before: refused with the words of a file loaded before.
+  WriteFile("shuffled.txt", {again[3], again[1], again[0], again[2]});
+  const std::string said = Job("44", {"shuffled.txt"});
+  EXPECT_TRUE(said.starts_with("1Файл уже загружен ")) << said;
+  EXPECT_TRUE(said.ends_with("(Смирнова Е.В.), оплат: 3. Оплаты не внесены.")) << said;
+  EXPECT_EQ(One("select count(*) from plat0325"), "5");
+  for (const char* id : {"1", "2", "3"}) EXPECT_EQ(BalanceGap(id), "0") << id;
+}
+
+// A file that posted part of its lines posts the rest once their account exists, each line once.
+TEST_F(BankJobs, APartlyPostedFilePostsItsSkippedLinesOnceTheirAccountExists) {
+  WriteFile("part.txt", {BankLine("05-03-2025", "1001", "10"), BankLine("05-03-2025", "2001", "15")});
+  EXPECT_EQ(Job("44", {"part.txt"}), "1Внесено оплат: 1 на сумму 10,00, пропущено строк: 1");
+  Sql("insert into KART0325 (ID, KOD, SALDO) values ('9', '2001', 0)");
+  EXPECT_EQ(Job("44", {"part.txt"}), "1Внесено оплат: 1 на сумму 15,00, пропущено строк: 0, внесены раньше: 1");
+  const std::string said = Job("44", {"part.txt"});
+  EXPECT_TRUE(said.ends_with("(Смирнова Е.В.), оплат: 2. Оплаты не внесены.")) << said;
+  EXPECT_EQ(Sql("select id, summa from plat0325 order by id"), (std::vector<std::string>{"1\t10", "9\t15"}));
+  EXPECT_EQ(Sql("select count(*), max(rows_n) from loaded_files"), (std::vector<std::string>{"1\t2"}));
+  EXPECT_EQ(One("select count(*) from posted_rows"), "2");
+}
+
+// A file kept whole before its payments were kept one by one is still refused whole.
+TEST_F(BankJobs, AFileKeptWholeEarlierIsRefusedWhole) {
+  WriteFile("old.txt", {BankLine("05-03-2025", "1001", "10"), BankLine("06-03-2025", "1002", "15")});
+  Sql("insert into loaded_files (digest, kind, name, dat, oper, rows_n) values ('" +
+      data::FileDigest(Bytes("old.txt")) + "', 'bank', 'old.txt', '01.03.2025 09:00:00', 'Орлова', 2)");
+  EXPECT_EQ(Job("44", {"old.txt"}), "1Файл уже загружен 01.03.2025 09:00:00 (Орлова), оплат: 2. Оплаты не внесены.");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
 }
 
 TEST_F(BankJobs, LinesEndedByCrAloneAreAllPosted) {

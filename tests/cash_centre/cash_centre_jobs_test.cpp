@@ -416,9 +416,45 @@ TEST_F(CashCentreJobs, TheSameRecordsUnderAnotherHeaderDateAreRefused) {
   EXPECT_EQ(One("select count(*) from plat0325"), "3");
   EXPECT_EQ(BalanceGap("1"), "0");
 
-  // Other payments are another file.
+  // Part of the same payments is no other file: each of them was posted.
   Payments("opl_more.dbf", {{"1001", "500.25", "05.03.2025"}, {"1001", "500", "06.03.2025"}});
-  EXPECT_EQ(Job("43", {"opl_more.dbf"}), "1Внесено оплат: 2 на сумму 1000,25, пропущено записей: 0");
+  EXPECT_TRUE(Job("43", {"opl_more.dbf"}).ends_with("(Смирнова Е.В.), оплат: 3. Данные не внесены."));
+  EXPECT_EQ(One("select count(*) from plat0325"), "3");
+}
+
+// The centre's payments are known one by one, not by their records' places: the same payments in
+// another order, behind a record marked deleted or beside a new one are not posted again.
+TEST_F(CashCentreJobs, TheSamePaymentsReorderedOrBehindADeletedRecordPostOnce) {
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('2', '1002', 'Петров', 0)");
+  const Lines first{"1001", "121.65", "05.03.2025"}, second{"1002", "121.65", "06.03.2025"};
+  Payments("opl.dbf", {first, second});
+  EXPECT_EQ(Job("43", {"opl.dbf"}), "1Внесено оплат: 2 на сумму 243,30, пропущено записей: 0");
+  Payments("opl_reordered.dbf", {second, first});
+  EXPECT_TRUE(Job("43", {"opl_reordered.dbf"}).ends_with("(Смирнова Е.В.), оплат: 2. Данные не внесены."));
+  // A record marked deleted in front: the file's records move one place on.
+  const fs::path deleted = Payments("opl_deleted.dbf", {{"1001", "999", "01.03.2025"}, first, second});
+  {
+    std::fstream f(deleted, std::ios::in | std::ios::out | std::ios::binary);
+    unsigned char header[10];
+    f.read(reinterpret_cast<char*>(header), sizeof header);
+    f.seekp(header[8] | header[9] << 8);
+    f.put('*');
+  }
+  EXPECT_TRUE(Job("43", {"opl_deleted.dbf"}).ends_with("(Смирнова Е.В.), оплат: 2. Данные не внесены."));
+  // Beside a new payment: the new one alone posts, the others are named on the board.
+  Payments("opl_new.dbf", {first, {"1002", "10", "07.03.2025"}, second});
+  EXPECT_EQ(Job("43", {"opl_new.dbf"}), "1Внесено оплат: 1 на сумму 10,00, пропущено записей: 0, внесены раньше: 2");
+  const Lines board = Board();
+  ASSERT_GE(board.size(), 3u);
+  EXPECT_EQ(board[board.size() - 3], "Не внесены снова, внесены раньше (файл opl_new.dbf):");
+  EXPECT_TRUE(board[board.size() - 2].starts_with("Запись 1: оплата 121.65 от 05.03.2025 внесена раньше из файла opl.dbf "))
+      << board[board.size() - 2];
+  EXPECT_TRUE(board.back().starts_with("Запись 3: оплата 121.65 от 06.03.2025 внесена раньше из файла opl.dbf "))
+      << board.back();
+  EXPECT_EQ(Sql("select id, summa from plat0325 order by id, summa"), (Lines{"1\t121.65", "2\t10", "2\t121.65"}));
+  EXPECT_EQ(BalanceGap("1"), "0");
+  EXPECT_EQ(BalanceGap("2"), "0");
 }
 
 // A day the calendar lacks is named as such; a file of unknown accounts alone is not remembered.

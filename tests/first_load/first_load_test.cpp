@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -245,10 +246,12 @@ TEST_F(FirstLoadJob, ChargesMetersBalancesAndPaymentsGoToTheAccountsTheyName) {
   EXPECT_EQ(Sql("select KOD, VM_PRI from " + Kart() + " order by KOD"),
             (std::vector<std::string>{"1001\tд", "1002\t", "1003\t"}));
   EXPECT_EQ(Board().end()[-2], "Строка 4: Значение поля \"Поверка до\" \"скоро\" не дата");
-  // The same meters under another name are refused by their bytes; other meters of the same day take the next keys.
+  // The same meters under another name are refused; other meters of the same day take the next keys.
   std::filesystem::copy_file(dir.Path() / "pribor.xlsx", dir.Path() / "pribor2 pribor.xlsx");
   EXPECT_TRUE(Load("pribor2 pribor.xlsx").starts_with("1Файл уже загружен ")) << Load("pribor2 pribor.xlsx");
-  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
+  InputRow other_meter = meter;
+  other_meter[7] = std::string("N-78");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {other_meter});
   EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");
   EXPECT_EQ(One("select max(IND_COU) from COUNTS" + clock), day + "3");
 
@@ -367,6 +370,77 @@ TEST_F(FirstLoadJob, TheSamePaymentsSavedAgainAreRefused) {
   tv::test::WriteInputSheet(dir.Path() / "other plat.xlsx", tv::test::PaymentHeaders(),
                             {InputRow{std::string("1001"), 390.75, InputDay{2026, 12, 4}, std::string("18")}});
   EXPECT_EQ(Load("other plat.xlsx"), "1Загружено 1, пропущено 0");
+}
+
+// Each row of a workbook is written once: a workbook corrected where the load named a bad row writes that
+// row alone, and one saved again (the same rows in a new zip) writes nothing and is refused.
+TEST_F(FirstLoadJob, AWorkbookCorrectedOrSavedAgainWritesOnlyRowsNotWrittenBefore) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const auto resave = [&](const std::string& name) {
+    auto book = office::Workbook::Open(dir.Path() / name);
+    book->Save(dir.Path() / ("resaved " + name));
+    return "resaved " + name;
+  };
+  InputRow charge(12);
+  charge[0] = std::string("1001");
+  charge[1] = std::string("Холодная вода");
+  charge[2] = std::string("Норма ХВС");
+  charge[3] = 55.5;
+  charge[4] = 10.2;
+  charge[6] = InputDay{2020, 1, 1};
+  InputRow sewer = charge;
+  sewer[0] = std::string("1002");
+  sewer[1] = std::string("Водоотведение");
+  sewer[2] = std::string("Норма стоки");
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), {charge, sewer});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 2, пропущено 0");
+  InputRow meter(12);
+  meter[0] = std::string("1001");
+  meter[1] = std::string("СВ-15");
+  meter[5] = 10.0;
+  meter[7] = std::string("N-77");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");
+  for (const std::string name : {"nach.xlsx", "pribor.xlsx"}) {
+    const std::string said = Load(resave(name));
+    EXPECT_TRUE(said.starts_with("1Файл уже загружен ")) << name << ": " << said;
+    EXPECT_TRUE(said.ends_with(". Данные не загружены.")) << said;
+  }
+  EXPECT_EQ(One("select count(*) from KART_U" + clock), "2");
+  EXPECT_EQ(One("select count(*) from COUNTS" + clock), "1");
+
+  const auto payment = [](const std::string& kod, const InputCell& sum) {
+    return InputRow{kod, sum, InputDay{2026, 12, 3}, std::string("17")};
+  };
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {payment("1001", 100.5), payment("1002", std::string("7l,00")), payment("1003", 5.0)});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 2, пропущено 1");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {payment("1001", 100.5), payment("1002", std::string("71,00")), payment("1003", 5.0)});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 2");
+  const std::vector<std::string> board = Board();
+  const auto named = std::find_if(board.begin(), board.end(), [](const std::string& line) {
+    return line.starts_with("Строка 2: строка загружена раньше из файла plat.xlsx ");
+  });
+  EXPECT_NE(named, board.end());
+  EXPECT_EQ(Sql("select ID, SUMMA from PLAT" + clock + " order by ID"),
+            (std::vector<std::string>{"1\t100.5", "2\t71", "3\t5"}));
+  const std::string again = Load(resave("plat.xlsx"));
+  EXPECT_TRUE(again.ends_with("(Смирнова Е.В.), строк: 3. Данные не загружены.")) << again;
+
+  const auto balance = [](const std::string& kod, const InputCell& sum, const std::string& kind,
+                          const std::string& norm) { return InputRow{kod, 1.0, sum, kind, norm}; };
+  tv::test::WriteInputSheet(dir.Path() / "saldo.xlsx", tv::test::BalanceHeaders(),
+                            {balance("1001", 91.0, "Холодная вода", "Норма ХВС"),
+                             balance("1002", std::string("-3O,25"), "Водоотведение", "Норма стоки")});
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 1, пропущено 1");
+  tv::test::WriteInputSheet(dir.Path() / "saldo.xlsx", tv::test::BalanceHeaders(),
+                            {balance("1001", 91.0, "Холодная вода", "Норма ХВС"),
+                             balance("1002", std::string("-30,25"), "Водоотведение", "Норма стоки")});
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 1, пропущено 1");
+  EXPECT_EQ(Sql("select ID, SUMMA from SALDO" + clock + " order by ID"),
+            (std::vector<std::string>{"1\t91", "2\t-30.25"}));
 }
 
 // Amounts bounded as the card bounds them: finite, whole kopecks, within the money columns; each bad row

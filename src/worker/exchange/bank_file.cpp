@@ -152,7 +152,7 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     } else if (!amount) {
       out.errors.push_back(LineNote(i, "сумма \"" + amount_text + "\" не число"));
     } else {
-      out.payments.push_back({static_cast<int>(i), account->second, date, *amount, amount_text});
+      out.payments.push_back({static_cast<int>(i), account->second, date, *amount, amount_text, out.records.back()});
     }
   }
   return out;

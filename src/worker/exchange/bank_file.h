@@ -21,6 +21,7 @@ struct BankPayment {
   std::string date;         // dd.mm.yyyy
   double amount = 0;
   std::string amount_text;  // with a decimal point
+  std::string key;          // account number, date and kopecks as read: the payment wherever it comes
 };
 
 struct BankFileCheck {

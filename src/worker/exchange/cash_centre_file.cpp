@@ -135,9 +135,9 @@ CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
     const std::optional<double> amount = cards::ParseAmount(amount_text);
     std::string date_text;
     const std::optional<std::string> date = Date(table, rec, f->date, date_text);
-    out.records.push_back(data::RecordLine({text::ToLower(NoBlanks(table.Text(rec, f->ls))),
-                                            amount ? data::KopecksText(*amount) : amount_text, date_text,
-                                            std::to_string(rec + 1)}));
+    const std::string key = data::RecordLine(
+        {text::ToLower(NoBlanks(table.Text(rec, f->ls))), amount ? data::KopecksText(*amount) : amount_text, date_text});
+    out.records.push_back(data::RecordLine({key, std::to_string(rec + 1)}));
     const std::optional<std::string> account = Account(table, rec, f->ls, accounts, out.skipped);
     if (!account) continue;
     if (!amount) {
@@ -146,7 +146,7 @@ CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
     } else if (!date) {
       out.errors.push_back(RecordNote(rec + 1, BadDateNote("дата оплаты", date_text)));
     } else {
-      out.payments.push_back({rec + 1, *account, *date, *amount, os::FormatFloat("0.00", *amount, '.')});
+      out.payments.push_back({rec + 1, *account, *date, *amount, os::FormatFloat("0.00", *amount, '.'), key});
     }
   }
   return out;
@@ -211,7 +211,7 @@ CentreFileCheck CheckCentreReadings(const dbf::TableReader& table,
       out.skipped.push_back(RecordNote(rec + 1, "показания " + value + " больше предельного значения прибора"));
       continue;
     }
-    out.readings.push_back({rec + 1, *account, meter->key, value, *date});
+    out.readings.push_back({rec + 1, *account, meter->key, value, *date, out.records.back()});
   }
   return out;
 }

@@ -44,6 +44,7 @@ struct CentrePayment {
   std::string date;  // dd.mm.yyyy
   double amount = 0;
   std::string amount_text;  // "0.00" with a decimal point
+  std::string key;          // account number, kopecks and date as read: the payment wherever it comes
 };
 
 struct CentreReading {
@@ -52,6 +53,7 @@ struct CentreReading {
   std::string meter_key;
   std::string value;  // with a decimal point, no blanks
   std::string date;   // dd.mm.yyyy
+  std::string key;    // account number, reading, date and meter number as read
 };
 
 struct CentreFileCheck {

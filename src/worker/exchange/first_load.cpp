@@ -76,9 +76,19 @@ std::string StoredNumber(std::optional<double> n) { return n ? office::NumberToS
 // Runs one row's writes; a statement the database refuses skips the row (the engine undoes that
 // statement alone), a lost connection ends the load.
 template <class Write>
-void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, int row, Write&& write) {
+void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, const FirstLoadGuard& guard, int row,
+                       Write&& write) {
+  if (guard.posted_before) {
+    if (const std::optional<std::string> before = guard.posted_before(row)) {
+      SkipFirstLoadRow(book, out, row, *before);
+      ++out.posted_before;
+      return;
+    }
+  }
   try {
+    const int loaded = out.loaded;
     write();
+    if (out.loaded > loaded) out.written.push_back(row);
   } catch (const sql::DbError& e) {
     // A lost connection or a month being closed refuses every row alike: the load ends with one word.
     if (e.Failure() == sql::DbFailure::ConnectionLost || e.Failure() == sql::DbFailure::Conflict ||
@@ -103,7 +113,8 @@ std::string AccountInsertText(const data::PeriodCode& open) {
 // Each data row up to the first without an account number, the rows of accounts the month lacks skipped
 // and listed, the others written through write(row, account).
 template <class Write>
-void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAccounts& accounts, Write&& write) {
+void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAccounts& accounts,
+                       const FirstLoadGuard& guard, Write&& write) {
   for (int row = kFirstDataRow;; ++row) {
     const std::string number = book.Text(row, 1);
     if (number.empty()) break;
@@ -112,7 +123,7 @@ void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAc
       SkipFirstLoadRow(book, out, row, UnknownAccountText(number));
       continue;
     }
-    WriteFirstLoadRow(book, out, row, [&] { write(row, *account); });
+    WriteFirstLoadRow(book, out, guard, row, [&] { write(row, *account); });
   }
 }
 
@@ -120,20 +131,34 @@ void ForEachAccountRow(InputWorkbook& book, FirstLoadOutcome& out, const KnownAc
 // balances' loads.
 template <class Rows>
 FirstLoadOutcome FirstLoadTransaction(data::Connections& db, const data::PeriodCode& open,
-                                      const std::function<void()>& remember, Rows&& rows) {
+                                      const FirstLoadGuard& guard, Rows&& rows) {
   FirstLoadOutcome out;
   sql::Transaction transaction(db.DataConnection);
   cards::HoldOpenMonth(db.PassTable, open, kClosedMonthRefusal);
   rows(db.PassTable, FirstLoadAccounts(db.PassTable, open, nullptr), out);
   // A workbook that wrote nothing (its accounts not loaded yet) may be given again.
-  if (remember && out.loaded > 0) remember();
+  if (guard.remember && !out.written.empty()) guard.remember(out.written);
   transaction.Commit();
   return out;
 }
 
 }  // namespace
 
-std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, bool balances) {
+std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, FirstLoadKind kind) {
+  const bool balances = kind == FirstLoadKind::Balances;
+  if (kind == FirstLoadKind::Meters || kind == FirstLoadKind::Charges) {
+    static constexpr int kLastColumn = 12;
+    std::vector<std::string> records;
+    for (int row = kFirstDataRow;; ++row) {
+      std::vector<std::string> cells = book.Texts(row, kLastColumn);
+      if (cells[1].empty()) break;
+      cells[1] = text::ToLower(cells[1]);
+      std::string line;
+      for (int col = 1; col <= kLastColumn; ++col) line = col == 1 ? cells[col] : data::RecordLine({line, cells[col]});
+      records.push_back(std::move(line));
+    }
+    return records;
+  }
   // A cell as read when it can be (a number, a date), else as it shows: a re-saved workbook reads the same.
   const auto amount = [&](int row, int col) {
     try {
@@ -188,7 +213,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
       continue;
     }
     const std::string number = cell[1];
-    WriteFirstLoadRow(book, out, row, [&] {
+    WriteFirstLoadRow(book, out, {}, row, [&] {
       const std::optional<std::string> start = book.Date(row, 22);
       if (KnownAccount* known = FindFirstLoadAccount(accounts, number)) {
         // An existing account takes only its start date, and only from a date given.
@@ -232,9 +257,9 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
 }
 
 FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                   const std::string& oper, const std::function<void()>& remember) {
+                                   const std::string& oper, const FirstLoadGuard& guard) {
   return FirstLoadTransaction(
-      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+      db, open, guard, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
         // Numbered after the month's payments, as every load of payments numbers them; the period row held by
         // the transaction keeps another workstation from taking the same numbers meanwhile.
         const ResultSet count = q.Select({"select count(*) from " + open.Table("PLAT"), {}});
@@ -244,7 +269,7 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
             "insert into " + open.Table("plat") +
             " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D)  VALUES (?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?)";
-        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+        ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
@@ -260,9 +285,9 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
 }
 
 FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                 const std::function<void()>& remember) {
+                                 const FirstLoadGuard& guard) {
   return FirstLoadTransaction(
-      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+      db, open, guard, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
         NamedBook places(q, "mesto", "name"), kinds(q, "pribuch", "prib");
         // Keys of the day: the date and a number above those an earlier load of the same day gave.
         const std::string day = os::FormatShortDate(os::Today());
@@ -276,7 +301,7 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
             "vm_nomer, vm_plomba, vm_am_plom, pr_nach, data_pokk)  VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?, ?, ?, ?, ?)";
         const std::string mark = "update " + open.Table("kart") + " set vm_pri=? where Id=?";
-        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+        ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
           const std::string previous = StoredNumber(book.Amount(row, 6)), current = StoredNumber(book.Amount(row, 7));
           const std::string read_on = book.Date(row, 12).value_or("");
@@ -293,9 +318,9 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
 }
 
 FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                  const std::function<void()>& remember) {
+                                  const FirstLoadGuard& guard) {
   return FirstLoadTransaction(
-      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+      db, open, guard, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
         NamedBook kinds(q, "vid_nachis", "name");
         MonthPriceBooks prices(q, open.Table("TARIF"), open.Table("UDOB"));
         const std::string stamp = os::FormatDateTime("hhmmsszzzddmmyy", os::Now());
@@ -309,7 +334,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
                              "Пустое значение поля \"" + book.Header(kind_name.empty() ? 2 : 3) + "\" недопустимо!");
             continue;
           }
-          WriteFirstLoadRow(book, out, row, [&] {
+          WriteFirstLoadRow(book, out, guard, row, [&] {
             const std::optional<double> price = book.Amount(row, 4), norm = book.Amount(row, 5);
             const std::string norm_from = book.Date(row, 7).value_or(""), norm_to = book.Date(row, 8).value_or("");
             const std::string coefficient = StoredNumber(book.Amount(row, 9));
@@ -331,14 +356,14 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
 }
 
 FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                   const std::function<void()>& remember) {
+                                   const FirstLoadGuard& guard) {
   return FirstLoadTransaction(
-      db, open, remember, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
+      db, open, guard, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
         const NamedBook kinds(q, "vid_nachis", "name");
         const MonthPriceBooks prices(q, open.Table("TARIF"), open.Table("UDOB"));
         const std::string insert =
             "insert into " + open.Table("saldo") + " (ID, kol, summa, id_tarif, pr_nach)  VALUES (?, ?, ?, ?, ?)";
-        ForEachAccountRow(book, out, accounts, [&](int row, const KnownAccount& account) {
+        ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           const std::optional<std::string> kind = kinds.Find(book.Text(row, 4));
           if (!kind) throw std::invalid_argument("вид начисления \"" + book.Text(row, 4) + "\" не найден");
           const std::optional<NormRow> norm = prices.FindNorm(book.Text(row, 5));

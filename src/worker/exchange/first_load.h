@@ -8,11 +8,13 @@
 // balances they lead to are computed by the re-indexing of the month.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/connections.h"
 #include "data/period_code.h"
+#include "worker/exchange/first_load_month.h"
 #include "worker/exchange/input_workbook.h"
 
 namespace tv::worker {
@@ -27,29 +29,41 @@ struct FirstLoadSkip {
 
 struct FirstLoadOutcome {
   int loaded = 0;    // rows written
+  std::vector<int> written;  // the sheet rows written
+  int posted_before = 0;     // rows left out as posted before
   int existing = 0;  // accounts already in the month (their start date taken from the workbook)
   std::vector<FirstLoadSkip> skipped;
 };
 
-// The rows of a payments (plat.xlsx) or balances (saldo.xlsx) workbook as read, normalised for the file's
-// digest: the account, the amounts in kopecks, the date, the document or the kind and norm.
-std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, bool balances);
+// The data rows of a payments, balances, meters or charges workbook as read, one line each in row order
+// from row 2, normalised for the file's digest and each row's: the account, then for payments and
+// balances the amounts in kopecks, the date, the document or the kind and norm, for meters and charges
+// the texts of columns 2 to 12.
+std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, FirstLoadKind kind);
+
+// What a load is told of the rows posted before from a workbook of its kind, and tells of those it wrote.
+struct FirstLoadGuard {
+  // The reason a sheet row is left out as posted before; nothing for a row to write.
+  std::function<std::optional<std::string>(int row)> posted_before;
+  // Runs inside the transaction when any row was written, with the sheet rows written.
+  std::function<void(const std::vector<int>& rows)> remember;
+};
 
 // "Строка 5: ..." for the board.
 std::string SkipLine(const FirstLoadSkip& skip);
 
-// remember: runs inside the transaction once the rows are written, when any row was (the file's row of
-// loaded files); empty for none.
+// guard: the rows posted before are skipped with its reason; its remember writes the file's row of loaded
+// files and the rows' own; empty for none.
 // All of them throw what the database throws once the transaction is rolled back, and
 // cards::MonthNotOpen when `open` is no longer the open month.
 FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book);
 FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                   const std::string& oper, const std::function<void()>& remember);
+                                   const std::string& oper, const FirstLoadGuard& guard);
 FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                 const std::function<void()>& remember);
+                                 const FirstLoadGuard& guard);
 FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                  const std::function<void()>& remember);
+                                  const FirstLoadGuard& guard);
 FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book,
-                                   const std::function<void()>& remember);
+                                   const FirstLoadGuard& guard);
 
 }  // namespace tv::worker

@@ -111,8 +111,8 @@ void BankPaymentFile(program::Program& p) {
     RefuseFile(p, *file, check.errors, "оплаты");
     return;
   }
-  const data::LoadedFile record = LoadedFileRecord(p, data::RecordsDigest(kBankFileKind, check.records), *bytes,
-                                                   kBankFileKind, *file, static_cast<int>(check.payments.size()));
+  data::LoadedFile record = LoadedFileRecord(p, data::RecordsDigest(kBankFileKind, check.records), *bytes,
+                                             kBankFileKind, *file, 0);
   if (LoadedBefore(p, record, ". Оплаты не внесены.")) return;
   if (check.payments.empty()) {
     // Nothing posted: the file is not remembered, and may be given again once its accounts exist.
@@ -121,19 +121,31 @@ void BankPaymentFile(program::Program& p) {
     ReportSkipped(p, "Пропущены строки файла " + file->filename().string() + ":", check.skipped, {});
     return;
   }
+  std::vector<std::string> keys;
+  for (const worker::BankPayment& b : check.payments) keys.push_back(b.key);
+  const RowsBefore before = FindRowsBefore(p, kBankFileKind, keys);
+  if (AllRowsPostedBefore(p, before, ". Оплаты не внесены.")) return;
 
   const std::string oper = p.g.polzovatel;
   std::vector<cards::Payment> payments;
+  std::vector<std::string> left_out;
   double total = 0;
-  for (const worker::BankPayment& b : check.payments) {
+  for (size_t i = 0; i < check.payments.size(); ++i) {
+    const worker::BankPayment& b = check.payments[i];
+    if (before.posted[i]) {
+      left_out.push_back("Строка " + std::to_string(b.index + 1) + ": оплата " + b.amount_text + " от " + b.date +
+                         " " + data::PostedBeforeText(*before.posted[i], "внесена"));
+      continue;
+    }
     payments.push_back({.account_id = b.account_id, .number = {}, .sequence = b.index, .amount = b.amount,
                         .date = b.date, .kind = kBankKind, .remark = kBankRemark, .oper = oper,
                         .chronology_tx = {}, .chronology_znach = {}, .chronology_action = kBankAction + b.amount_text});
     total += b.amount;
   }
+  record.rows = static_cast<int>(payments.size());
   std::optional<cards::PostedPayments> posted;
   try {
-    posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record),
+    posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record, before.fresh),
                                  [&](const std::vector<std::string>& ids) {
                                    worker::LoadRowsOfAccounts(q, open, month, ids, worker::kPostingRows);
                                  });
@@ -144,8 +156,9 @@ void BankPaymentFile(program::Program& p) {
 
   ReloadTwin(p, p.tables.plattMemTable, open, "Plat");
   p.g.mes = "1Внесено оплат: " + std::to_string(payments.size()) + " на сумму " + os::FormatMoney(total) +
-            ", пропущено строк: " + std::to_string(check.skipped.size());
+            ", пропущено строк: " + std::to_string(check.skipped.size()) + PostedBeforeCount(left_out);
   ReportSkipped(p, "Пропущены строки файла " + file->filename().string() + ":", check.skipped, posted->problems);
+  ReportPostedBefore(p, *file, left_out);
 }
 
 }  // namespace tv::jobs

@@ -205,19 +205,32 @@ void CashCentreLoad(program::Program& p) {
   }
 
   const std::string oper = p.g.polzovatel;
-  const int rows = static_cast<int>(payments ? check.payments.size() : check.readings.size());
   const char* kind_of_file = payments ? "cash_opl" : "cash_pok";
-  const data::LoadedFile record =
-      LoadedFileRecord(p, data::RecordsDigest(kind_of_file, check.records), *bytes, kind_of_file, *file, rows);
+  data::LoadedFile record =
+      LoadedFileRecord(p, data::RecordsDigest(kind_of_file, check.records), *bytes, kind_of_file, *file, 0);
   if (LoadedBefore(p, record, ". Данные не внесены.")) return;
-  if (rows == 0) {
+  if (check.payments.empty() && check.readings.empty()) {
     // Nothing to write: the file is not remembered, and may be given again once its accounts exist.
     p.g.mes = std::string("1Файл не загружен: в нём нет ") + (payments ? "оплат" : "принятых показаний") +
               " лицевых счетов этого месяца, пропущено записей: " + std::to_string(check.skipped.size());
     ReportSkipped(p, "Пропущены записи файла " + file->filename().string() + ":", check.skipped, {});
     return;
   }
-  const std::function<void()> remember = RememberFile(p, record);
+  std::vector<std::string> keys;
+  for (const worker::CentrePayment& c : check.payments) keys.push_back(c.key);
+  for (const worker::CentreReading& c : check.readings) keys.push_back(c.key);
+  const RowsBefore before = FindRowsBefore(p, kind_of_file, keys);
+  if (AllRowsPostedBefore(p, before, ". Данные не внесены.")) return;
+  std::vector<std::string> left_out;
+  const auto left = [&](size_t i, int rec, const std::string& row) {
+    if (!before.posted[i]) return false;
+    left_out.push_back("Запись " + std::to_string(rec) + ": " + row + " " +
+                       data::PostedBeforeText(*before.posted[i], payments ? "внесена" : "внесены"));
+    return true;
+  };
+  const int rows = static_cast<int>(before.fresh.size());
+  record.rows = rows;
+  const std::function<void()> remember = RememberFile(p, record, before.fresh);
   const cards::RowsReader reread = [&](const std::vector<std::string>& ids) {
     worker::LoadRowsOfAccounts(q, open, month, ids, worker::kPostingRows);
   };
@@ -226,7 +239,9 @@ void CashCentreLoad(program::Program& p) {
   try {
     if (payments) {
       std::vector<cards::Payment> list;
-      for (const worker::CentrePayment& c : check.payments) {
+      for (size_t i = 0; i < check.payments.size(); ++i) {
+        const worker::CentrePayment& c = check.payments[i];
+        if (left(i, c.record, "оплата " + c.amount_text + " от " + c.date)) continue;
         list.push_back({.account_id = c.account_id, .number = {}, .sequence = c.record, .amount = c.amount,
                         .date = c.date, .kind = kCentreKind, .remark = kCentreRemark, .oper = oper,
                         .chronology_tx = {}, .chronology_znach = {},
@@ -237,8 +252,11 @@ void CashCentreLoad(program::Program& p) {
       posted = cards::PostPayments(p.db, open, month, list, remember, reread);
     } else {
       std::vector<cards::Reading> list;
-      for (const worker::CentreReading& c : check.readings)
+      for (size_t i = 0; i < check.readings.size(); ++i) {
+        const worker::CentreReading& c = check.readings[i];
+        if (left(i, c.record, "показания " + c.value + " от " + c.date)) continue;
         list.push_back({c.account_id, c.meter_key, c.value, c.date, oper, kReadingAction + c.value});
+      }
       posted = cards::PostReadings(p.db, open, month, list, remember, reread);
     }
   } catch (const std::exception& e) {
@@ -249,13 +267,14 @@ void CashCentreLoad(program::Program& p) {
   if (payments) {
     ReloadTwin(p, p.tables.plattMemTable, open, "Plat");
     p.g.mes = "1Внесено оплат: " + std::to_string(rows) + " на сумму " + os::FormatMoney(total) +
-              ", пропущено записей: " + std::to_string(check.skipped.size());
+              ", пропущено записей: " + std::to_string(check.skipped.size()) + PostedBeforeCount(left_out);
   } else {
     ReloadTwin(p, p.tables.countstMemTable, open, "counts");
     p.g.mes = "1Внесено показаний: " + std::to_string(rows) + ", пропущено записей: " +
-              std::to_string(check.skipped.size());
+              std::to_string(check.skipped.size()) + PostedBeforeCount(left_out);
   }
   ReportSkipped(p, "Пропущены записи файла " + file->filename().string() + ":", check.skipped, posted->problems);
+  ReportPostedBefore(p, *file, left_out);
 }
 
 }  // namespace tv::jobs

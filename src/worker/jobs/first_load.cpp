@@ -26,6 +26,16 @@ namespace {
 constexpr const char* kFirstLoadTitle = "Загрузка шаблоны";
 constexpr const char* kFirstLoadRefused = ". Данные не загружены.";
 constexpr const char* kFirstLoadFileKind = "first_load";
+constexpr int kFirstDataRow = 2;
+
+// The kind a workbook's rows are remembered under: a row of one kind of workbook is no row of another.
+const char* RowKind(worker::FirstLoadKind kind) {
+  using K = worker::FirstLoadKind;
+  return kind == K::Payments ? "first_load_plat"
+         : kind == K::Balances ? "first_load_saldo"
+         : kind == K::Meters   ? "first_load_pribor"
+                               : "first_load_nach";
+}
 
 // The books a load may extend, as the screen holds them.
 void ReloadFirstLoadBooks(program::Program& p) {
@@ -91,8 +101,7 @@ void FirstLoad(program::Program& p) {
   }
   using K = worker::FirstLoadKind;
   // Accounts are matched by number and may be given again for their start dates; the other workbooks
-  // would add their rows twice, so they are remembered: the payments and balances by their rows as read,
-  // the meters and charges by their bytes.
+  // would add their rows twice, so their rows are remembered as read, each one as it is written.
   std::optional<std::string> bytes;
   if (*kind != K::Accounts) {
     bytes = ReadFileBytes(p, *file);
@@ -102,6 +111,7 @@ void FirstLoad(program::Program& p) {
   std::optional<worker::FirstLoadOutcome> outcome;
   std::optional<worker::FirstLoadMonth> month;
   std::optional<worker::InputWorkbook> book;
+  std::optional<RowsBefore> before;  // the rows posted before, of a workbook that is remembered
   try {
     book.emplace(*file);
     if (*kind == K::Accounts) {
@@ -112,27 +122,35 @@ void FirstLoad(program::Program& p) {
       p.g.mes = "1Файл не загружен: месяца ещё нет, сначала загрузите лицевые счета (ls.xlsx)";
       return;
     }
-    int rows = 0;
-    while (!book->Text(rows + 2, 1).empty()) ++rows;
-    std::function<void()> remember;
+    worker::FirstLoadGuard guard;
     if (bytes) {
-      const bool money = *kind == K::Payments || *kind == K::Balances;
-      const std::string digest =
-          money ? data::RecordsDigest(*kind == K::Payments ? "first_load_plat" : "first_load_saldo",
-                                      worker::FirstLoadRecords(*book, *kind == K::Balances))
-                : data::FileDigest(*bytes);
-      const data::LoadedFile record = LoadedFileRecord(p, digest, *bytes, kFirstLoadFileKind, *file, rows);
+      const char* row_kind = RowKind(*kind);
+      const std::vector<std::string> keys = worker::FirstLoadRecords(*book, *kind);
+      const data::LoadedFile record = LoadedFileRecord(p, data::RecordsDigest(row_kind, keys), *bytes,
+                                                       kFirstLoadFileKind, *file, static_cast<int>(keys.size()));
       if (LoadedBefore(p, record, kFirstLoadRefused)) return;
-      remember = RememberFile(p, record);
+      before = FindRowsBefore(p, row_kind, keys);
+      if (AllRowsPostedBefore(p, *before, kFirstLoadRefused)) return;
+      guard.posted_before = [&before](int row) -> std::optional<std::string> {
+        const size_t at = static_cast<size_t>(row - kFirstDataRow);
+        if (at >= before->posted.size() || !before->posted[at]) return std::nullopt;
+        return data::PostedBeforeText(*before->posted[at], "строка загружена");
+      };
+      guard.remember = [&p, &before, record](const std::vector<int>& written) {
+        std::vector<std::string> digests;
+        for (int row : written) digests.push_back(before->digests.at(static_cast<size_t>(row - kFirstDataRow)));
+        // The file's row counts the workbook's rows, as the words of a file loaded before name them.
+        RememberFile(p, record, std::move(digests))();
+      };
     }
     switch (*kind) {
       case K::Accounts: outcome = worker::LoadFirstAccounts(p.db, month->open, *book); break;
       case K::Payments:
-        outcome = worker::LoadFirstPayments(p.db, month->open, *book, p.g.polzovatel, remember);
+        outcome = worker::LoadFirstPayments(p.db, month->open, *book, p.g.polzovatel, guard);
         break;
-      case K::Meters: outcome = worker::LoadFirstMeters(p.db, month->open, *book, remember); break;
-      case K::Charges: outcome = worker::LoadFirstCharges(p.db, month->open, *book, remember); break;
-      case K::Balances: outcome = worker::LoadFirstBalances(p.db, month->open, *book, remember); break;
+      case K::Meters: outcome = worker::LoadFirstMeters(p.db, month->open, *book, guard); break;
+      case K::Charges: outcome = worker::LoadFirstCharges(p.db, month->open, *book, guard); break;
+      case K::Balances: outcome = worker::LoadFirstBalances(p.db, month->open, *book, guard); break;
     }
   } catch (const std::exception& e) {
     p.g.mes = "1Файл " + file->filename().string() + " не загружен: " + worker::ImportFailureText(e);
@@ -163,6 +181,14 @@ void FirstLoad(program::Program& p) {
                      std::to_string(outcome->skipped.size());
   if (*kind == K::Accounts && outcome->existing > 0) said += ", уже были: " + std::to_string(outcome->existing);
   if (month->created) said += ". Создан месяц " + month->open.Text();
+  if (outcome->loaded == 0 && outcome->posted_before > 0) {
+    // Every row it could write was written before: the words of a file loaded before.
+    for (const auto& row : before->posted)
+      if (row) {
+        said = "1" + EarlierFileText(p, *row, outcome->posted_before) + kFirstLoadRefused;
+        break;
+      }
+  }
   p.g.mes = said;
   AddToBoard(p, std::move(lines));
 }

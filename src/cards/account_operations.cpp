@@ -52,20 +52,16 @@ double OpeningBalance(program::TForm1& f) {
   return *n;
 }
 
-// The list loses the deleted account's row: its rows follow the accounts' rows one for one, and Enter on a
-// row opens the account of the same position. The row after it becomes current.
+// The list loses the deleted account's row; the row after it becomes current.
 void RelistWithout(program::Program& p) {
   MemTable& accounts = p.tables.KartMemTable;
-  auto hold = accounts.Hold();
-  accounts.Delete();
-  const int current = accounts.RecNo();
-  const SearchTotals totals = FindAccounts(accounts, accounts.Filter());
-  p.form.Labgrid.SetText(SearchSummary(totals));
-  ListAccounts(p.form, accounts, totals);
-  if (current > 0) {
-    accounts.SetRecNo(current);
-    p.form.Grid1.SetRow(current - 1);
+  std::string id;
+  {
+    auto hold = accounts.Hold();
+    id = accounts.FieldByName("ID").AsString();
+    accounts.Delete();
   }
+  DropListedAccount(p, id);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "cards/account_search.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "cards/card_open.h"
 #include "cards/filter_parts.h"
 #include "cards/name_lists.h"
 #include "platform/form/keys.h"
@@ -45,18 +47,27 @@ std::vector<int> GridFields(const tv::form::StringGrid& grid, MemTable& accounts
 
 namespace {
 
-// The rows from..to (exclusive) of the list from the accounts as they are now.
+// The hidden column of the list that holds each row's account id: the rows shown, their refresh and the
+// account Enter opens all go by it, whatever the account table's filter and cursor are by then.
+constexpr const char* kIdColumn = "ID";
+
+int IdColumn(const tv::form::StringGrid& grid) {
+  const int c = grid.ColumnIndex(kIdColumn);
+  if (c < 0) throw std::logic_error("the account list has no id column");
+  return c;
+}
+
+void SetListCell(tv::form::StringGrid& grid, int c, int row, const Value& v) {
+  grid.SetCell(c, row, c == grid.ColumnIndex("SALDO") ? Money(v) : v.AsText());
+}
+
+// The rows from..to (exclusive) of the list from the filtered accounts in their order: the search's result.
 void FillListRows(tv::form::StringGrid& grid, MemTable& accounts, int from, int to) {
   const std::vector<int> columns = GridFields(grid, accounts);
-  const int saldo = grid.ColumnIndex("SALDO");
   to = std::min({to, grid.RowCount(), accounts.RecordCount()});
-  for (int row = std::max(0, from); row < to; ++row) {
-    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-      if (columns[c] < 0) continue;
-      const Value v = accounts.At(row + 1, columns[c]);
-      grid.SetCell(c, row, c == saldo ? Money(v) : v.AsText());
-    }
-  }
+  for (int row = std::max(0, from); row < to; ++row)
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c)
+      if (columns[c] >= 0) SetListCell(grid, c, row, accounts.At(row + 1, columns[c]));
 }
 
 }  // namespace
@@ -64,6 +75,7 @@ void FillListRows(tv::form::StringGrid& grid, MemTable& accounts, int from, int 
 void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& totals) {
   tv::form::StringGrid& grid = f.Grid1;
   grid.ClearCells();
+  grid.SetColumnVisible(IdColumn(grid), false);
   grid.SetRowCount(totals.found);
   FillListRows(grid, accounts, 0, totals.found);
   grid.SetRow(totals.found > 0 ? 0 : -1);
@@ -79,10 +91,75 @@ void ListAccounts(program::TForm1& f, MemTable& accounts, const SearchTotals& to
 void RefreshListedAccounts(program::TForm1& f, MemTable& accounts) {
   tv::form::StringGrid& grid = f.Grid1;
   if (!grid.Showing() || grid.RowCount() == 0) return;
+  const int id_column = IdColumn(grid);
+  // The shown columns the table has, read by each row's account id whatever the table's filter.
+  std::vector<int> shown;
+  std::string names;
+  const std::vector<int> columns = GridFields(grid, accounts);
+  for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+    if (columns[c] < 0 || c == id_column) continue;
+    shown.push_back(c);
+    names += (names.empty() ? "" : ";") + grid.Column(c).name;
+  }
+  if (shown.empty()) return;
   // Only the rows on screen: a payment, a saved panel or a recomputation shows without copying the whole list.
   const int top = std::max(0, grid.TopRow());
   const int rows = static_cast<int>(grid.Height() / std::max(1.0, grid.RowHeight())) + 1;
-  FillListRows(grid, accounts, top, top + rows);
+  for (int row = top; row < std::min(top + rows, grid.RowCount()); ++row) {
+    const std::string& id = grid.Cells(id_column, row);
+    if (id.empty()) continue;
+    const auto found = accounts.RowsWhere(kIdColumn, {Value(id)}, names);
+    if (found.empty()) continue;  // gone from the month (deleted): the row keeps what it showed
+    for (size_t i = 0; i < shown.size(); ++i) SetListCell(grid, shown[i], row, found.front()[i]);
+  }
+}
+
+std::string ListedAccountId(const program::TForm1& f) {
+  const tv::form::StringGrid& grid = f.Grid1;
+  const int row = grid.Row();
+  if (row < 0 || row >= grid.RowCount()) return {};
+  return grid.Cells(IdColumn(grid), row);
+}
+
+bool SelectListedAccount(program::Program& p) {
+  const std::string id = ListedAccountId(p.form);
+  if (id.empty()) return false;
+  MemTable& accounts = p.tables.KartMemTable;
+  auto hold = accounts.Hold();
+  if (!accounts.Active()) return false;
+  if (!accounts.IsEmpty() && accounts.FieldByName(kIdColumn).AsString() == id) return true;
+  if (accounts.Locate(kIdColumn, {Value(id)})) return true;
+  // An edit on the card took the account out of the search's filter: the list keeps it, the table shows
+  // every account so that its cursor can stand on it.
+  accounts.SetFiltered(false);
+  return accounts.Locate(kIdColumn, {Value(id)});
+}
+
+void DropListedAccount(program::Program& p, const std::string& id) {
+  tv::form::StringGrid& grid = p.form.Grid1;
+  const int id_column = IdColumn(grid);
+  const int count = grid.RowCount();
+  int gone = -1;
+  for (int row = 0; row < count && gone < 0; ++row)
+    if (grid.Cells(id_column, row) == id) gone = row;
+  if (gone < 0) return;
+  for (int row = gone; row + 1 < count; ++row)
+    for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, row, grid.Cells(c, row + 1));
+  for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, count - 1, "");
+  grid.SetRowCount(count - 1);
+  // The summary counts what the list holds now, from the accounts' rows as stored.
+  SearchTotals totals;
+  totals.found = count - 1;
+  MemTable& accounts = p.tables.KartMemTable;
+  for (int row = 0; row < totals.found; ++row) {
+    const auto found = accounts.RowsWhere(kIdColumn, {Value(grid.Cells(id_column, row))}, "k_chel;saldo");
+    if (found.empty()) continue;
+    totals.residents += found.front()[0].AsNumber().value_or(0);
+    totals.debt += std::max(0.0, found.front()[1].AsNumber().value_or(0));
+  }
+  p.form.Labgrid.SetText(SearchSummary(totals));
+  grid.SetRow(totals.found == 0 ? -1 : std::min(gone, totals.found - 1));
+  SelectListedAccount(p);
 }
 
 namespace {
@@ -238,20 +315,22 @@ void RunSearch(program::Program& p) {
 }
 
 void MoveListRow(program::Program& p, int key) {
-  MemTable& accounts = p.tables.KartMemTable;
-  const int count = accounts.RecordCount();
+  tv::form::StringGrid& grid = p.form.Grid1;
+  const int count = grid.RowCount();
   if (count == 0) return;
-  int rec = accounts.RecNo();
+  int row = std::max(0, grid.Row());
   switch (key) {
-    case vk::Up: rec -= 1; break;
-    case vk::Down: rec += 1; break;
-    case vk::PageUp: rec -= kPageRows; break;
-    case vk::PageDown: rec += kPageRows; break;
+    case vk::Up: row -= 1; break;
+    case vk::Down: row += 1; break;
+    case vk::PageUp: row -= kPageRows; break;
+    case vk::PageDown: row += kPageRows; break;
     default: return;
   }
-  accounts.SetRecNo(std::clamp(rec, 1, count));
-  p.form.Grid1.SetRow(accounts.RecNo() - 1);
+  grid.SetRow(std::clamp(row, 0, count - 1));
+  SelectListedAccount(p);
 }
+
+bool OpenListedAccount(program::Program& p) { return SelectListedAccount(p) && OpenCard(p); }
 
 void CloseAccountList(program::Program& p) {
   p.form.ImGrid.Hide();

@@ -46,9 +46,18 @@ SearchTotals FindAccounts(MemTable& accounts, const std::string& filter);
 // The rows found into the list Grid1 (number, owner, address, balance, mark), the list as high as its
 // rows within the chart box.
 void ListAccounts(program::TForm1& form, MemTable& accounts, const SearchTotals& totals);
-// The list's rows on screen read again from the accounts (their balances change with a payment, a saved panel
-// or a recomputation while the list waits under the card); run before the list is painted.
+// The list's rows on screen read again from the accounts by the ids the search found (their balances and
+// names change with a payment, a saved panel or a recomputation while the list waits under the card); run
+// before the list is painted. The list keeps the accounts the search found, an account edited out of the
+// search's conditions included, whatever the account table's filter and cursor are by then.
 void RefreshListedAccounts(program::TForm1& form, MemTable& accounts);
+// The id of the account on the list's highlighted row; empty when there is none.
+std::string ListedAccountId(const program::TForm1& form);
+// The account table's cursor onto the highlighted row's account (the filter goes off if it hides it). False
+// when the month no longer holds that account.
+bool SelectListedAccount(program::Program& p);
+// A deleted account's row leaves the list; the summary counts what is left and the next row is highlighted.
+void DropListedAccount(program::Program& p, const std::string& id);
 // For each column of an account grid, the index of the table's field it shows (named alike, any case);
 // -1 for a column the table lacks.
 std::vector<int> GridFields(const tv::form::StringGrid& grid, MemTable& accounts);
@@ -70,8 +79,10 @@ void ToggleExtendedSearch(program::Program& p);
 // "Найти": the list of the accounts found over the chart box, its summary, focus "111" or "121". A field
 // that cannot be compared is told ("1Указано неверное значение") and nothing changes.
 void RunSearch(program::Program& p);
-// The list's keys: Up, Down, PageUp, PageDown move the account table's row, the grid follows it.
+// The list's keys: Up, Down, PageUp, PageDown move the highlighted row, the account table's cursor follows it.
 void MoveListRow(program::Program& p, int key);
+// Enter on the list: the card of the account the highlighted row shows.
+bool OpenListedAccount(program::Program& p);
 // Esc on the list: back to the panel with the cursor on "Найти"; the account table stays filtered.
 void CloseAccountList(program::Program& p);
 

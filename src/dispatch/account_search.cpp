@@ -123,7 +123,7 @@ void AddAccountSearch(Dispatcher& d, program::Program& p) {
     s.Add(kList, {"account list: move the row", key, [&p] { return OnList(p); },
                   [&p, key](KeyPress&) { cards::MoveListRow(p, key); }});
   s.Add(kList, {"account list: Enter opens the card", vk::Enter, [&p] { return OnList(p) && LineEmpty(p); },
-                [&p](KeyPress&) { cards::OpenCard(p); }});
+                [&p](KeyPress&) { cards::OpenListedAccount(p); }});
   s.Add(kList, {"account list: back to the search panel", vk::Esc, [&p] { return OnList(p); },
                 [&p](KeyPress&) { cards::CloseAccountList(p); }});
 

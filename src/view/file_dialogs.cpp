@@ -2,8 +2,13 @@
 
 #include <QCursor>
 #include <QDir>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QStringList>
+#include <QTreeView>
 #include <QWidget>
 
 #include "view/paint_util.h"
@@ -22,6 +27,21 @@ class PointerShown {
  private:
   QWidget& owner_;
   QCursor before_;
+};
+
+// The dialog's "Date Modified" column as the workstation writes dates and times, in place of the long form
+// of the process's locale (cut off in its column).
+class WorkstationDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    constexpr int kModifiedColumn = 3;
+    if (role == Qt::DisplayRole && index.column() == kModifiedColumn) {
+      if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()); files != nullptr)
+        return files->lastModified(mapToSource(index)).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
 };
 
 }  // namespace
@@ -44,10 +64,18 @@ std::optional<std::string> QtFileDialogs::Ask(const tv::form::FileDialogRequest&
   if (!request.file_name.empty()) start = QDir(start).filePath(ToQString(request.file_name));
   const QString title = ToQString(request.title);
   const QString filter = ToQtFilter(request.filter);
-  const QString chosen = request.save ? QFileDialog::getSaveFileName(&owner_, title, start, filter)
-                                      : QFileDialog::getOpenFileName(&owner_, title, start, filter);
-  if (chosen.isEmpty()) return std::nullopt;
-  return chosen.toStdString();
+  QFileDialog dialog(&owner_, title, start, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setProxyModel(new WorkstationDates(&dialog));
+  // The date column as wide as its dates, so that none is cut in the middle.
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); details != nullptr)
+    details->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
+  return chosen.front().toStdString();
 }
 
 }  // namespace tv::view

@@ -6,8 +6,9 @@
 
 namespace tv::view {
 
-// Loads qtbase_ru from Qt's translations folder into translator and installs it on the application; false
-// (and a line on stderr) when it is not installed, and the dialogs stay in English.
+// Sets Russian as Qt's default locale, adds the file dialog's words that qtbase_ru lacks, loads qtbase_ru
+// from Qt's translations folder into translator and installs it on the application; false (and a line on
+// stderr) when it is not installed, and the dialogs stay in English.
 bool InstallRussianQtTranslation(QTranslator& translator);
 
 }  // namespace tv::view

@@ -14,7 +14,7 @@ namespace {
 sigset_t TerminateSet() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&set, signal);
   return set;
 }
 

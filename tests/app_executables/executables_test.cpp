@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -238,16 +239,103 @@ TEST_F(ExecutablesTest, ASecondWindowEndsSilentlyAndACrashedOneLeavesNoMark) {
   EXPECT_TRUE(WaitForLock(third, lock)) << third.Err();
 }
 
-TEST_F(ExecutablesTest, SigtermClosesTheWindowAsEscOnTheMainMenuDoes) {
-  const auto [folder, env, lock] = WindowSetupIn();
+TEST_F(ExecutablesTest, SigtermSighupAndSigintCloseTheWindowAsEscOnTheMainMenuDoes) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const auto [folder, env, lock] = WindowSetupIn();
+    Child window(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
+    ASSERT_TRUE(WaitForLock(window, lock)) << window.Err();
+    // Closing the form writes conn.txt again: its absence afterwards would mean the close never ran.
+    std::filesystem::remove(folder / "conn.txt");
+    ASSERT_EQ(kill(window.Pid(), signal), 0);
+    EXPECT_EQ(window.Wait(20s), std::optional<int>(0)) << window.Err();
+    EXPECT_TRUE(std::filesystem::exists(folder / "conn.txt"));
+    EXPECT_FALSE(HoldsLock(window.Pid(), lock));
+    std::filesystem::remove_all(folder);
+  }
+}
+
+// A private X server on a display it picks itself (it writes the number to a file), killed as a crashed
+// or restarted one would be.
+class PrivateDisplay {
+ public:
+  explicit PrivateDisplay(const std::filesystem::path& folder)
+      : number_file_(folder / ("display-" + std::to_string(++made_))),
+        server_("/bin/sh",
+                {"-c", "exec Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>\"$0\"", number_file_.string()},
+                {}, folder) {}
+  // ":N" once the server listens; empty when it did not start within the time.
+  std::string Name() {
+    for (auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;) {
+      std::ifstream in(number_file_);
+      std::string number;
+      if (std::getline(in, number) && !in.eof()) return ":" + number;
+      if (server_.Wait(0ms)) return {};
+      std::this_thread::sleep_for(50ms);
+    }
+    return {};
+  }
+  void Kill() { server_.Kill(); }
+
+ private:
+  static inline int made_ = 0;
+  std::filesystem::path number_file_;
+  Child server_;
+};
+
+int ThreadCount(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  int count = 0;
+  for (auto it = std::filesystem::directory_iterator(tasks, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    ++count;
+  return count;
+}
+
+TEST_F(ExecutablesTest, ALostDisplayEndsTheWindowWholeAndTheNextStartShowsIt) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+    GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/packages.txt)";
+  auto [folder, env, lock] = WindowSetupIn();
+  // Demo accounts: the login loads them, and the threads that run after it are the ones that hung.
+  std::filesystem::remove_all(folder);
+  std::string err;
+  ASSERT_EQ(RunToEnd(TARVELON_DB, {"create", folder.string(), "--accounts", "20"}, kCLocale, dir.Path(), nullptr, &err), 0)
+      << err;
+  PrivateDisplay display(dir.Path());
+  env["DISPLAY"] = display.Name();
+  ASSERT_NE(env["DISPLAY"], "") << "Xvfb did not start";
+  env["QT_QPA_PLATFORM"] = "xcb";
 
   Child window(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
   ASSERT_TRUE(WaitForLock(window, lock)) << window.Err();
-  // Closing the form writes conn.txt again: its absence afterwards would mean the close never ran.
-  std::filesystem::remove(folder / "conn.txt");
-  ASSERT_EQ(kill(window.Pid(), SIGTERM), 0);
-  EXPECT_EQ(window.Wait(20s), std::optional<int>(0)) << window.Err();
-  EXPECT_TRUE(std::filesystem::exists(folder / "conn.txt"));
+  // Logged in as an operator does, from the keyboard: the login's loaders, the clock, the message board's
+  // feed and the SMS thread run when the display goes.
+  const int before = ThreadCount(window.Pid());
+  const std::map<std::string, std::string> x = {{"DISPLAY", env["DISPLAY"]}};
+  for (const std::vector<std::string>& keys : {std::vector<std::string>{"key", "--delay", "200", "Return"},
+                                               {"type", "--delay", "50", "1234"}, {"key", "Return"}}) {
+    std::this_thread::sleep_for(1s);  // the window takes the keys once it is shown and has the focus
+    ASSERT_EQ(RunToEnd("/usr/bin/xdotool", keys, x, dir.Path()), 0);
+  }
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       ThreadCount(window.Pid()) <= before && std::chrono::steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_GT(ThreadCount(window.Pid()), before) << "the login did not start its threads\n" << window.Err();
+  std::this_thread::sleep_for(2s);
+
+  display.Kill();
+  const std::optional<int> status = window.Wait(15s);
+  ASSERT_TRUE(status.has_value()) << "the window hangs after its display went\n" << window.Err();
+  EXPECT_EQ(*status, 1) << window.Err();
+  for (const char* crash : {"double free", "corruption", "Aborted", "terminate called", "Segmentation"})
+    EXPECT_EQ(window.Err().find(crash), std::string::npos) << window.Err();
+
+  PrivateDisplay next_display(dir.Path());
+  env["DISPLAY"] = next_display.Name();
+  Child next(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
+  EXPECT_TRUE(WaitForLock(next, lock)) << next.Err();
+  EXPECT_FALSE(next.Wait(0ms).has_value()) << "the next start shows its window";
 }
 #endif
 

@@ -1,6 +1,7 @@
 #include "card_fixture.h"
 
 #include "cards/account_panel.h"
+#include "cards/account_search.h"
 #include "cards/card_open.h"
 #include "cards/install_card_views.h"
 #include "cards/card_pick_lists.h"
@@ -136,10 +137,16 @@ std::string CardFixture::Run(const std::string& script) {
 }
 
 void CardFixture::Open(const std::string& kod) {
+  MemTable& accounts = program.tables.KartMemTable;
+  int row = 0;
   {
-    auto hold = program.tables.KartMemTable.Hold();
-    ASSERT_TRUE(program.tables.KartMemTable.Locate("KOD", {Value(kod)}));
+    auto hold = accounts.Hold();
+    ASSERT_TRUE(accounts.Locate("KOD", {Value(kod)}));
+    row = accounts.RecNo() - 1;
+    // The list as "Найти" with no field filled leaves it, on the account's row: Enter opens what the row shows.
+    cards::ListAccounts(program.form, accounts, {.found = accounts.RecordCount()});
   }
+  program.form.Grid1.SetRow(row);
   ASSERT_EQ(Run("key Enter\n"), "");
 }
 

@@ -4,16 +4,24 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
+#include <QTreeView>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 #include <functional>
 #include <utility>
 
 #include "support/temp_dir.h"
+#include "view/qt_translation.h"
 
 namespace tv::view {
 namespace {
@@ -83,6 +91,56 @@ TEST_F(FileDialogsTest, GivesTheChosenFile) {
   request.filter = "Excel|*.xls;*.xlsx";
   request.initial_dir = dir.Path().string();
   EXPECT_EQ(dialogs.Ask(request), file);
+}
+
+// A folder's row reads "Папка" in the type column and its date as the workstation writes it, whole in its
+// column, at the dialog's size on either screen; the pictures are kept for a look.
+TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
+  QTranslator translator;
+  ASSERT_TRUE(InstallRussianQtTranslation(translator));
+  std::filesystem::create_directory(dir.Path() / "Шаблоны");
+  struct Seen {
+    std::string kind, date;
+    int date_width = 0, date_column = 0;
+  };
+  std::vector<std::pair<QSize, Seen>> sizes = {{QSize(900, 520), {}}, {QSize(1260, 700), {}}};
+  size_t next = 0;
+  DialogAnswerer answer([&](QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr) return;
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(sizes[next].first);
+    const QAbstractItemModel* model = view->model();
+    const QModelIndex root = view->rootIndex();
+    for (int row = 0; row < model->rowCount(root); ++row) {
+      if (model->index(row, 0, root).data().toString() != QStringLiteral("Шаблоны")) continue;
+      Seen& seen = sizes[next].second;
+      seen.kind = model->index(row, 2, root).data().toString().toStdString();
+      const QString date = model->index(row, 3, root).data().toString();
+      seen.date = date.toStdString();
+      seen.date_width = view->fontMetrics().horizontalAdvance(date);
+      seen.date_column = view->header()->sectionSize(3);
+      dialog.grab().save(QStringLiteral("file_dialog-%1x%2.png").arg(dialog.width()).arg(dialog.height()));
+      if (++next == sizes.size()) dialog.reject();
+      return;
+    }
+  });
+  tv::form::FileDialogRequest request;
+  request.title = "Загрузка шаблоны";
+  request.initial_dir = dir.Path().string();
+  EXPECT_EQ(dialogs.Ask(request), std::nullopt);
+  QCoreApplication::removeTranslator(&translator);
+  ASSERT_EQ(next, sizes.size()) << "the folder never showed";
+  for (const auto& [size, seen] : sizes) {
+    SCOPED_TRACE(size.width());
+    EXPECT_EQ(seen.kind, "Папка");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"))
+                    .match(QString::fromStdString(seen.date))
+                    .hasMatch())
+        << seen.date;
+    // The delegate's margins on either side of the text.
+    EXPECT_LT(seen.date_width + 10, seen.date_column) << seen.date;
+  }
 }
 
 }  // namespace

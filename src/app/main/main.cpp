@@ -3,12 +3,14 @@
 #include <iostream>
 #include <vector>
 
+#include "app/end_on_exit.h"
 #include "app/install_parts.h"
 #include "program/program_folder.h"
 #include "platform/os/single_instance.h"
 #include "platform/speech/system_voice.h"
 #include "platform/sql/file_names.h"
 #ifdef TARVELON_VIEW
+#include "view/lost_display.h"
 #include "view/terminate_signal.h"
 #include "view/window.h"
 #endif
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
   // Another copy already runs: this one ends without a word.
   if (!program.Create()) return 0;
 #ifdef TARVELON_VIEW
+  const tv::app::EndWholeOnExit unasked_exit(program);
+  const tv::view::LostDisplayGuard lost_display([&program] { tv::app::EndAfterLostDisplay(program); });
   std::vector<char*> args;
   for (auto& a : line.arguments) args.push_back(a.data());
   args.push_back(nullptr);

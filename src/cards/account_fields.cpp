@@ -195,7 +195,7 @@ bool SaveResidents(program::Program& p) {
   if (residents == AccountColumn(p, "k_chel")) return true;
   if (!WriteAccountChange(p, {{{"k_chel", Value(residents)}}, "Изменено значение кол-во проживающих " + residents, {}}))
     return false;
-  nach(p);  // the charges follow the residents at once
+  nachStored(p);  // the charges follow the residents at once
   return true;
 }
 

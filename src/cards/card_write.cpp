@@ -2,9 +2,11 @@
 
 #include "billing/charge_run.h"
 #include "cards/chronology_row.h"
+#include "cards/panel_fields.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
+#include "platform/text/text.h"
 #include "program/open_month_write.h"
 
 namespace tv::cards {
@@ -47,6 +49,13 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
 void Chronicle(program::Program& p, const std::string& account, const std::string& znach, const std::string& dei) {
   WriteChronologyRow(p.runner, {.id = account, .tx = {}, .znach = znach, .oper = p.g.polzovatel, .dei = dei,
                                 .dat = os::Today()});
+}
+
+bool SameStoredValue(const std::string& stored, const std::string& read) {
+  const std::string_view a = text::Trim(stored), b = text::Trim(read);
+  if (a == b) return true;
+  const auto x = ParseDecimal(Replaced(std::string(a), ',', '.')), y = ParseDecimal(Replaced(std::string(b), ',', '.'));
+  return x && y && *x == *y;
 }
 
 std::string FreeKey(program::Program& p, const std::string& table, const std::string& column, const std::string& key) {

@@ -26,6 +26,10 @@ void WriteTurn(program::Program& p, const std::function<void()>& write);
 // A chronology row of the account's change by the logged-in user today, in the caller's transaction.
 void Chronicle(program::Program& p, const std::string& account, const std::string& znach, const std::string& dei);
 
+// Whether a value the database holds is still the one a card read: equal texts, or equal numbers however
+// they are written ("5" and "5.0", "902,5" and "902.5").
+bool SameStoredValue(const std::string& stored, const std::string& read);
+
 // The first of key, key + "-2", key + "-3", ... that no row of table has in column. Inside WriteTurn.
 std::string FreeKey(program::Program& p, const std::string& table, const std::string& column, const std::string& key);
 

@@ -113,7 +113,10 @@ void Store(program::Program& p) {
       {"vm_pokk", current}, {"vm_pokn", previous}, {"pr_count", kind}, {"nom_cou", model}, {"mesto", place},
       {"vm_dn", f.Edit29.Text()}, {"vm_dk", f.Edit30.Text()}, {"VM_NOMER", f.Edit26.Text()},
       {"vm_plomba", f.Edit33.Text()}, {"vm_am_plom", f.Edit27.Text()}, {"data_pokk", ReadingDate(p)}};
-  if (!SaveMeterChange(p, {account, key, fields, note.empty() ? "" : "Изменено: " + note})) p.Refuse(kMeterGone);
+  const MeterSaved saved = SaveMeterChange(p, {account, key, fields, note.empty() ? "" : "Изменено: " + note});
+  if (saved == MeterSaved::Gone) p.Refuse(kMeterGone);
+  // The panel shows the meter as stored, for the reading to be entered again over it.
+  if (saved == MeterSaved::Changed) ShowMeter(p);
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ void Attach(program::Program& p, Control& field, Save save, const FieldMoves& mo
       OpenPickList(p, *list);
     else if (save())
       next();
+    else
+      FocusField(field);  // refused: the text selected, to be typed over
   };
   AttachFieldKeys(field, {.down = enter, .up = moves.up, .right = moves.right, .left = moves.left, .enter = enter});
   if (!list) return;

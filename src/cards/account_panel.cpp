@@ -172,6 +172,12 @@ bool WriteAccountChange(program::Program& p, const AccountChange& change) {
     ShowStoredAccount(p);
     p.Refuse(kChangedElsewhere);
     return false;
+  } catch (const UserGone& e) {
+    p.Refuse(e.what());
+    return false;
+  } catch (const sql::DbError& e) {
+    p.Refuse(RefusalWords(e, kChangeNotSaved));
+    return false;
   }
 
   MemTable& a = p.tables.KartMemTable;

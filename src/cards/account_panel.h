@@ -15,6 +15,7 @@
 namespace tv::cards {
 
 inline constexpr const char* kEditWhileJob = "Дождитесь окончания задания: изменение сейчас невозможно.";
+inline constexpr const char* kChangeNotSaved = "Изменение не сохранено.";
 inline constexpr const char* kChangedElsewhere =
     "Лицевой счёт изменён на другом рабочем месте: карточка показывает сохранённые данные, повторите изменение.";
 
@@ -52,7 +53,8 @@ struct AccountChange {
 // transaction each changed column must still hold what the card read; otherwise nothing is written, the card
 // and the panel show the row as stored and the operator is told (kChangedElsewhere). An "adr" column is
 // built there from the address parts the row holds with the change's parts over them. False, with nothing
-// changed, when MaySave refuses or the row changed; database errors propagate with nothing changed.
+// changed and the operator told, when MaySave refuses, the row changed, the user is no longer listed or the
+// database refuses the write.
 bool WriteAccountChange(program::Program& p, const AccountChange& change);
 // The card read again from the database and the account panel's fields and header refilled from it.
 void ShowStoredAccount(program::Program& p);

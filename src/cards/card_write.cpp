@@ -1,8 +1,11 @@
 #include "cards/card_write.h"
 
+#include <iostream>
+
 #include "billing/charge_run.h"
 #include "cards/chronology_row.h"
 #include "cards/panel_fields.h"
+#include "data/db_error_text.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
@@ -37,6 +40,7 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
     try {
       sql::Transaction t(p.db.DataConnection);
       p.db.PassTable.Execute({"update period set per = per where per = ?", {Value(month)}});
+      CheckUserStillListed(p);
       write();
       t.Commit();
       return;
@@ -44,6 +48,22 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
       if (!LostTurn(e) || turn == kTurns) throw;
     }
   }
+}
+
+void CheckUserStillListed(program::Program& p) {
+  const std::string id = p.g.polzovatelid;
+  if (id.empty()) return;
+  const ResultSet rows = p.db.PassTable.Select({"select count(*) from pass where ID = ?", {Value(id)}});
+  if (rows.rows.at(0).at(0).AsNumber().value_or(0) == 0) throw UserGone();
+}
+
+std::string RefusalWords(const sql::DbError& error, std::string_view refusal) {
+  std::cerr << "tarvelon: " << refusal << " " << error.what() << '\n';
+  // The closing's trigger refuses rows of a month it has closed.
+  if (std::string_view(error.what()).find("TV_MONTH_CLOSED") != std::string_view::npos) return kMonthClosedMeanwhile;
+  const std::string headline = data::DbErrorHeadline(error);
+  if (headline == data::DbErrorHeadline(sql::DbError(""))) return std::string(refusal);
+  return std::string(refusal) + " " + headline;
 }
 
 void Chronicle(program::Program& p, const std::string& account, const std::string& znach, const std::string& dei) {

@@ -7,6 +7,7 @@
 
 #include "billing/charge_run.h"
 #include "cards/card_view.h"
+#include "cards/card_write.h"
 #include "cards/chronology_row.h"
 #include "cards/nach.h"
 #include "data/selected_month.h"
@@ -201,7 +202,10 @@ long long PostOnce(program::Program& p, const PaymentEntry& e) {
         {"update pass set numkvit = cast(cast(iif(trim(coalesce(numkvit, '')) = '', '0', numkvit) as bigint) + 1 "
          "as varchar(20)) where ID = ? returning numkvit",
          {e.oper_id}});
-    if (!rows.rows.empty() && !rows.rows[0][0].IsNull()) number = CounterValue(rows.rows[0][0]);
+    // The counter set is never null: a null (or no row) says the user was deleted since the login, and
+    // nothing is posted under the name.
+    if (rows.rows.empty() || rows.rows[0][0].IsNull()) throw UserGone();
+    number = CounterValue(rows.rows[0][0]);
   }
   const std::string receipt = ReceiptNumberText(number);
   const std::chrono::year_month_day today = os::Today();
@@ -270,9 +274,13 @@ void PostFromPanel(program::Program& p) {
   long long number = 0;
   try {
     number = PostPayment(p, e);
+  } catch (const UserGone& error) {
+    f.Image55.Hide();
+    p.Refuse(error.what());
+    return;
   } catch (const sql::DbError& error) {
     f.Image55.Hide();
-    p.Refuse(kPostingFailed, error.what());
+    p.Refuse(RefusalWords(error, kPostingFailed));
     return;
   }
   const std::string receipt = ReceiptNumberText(number);

@@ -15,6 +15,7 @@
 #include "card_fixture.h"
 #include "cards/account_panel.h"
 #include "cards/built_address.h"
+#include "cards/card_write.h"
 #include "cards/meter_save.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
@@ -204,6 +205,35 @@ TEST_F(TwoWorkstationsOnACard, AStaleReadingIsRefusedAndTheStoredOneShown) {
   EXPECT_EQ(b->Run("type 160\nkey Enter\nmessages\n"), "");
   EXPECT_EQ(One("select vm_pokk from counts0325 where ind_cou = 'm1'"), "160");
   EXPECT_EQ(BalanceGap(), "0");
+}
+
+// The user a workstation is logged in as is deleted on another: its next payment and its next change are
+// refused in words, and nothing is written under the name.
+TEST_F(TwoWorkstationsOnACard, AUserDeletedMeanwhileWritesNothing) {
+  Sql("insert into pass (ID, name, dolj, numkvit) values (77, 'Петрова', 'Кассир', '1')");
+  b->program->g.polzovatelid = "77";
+  b->Open("101");
+  OpenPaymentPanel(*b);
+  Sql("delete from pass where ID = 77");  // the users' book on the other workstation
+  EXPECT_EQ(Pay(*b, "100"), std::string("1") + kUserGone + "\n");
+  EXPECT_EQ(b->Run("get focKart\n"), "focKart=21\n");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  ASSERT_EQ(b->Run("key Esc\nkey Down x3\nkey Enter\nfocused\n"), "Edit35\n");
+  EXPECT_EQ(b->Run("type Бета Вторая\nkey Enter\nmessages\nfocused\n"), std::string("1") + kUserGone + "\nEdit35\n");
+  EXPECT_EQ(One("select name from kart0325 where id = '1'"), "Иванов И.И.");
+  EXPECT_EQ(One("select count(*) from NEW_TABLE where oper = 'Петрова'"), "0");
+}
+
+// The month closed on another workstation: the payment is refused in words that say so, and the engine's
+// text stays out of them.
+TEST_F(TwoWorkstationsOnACard, APaymentIntoAMonthClosedMeanwhileIsRefusedInWords) {
+  b->Open("101");
+  OpenPaymentPanel(*b);
+  // The closing's guard on the month's payments, as a closing leaves it.
+  Sql("create exception TV_MONTH_CLOSED 'month closed'");
+  Sql("create trigger TV_CLOSED_PLAT0325 for plat0325 before insert as begin exception TV_MONTH_CLOSED; end");
+  EXPECT_EQ(Pay(*b, "100"), std::string("1") + kMonthClosedMeanwhile + "\n");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
 }
 
 }  // namespace

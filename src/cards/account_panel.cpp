@@ -1,21 +1,21 @@
 #include "cards/account_panel.h"
 
-#include "billing/charge_run.h"
 #include <map>
 
+#include "billing/charge_run.h"
 #include "cards/account_fields.h"
+#include "cards/account_search.h"
 #include "cards/built_address.h"
 #include "cards/card_panels.h"
 #include "cards/card_reload.h"
-#include "cards/card_write.h"
-#include "cards/panel_fields.h"
-#include "platform/text/text.h"
-#include "cards/account_search.h"
 #include "cards/card_view.h"
+#include "cards/card_write.h"
 #include "cards/chronology_row.h"
 #include "cards/identity_fields.h"
+#include "cards/panel_fields.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
+#include "platform/text/text.h"
 #include "program/open_month_write.h"
 
 namespace tv::cards {

@@ -165,11 +165,15 @@ TEST_F(TwoWorkstationsOnACard, APaymentOnAStaleCardStoresTheBalanceOfTheStoredRo
   b->Open("101");
   const std::string before = One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'");
   ASSERT_EQ(b->Run("key Enter\ntype 190\nkey Enter\nmessages\n"), "");
-  ASSERT_NE(One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'"), before);
+  const std::string changed = One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'");
+  ASSERT_NE(changed, before);
   ASSERT_EQ(BalanceGap(), "0");
   OpenPaymentPanel(*a);
   EXPECT_EQ(Pay(*a, "1000"), "");
   EXPECT_EQ(One("select count(*) from plat0325 where id = '1'"), "1");
+  // The payment takes 1000 off the balance the other workstation's reading left, the charges unchanged.
+  EXPECT_DOUBLE_EQ(std::stod(One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'")),
+                   std::stod(changed) - 1000);
   EXPECT_EQ(BalanceGap(), "0");
   EXPECT_EQ(One("select vm_pokk from counts0325 where ind_cou = 'm1'"), "190");
   // The card that took the payment shows the stored balance.

@@ -73,6 +73,8 @@ void Attach(program::Program& p, Control& field, Save save, const FieldMoves& mo
       OpenPickList(p, *list);
     else if (save())
       next();
+    else
+      FocusField(field);  // refused: the text selected, to be typed over
   };
   AttachFieldKeys(field, {.down = enter, .up = moves.up, .right = moves.right, .left = moves.left, .enter = enter});
   if (!list) return;
@@ -195,7 +197,7 @@ bool SaveResidents(program::Program& p) {
   if (residents == AccountColumn(p, "k_chel")) return true;
   if (!WriteAccountChange(p, {{{"k_chel", Value(residents)}}, "Изменено значение кол-во проживающих " + residents, {}}))
     return false;
-  nach(p);  // the charges follow the residents at once
+  nachStored(p);  // the charges follow the residents at once
   return true;
 }
 

@@ -15,6 +15,9 @@
 namespace tv::cards {
 
 inline constexpr const char* kEditWhileJob = "Дождитесь окончания задания: изменение сейчас невозможно.";
+inline constexpr const char* kChangeNotSaved = "Изменение не сохранено.";
+inline constexpr const char* kChangedElsewhere =
+    "Лицевой счёт изменён на другом рабочем месте: карточка показывает сохранённые данные, повторите изменение.";
 
 // The keyboard leaves the fields for the command row: focKart gains "1", Edit2 takes the keyboard and the
 // highlight of "ДУБЛИРОВАТЬ" shows.
@@ -46,9 +49,15 @@ struct AccountChange {
 };
 
 // Writes the change to the account's row of the card's month and its chronology row in one transaction,
-// then stores the columns in the account's in-memory row and redraws the card's header labels. False,
-// with nothing changed, when MaySave refuses; database errors propagate with nothing changed.
+// then stores the columns in the account's in-memory row and redraws the card's header labels. Inside the
+// transaction each changed column must still hold what the card read; otherwise nothing is written, the card
+// and the panel show the row as stored and the operator is told (kChangedElsewhere). An "adr" column is
+// built there from the address parts the row holds with the change's parts over them. False, with nothing
+// changed and the operator told, when MaySave refuses, the row changed, the user is no longer listed or the
+// database refuses the write.
 bool WriteAccountChange(program::Program& p, const AccountChange& change);
+// The card read again from the database and the account panel's fields and header refilled from it.
+void ShowStoredAccount(program::Program& p);
 
 // Attaches the keys of every field of the account panel, the identity fields included.
 void AttachAccountPanel(program::Program& p);

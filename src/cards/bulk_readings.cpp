@@ -119,8 +119,11 @@ void PostReading(program::Program& p) {
                              {{"vm_pokk", typed}, {"data_pokk", os::FormatShortDate(os::SerialDate(p.g.myDate))}},
                              "Изменено значение текущие показания " + f.Edit79.Text()};
     p.g.nsals = 0;
-    if (!SaveMeterChange(p, change)) {
-      p.Refuse(kMeterGone);
+    const MeterSaved saved = SaveMeterChange(p, change);
+    if (saved != MeterSaved::Saved) {
+      if (saved == MeterSaved::Gone) p.Refuse(kMeterGone);
+      SGrid(p);
+      CopyMeterRows(f);
       tv::form::FocusSelected(f.Edit79);
       return;
     }

@@ -157,14 +157,12 @@ void ScrollChronology(program::Program& p, double by) {
   a.Start();
 }
 
-void OpenAccountPanel(program::Program& p) {
+void ShowAccountFields(program::Program& p) {
   program::TForm1& f = p.form;
   data::Tables& t = p.tables;
   MemTable& a = t.KartMemTable;
-  std::string kod;
   {
     auto hold = a.Hold();
-    kod = ColumnText(a, "kod");
     f.Edit35.SetText(ColumnText(a, "name"));
     f.Edit44.SetText(ColumnText(a, "adr"));
     f.Edit36.SetText(Name(t.NPMemTable, "id", ColumnText(a, "np")));
@@ -196,6 +194,17 @@ void OpenAccountPanel(program::Program& p) {
     f.Image100.SetHeight(legal ? 666 : 370);
     f.ImLS.SetHeight(legal ? 722 : 420);
   }
+}
+
+void OpenAccountPanel(program::Program& p) {
+  program::TForm1& f = p.form;
+  data::Tables& t = p.tables;
+  std::string kod;
+  {
+    auto hold = t.KartMemTable.Hold();
+    kod = ColumnText(t.KartMemTable, "kod");
+  }
+  ShowAccountFields(p);
 
   MemTable& fias = t.FiasMemTable;
   {

@@ -14,6 +14,8 @@ void OpenServicePanel(program::Program& p);
 void OpenChronologyPanel(program::Program& p);
 // Reads the account's identity row from the database.
 void OpenAccountPanel(program::Program& p);
+// The account panel's fields from the account's row of KartMemTable, as the panel opens with them.
+void ShowAccountFields(program::Program& p);
 void OpenPrintPanel(program::Program& p);
 
 // Up and Down on the chronology: the memo scrolls 10 points, animated.

@@ -28,4 +28,11 @@ inline constexpr size_t kMonthSwitchFields = 28;
 void CardReload(program::Program& p, const std::string& id, const data::PeriodCode& month,
                 size_t fields = kCardFields.size());
 
+// The account's services, charges, payments, meters and balances of month as the database (the caller's
+// transaction, when one is open) holds them now, in place of its rows in the card's tables; the other
+// accounts' rows, the tables' filters and the norms and tariffs stay. The kart row's fields go into
+// KartMemTable's row of the account as CardReload copies them. A write's recomputation reads them so, and
+// never charges from a copy another workstation has changed since. Event thread.
+void ReloadAccountRows(program::Program& p, const std::string& id, const data::PeriodCode& month);
+
 }  // namespace tv::cards

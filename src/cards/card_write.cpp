@@ -1,10 +1,15 @@
 #include "cards/card_write.h"
 
+#include <iostream>
+
 #include "billing/charge_run.h"
 #include "cards/chronology_row.h"
+#include "cards/panel_fields.h"
+#include "data/db_error_text.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
+#include "platform/text/text.h"
 #include "program/open_month_write.h"
 
 namespace tv::cards {
@@ -35,6 +40,7 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
     try {
       sql::Transaction t(p.db.DataConnection);
       p.db.PassTable.Execute({"update period set per = per where per = ?", {Value(month)}});
+      CheckUserStillListed(p);
       write();
       t.Commit();
       return;
@@ -44,9 +50,32 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
   }
 }
 
+void CheckUserStillListed(program::Program& p) {
+  const std::string id = p.g.polzovatelid;
+  if (id.empty()) return;
+  const ResultSet rows = p.db.PassTable.Select({"select count(*) from pass where ID = ?", {Value(id)}});
+  if (rows.rows.at(0).at(0).AsNumber().value_or(0) == 0) throw UserGone();
+}
+
+std::string RefusalWords(const sql::DbError& error, std::string_view refusal) {
+  std::cerr << "tarvelon: " << refusal << " " << error.what() << '\n';
+  // The closing's trigger refuses rows of a month it has closed.
+  if (std::string_view(error.what()).find("TV_MONTH_CLOSED") != std::string_view::npos) return kMonthClosedMeanwhile;
+  const std::string headline = data::DbErrorHeadline(error);
+  if (headline == data::DbErrorHeadline(sql::DbError(""))) return std::string(refusal);
+  return std::string(refusal) + " " + headline;
+}
+
 void Chronicle(program::Program& p, const std::string& account, const std::string& znach, const std::string& dei) {
   WriteChronologyRow(p.runner, {.id = account, .tx = {}, .znach = znach, .oper = p.g.polzovatel, .dei = dei,
                                 .dat = os::Today()});
+}
+
+bool SameStoredValue(const std::string& stored, const std::string& read) {
+  const std::string_view a = text::Trim(stored), b = text::Trim(read);
+  if (a == b) return true;
+  const auto x = ParseDecimal(Replaced(std::string(a), ',', '.')), y = ParseDecimal(Replaced(std::string(b), ',', '.'));
+  return x && y && *x == *y;
 }
 
 std::string FreeKey(program::Program& p, const std::string& table, const std::string& column, const std::string& key) {

@@ -10,21 +10,48 @@
 //   ...memory and screen change only after it returned
 
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "platform/sql/db_error.h"
 
 #include "program/program.h"
 
 namespace tv::cards {
 
+inline constexpr const char* kUserGone =
+    "Пользователь удалён на другом рабочем месте: ничего не записано. Войдите в программу под другим именем.";
+inline constexpr const char* kMonthClosedMeanwhile = "Месяц закрыт на другом рабочем месте: изменение не выполнено.";
+
+// Thrown inside a write's transaction when the logged-in user's row is no longer in the users' list.
+class UserGone : public std::runtime_error {
+ public:
+  UserGone() : std::runtime_error(kUserGone) {}
+};
+
 // False, after the refusal of an older month, when the open month is not the selected one.
 bool OpenMonthWrite(program::Program& p);
 
 // Runs write inside the transaction and commits. Errors reach the caller with nothing written; write may
-// run more than once, so it changes nothing outside the database.
+// run more than once, so it changes nothing outside the database. A logged-in user no longer in the users'
+// list is refused with UserGone before write runs.
 void WriteTurn(program::Program& p, const std::function<void()>& write);
+
+// Throws UserGone when the logged-in user (a login with a row of pass) has lost that row. Inside the write's
+// transaction, so that a user deleted meanwhile writes nothing.
+void CheckUserStillListed(program::Program& p);
+
+// What the operator reads of a write the database refused: `refusal`, with the kind of failure when it is one
+// the operator can act on, or the closed month's words; the database's own text goes to the program's log.
+std::string RefusalWords(const sql::DbError& error, std::string_view refusal);
 
 // A chronology row of the account's change by the logged-in user today, in the caller's transaction.
 void Chronicle(program::Program& p, const std::string& account, const std::string& znach, const std::string& dei);
+
+// Whether a value the database holds is still the one a card read: equal texts, or equal numbers however
+// they are written ("5" and "5.0", "902,5" and "902.5").
+bool SameStoredValue(const std::string& stored, const std::string& read);
 
 // The first of key, key + "-2", key + "-3", ... that no row of table has in column. Inside WriteTurn.
 std::string FreeKey(program::Program& p, const std::string& table, const std::string& column, const std::string& key);

@@ -92,7 +92,8 @@ std::string RefId(MemTable& book, const char* name_column, const Edit& field, Me
   return meters.FieldByName(column).AsString();
 }
 
-void Store(program::Program& p) {
+// False when another workstation changed the meter meanwhile: the panel then stays on it, showing it as stored.
+bool Store(program::Program& p) {
   program::TForm1& f = p.form;
   data::Tables& t = p.tables;
   MemTable& meters = t.countsMemTable;
@@ -113,7 +114,13 @@ void Store(program::Program& p) {
       {"vm_pokk", current}, {"vm_pokn", previous}, {"pr_count", kind}, {"nom_cou", model}, {"mesto", place},
       {"vm_dn", f.Edit29.Text()}, {"vm_dk", f.Edit30.Text()}, {"VM_NOMER", f.Edit26.Text()},
       {"vm_plomba", f.Edit33.Text()}, {"vm_am_plom", f.Edit27.Text()}, {"data_pokk", ReadingDate(p)}};
-  if (!SaveMeterChange(p, {account, key, fields, note.empty() ? "" : "Изменено: " + note})) p.Refuse(kMeterGone);
+  const MeterSaved saved = SaveMeterChange(p, {account, key, fields, note.empty() ? "" : "Изменено: " + note});
+  if (saved == MeterSaved::Gone) p.Refuse(kMeterGone);
+  // The panel shows the meter as stored, for the reading to be entered again over it.
+  if (saved != MeterSaved::Changed) return true;
+  ShowMeter(p);
+  tv::form::FocusSelected(f.Edit32);
+  return false;
 }
 
 }  // namespace
@@ -170,8 +177,8 @@ void SaveMeter(program::Program& p) {
   } else if (maximum && current > *maximum) {
     p.g.mes = std::string("1") + kAboveMaximum + " " + std::string(text::Trim(RowText(p.tables.countsMemTable, "VM_MAX"))) + ".";
     p.Speak(std::string(kAboveMaximum) + "!");
-  } else {
-    Store(p);
+  } else if (!Store(p)) {
+    return;
   }
   if (last) {
     p.g.focKart.Update([](std::string& k) { k = k.substr(0, 1); });

@@ -17,8 +17,12 @@ std::optional<double> MeterMaximum(program::Program& p) {
 
 namespace {
 
-// Thrown out of the transaction to take it back when the meter has left the account.
+// Thrown out of the transaction to take it back when the meter has left the account, or when another
+// workstation changed what the panel read of it.
 struct MeterGone {};
+struct MeterChanged {
+  std::vector<std::string> stored;  // the fields' texts as the database holds them
+};
 
 bool IsReading(const std::string& column) { return text::EqualNoCase(column, "vm_pokn") || text::EqualNoCase(column, "vm_pokk"); }
 
@@ -31,11 +35,11 @@ void PutTexts(MemTable& meters, const std::vector<MeterField>& fields, const std
 
 }  // namespace
 
-bool SaveMeterChange(program::Program& p, const MeterChange& change) {
+MeterSaved SaveMeterChange(program::Program& p, const MeterChange& change) {
   MemTable& meters = p.tables.countsMemTable;
   const std::string counts = billing::SelectedMonth(p.tables).Table("counts");
   std::vector<std::string> before, after;
-  std::string assignments;
+  std::string assignments, columns;
   std::vector<Value> values;
   {
     auto hold = meters.Hold();
@@ -43,6 +47,7 @@ bool SaveMeterChange(program::Program& p, const MeterChange& change) {
       before.push_back(meters.FieldByName(f.column).AsString());
       after.push_back(IsReading(f.column) ? Replaced(f.value, '.', ',') : f.value);
       assignments += (assignments.empty() ? "" : ", ") + f.column + "=?";
+      columns += (columns.empty() ? "" : ", ") + f.column;
       values.emplace_back(f.value);
     }
   }
@@ -53,19 +58,33 @@ bool SaveMeterChange(program::Program& p, const MeterChange& change) {
   try {
     nach(p, [&] {
       const ResultSet rows = p.db.PassTable.Select(
-          {"select count(*) from " + counts + " where IND_COU = ? and ID = ?", {Value(change.key), Value(change.account)}});
-      if (rows.rows.at(0).at(0).AsNumber().value_or(0) == 0) throw MeterGone{};
+          {"select " + columns + " from " + counts + " where IND_COU = ? and ID = ?", {Value(change.key), Value(change.account)}});
+      if (rows.rows.empty()) throw MeterGone{};
+      // The panel's checks (not below the previous reading) were made on what it read: the row must still hold it.
+      for (size_t i = 0; i < before.size(); ++i)
+        if (!SameStoredValue(rows.rows[0][i].AsText(), before[i])) {
+          MeterChanged changed;
+          for (size_t j = 0; j < before.size(); ++j) {
+            const std::string stored = rows.rows[0][j].AsText();
+            changed.stored.push_back(IsReading(change.fields[j].column) ? Replaced(stored, '.', ',') : stored);
+          }
+          throw changed;
+        }
       p.runner.ExecSQL({"update " + counts + " set " + assignments + " where IND_COU=? and ID=?", values});
       if (!change.chronology.empty()) Chronicle(p, change.account, "", change.chronology);
     });
   } catch (const MeterGone&) {
     PutTexts(meters, change.fields, before);
-    return false;
+    return MeterSaved::Gone;
+  } catch (const MeterChanged& changed) {
+    PutTexts(meters, change.fields, changed.stored);
+    p.Refuse(kMeterChanged);
+    return MeterSaved::Changed;
   } catch (...) {
     PutTexts(meters, change.fields, before);
     throw;
   }
-  return true;
+  return MeterSaved::Saved;
 }
 
 }  // namespace tv::cards

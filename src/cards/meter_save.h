@@ -18,6 +18,8 @@ namespace tv::cards {
 inline constexpr const char* kLowerReading = "Текущие показания прибора учета не могут быть меньше предыдущих";
 inline constexpr const char* kAboveMaximum = "Текущие показания прибора учета не могут быть больше его предельного значения";
 inline constexpr const char* kMeterGone = "Прибор учета не найден у лицевого счета: показания не сохранены.";
+inline constexpr const char* kMeterChanged =
+    "Показания прибора учета изменены на другом рабочем месте: карточка показывает сохранённые, повторите ввод.";
 
 struct MeterField {
   std::string column;
@@ -34,8 +36,12 @@ struct MeterChange {
 // The largest reading the meter under countsMemTable's cursor can show (its VM_MAX), when it is set.
 std::optional<double> MeterMaximum(program::Program& p);
 
-// False when the meter is no longer the account's in the database: nothing is written and the row keeps its
-// texts. Errors reach the caller with nothing written and the row as it was.
-bool SaveMeterChange(program::Program& p, const MeterChange& change);
+enum class MeterSaved { Saved, Gone, Changed };
+
+// Gone when the meter is no longer the account's in the database: nothing is written and the row keeps its
+// texts. Changed when another workstation changed the fields since the panel read them: nothing is written,
+// the row takes the stored texts, and the operator is told (kMeterChanged). Errors reach the caller with
+// nothing written and the row as it was.
+MeterSaved SaveMeterChange(program::Program& p, const MeterChange& change);
 
 }  // namespace tv::cards

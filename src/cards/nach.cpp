@@ -1,8 +1,11 @@
 #include "cards/nach.h"
 
+#include <optional>
+
 #include "billing/charge_run.h"
 #include "billing/statement_sink.h"
 #include "cards/balance_block.h"
+#include "cards/card_reload.h"
 #include "cards/card_write.h"
 
 namespace tv::cards {
@@ -16,23 +19,32 @@ bool DisplayRun(const program::Globals& g) { return !(g.focus == "f54" || g.focu
 
 namespace {
 
-void Run(program::Program& p, const billing::StatementSink& sink) {
+struct Computed {
+  bool display;
+  MonthBounds bounds;
+  ChargeBooks books;
+  AccountCharges charges;
+};
+
+Computed Compute(program::Program& p, const billing::StatementSink& sink) {
   const bool display = DisplayRun(p.g);
   const MonthBounds bounds{p.g.dn.load(), p.g.dk.load(), p.g.dd.load()};
-  const ChargeBooks books = display ? ChargeBooks::ReadWithNames(p.tables) : ChargeBooks::Read(p.tables);
-  const AccountCharges charges =
-      billing::RecomputeAccount(p.tables, sink, bounds, display, &books);
-  const ChargeOutcome& o = charges.outcome;
+  ChargeBooks books = display ? ChargeBooks::ReadWithNames(p.tables) : ChargeBooks::Read(p.tables);
+  AccountCharges charges = billing::RecomputeAccount(p.tables, sink, bounds, display, &books);
+  return {display, bounds, std::move(books), std::move(charges)};
+}
 
+void Show(program::Program& p, const Computed& c) {
+  const ChargeOutcome& o = c.charges.outcome;
   p.g.kopkart = o.kopkart;
   if (o.nsals) p.g.nsals = *o.nsals;
 
   // Every note of the run reaches the operator: the card's notes (spoken) first, then the problems.
   std::vector<std::string> notes;
-  if (display) {
+  if (c.display) {
     const data::PeriodCode month = billing::SelectedMonth(p.tables);
     const std::string m2 =
-        p.loop.Invoke([&] { return ShowBalanceBlock(p.form, charges, books, month, bounds); });
+        p.loop.Invoke([&] { return ShowBalanceBlock(p.form, c.charges, c.books, month, c.bounds); });
     if (!m2.empty()) {
       notes.push_back("1" + m2);
       p.Speak(m2);
@@ -51,9 +63,37 @@ void Run(program::Program& p, const billing::StatementSink& sink) {
   p.PostNotes(notes);
 }
 
+void Run(program::Program& p, const billing::StatementSink& sink) { Show(p, Compute(p, sink)); }
+
 }  // namespace
 
 void nach(program::Program& p) { Run(p, billing::TransactionalSink(p.runner, p.db.DataConnection)); }
+
+void nachStored(program::Program& p) {
+  std::string id;
+  {
+    auto hold = p.tables.KartMemTable.Hold();
+    id = p.tables.KartMemTable.FieldByName("ID").AsString();
+  }
+  const data::PeriodCode month = billing::SelectedMonth(p.tables);
+  std::optional<Computed> computed;
+  try {
+    WriteTurn(p, [&] {
+      // The account's row is held first: a payment or change of another workstation waits for this commit,
+      // or this turn is lost and read again with it.
+      p.db.PassTable.Execute({"update " + month.Table("kart") + " set summa_op = summa_op where Id = ?", {Value(id)}});
+      ReloadAccountRows(p, id, month);
+      computed = Compute(p, [&p](const std::vector<sql::Statement>& statements) {
+        for (const sql::Statement& s : statements) p.runner.ExecSQL(s);
+      });
+    });
+  } catch (...) {
+    // Memory may hold rows of the turn taken back: the card goes back to what is stored.
+    ReloadAccountRows(p, id, month);
+    throw;
+  }
+  Show(p, *computed);
+}
 
 void nach(program::Program& p, const std::function<void()>& first) {
   Run(p, [&p, &first](const std::vector<sql::Statement>& statements) {

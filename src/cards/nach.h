@@ -19,6 +19,12 @@ void nach(program::Program& p);
 // once (cards/card_write.h), so it writes to the database only.
 void nach(program::Program& p, const std::function<void()>& first);
 
+// nach for a write that changed the account's rows: in one transaction that holds the account's row, its
+// rows are read again as the database holds them (another workstation may have changed them since the card
+// read them), the charges computed from them and written; the card shows them once committed. The stored
+// balance so never follows a stale copy. Errors reach the caller with the card's rows read again.
+void nachStored(program::Program& p);
+
 // The run draws nothing and deletes no row while the worker re-indexes or closes the month.
 bool DisplayRun(const program::Globals& g);
 

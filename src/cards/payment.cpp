@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "billing/charge_run.h"
+#include "cards/card_view.h"
+#include "cards/card_write.h"
 #include "cards/chronology_row.h"
 #include "cards/nach.h"
 #include "data/selected_month.h"
@@ -67,41 +69,13 @@ std::string PaymentDate(program::Program& p) {
   return os::FormatShortDate(os::SerialDate(last > 0 && work > last ? last : work));
 }
 
-// The account's payments as the database holds them now, in place of the card's: another workstation's
-// payments since the card was read are then on the card too.
-void ReloadAccountPayments(program::Program& p, const data::PeriodCode& month, const std::string& id) {
-  MemTable fresh(p.tables.PlatMemTable.Name());
-  {
-    auto cursor = p.db.PassTable.Open({"SELECT * FROM " + month.Table("Plat") + " where Id=?", {Value(id)}});
-    fresh.LoadFrom(*cursor);
-  }
-  MemTable& plat = p.tables.PlatMemTable;
-  auto hold = plat.Hold();
-  plat.SetFiltered(false);
-  plat.SetFilter(billing::AccountFilter(id));
-  plat.SetFiltered(true);
-  while (!plat.IsEmpty()) {
-    plat.First();
-    plat.Delete();
-  }
-  plat.SetFiltered(false);
-  for (fresh.First(); !fresh.Eof(); fresh.Next()) {
-    plat.Append();
-    for (int col = 0; col < fresh.FieldCount(); ++col) {
-      Field from = fresh.Fields(col);
-      plat.FieldByName(from.FieldName()).Set(from.AsValue());
-    }
-    plat.Post();
-  }
-}
-
-// The charges and the balance after a committed payment, with the payments the database holds. A turn lost
-// to another workstation is taken again, as the meter saves do; what still fails is told, and the payment
-// stays posted.
-void RecomputeAfterPayment(program::Program& p, const data::PeriodCode& month, const std::string& id) {
+// The charges and the balance after a committed payment, from the account's rows as the database holds them
+// (another workstation may have changed its services or meters since the card was read). What fails is
+// told, and the payment stays posted.
+void RecomputeAfterPayment(program::Program& p) {
   try {
-    ReloadAccountPayments(p, month, id);
-    nach(p, [] {});
+    nachStored(p);
+    FillServicesGrid(p);
   } catch (const std::exception& error) {
     p.Refuse(kRecomputeFailed, error.what());
   }
@@ -176,6 +150,10 @@ void OpenPaymentPanel(program::Program& p) {
   }
   if (refused) return;
 
+  // The amount due as stored now: another workstation may have taken a payment or changed the account since
+  // the card was read.
+  nachStored(p);
+  FillServicesGrid(p);
   program::TForm1& f = p.form;
   f.Label36.SetText("ОПЛАТЫ");
   f.Edit19.Clear();
@@ -224,7 +202,10 @@ long long PostOnce(program::Program& p, const PaymentEntry& e) {
         {"update pass set numkvit = cast(cast(iif(trim(coalesce(numkvit, '')) = '', '0', numkvit) as bigint) + 1 "
          "as varchar(20)) where ID = ? returning numkvit",
          {e.oper_id}});
-    if (!rows.rows.empty() && !rows.rows[0][0].IsNull()) number = CounterValue(rows.rows[0][0]);
+    // The counter set is never null: a null (or no row) says the user was deleted since the login, and
+    // nothing is posted under the name.
+    if (rows.rows.empty() || rows.rows[0][0].IsNull()) throw UserGone();
+    number = CounterValue(rows.rows[0][0]);
   }
   const std::string receipt = ReceiptNumberText(number);
   const std::chrono::year_month_day today = os::Today();
@@ -293,15 +274,19 @@ void PostFromPanel(program::Program& p) {
   long long number = 0;
   try {
     number = PostPayment(p, e);
+  } catch (const UserGone& error) {
+    f.Image55.Hide();
+    p.Refuse(error.what());
+    return;
   } catch (const sql::DbError& error) {
     f.Image55.Hide();
-    p.Refuse(kPostingFailed, error.what());
+    p.Refuse(RefusalWords(error, kPostingFailed));
     return;
   }
   const std::string receipt = ReceiptNumberText(number);
   p.g.numkvit = static_cast<int>(number);
   f.Edit20.SetText(receipt);
-  RecomputeAfterPayment(p, data::SelectedPeriod(p.tables.PERIODMemTable), e.account_id);
+  RecomputeAfterPayment(p);
 
   if (KindOffersReceipt(p.tables, e.kind)) {
     f.Image47.Show();

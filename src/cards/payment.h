@@ -58,7 +58,8 @@ void OpenPaymentPanel(program::Program& p);
 // The next receipt number of the logged-in user as the database holds it now.
 long long NextReceiptNumber(program::Program& p);
 
-// Writes the payment in one transaction and returns the receipt number it took. Throws what the database
+// Writes the payment in one transaction and returns the receipt number it took. Throws UserGone, with nothing
+// written, when the user's row (oper_id) is gone from the users' list. Throws what the database
 // throws, after everything was rolled back. The caller recomputes the balance.
 long long PostPayment(program::Program& p, const PaymentEntry& e);
 

@@ -88,7 +88,7 @@ void MakeProgramFolder(const std::filesystem::path& dir) {
 }
 
 void CopyProgramFolder(const std::filesystem::path& dir) {
-  const std::filesystem::path made = tv::test::PreparedFolder("card keys: three months", MakeProgramFolder);
+  const std::filesystem::path made = PreparedCardFolder();
   for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile, data::kIniFileName})
     std::filesystem::copy_file(made / file, dir / file);
   dbsetup::NewConnFile(dir / dbsetup::kMainDatabaseFile).Save(dir / data::ConnFile::kFileName);
@@ -105,6 +105,15 @@ CardFixture::CardFixture() : CardFixture(Attach{}) {}
 
 CardFixture::CardFixture(const Attach& attach) : program(dir.Path(), std::make_unique<speech::RecordingVoice>()) {
   CopyProgramFolder(dir.Path());
+  StartCardProgram(program, driver, preview, attach);
+}
+
+std::filesystem::path PreparedCardFolder() {
+  return tv::test::PreparedFolder("card keys: three months", MakeProgramFolder);
+}
+
+void StartCardProgram(program::Program& program, app::Driver& driver, tv::test::FakePreview& preview,
+                      const AttachHandlers& attach) {
   program.documents.SetPreviewProgram(preview.Program());
   dispatch::Dispatcher& keys = dispatch::Install(program);
   if (attach) attach(program, keys);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,11 +20,13 @@
 
 namespace tv::cards::test {
 
+// Handlers of other subsystems attached with the dispatcher's before the driver starts.
+using AttachHandlers = std::function<void(program::Program&, dispatch::Dispatcher&)>;
+
 class CardFixture : public ::testing::Test {
  protected:
   CardFixture();
-  // Handlers of other subsystems attached with the dispatcher's before the driver starts.
-  using Attach = std::function<void(program::Program&, dispatch::Dispatcher&)>;
+  using Attach = AttachHandlers;
   explicit CardFixture(const Attach& attach);
   ~CardFixture() override;
 
@@ -41,5 +44,12 @@ class CardFixture : public ::testing::Test {
   std::ostringstream out;
   app::Driver driver{program, out};
 };
+
+// The fixture's program folder as made once for the build (read-only: copy what is needed out of it).
+std::filesystem::path PreparedCardFolder();
+// The fixture's start on a program whose folder is ready: the card's keys installed, the driver started, the
+// open month, the accounts and the books loaded, and the list on "111".
+void StartCardProgram(program::Program& program, app::Driver& driver, tv::test::FakePreview& preview,
+                      const AttachHandlers& attach = {});
 
 }  // namespace tv::cards::test

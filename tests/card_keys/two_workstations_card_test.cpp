@@ -1,0 +1,244 @@
+// Two workstations on one account through a Firebird server, each with the card open before the other
+// wrote: the stale one acting second never overwrites what the other stored unseen, its address text follows
+// the stored parts, the balance it stores follows the rows as stored, and the due it offers is the stored one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/driver.h"
+#include "card_fixture.h"
+#include "cards/account_panel.h"
+#include "cards/built_address.h"
+#include "cards/card_write.h"
+#include "cards/meter_save.h"
+#include "data/conn_file.h"
+#include "data/db_settings.h"
+#include "platform/speech/recording_voice.h"
+#include "platform/sql/connection.h"
+#include "platform/sql/query.h"
+#include "setup/program_folder.h"
+#include "support/driver_script.h"
+#include "support/fake_preview.h"
+#include "support/firebird_server.h"
+#include "support/temp_dir.h"
+
+namespace tv::cards::test {
+namespace {
+
+// One workstation: the card's program on a folder of its own whose conn.txt names the server's database.
+class Station {
+ public:
+  Station(const tv::test::FirebirdServer& server, const std::string& user) {
+    const std::filesystem::path made = PreparedCardFolder();
+    std::filesystem::copy_file(made / data::kIniFileName, folder_.Path() / data::kIniFileName);
+    std::ofstream(folder_.Path() / data::kIniFileName, std::ios::app)
+        << "\ndatabase.user = SYSDBA\ndatabase.password = " << server.Password() << "\n";
+    data::ConnFile({"127.0.0.1/" + std::to_string(server.Port()), server.Dir().File(dbsetup::kMainDatabaseFile),
+                    server.DatabaseString(dbsetup::kMainDatabaseFile)})
+        .Save(folder_.Path() / data::ConnFile::kFileName);
+    program = std::make_unique<program::Program>(folder_.Path(), std::make_unique<speech::RecordingVoice>());
+    driver = std::make_unique<app::Driver>(*program, out);
+    StartCardProgram(*program, *driver, preview_);
+    program->g.polzovatel = user;
+  }
+  ~Station() { driver->Finish(); }
+
+  std::string Run(const std::string& script) { return tv::test::RunDriverScript(*driver, out, script); }
+  std::string Show(const std::string& control) { return driver->Show(control, "Text"); }
+  void Open(const std::string& kod) {
+    {
+      auto hold = program->tables.KartMemTable.Hold();
+      ASSERT_TRUE(program->tables.KartMemTable.Locate("KOD", {Value(kod)}));
+    }
+    ASSERT_EQ(Run("key Enter\n"), "");
+  }
+
+ private:
+  tv::test::TempDir folder_;
+  tv::test::FakePreview preview_;
+
+ public:
+  std::unique_ptr<program::Program> program;
+  std::ostringstream out;
+  std::unique_ptr<app::Driver> driver;
+};
+
+class TwoWorkstationsOnACard : public ::testing::Test {
+ protected:
+  TwoWorkstationsOnACard() : server("card-2ws") {
+    const std::filesystem::path made = PreparedCardFolder();
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      std::filesystem::copy_file(made / file, server.Dir().Path() / file);
+    check.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile), {"SYSDBA", server.Password(), "UTF8"});
+    Sql("delete from korr");
+    Sql("insert into korr (ID, kod, name, kvit) values (1, '1', 'Наличные', '')");
+    a = std::make_unique<Station>(server, "Смирнова");
+    b = std::make_unique<Station>(server, "Петрова");
+  }
+  ~TwoWorkstationsOnACard() override {
+    a.reset();
+    b.reset();
+  }
+
+  void Sql(const std::string& statement) { query.Execute({statement, {}}); }
+  std::string One(const std::string& select) {
+    const ResultSet rows = query.Select({select, {}});
+    return rows.rows.empty() ? "(none)" : std::string(rows.rows.at(0).at(0).AsText());
+  }
+  // The stored balance of account 1 less what its rows make of it (opening balances, charges, payments).
+  std::string BalanceGap() {
+    return One("select cast(k.saldo - ((select coalesce(sum(summa), 0) from saldo0325 where id = k.id) + "
+               "(select coalesce(sum(summa), 0) from nach0325 where id = k.id) - "
+               "(select coalesce(sum(summa), 0) from plat0325 where id = k.id)) as numeric(18, 2)) from kart0325 k "
+               "where k.id = '1'");
+  }
+  static void OpenAccountPanel(Station& s) {
+    s.Open("101");
+    ASSERT_EQ(s.Run("key Down x4\nkey Enter\nfocused\n"), "Edit35\n");
+  }
+  // Opens the payment panel of the open card, picks the first kind and leaves the amount field as filled in.
+  static void OpenPaymentPanel(Station& s) {
+    ASSERT_EQ(s.Run("key Down\nkey Enter\nget focKart\n"), "focKart=21\n");
+    s.program->form.Edit18.Clear();
+    ASSERT_EQ(s.Run("key Enter\nkey Enter\nshow StringGrid4 Visible\n"), "StringGrid4.Visible=False\n");
+  }
+  static std::string Pay(Station& s, const std::string& amount) {
+    s.program->form.Edit22.SetText(amount);
+    return s.Run("key Enter\nkey Enter\nkey Enter\nmessages\n");
+  }
+
+  tv::test::FirebirdServer server;
+  sql::Connection check{"check"};
+  sql::Query query{"check", check};
+  std::unique_ptr<Station> a, b;
+};
+
+TEST_F(TwoWorkstationsOnACard, AStaleOwnerSaveIsRefusedTheCardShowsTheStoredOwnerAndTheRepeatIsStored) {
+  OpenAccountPanel(*a);
+  OpenAccountPanel(*b);
+  EXPECT_EQ(a->Run("type Альфа Первая\nkey Enter\nmessages\n"), "");
+  EXPECT_EQ(b->Run("type Бета Вторая\nkey Enter\nmessages\nfocused\n"),
+            std::string("1") + kChangedElsewhere + "\nEdit35\n");
+  EXPECT_EQ(One("select name from kart0325 where id = '1'"), "Альфа Первая");
+  EXPECT_EQ(b->Show("Edit35"), "Альфа Первая");
+  EXPECT_EQ(b->Show("L2"), "Альфа Первая");
+  EXPECT_EQ(One("select count(*) from NEW_TABLE where dei starting with 'Смена владельца'"), "1");
+  // The operator repeats the step on the values now shown.
+  EXPECT_EQ(b->Run("type Бета Вторая\nkey Enter\nmessages\n"), "");
+  EXPECT_EQ(One("select name from kart0325 where id = '1'"), "Бета Вторая");
+  EXPECT_EQ(One("select count(*) from NEW_TABLE where oper = 'Смирнова' and dei = 'Смена владельца Альфа Первая'"),
+            "1");
+  EXPECT_EQ(One("select count(*) from NEW_TABLE where oper = 'Петрова' and dei = 'Смена владельца Бета Вторая'"),
+            "1");
+}
+
+// One workstation saves a part of the address, the stale one another part: both parts are kept and the
+// address text is built from the columns as stored.
+TEST_F(TwoWorkstationsOnACard, TheAddressTextFollowsThePartsAsStored) {
+  OpenAccountPanel(*a);
+  OpenAccountPanel(*b);
+  // Enter walks owner, passport, identity, settlement and street to the house (Edit46), then to the flat.
+  ASSERT_EQ(a->Run("key Enter x5\nfocused\ntype 7\nkey Enter\nmessages\n"), "Edit46\n");
+  ASSERT_EQ(b->Run("key Enter x7\nfocused\ntype 15\nkey Enter\nmessages\n"), "Edit48\n");
+  EXPECT_EQ(One("select dom || '|' || kv from kart0325 where id = '1'"), "7|15");
+  const std::string address = BuiltAddress({"Лесной", "Садовая", "7", "", "15"});
+  EXPECT_EQ(One("select adr from kart0325 where id = '1'"), address);
+  EXPECT_EQ(b->Show("Edit44"), address);
+  // The first workstation's next part (the building, where the keyboard went) is built over the flat it never
+  // saw; its own stale flat is refused.
+  EXPECT_EQ(a->Run("focused\ntype 2\nkey Enter\nmessages\nfocused\ntype 16\nkey Enter\nmessages\n"),
+            std::string("Edit47\nEdit48\n1") + kChangedElsewhere + "\n");
+  EXPECT_EQ(a->Show("Edit48"), "15");
+  EXPECT_EQ(One("select adr from kart0325 where id = '1'"), BuiltAddress({"Лесной", "Садовая", "7", "2", "15"}));
+}
+
+// The stale workstation takes a payment after the other one stored a reading the charges follow: the balance
+// it stores is the rows' balance, not one from the reading its card still held.
+TEST_F(TwoWorkstationsOnACard, APaymentOnAStaleCardStoresTheBalanceOfTheStoredRows) {
+  a->Open("101");
+  b->Open("101");
+  const std::string before = One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'");
+  ASSERT_EQ(b->Run("key Enter\ntype 190\nkey Enter\nmessages\n"), "");
+  const std::string changed = One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'");
+  ASSERT_NE(changed, before);
+  ASSERT_EQ(BalanceGap(), "0");
+  OpenPaymentPanel(*a);
+  EXPECT_EQ(Pay(*a, "1000"), "");
+  EXPECT_EQ(One("select count(*) from plat0325 where id = '1'"), "1");
+  // The payment takes 1000 off the balance the other workstation's reading left, the charges unchanged.
+  EXPECT_DOUBLE_EQ(std::stod(One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'")),
+                   std::stod(changed) - 1000);
+  EXPECT_EQ(BalanceGap(), "0");
+  EXPECT_EQ(One("select vm_pokk from counts0325 where ind_cou = 'm1'"), "190");
+  // The card that took the payment shows the stored balance.
+  std::string shown = a->Show("LO");
+  std::replace(shown.begin(), shown.end(), ',', '.');
+  EXPECT_DOUBLE_EQ(std::stod(shown), std::stod(One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'")));
+}
+
+// A payment on one workstation; the other, whose card was open before, offers the stored due.
+TEST_F(TwoWorkstationsOnACard, ThePaymentPanelFillsInTheStoredDue) {
+  a->Open("101");
+  b->Open("101");
+  const std::string shown_before = b->Show("LO");
+  OpenPaymentPanel(*a);
+  ASSERT_EQ(Pay(*a, "500"), "");
+  const std::string due = a->Show("LO");
+  ASSERT_NE(due, shown_before);
+  OpenPaymentPanel(*b);
+  EXPECT_EQ(b->Show("Edit22"), due);
+  EXPECT_EQ(b->Show("LO"), due);
+}
+
+// The stale workstation's reading over one it never saw is refused; the panel shows the stored reading, and
+// a reading entered over it is stored.
+TEST_F(TwoWorkstationsOnACard, AStaleReadingIsRefusedAndTheStoredOneShown) {
+  a->Open("101");
+  b->Open("101");
+  ASSERT_EQ(a->Run("key Enter\ntype 150\nkey Enter\nmessages\n"), "");
+  EXPECT_EQ(b->Run("key Enter\ntype 130\nkey Enter\nmessages\nshow Edit32\n"),
+            std::string("1") + kMeterChanged + "\nEdit32.Text=150\n");
+  EXPECT_EQ(One("select vm_pokk from counts0325 where ind_cou = 'm1'"), "150");
+  EXPECT_EQ(BalanceGap(), "0");
+  EXPECT_EQ(b->Run("type 160\nkey Enter\nmessages\n"), "");
+  EXPECT_EQ(One("select vm_pokk from counts0325 where ind_cou = 'm1'"), "160");
+  EXPECT_EQ(BalanceGap(), "0");
+}
+
+// The user a workstation is logged in as is deleted on another: its next payment and its next change are
+// refused in words, and nothing is written under the name.
+TEST_F(TwoWorkstationsOnACard, AUserDeletedMeanwhileWritesNothing) {
+  Sql("insert into pass (ID, name, dolj, numkvit) values (77, 'Петрова', 'Кассир', '1')");
+  b->program->g.polzovatelid = "77";
+  b->Open("101");
+  OpenPaymentPanel(*b);
+  Sql("delete from pass where ID = 77");  // the users' book on the other workstation
+  EXPECT_EQ(Pay(*b, "100"), std::string("1") + kUserGone + "\n");
+  EXPECT_EQ(b->Run("get focKart\n"), "focKart=21\n");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  ASSERT_EQ(b->Run("key Esc\nkey Down x3\nkey Enter\nfocused\n"), "Edit35\n");
+  EXPECT_EQ(b->Run("type Бета Вторая\nkey Enter\nmessages\nfocused\n"), std::string("1") + kUserGone + "\nEdit35\n");
+  EXPECT_EQ(One("select name from kart0325 where id = '1'"), "Иванов И.И.");
+  EXPECT_EQ(One("select count(*) from NEW_TABLE where oper = 'Петрова'"), "0");
+}
+
+// The month closed on another workstation: the payment is refused in words that say so, and the engine's
+// text stays out of them.
+TEST_F(TwoWorkstationsOnACard, APaymentIntoAMonthClosedMeanwhileIsRefusedInWords) {
+  b->Open("101");
+  OpenPaymentPanel(*b);
+  // The closing's guard on the month's payments, as a closing leaves it.
+  Sql("create exception TV_MONTH_CLOSED 'month closed'");
+  Sql("create trigger TV_CLOSED_PLAT0325 for plat0325 before insert as begin exception TV_MONTH_CLOSED; end");
+  EXPECT_EQ(Pay(*b, "100"), std::string("1") + kMonthClosedMeanwhile + "\n");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
+}
+
+}  // namespace
+}  // namespace tv::cards::test

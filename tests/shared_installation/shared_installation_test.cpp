@@ -133,5 +133,40 @@ TEST_F(SharedInstallationTest, TheProgramsUserClosesAMonthAndBothWorkstationsWor
   }
 }
 
+// What a workstation whose settings do not match the server is told: the panel's reason for a login the
+// server refuses, and the missing right named for a user that logs in without the role.
+TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) {
+  ASSERT_EQ(Tool("grant " + Quote(main) + " --user OPER", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 0)
+      << said;
+  ASSERT_EQ(Tool("workstation " + Quote(Workstation(1).string()) + " --database " + Quote(main) + " --user OPER",
+                 std::string(kUserPassword) + "\n"),
+            0)
+      << said;
+  fs::copy(Workstation(1), Workstation(2));
+  fs::copy(Workstation(1), Workstation(3));
+  std::ofstream(Workstation(2) / "tarvelon.ini") << "database.user = OPER\ndatabase.password = wrong\n"
+                                                  << "database.role = RDB$ADMIN\nservice.password = 9481\n";
+  std::ofstream(Workstation(3) / "tarvelon.ini") << "database.user = OPER\ndatabase.password = " << kUserPassword
+                                                  << "\nservice.password = 9481\n";
+
+  const std::string refused = Drive(2, "wait idle\nshow Image362\nmessages\n");
+  EXPECT_EQ(refused.rfind("Image362.Visible=True\n1Нет подключения к базе данных: Сервер базы данных не принял имя "
+                          "пользователя или пароль.\\n",
+                          0),
+            0u)
+      << refused;
+
+  const std::string without_role = Drive(3, std::string(kOperatorLogin) + "messages\n");
+  EXPECT_NE(without_role.find("пользователю базы данных не дано право читать таблицу"), std::string::npos)
+      << without_role;
+  EXPECT_NE(without_role.find("tarvelon-db grant"), std::string::npos) << without_role;
+
+  // The tool refuses a workstation for that login before it writes anything.
+  EXPECT_EQ(Tool("workstation " + Quote(Workstation(4).string()) + " --database " + Quote(main) + " --user OPER",
+                 "wrong\n"),
+            1);
+  EXPECT_FALSE(fs::exists(Workstation(4) / "conn.txt"));
+}
+
 }  // namespace
 }  // namespace tv::test

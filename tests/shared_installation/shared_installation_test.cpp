@@ -133,6 +133,27 @@ TEST_F(SharedInstallationTest, TheProgramsUserClosesAMonthAndBothWorkstationsWor
   }
 }
 
+// The administrator closes a month logged in as SYSDBA: the tables it makes are SYSDBA's, and the
+// program's user reads and writes them through its role.
+TEST_F(SharedInstallationTest, AMonthClosedAsTheServersAdministratorLeavesTheProgramsUserItsTables) {
+  ASSERT_EQ(Tool("grant " + Quote(main) + " --user OPER", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 0)
+      << said;
+  ASSERT_EQ(Tool("workstation " + Quote(Workstation(1).string()) + " --database " + Quote(main) + " --user OPER",
+                 std::string(kUserPassword) + "\n"),
+            0)
+      << said;
+  fs::copy(Workstation(1), Workstation(2));
+  std::ofstream(Workstation(2) / "tarvelon.ini") << "database.user = SYSDBA\ndatabase.password = adm1n-pass\n"
+                                                  << "service.password = 9481\n";
+  EXPECT_EQ(Drive(2, std::string(kServiceLogin) +
+                         "key Down x4\nkey Enter\nkey Down x5\nkey Enter\nwait idle\nmessages\n"
+                         "wait until Memo1.LineCount=3\nsql select current_user from rdb$database\n"),
+            "SYSDBA\n");
+  const std::string told = Drive(1, std::string(kOperatorLogin) + "messages\nget dk\n" + Payment("за январь"));
+  EXPECT_EQ(told.rfind("dk=46419\n", 0), 0u) << told;
+  EXPECT_NE(told.find("Сбербанк 1234,50 за январь"), std::string::npos) << told;
+}
+
 // What a workstation whose settings do not match the server is told: the panel's reason for a login the
 // server refuses, and the missing right named for a user that logs in without the role.
 TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -64,6 +65,18 @@ class SharedInstallationTest : public ::testing::Test {
     return RunShell(work, Quote(TARVELON_DB) + " " + args, input, &said);
   }
 
+  // The program's user made as the README says, and the workstations' folders for it.
+  void GrantAndMakeWorkstations(std::initializer_list<int> workstations) {
+    ASSERT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 0)
+        << said;
+    for (int n : workstations)
+      ASSERT_EQ(Tool("workstation " + Quote(Workstation(n).string()) + " --database " + Quote(main) + " --user " +
+                         kUser,
+                     std::string(kUserPassword) + "\n"),
+                0)
+          << said;
+  }
+
   // What tarvelon-drive prints for the script on a workstation's folder.
   std::string Drive(int workstation, const std::string& script) {
     const fs::path file = work.Path() / "script.txt";
@@ -93,13 +106,8 @@ std::string Payment(const std::string& purpose) {
 }
 
 TEST_F(SharedInstallationTest, TheProgramsUserClosesAMonthAndBothWorkstationsWorkInTheNewOne) {
-  ASSERT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 0)
-      << said;
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1, 2}));
   for (int n : {1, 2}) {
-    ASSERT_EQ(Tool("workstation " + Quote(Workstation(n).string()) + " --database " + Quote(main) + " --user " + kUser,
-                   std::string(kUserPassword) + "\n"),
-              0)
-        << said;
     EXPECT_FALSE(fs::exists(Workstation(n) / "DATA.FDB"));
     EXPECT_EQ(fs::status(Workstation(n) / "tarvelon.ini").permissions() & fs::perms::others_all, fs::perms::none);
   }
@@ -136,12 +144,7 @@ TEST_F(SharedInstallationTest, TheProgramsUserClosesAMonthAndBothWorkstationsWor
 // The administrator closes a month logged in as SYSDBA: the tables it makes are SYSDBA's, and the
 // program's user reads and writes them through its role.
 TEST_F(SharedInstallationTest, AMonthClosedAsTheServersAdministratorLeavesTheProgramsUserItsTables) {
-  ASSERT_EQ(Tool("grant " + Quote(main) + " --user OPER", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 0)
-      << said;
-  ASSERT_EQ(Tool("workstation " + Quote(Workstation(1).string()) + " --database " + Quote(main) + " --user OPER",
-                 std::string(kUserPassword) + "\n"),
-            0)
-      << said;
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
   fs::copy(Workstation(1), Workstation(2));
   std::ofstream(Workstation(2) / "tarvelon.ini") << "database.user = SYSDBA\ndatabase.password = adm1n-pass\n"
                                                   << "service.password = 9481\n";
@@ -157,12 +160,7 @@ TEST_F(SharedInstallationTest, AMonthClosedAsTheServersAdministratorLeavesThePro
 // What a workstation whose settings do not match the server is told: the panel's reason for a login the
 // server refuses, and the missing right named for a user that logs in without the role.
 TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) {
-  ASSERT_EQ(Tool("grant " + Quote(main) + " --user OPER", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 0)
-      << said;
-  ASSERT_EQ(Tool("workstation " + Quote(Workstation(1).string()) + " --database " + Quote(main) + " --user OPER",
-                 std::string(kUserPassword) + "\n"),
-            0)
-      << said;
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
   fs::copy(Workstation(1), Workstation(2));
   fs::copy(Workstation(1), Workstation(3));
   std::ofstream(Workstation(2) / "tarvelon.ini") << "database.user = OPER\ndatabase.password = wrong\n"

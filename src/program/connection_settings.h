@@ -17,8 +17,8 @@ std::filesystem::path ConnFilePath(const Program& program);
 
 // Form creation: loads parconn, points the connections at line 2 and its message database, opens and
 // closes DataConnection as a test, completes a short list and shows line 5 in LabZad. False when any
-// step fails (no file, no line 2, no database there, no server, a refused login): the connection panel
-// is due, and the reason it opens is posted in mes.
+// step fails (no file, no line 2, no database there): the connection panel is due, and nothing is told,
+// except for a file that is there but cannot be read, whose reason is posted in mes.
 bool ConnectAtStart(Program& program);
 
 // Points the four connections at database (the message database derived from it) and opens

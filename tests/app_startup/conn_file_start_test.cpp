@@ -101,25 +101,16 @@ struct PanelCase {
   const char* name;
   const char* bytes;  // nullptr: no file at all
   bool fields_from_file;
-  std::string told;  // why the panel came up
 };
 
-constexpr const char* kNotConnected = "1Нет подключения к базе данных: ";
-
-TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelComesUpWithItsReason) {
+TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelComesUpSilently) {
   MakeBothDatabases();
   const std::string missing = (dir.Path() / "нет" / "DATA.FDB").string();
   const std::string unreachable = text::ToCp1251(CrLfLines({"srv", "C:\\DATA.FDB", missing}));
-  const std::string no_file =
-      kNotConnected + std::string("нет файла conn.txt; укажите сервер и путь к базе данных.");
-  const std::string no_line_2 = kNotConnected + std::string(
-      "в файле conn.txt нет третьей строки, полной строки базы данных (строки файла: сервер, путь к базе на "
-      "нём, сервер:путь); укажите сервер и путь к базе данных.");
-  const std::string not_there = kNotConnected + std::string("По указанному пути база данных не обнаружено.");
-  for (const PanelCase& c : {PanelCase{"no file", nullptr, false, no_file},
-                             PanelCase{"empty file", "", false, no_line_2},
-                             PanelCase{"two lines", "srv\r\nC:\\DATA.FDB\r\n", false, no_line_2},
-                             PanelCase{"database not there", unreachable.c_str(), true, not_there}}) {
+  for (const PanelCase& c : {PanelCase{"no file", nullptr, false},
+                             PanelCase{"empty file", "", false},
+                             PanelCase{"two lines", "srv\r\nC:\\DATA.FDB\r\n", false},
+                             PanelCase{"database not there", unreachable.c_str(), true}}) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(ConnTxt());
     if (c.bytes != nullptr) WriteConn(c.bytes);
@@ -128,7 +119,7 @@ TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelComesUpWithItsReas
                                    ? "Edit128.Text=srv\nEdit127.Text=C:\\DATA.FDB\nEdit126.Text=" + missing + "\n"
                                    : "Edit128.Text=\nEdit127.Text=\nEdit126.Text=\n";
     EXPECT_EQ(Run("show Image362\nfocused\nshow Edit128\nshow Edit127\nshow Edit126\nmessages\nspoken\nshow LabZad\n"),
-              "Image362.Visible=True\nEdit128\n" + fields + c.told + "\nLabZad.Text=0\n");
+              "Image362.Visible=True\nEdit128\n" + fields + "LabZad.Text=0\n");
     EXPECT_EQ(program->form.Edit128.SelLength(), static_cast<int>(text::Length(program->form.Edit128.Text())));
     driver->Finish();
     if (c.bytes == nullptr) {

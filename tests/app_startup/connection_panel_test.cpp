@@ -29,8 +29,6 @@ class ConnectionPanelTest : public StartupTest {
     WriteConn(original);
     Start();
     ASSERT_TRUE(program->form.Image362.Visible());
-    // The panel says why it came up.
-    ASSERT_EQ(Run("messages\n"), std::string("1Нет подключения к базе данных: ") + kNotFound + "\n");
   }
   std::string gone;
   std::string original;

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <ostream>
 
 #include "setup/calendar.h"
 #include "setup/demo_company.h"
 #include "setup/program_folder.h"
+#include "setup/server_setup.h"
 
 namespace tv::dbsetup {
 
@@ -24,7 +26,16 @@ constexpr const char* kUsage =
     "      give the same rows on any day.\n"
     "  tarvelon-db schema DIR\n"
     "      The same program folder with empty tables.\n"
-    "An existing DATA.FDB or MES.FDB is never overwritten.\n";
+    "  tarvelon-db grant HOST[/PORT]:PATH/DATA.FDB --user NAME [--admin ADMIN]\n"
+    "      For the server's administrator: makes the database user NAME on the server (or gives it a new\n"
+    "      password) and grants it the role RDB$ADMIN in DATA.FDB and MES.FDB beside it, so that it can do\n"
+    "      everything the program does. Reads ADMIN's password (default SYSDBA) and NAME's new password\n"
+    "      from standard input, one a line.\n"
+    "  tarvelon-db workstation DIR --database HOST[/PORT]:PATH/DATA.FDB --user NAME\n"
+    "      Makes DIR a workstation's folder for the databases on the server: conn.txt and tarvelon.ini\n"
+    "      (readable by its owner only), no databases. Reads NAME's password from standard input and\n"
+    "      tries the login first.\n"
+    "An existing DATA.FDB, MES.FDB, conn.txt or tarvelon.ini is never overwritten.\n";
 
 // The whole company is held in memory while it is made (a few kilobytes per account).
 constexpr int kMaxAccounts = 200000;
@@ -137,7 +148,14 @@ void Run(const Command& c, std::ostream& out) {
 
 }  // namespace
 
+const char* ToolUsage() { return kUsage; }
+
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunTool(args, std::cin, out, err);
+}
+
+int RunTool(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && IsServerCommand(args[0])) return RunServerCommand(args, in, out, err);
   std::string error;
   const std::optional<Command> command = Parse(args, error);
   if (!command) {

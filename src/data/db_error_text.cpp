@@ -1,5 +1,7 @@
 #include "data/db_error_text.h"
 
+#include "data/missing_grant.h"
+
 namespace tv::data {
 
 namespace {
@@ -25,6 +27,7 @@ const char* CommonHeadline(sql::DbFailure failure) {
 }  // namespace
 
 std::string DbErrorHeadline(const sql::DbError& error) {
+  if (error.Failure() == sql::DbFailure::NoPrivilege) return MissingGrantText(error.what());
   if (const char* common = CommonHeadline(error.Failure())) return common;
   if (error.Failure() == sql::DbFailure::MissingFile) return std::string(kDatabaseNotFound);
   return "Ошибка базы данных.";
@@ -32,6 +35,7 @@ std::string DbErrorHeadline(const sql::DbError& error) {
 
 std::string OpenFailureHeadline(const sql::DbError& error) {
   if (error.Failure() == sql::DbFailure::MissingFile) return std::string(kDatabaseNotFound);
+  if (error.Failure() == sql::DbFailure::NoPrivilege) return MissingGrantText(error.what());
   if (const char* common = CommonHeadline(error.Failure())) return common;
   return "Не удалось открыть базу данных.";
 }

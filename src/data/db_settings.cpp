@@ -10,6 +10,7 @@ sql::Credentials LoadCredentials(const os::IniFile& ini) {
   sql::Credentials c;
   c.user = ini.Get(kDbUserKey);
   c.password = ini.Get(kDbPasswordKey);
+  c.role = ini.Get(kDbRoleKey);
   c.page_cache = PageCachePages(ini);
   return c;
 }

@@ -14,6 +14,9 @@ namespace tv::data {
 inline constexpr const char* kIniFileName = "tarvelon.ini";
 inline constexpr const char* kDbUserKey = "database.user";
 inline constexpr const char* kDbPasswordKey = "database.password";
+// The role of the database user on a server: RDB$ADMIN, granted in both databases, lets a user other than
+// the databases' owner copy them before a month closing and use the tables any login made.
+inline constexpr const char* kDbRoleKey = "database.role";
 // The pages of the embedded engine's cache for the databases this workstation opens (16 KB each): the
 // default holds the pages a login and the daily work revisit (a card opens as fast with it as with four
 // times as many) and leaves the month's rows to the program's own tables; the login's whole-month reads

@@ -35,12 +35,46 @@ TEST(ToolCli, UsageErrorsExitWithTwoAndTheUsageText) {
       {"create", d, "--bogus"},
       {"schema", d, "--accounts", "5"},
       {"schema", d, d + "2"},
+      {"workstation"},
+      {"workstation", d},
+      {"workstation", d, "--database", "srv:/db/DATA.FDB"},
+      {"workstation", d, d + "2", "--database", "srv:/db/DATA.FDB", "--user", "OPER"},
+      {"workstation", d, "--database", "srv:/db/DATA.FDB", "--user", "OPER", "--admin", "SYSDBA"},
+      {"workstation", d, "--user"},
+      {"grant", "--user", "OPER"},
+      {"grant", "srv:/db/DATA.FDB"},
+      {"grant", "srv:/db/DATA.FDB", "srv:/db2/DATA.FDB", "--user", "OPER"},
+      {"grant", "srv:/db/DATA.FDB", "--user", "OPER", "--bogus"},
   };
   for (const auto& args : cases) {
     std::ostringstream out, err;
     EXPECT_EQ(RunTool(args, out, err), kExitUsage) << ::testing::PrintToString(args);
     EXPECT_NE(err.str().find("Usage:"), std::string::npos);
     EXPECT_TRUE(out.str().empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(d));
+}
+
+// The server's commands refuse what cannot name a server's databases or a database user before they read a
+// password or write anything.
+TEST(ToolCli, TheServersCommandsRefuseABadDatabaseOrUserClearly) {
+  test::TempDir dir;
+  const std::string d = dir.File("ws");
+  struct Case {
+    std::vector<std::string> args;
+    const char* told;
+  };
+  for (const Case& c : {
+           Case{{"workstation", d, "--database", "/local/DATA.FDB", "--user", "OPER"}, "names no server"},
+           Case{{"grant", "srv:/db/OTHER.FDB", "--user", "OPER"}, "does not end in DATA.FDB"},
+           Case{{"workstation", d, "--database", "srv:/db/DATA.FDB", "--user", "oper; drop"}, "no plain name"},
+           Case{{"grant", "srv:/db/DATA.FDB", "--user", "OPER", "--admin", "1ADMIN"}, "no plain name"},
+       }) {
+    std::istringstream in("secret\nsecret\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunTool(c.args, in, out, err), kExitFailure) << ::testing::PrintToString(c.args);
+    EXPECT_NE(err.str().find(c.told), std::string::npos) << err.str();
+    EXPECT_EQ(in.tellg(), 0) << "no password read";
   }
   EXPECT_FALSE(std::filesystem::exists(d));
 }

@@ -54,6 +54,7 @@ std::string ConnectString(const std::string& database, const Credentials& creden
   if (!user.empty()) connect += " user=" + ConnectValue("Имя пользователя базы данных", user);
   if (!credentials.password.empty())
     connect += " password=" + ConnectValue("Пароль базы данных", credentials.password);
+  if (!credentials.role.empty()) connect += " role=" + ConnectValue("Роль пользователя базы данных", credentials.role);
   return connect;
 }
 
@@ -70,7 +71,7 @@ Connection::~Connection() {
 void Connection::Configure(const std::string& database, Credentials credentials) {
   std::lock_guard lock(mutex_);
   if (database != database_ || credentials.user != credentials_.user ||
-      credentials.password != credentials_.password)
+      credentials.password != credentials_.password || credentials.role != credentials_.role)
     Close();
   database_ = database;
   credentials_ = std::move(credentials);

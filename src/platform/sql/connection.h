@@ -33,6 +33,9 @@ inline constexpr const char* kEmbeddedUser = "SYSDBA";
 struct Credentials {
   std::string user;      // empty: the embedded engine acts as kEmbeddedUser; a server needs one
   std::string password;  // never logged or shown
+  // The SQL role the attachment and the service manager take (a server's user granted RDB$ADMIN in the
+  // database acts with it as the database's administrator); empty: none.
+  std::string role;
   std::string charset = "UTF8";
   // Pages of the embedded engine's cache for a database that this process opens first (see
   // EmbeddedPageCache); 0: the engine's default. A server keeps its own.

@@ -9,6 +9,7 @@
 
 #include "platform/sql/database_string.h"
 #include "platform/sql/db_error.h"
+#include "platform/sql/local_backup_file.h"
 #include "platform/sql/query.h"
 #include "platform/sql/status_vector.h"
 
@@ -52,6 +53,7 @@ void RunService(const std::string& database, const Credentials& credentials, con
   const std::string user = credentials.user.empty() && where.Embedded() ? kEmbeddedUser : credentials.user;
   if (!user.empty()) SpbAttachText(spb, isc_spb_user_name, user);
   if (!credentials.password.empty()) SpbAttachText(spb, isc_spb_password, credentials.password);
+  if (!credentials.role.empty()) SpbAttachText(spb, isc_spb_sql_role_name, credentials.role);
 
   ISC_STATUS_ARRAY status{};
   isc_svc_handle handle = 0;
@@ -102,6 +104,7 @@ Credentials LoginFor(const std::string& database) {
 }
 
 void BackupDatabase(const std::string& database, const Credentials& credentials, const std::string& backup_path) {
+  if (DatabaseString::Parse(database).Embedded()) PrepareLocalBackupFile(backup_path);
   std::string request(1, static_cast<char>(isc_action_svc_backup));
   SpbText(request, isc_spb_dbname, DatabaseString::Parse(database).path);
   SpbText(request, isc_spb_bkp_file, backup_path);

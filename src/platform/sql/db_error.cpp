@@ -20,7 +20,7 @@ DbFailure DbError::Failure() const {
   if (Has(isc_string_truncation)) return DbFailure::TooLong;
   if (Has(isc_deadlock) || Has(isc_lock_conflict) || Has(isc_update_conflict) || Has(isc_lock_timeout))
     return DbFailure::Conflict;
-  if (Has(isc_no_priv)) return DbFailure::NoPrivilege;
+  if (Has(isc_no_priv) || Has(isc_adm_task_denied)) return DbFailure::NoPrivilege;
   return DbFailure::Other;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "billing/month_bounds.h"
+#include "data/missing_grant.h"
+#include "platform/sql/db_error.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/sql/batch_thread.h"
@@ -57,7 +59,11 @@ void MonthClosing(program::Program& p) {
   try {
     closing = worker::CloseMonth(p.db, HeldOpen(p), month);
   } catch (const std::exception& e) {
-    p.g.mes = std::string("1Месяц не закрыт, открытый месяц остался прежним: ") + e.what();
+    // A right the database user lacks is named in the operator's words, with who gives it.
+    const auto* refused = dynamic_cast<const sql::DbError*>(&e);
+    const bool no_right = refused && refused->Failure() == sql::DbFailure::NoPrivilege;
+    p.g.mes = std::string("1Месяц не закрыт, открытый месяц остался прежним: ") +
+              (no_right ? data::MissingGrantText(e.what()) + " " + e.what() : std::string(e.what()));
     return;
   }
   const data::PeriodCode& opened = closing->opened;

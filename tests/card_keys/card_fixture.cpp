@@ -145,7 +145,7 @@ std::string CardFixture::Run(const std::string& script) {
   return tv::test::RunDriverScript(driver, out, script);
 }
 
-void CardFixture::Open(const std::string& kod) {
+void ListAccountOn(program::Program& program, const std::string& kod) {
   MemTable& accounts = program.tables.KartMemTable;
   int row = 0;
   {
@@ -156,6 +156,10 @@ void CardFixture::Open(const std::string& kod) {
     cards::ListAccounts(program.form, accounts, {.found = accounts.RecordCount()});
   }
   program.form.Grid1.SetRow(row);
+}
+
+void CardFixture::Open(const std::string& kod) {
+  ListAccountOn(program, kod);
   ASSERT_EQ(Run("key Enter\n"), "");
 }
 

@@ -45,6 +45,9 @@ class CardFixture : public ::testing::Test {
   app::Driver driver{program, out};
 };
 
+// Lists every account of the loaded month, as a search with no field filled does, with the row of `kod` chosen.
+void ListAccountOn(program::Program& program, const std::string& kod);
+
 // The fixture's program folder as made once for the build (read-only: copy what is needed out of it).
 std::filesystem::path PreparedCardFolder();
 // The fixture's start on a program whose folder is ready: the card's keys installed, the driver started, the

@@ -52,10 +52,7 @@ class Station {
   std::string Run(const std::string& script) { return tv::test::RunDriverScript(*driver, out, script); }
   std::string Show(const std::string& control) { return driver->Show(control, "Text"); }
   void Open(const std::string& kod) {
-    {
-      auto hold = program->tables.KartMemTable.Hold();
-      ASSERT_TRUE(program->tables.KartMemTable.Locate("KOD", {Value(kod)}));
-    }
+    ListAccountOn(*program, kod);
     ASSERT_EQ(Run("key Enter\n"), "");
   }
 

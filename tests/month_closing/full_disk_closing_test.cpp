@@ -65,11 +65,14 @@ class SmallFileSystem {
   bool mounted_ = false;
 };
 
+// Enough accounts that copying their rows needs pages beyond whatever room the engine left inside the file.
+constexpr int kAccounts = 1500;
+
 class FullDiskClosing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     made_ = new BillingFixture("k0427");
-    for (int account = 1; account <= 300; ++account)
+    for (int account = 1; account <= kAccounts; ++account)
       made_->Put({.id = std::to_string(5000 + account),
                   .services = {{"2", "2"}},
                   .saldo_rows = {{"2", 0, 10}},
@@ -107,13 +110,13 @@ class FullDiskClosing : public ::testing::Test {
       const std::optional<std::string> told = ClearInterruptedClosing(p->db, folder_.Path());
       if (told) std::cout << "the next start: " << *told << '\n';
       EXPECT_EQ(Count(*p, "select count(*) from period where per = 'k0527'"), 0);
-      EXPECT_EQ(Count(*p, "select count(*) from KART0427"), 300);
-      EXPECT_EQ(Count(*p, "select count(*) from PLAT0427"), 300);
+      EXPECT_EQ(Count(*p, "select count(*) from KART0427"), kAccounts);
+      EXPECT_EQ(Count(*p, "select count(*) from PLAT0427"), kAccounts);
       p->db.PassTable.Execute(
           {"insert into PLAT0427 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"5001", 1.0, "о", "Петрова"}});
       data::Tables month;
       EXPECT_EQ(CloseMonth(p->db, data::PeriodCode::Require("k0427"), month).opened.Text(), "k0527");
-      EXPECT_EQ(Count(*p, "select count(*) from KART0527"), 300);
+      EXPECT_EQ(Count(*p, "select count(*) from KART0527"), kAccounts);
       p->db.PassTable.Execute(
           {"insert into PLAT0527 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"5001", 1.0, "о", "Петрова"}});
       p->db.CloseAll();

@@ -3,11 +3,6 @@
 // copies rows into them. After each, with the space freed, the next start clears what was left, the
 // closing runs to the end and the engine's full validation finds nothing.
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +17,7 @@
 #include "platform/sql/database_copy.h"
 #include "program/program.h"
 #include "setup/program_folder.h"
+#include "support/small_file_system.h"
 #include "support/temp_dir.h"
 #include "worker/closing/month_closing.h"
 
@@ -31,39 +27,6 @@ namespace {
 using billing::test::BillingFixture;
 
 constexpr int kFileSystemMegabytes = 48;
-
-// A tmpfs of a few megabytes mounted over a folder of the test's; unmounted at the end.
-class SmallFileSystem {
- public:
-  SmallFileSystem() {
-    const std::string options = "size=" + std::to_string(kFileSystemMegabytes) + "m";
-    mounted_ = ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
-  }
-  bool Mounted() const { return mounted_; }
-  const std::filesystem::path& Path() const { return dir_.Path(); }
-
-  // Fills the file system up to `leave` bytes with a file of its own.
-  void Fill(unsigned long leave) {
-    struct statvfs fs {};
-    ASSERT_EQ(::statvfs(Path().c_str(), &fs), 0);
-    const unsigned long available = fs.f_bavail * fs.f_frsize;
-    const int fd = ::open(Ballast().c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    if (available > leave) {
-      EXPECT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(available - leave)), 0);
-    }
-    ::close(fd);
-  }
-  void Free() { std::filesystem::remove(Ballast()); }
-
- private:
-  std::filesystem::path Ballast() const { return Path() / "ballast"; }
-  test::TempDir dir_;
-  bool mounted_ = false;
-};
 
 // Enough accounts that copying their rows needs pages beyond whatever room the engine left inside the file.
 constexpr int kAccounts = 1500;
@@ -126,7 +89,7 @@ class FullDiskClosing : public ::testing::Test {
   }
 
   static BillingFixture* made_;
-  SmallFileSystem disk_;
+  test::SmallFileSystem disk_{kFileSystemMegabytes};
   test::TempDir folder_;
 };
 

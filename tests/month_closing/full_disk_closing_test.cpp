@@ -19,7 +19,9 @@
 #include "setup/program_folder.h"
 #include "support/small_file_system.h"
 #include "support/temp_dir.h"
+#include "worker/closing/closing_room.h"
 #include "worker/closing/month_closing.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::worker {
 namespace {
@@ -150,6 +152,42 @@ TEST_F(FullDiskClosing, ADiskThatFillsDuringTheClosingLeavesDatabasesTheNextStar
       std::filesystem::copy_file(made_->P().Folder() / file, disk_.Path() / file);
     }
   }
+}
+
+// The re-indexing writes every account's rows again in one transaction: without the room for them it is
+// refused beforehand in words and writes nothing; with the space freed it runs, and fits in what it asked.
+TEST_F(FullDiskClosing, WithoutTheRoomItNeedsTheReindexingIsRefusedBeforehandAndChangesNothing) {
+  const auto charges = [this](program::Program& p) { return Count(p, "select count(*) from NACH0427"); };
+  const std::filesystem::path main = disk_.Path() / dbsetup::kMainDatabaseFile;
+  disk_.Fill(512 * 1024);
+  {
+    std::unique_ptr<program::Program> p = Start();
+    const long long before = charges(*p);
+    jobs::Reindexing(*p);
+    EXPECT_EQ(p->g.mes.Get().rfind("1Индексация не выполнена, базы остались прежними: недостаточно места на диске в "
+                                   "папке " + disk_.Path().string() + ": для пересчитанных строк месяца нужно около ",
+                                   0),
+              0u)
+        << p->g.mes.Get();
+    EXPECT_EQ(charges(*p), before);
+    p->db.CloseAll();
+  }
+  disk_.Free();
+  {
+    std::unique_ptr<program::Program> p = Start();
+    const std::uintmax_t size_before = std::filesystem::file_size(main);
+    const std::optional<std::string> refused = ReindexRoomShortfall(p->db);
+    const std::uintmax_t asked = MonthShare(p->db);
+    jobs::Reindexing(*p);
+    EXPECT_EQ(p->g.mes.Get(), "");
+    EXPECT_EQ(charges(*p), kAccounts);
+    p->db.CloseAll();
+    const std::uintmax_t grown = std::filesystem::file_size(main) - size_before;
+    std::cout << "the re-indexing took " << grown << " bytes of the " << asked << " it asked for\n";
+    EXPECT_LE(grown, asked);
+    EXPECT_FALSE(refused.has_value()) << *refused;
+  }
+  ExpectValidationClean(main.string(), sql::kEmbeddedUser, "", folder_.Path());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // transaction and put the month on the screen only after the commit.
 
 #include <optional>
+#include <stdexcept>
 #include <vector>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/sql/batch_thread.h"
 #include "worker/jobs/job_status.h"
 #include "worker/jobs/job_list.h"
+#include "worker/closing/closing_room.h"
 #include "worker/closing/month_closing.h"
 #include "worker/month/month_data.h"
 #include "worker/closing/reindexing.h"
@@ -91,6 +93,7 @@ void Reindexing(program::Program& p) {
   data::Tables month;
   std::optional<worker::ReindexFigures> figures;
   try {
+    if (const auto short_of_room = worker::ReindexRoomShortfall(p.db)) throw std::runtime_error(*short_of_room);
     const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
     worker::LoadMonthTablesSideBySide(p.db.PassTable, code, month);
     worker::ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "worker/closing/closing_room.h"
 #include "worker/closing/month_closing.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month/month_tables.h"
+#include "worker/month/structure_copies.h"
 
 namespace tv::worker {
 namespace {
@@ -69,10 +72,12 @@ class FullDiskClosing : public ::testing::Test {
 
   // The next start after the space came back: what was left goes, April takes a payment and closes, May
   // takes a payment, and both databases pass the engine's validation.
-  void ExpectUsableAfterFreeing() {
+  // What the next start told.
+  std::optional<std::string> ExpectUsableAfterFreeing() {
+    std::optional<std::string> told;
     {
       std::unique_ptr<program::Program> p = Start();
-      const std::optional<std::string> told = ClearInterruptedClosing(p->db, folder_.Path());
+      told = ClearInterruptedClosing(p->db, folder_.Path());
       if (told) std::cout << "the next start: " << *told << '\n';
       EXPECT_EQ(Count(*p, "select count(*) from period where per = 'k0527'"), 0);
       EXPECT_EQ(Count(*p, "select count(*) from KART0427"), kAccounts);
@@ -88,6 +93,7 @@ class FullDiskClosing : public ::testing::Test {
     }
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
       ExpectValidationClean((disk_.Path() / file).string(), sql::kEmbeddedUser, "", folder_.Path());
+    return told;
   }
 
   static BillingFixture* made_;
@@ -152,6 +158,51 @@ TEST_F(FullDiskClosing, ADiskThatFillsDuringTheClosingLeavesDatabasesTheNextStar
       std::filesystem::copy_file(made_->P().Folder() / file, disk_.Path() / file);
     }
   }
+}
+
+// A full disk broke the pages of the new month's table after its rows were copied: the engine can neither
+// read nor drop it. The next start finds the leftovers, puts back the copy taken before the closing (or
+// rebuilds the database) and says what it did; the month then closes and nothing is lost.
+TEST_F(FullDiskClosing, LeftoversTheEngineCannotDropAreRepairedAtTheNextStart) {
+  const std::filesystem::path main = disk_.Path() / dbsetup::kMainDatabaseFile;
+  long long page_size = 0, pointer_page = 0;
+  {
+    std::unique_ptr<program::Program> p = Start();
+    TakeStructureCopies(p->db);
+    sql::Query& q = p->db.PassTable;
+    // The closed month's guard, then the new month's tables with their rows copied, as the closing makes them.
+    q.Execute({"CREATE EXCEPTION TV_MONTH_CLOSED 'closed'", {}});
+    q.Execute({"CREATE TRIGGER TV_CLOSED_PLAT0427 FOR PLAT0427 BEFORE INSERT AS BEGIN EXCEPTION TV_MONTH_CLOSED; END", {}});
+    for (const MonthTableStatement& s : MonthTableStatements(data::PeriodCode::Require("k0527"), DogWidth::MonthClosing))
+      if (!s.message_database) q.Execute({s.create, {}});
+    q.Execute({"INSERT INTO KART0527 SELECT * FROM KART0427", {}});
+    page_size = Count(*p, "select mon$page_size from mon$database");
+    pointer_page = Count(*p, "select min(p.rdb$page_number) from rdb$pages p join rdb$relations r on "
+                             "r.rdb$relation_id = p.rdb$relation_id where r.rdb$relation_name = 'KART0527' and "
+                             "p.rdb$page_type = 4");
+    p->db.CloseAll();
+  }
+  {
+    std::fstream file(main, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(page_size * pointer_page);
+    const std::string zeros(static_cast<size_t>(page_size), '\0');
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    ASSERT_TRUE(file.good());
+  }
+  {
+    // The engine indeed cannot drop what is left.
+    std::unique_ptr<program::Program> p = Start();
+    EXPECT_THROW(p->db.PassTable.Execute({"DROP TABLE KART0527", {}}), std::exception);
+    p->db.CloseAll();
+  }
+  const std::optional<std::string> told = ExpectUsableAfterFreeing();
+  ASSERT_TRUE(told.has_value());
+  EXPECT_EQ(told->rfind("Закрытие месяца Апрель 2027 было прервано, и оставленные таблицы не убираются. База ", 0), 0u)
+      << *told;
+  EXPECT_TRUE(told->find("вернула её копию") != std::string::npos || told->find("пересобрала") != std::string::npos)
+      << *told;
+  // The engine's words ("database file appears corrupt … wrong page type") went to the log only.
+  for (const char* engine : {"corrupt", "page"}) EXPECT_EQ(told->find(engine), std::string::npos) << *told;
 }
 
 // The re-indexing writes every account's rows again in one transaction: without the room for them it is

@@ -487,8 +487,10 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
   } catch (const std::exception& e) {
     // The engine's words for the broken pages go to the log; the operator is told what it means.
     std::cerr << "leftovers not dropped: " << e.what() << '\n';
-    throw LeftoversNotDropped(std::string(closing ? "Закрытие месяца " + ChartMonth(open) : "Загрузка шаблонов в новый месяц " + ChartMonth(next)) +
-                              " было прервано, и оставленные таблицы не убираются");
+    throw LeftoversNotDropped(closing ? "Закрытие месяца " + ChartMonth(open) +
+                                            " было прервано, и оставленные таблицы не убираются"
+                                      : "Загрузка шаблонов в новый месяц " + ChartMonth(next) +
+                                            " была прервана, и оставленные таблицы не убираются");
   }
   if (!closing)
     return "Загрузка шаблонов в новый месяц " + ChartMonth(next) +

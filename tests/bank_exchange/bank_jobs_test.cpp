@@ -99,10 +99,12 @@ TEST_F(BankJobs, FourRegistersOfTheOpenMonthEachThroughItsDialog) {
   EXPECT_EQ(Get("dialogFolder"), dir.Path().string());
 }
 
-TEST_F(BankJobs, ARegisterThatCannotBeWrittenIsNotCounted) {
+TEST_F(BankJobs, ARegisterThatCannotBeWrittenIsNotCountedAndIsNamedWithWhy) {
   // The meters' register is asked for in a folder that does not exist; the sewerage one is cancelled.
   const std::string said = Job("45", {"pay.txt", "no such folder/meters.txt", "voda", ""});
-  EXPECT_EQ(said, "1Реестры за 0325: записано 2 из 4, не удалось записать 1");
+  const std::filesystem::path missing = dir.Path() / "no such folder";
+  EXPECT_EQ(said, "1Реестры за 0325: записано 2 из 4, не удалось записать 1: " + (missing / "meters.txt").string() +
+                      " — папки " + missing.string() + " нет");
   EXPECT_FALSE(Bytes("pay.txt").empty());
   EXPECT_FALSE(Bytes("voda.txt").empty());
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "no such folder"));

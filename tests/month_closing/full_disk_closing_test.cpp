@@ -3,14 +3,10 @@
 // copies rows into them. After each, with the space freed, the next start clears what was left, the
 // closing runs to the end and the engine's full validation finds nothing.
 
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,8 +18,13 @@
 #include "platform/sql/database_copy.h"
 #include "program/program.h"
 #include "setup/program_folder.h"
+#include "support/small_file_system.h"
 #include "support/temp_dir.h"
+#include "worker/closing/closing_room.h"
 #include "worker/closing/month_closing.h"
+#include "worker/jobs/job_list.h"
+#include "worker/month/month_tables.h"
+#include "worker/month/structure_copies.h"
 
 namespace tv::worker {
 namespace {
@@ -31,39 +32,6 @@ namespace {
 using billing::test::BillingFixture;
 
 constexpr int kFileSystemMegabytes = 48;
-
-// A tmpfs of a few megabytes mounted over a folder of the test's; unmounted at the end.
-class SmallFileSystem {
- public:
-  SmallFileSystem() {
-    const std::string options = "size=" + std::to_string(kFileSystemMegabytes) + "m";
-    mounted_ = ::mount("tmpfs", dir_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(dir_.Path().c_str(), MNT_DETACH);
-  }
-  bool Mounted() const { return mounted_; }
-  const std::filesystem::path& Path() const { return dir_.Path(); }
-
-  // Fills the file system up to `leave` bytes with a file of its own.
-  void Fill(unsigned long leave) {
-    struct statvfs fs {};
-    ASSERT_EQ(::statvfs(Path().c_str(), &fs), 0);
-    const unsigned long available = fs.f_bavail * fs.f_frsize;
-    const int fd = ::open(Ballast().c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    if (available > leave) {
-      EXPECT_EQ(::posix_fallocate(fd, 0, static_cast<off_t>(available - leave)), 0);
-    }
-    ::close(fd);
-  }
-  void Free() { std::filesystem::remove(Ballast()); }
-
- private:
-  std::filesystem::path Ballast() const { return Path() / "ballast"; }
-  test::TempDir dir_;
-  bool mounted_ = false;
-};
 
 // Enough accounts that copying their rows needs pages beyond whatever room the engine left inside the file.
 constexpr int kAccounts = 1500;
@@ -104,10 +72,12 @@ class FullDiskClosing : public ::testing::Test {
 
   // The next start after the space came back: what was left goes, April takes a payment and closes, May
   // takes a payment, and both databases pass the engine's validation.
-  void ExpectUsableAfterFreeing() {
+  // What the next start told.
+  std::optional<std::string> ExpectUsableAfterFreeing() {
+    std::optional<std::string> told;
     {
       std::unique_ptr<program::Program> p = Start();
-      const std::optional<std::string> told = ClearInterruptedClosing(p->db, folder_.Path());
+      told = ClearInterruptedClosing(p->db, folder_.Path());
       if (told) std::cout << "the next start: " << *told << '\n';
       EXPECT_EQ(Count(*p, "select count(*) from period where per = 'k0527'"), 0);
       EXPECT_EQ(Count(*p, "select count(*) from KART0427"), kAccounts);
@@ -123,10 +93,11 @@ class FullDiskClosing : public ::testing::Test {
     }
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
       ExpectValidationClean((disk_.Path() / file).string(), sql::kEmbeddedUser, "", folder_.Path());
+    return told;
   }
 
   static BillingFixture* made_;
-  SmallFileSystem disk_;
+  test::SmallFileSystem disk_{kFileSystemMegabytes};
   test::TempDir folder_;
 };
 
@@ -187,6 +158,87 @@ TEST_F(FullDiskClosing, ADiskThatFillsDuringTheClosingLeavesDatabasesTheNextStar
       std::filesystem::copy_file(made_->P().Folder() / file, disk_.Path() / file);
     }
   }
+}
+
+// A full disk broke the pages of the new month's table after its rows were copied: the engine can neither
+// read nor drop it. The next start finds the leftovers, puts back the copy taken before the closing (or
+// rebuilds the database) and says what it did; the month then closes and nothing is lost.
+TEST_F(FullDiskClosing, LeftoversTheEngineCannotDropAreRepairedAtTheNextStart) {
+  const std::filesystem::path main = disk_.Path() / dbsetup::kMainDatabaseFile;
+  long long page_size = 0, pointer_page = 0;
+  {
+    std::unique_ptr<program::Program> p = Start();
+    TakeStructureCopies(p->db);
+    sql::Query& q = p->db.PassTable;
+    // The closed month's guard, then the new month's tables with their rows copied, as the closing makes them.
+    q.Execute({"CREATE EXCEPTION TV_MONTH_CLOSED 'closed'", {}});
+    q.Execute({"CREATE TRIGGER TV_CLOSED_PLAT0427 FOR PLAT0427 BEFORE INSERT AS BEGIN EXCEPTION TV_MONTH_CLOSED; END", {}});
+    for (const MonthTableStatement& s : MonthTableStatements(data::PeriodCode::Require("k0527"), DogWidth::MonthClosing))
+      if (!s.message_database) q.Execute({s.create, {}});
+    q.Execute({"INSERT INTO KART0527 SELECT * FROM KART0427", {}});
+    page_size = Count(*p, "select mon$page_size from mon$database");
+    pointer_page = Count(*p, "select min(p.rdb$page_number) from rdb$pages p join rdb$relations r on "
+                             "r.rdb$relation_id = p.rdb$relation_id where r.rdb$relation_name = 'KART0527' and "
+                             "p.rdb$page_type = 4");
+    p->db.CloseAll();
+  }
+  {
+    std::fstream file(main, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(page_size * pointer_page);
+    const std::string zeros(static_cast<size_t>(page_size), '\0');
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    ASSERT_TRUE(file.good());
+  }
+  {
+    // The engine indeed cannot drop what is left.
+    std::unique_ptr<program::Program> p = Start();
+    EXPECT_THROW(p->db.PassTable.Execute({"DROP TABLE KART0527", {}}), std::exception);
+    p->db.CloseAll();
+  }
+  const std::optional<std::string> told = ExpectUsableAfterFreeing();
+  ASSERT_TRUE(told.has_value());
+  EXPECT_EQ(told->rfind("Закрытие месяца Апрель 2027 было прервано, и оставленные таблицы не убираются. База ", 0), 0u)
+      << *told;
+  EXPECT_TRUE(told->find("вернула её копию") != std::string::npos || told->find("пересобрала") != std::string::npos)
+      << *told;
+  // The engine's words ("database file appears corrupt … wrong page type") went to the log only.
+  for (const char* engine : {"corrupt", "page"}) EXPECT_EQ(told->find(engine), std::string::npos) << *told;
+}
+
+// The re-indexing writes every account's rows again in one transaction: without the room for them it is
+// refused beforehand in words and writes nothing; with the space freed it runs, and fits in what it asked.
+TEST_F(FullDiskClosing, WithoutTheRoomItNeedsTheReindexingIsRefusedBeforehandAndChangesNothing) {
+  const auto charges = [this](program::Program& p) { return Count(p, "select count(*) from NACH0427"); };
+  const std::filesystem::path main = disk_.Path() / dbsetup::kMainDatabaseFile;
+  disk_.Fill(512 * 1024);
+  {
+    std::unique_ptr<program::Program> p = Start();
+    const long long before = charges(*p);
+    jobs::Reindexing(*p);
+    EXPECT_EQ(p->g.mes.Get().rfind("1Индексация не выполнена, базы остались прежними: недостаточно места на диске в "
+                                   "папке " + disk_.Path().string() + ": для пересчитанных строк месяца нужно около ",
+                                   0),
+              0u)
+        << p->g.mes.Get();
+    EXPECT_EQ(charges(*p), before);
+    p->db.CloseAll();
+  }
+  disk_.Free();
+  {
+    std::unique_ptr<program::Program> p = Start();
+    const std::uintmax_t size_before = std::filesystem::file_size(main);
+    const std::optional<std::string> refused = ReindexRoomShortfall(p->db);
+    const std::uintmax_t asked = MonthShare(p->db);
+    jobs::Reindexing(*p);
+    EXPECT_EQ(p->g.mes.Get(), "");
+    EXPECT_EQ(charges(*p), kAccounts);
+    p->db.CloseAll();
+    const std::uintmax_t grown = std::filesystem::file_size(main) - size_before;
+    std::cout << "the re-indexing took " << grown << " bytes of the " << asked << " it asked for\n";
+    EXPECT_LE(grown, asked);
+    EXPECT_FALSE(refused.has_value()) << *refused;
+  }
+  ExpectValidationClean(main.string(), sql::kEmbeddedUser, "", folder_.Path());
 }
 
 }  // namespace

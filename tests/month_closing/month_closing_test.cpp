@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "billing_fixture.h"
@@ -165,6 +166,28 @@ TEST_F(MonthClosingFailure, AFailureInTheMiddleLeavesTheDatabasesAsTheyWereAndAS
   EXPECT_EQ(month.KartMemTable.RecordCount(), 2);
   EXPECT_EQ(Column(f.P().db.PassTable, "select SUMMA from SALDO1025 where ID='952'"),
             (std::vector<std::string>{"200|", "300|"}));
+}
+
+// The engine refuses a statement of the closing (an index of another table already holds the new month's
+// index name): the operator reads the closing's refusal in words, never the engine's English, and the
+// databases stay as they were.
+class MonthClosingRefused : public MonthClosingFailure {
+ protected:
+  MonthClosingRefused() : MonthClosingFailure("k0230") {}
+};
+
+TEST_F(MonthClosingRefused, AnEngineRefusalIsToldInTheOperatorsWords) {
+  f.Put({.id = "951", .services = {{"2", "2"}}, .saldo_rows = {{"2", 1, 45}}});
+  f.P().db.PassTable.Execute({"CREATE TABLE STRAY (ID VARCHAR(11))", {}});
+  f.P().db.PassTable.Execute({"CREATE INDEX IX_KART0330_ID ON STRAY (ID)", {}});
+  const std::vector<std::string> before = Dump();
+  jobs::MonthClosing(f.P());
+  const std::string said = f.P().g.mes.Get();
+  EXPECT_EQ(said, "1Месяц не закрыт, открытый месяц остался прежним: Ошибка базы данных.");
+  EXPECT_EQ(std::count_if(said.begin(), said.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }),
+            0)
+      << said;
+  EXPECT_EQ(Dump(), before);
 }
 
 class MonthClosingNoNumber : public MonthClosingFailure {

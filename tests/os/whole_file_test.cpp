@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/os/whole_file.h"
+#include "support/small_file_system.h"
 #include "support/temp_dir.h"
 
 namespace tv::os {
@@ -93,6 +94,35 @@ TEST(WholeFile, RestrictToSetsAFolderAndRefusesALink) {
   EXPECT_FALSE(RestrictTo(link, fs::perms::all));
   EXPECT_EQ(Mode(folder), fs::perms(0750));
   EXPECT_FALSE(RestrictTo(dir.Path() / "missing", kPersonalFile));
+}
+
+// The refusal names the file and why, in words: a full disk as such with its folder, a missing folder, a
+// folder that takes no writes. The file stays as it was and no temporary is left.
+TEST(WholeFile, AWriteThatFailsSaysWhichFileAndWhy) {
+  test::SmallFileSystem full(1), read_only(1, true);
+  if (!full.Mounted() || !read_only.Mounted()) GTEST_SKIP() << "no tmpfs may be mounted here (the test needs root)";
+  const tv::test::TempDir dir;
+  WriteWholeFile(full.Path() / "r.txt", "old");
+  full.Fill(0);
+  struct Case {
+    fs::path file;
+    std::string reason;
+  };
+  for (const Case& c : {Case{full.Path() / "r.txt", "недостаточно места на диске в папке " + full.Path().string()},
+                        Case{dir.Path() / "no such folder" / "r.txt", "папки " + (dir.Path() / "no such folder").string() + " нет"},
+                        Case{read_only.Path() / "r.txt", "папка " + read_only.Path().string() + " открыта только для чтения"}}) {
+    SCOPED_TRACE(c.file);
+    try {
+      WriteWholeFile(c.file, std::string(256 * 1024, 'x'));
+      ADD_FAILURE() << "written";
+    } catch (const WholeFileError& e) {
+      EXPECT_EQ(e.File(), c.file);
+      EXPECT_EQ(e.Reason(), c.reason);
+      EXPECT_EQ(std::string(e.what()), "Не удалось записать файл " + c.file.string() + ": " + c.reason);
+    }
+  }
+  EXPECT_EQ(Read(full.Path() / "r.txt"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(full.Path()), {}), 2);  // the file and the ballast
 }
 
 }  // namespace

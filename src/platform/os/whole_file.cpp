@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <random>
+#include <system_error>
+
+#include "platform/os/full_disk.h"
 
 namespace tv::os {
 namespace {
@@ -25,10 +29,28 @@ bool WriteAll(int fd, std::string_view bytes) {
   for (size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // nothing taken for want of room
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
+}
+
+// Why the write failed, in the operator's words; the C library's own (English) words go to the log.
+std::string FailureWords(int error, const std::filesystem::path& file) {
+  std::cerr << "writing " << file.string() << ": " << std::error_code(error, std::generic_category()).message() << '\n';
+  const std::string folder = file.parent_path().string();
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return FullDiskWords(folder);
+    case ENOENT:
+    case ENOTDIR: return "папки " + folder + " нет";
+    case EACCES:
+    case EPERM: return "нет прав на запись в папку " + folder;
+    case EROFS: return "папка " + folder + " открыта только для чтения";
+    case EIO: return "ошибка чтения или записи диска";
+    default: return "системная ошибка " + std::to_string(error);
+  }
 }
 
 }  // namespace
@@ -44,13 +66,20 @@ void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw WholeFileError("Не удалось записать файл " + file.string());
+  if (fd < 0) throw WholeFileError(file, FailureWords(errno, file));
   bool ok = ::fchmod(fd, bits) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(temporary.c_str(), file.c_str()) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     ::unlink(temporary.c_str());
-    throw WholeFileError("Не удалось записать файл " + file.string());
+    throw WholeFileError(file, FailureWords(error, file));
   }
 }
 

@@ -12,9 +12,18 @@
 
 namespace tv::os {
 
+// "Не удалось записать файл …: " and why, in the operator's words (a full disk named as such, with its folder).
 class WholeFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  WholeFileError(const std::filesystem::path& file, std::string reason)
+      : std::runtime_error("Не удалось записать файл " + file.string() + ": " + reason), file_(file),
+        reason_(std::move(reason)) {}
+  const std::filesystem::path& File() const { return file_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::filesystem::path file_;
+  std::string reason_;
 };
 
 // What files with personal data (registers, archives, the work files of documents) and their folders allow:

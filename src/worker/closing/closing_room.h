@@ -1,30 +1,27 @@
 #pragma once
-// The room a closing needs on the disk of the databases: the copies it takes first and the new month's
-// tables. A closing that runs the disk full while it copies rows can leave tables the engine can neither
-// read nor drop, so it is refused beforehand when the room is not there. Only files this computer sees
-// are measured: through a server the disk is the server's.
+// The room the closing and the re-indexing need on the disk of the databases. A closing that runs the disk
+// full while it copies rows can leave tables the engine can neither read nor drop, and a re-indexing cut
+// short by it has done nothing: both are refused beforehand when the room is not there.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "data/connections.h"
+#include "worker/month/database_room.h"
 
 namespace tv::worker {
 
-struct DatabaseRoom {
-  std::filesystem::path file;  // the database file
-  std::uintmax_t copy_size = 0;  // its copy taken before the last closing, 0 when there is none
-};
-
-// The bytes the closing needs beside the files: each file's copy (no bigger than the file, and it takes
-// the old copy's place) and the new month's tables, taken as twice an average month's share of the main
-// file (its rows, their indexes and the engine's slack). main first.
-std::uintmax_t ClosingRoomNeeded(const DatabaseRoom& main, const DatabaseRoom& message, int months);
+// The bytes the closing needs beside the files: the copies of both and the new month's tables, taken as
+// twice an average month's share of the main file.
+std::uintmax_t ClosingRoomNeeded(const DatabaseRoom& main, const DatabaseRoom& message, std::uintmax_t month_share);
 
 // The operator's refusal when the disk of the databases lacks the room; nothing when it has it or the
 // databases are behind a server.
 std::optional<std::string> ClosingRoomShortfall(data::Connections& db);
+
+// The same for the re-indexing of the open month, which writes every account's rows again in one
+// transaction: their old versions stay until it ends, so it needs about a month's share again.
+std::optional<std::string> ReindexRoomShortfall(data::Connections& db);
 
 }  // namespace tv::worker

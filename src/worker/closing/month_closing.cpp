@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -484,8 +485,12 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
   try {
     for (const auto& [runner, statement] : drops) runner->Execute({statement, {}});
   } catch (const std::exception& e) {
-    throw LeftoversNotDropped(std::string(closing ? "Закрытие месяца " + ChartMonth(open) : "Загрузка шаблонов в новый месяц " + ChartMonth(next)) +
-                              " было прервано, и оставленные таблицы не убираются (" + e.what() + ")");
+    // The engine's words for the broken pages go to the log; the operator is told what it means.
+    std::cerr << "leftovers not dropped: " << e.what() << '\n';
+    throw LeftoversNotDropped(closing ? "Закрытие месяца " + ChartMonth(open) +
+                                            " было прервано, и оставленные таблицы не убираются"
+                                      : "Загрузка шаблонов в новый месяц " + ChartMonth(next) +
+                                            " была прервана, и оставленные таблицы не убираются");
   }
   if (!closing)
     return "Загрузка шаблонов в новый месяц " + ChartMonth(next) +

@@ -186,6 +186,12 @@ std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, FirstLoadKi
   return records;
 }
 
+int FirstLoadRowCount(const InputWorkbook& book) {
+  int rows = 0;
+  while (!book.Text(kFirstDataRow + rows, 1).empty()) ++rows;
+  return rows;
+}
+
 std::string SkipLine(const FirstLoadSkip& skip) { return "Строка " + std::to_string(skip.row) + ": " + skip.text; }
 
 FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book) {

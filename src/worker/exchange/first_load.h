@@ -49,6 +49,9 @@ struct FirstLoadGuard {
   std::function<void(const std::vector<int>& rows)> remember;
 };
 
+// The data rows a load reads: from row 2 up to the first without an account number.
+int FirstLoadRowCount(const InputWorkbook& book);
+
 // "Строка 5: ..." for the board.
 std::string SkipLine(const FirstLoadSkip& skip);
 

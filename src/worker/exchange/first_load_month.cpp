@@ -1,11 +1,14 @@
 #include "worker/exchange/first_load_month.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/message_board.h"
 #include "platform/text/text.h"
+#include "worker/month/database_room.h"
 #include "worker/month/month_tables.h"
 #include "worker/month/structure_copies.h"
 
@@ -23,8 +26,16 @@ constexpr FirstLoadName kFirstLoadNames[] = {{"ls.xlsx", FirstLoadKind::Accounts
                                              {"nach.xlsx", FirstLoadKind::Charges},
                                              {"saldo.xlsx", FirstLoadKind::Balances}};
 
+// What a workbook row takes in the database, with room to spare: an account's row with its 37 fields, its
+// indexes' entries and the engine's slack (a charge, meter or payment row takes less).
+constexpr std::uintmax_t kBytesPerRow = 1024;
+
 bool MonthAfter(const data::PeriodCode& a, const data::PeriodCode& b) {
   return a.Year() * 12 + a.Month() > b.Year() * 12 + b.Month();
+}
+
+data::PeriodCode ClockMonth(std::chrono::year_month_day today) {
+  return data::PeriodCode::FromMonth(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())));
 }
 
 }  // namespace
@@ -42,10 +53,27 @@ std::optional<data::PeriodCode> ListedOpenMonth(data::Connections& db) {
   return data::PeriodCode::Require(std::string(text::Trim(last.rows[0][0].AsText())));
 }
 
+bool FirstLoadMakesMonth(data::Connections& db, std::chrono::year_month_day today) {
+  const std::optional<data::PeriodCode> listed = ListedOpenMonth(db);
+  return !listed || MonthAfter(ClockMonth(today), *listed);
+}
+
+std::uintmax_t FirstLoadRoomNeeded(data::Connections& db, bool makes_month, int rows) {
+  std::uintmax_t needed = static_cast<std::uintmax_t>(std::max(0, rows)) * kBytesPerRow;
+  if (makes_month)
+    needed += CopiesRoomNeeded(RoomOf(db.DataConnection.Database()), RoomOf(db.SMSCON.Database())) + MonthShare(db);
+  return needed;
+}
+
+std::optional<std::string> FirstLoadRoomShortfall(data::Connections& db, bool makes_month, int rows) {
+  return RoomShortfall(db, FirstLoadRoomNeeded(db, makes_month, rows),
+                       makes_month ? "для копий баз, таблиц нового месяца и строк файла" : "для строк файла",
+                       "загрузку");
+}
+
 FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today,
                                      const std::function<void()>& after_copy) {
-  const data::PeriodCode clock =
-      data::PeriodCode::FromMonth(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())));
+  const data::PeriodCode clock = ClockMonth(today);
   const std::optional<data::PeriodCode> listed = ListedOpenMonth(db);
   if (listed && !MonthAfter(clock, *listed)) return {*listed, false};
 

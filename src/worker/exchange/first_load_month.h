@@ -5,9 +5,11 @@
 // dropped again.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "data/connections.h"
 #include "data/period_code.h"
@@ -31,6 +33,16 @@ struct FirstLoadMonth {
 // after_copy: where a test breaks the run, once the copies are taken and before the first table is made.
 FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today,
                                      const std::function<void()>& after_copy = {});
+
+// Whether a load of accounts on `today` makes the clock's month first.
+bool FirstLoadMakesMonth(data::Connections& db, std::chrono::year_month_day today);
+
+// The bytes a load of `rows` workbook rows needs on the disk of the databases, and, when it makes the
+// month, the copies of the databases and the month's tables.
+std::uintmax_t FirstLoadRoomNeeded(data::Connections& db, bool makes_month, int rows);
+// The operator's refusal when the disk lacks that room; nothing when it has it or the databases are
+// behind a server.
+std::optional<std::string> FirstLoadRoomShortfall(data::Connections& db, bool makes_month, int rows);
 
 // The open month as the database lists it (the last period row); nothing when none is listed.
 std::optional<data::PeriodCode> ListedOpenMonth(data::Connections& db);

@@ -112,8 +112,8 @@ HouseCodeResult RequestHouseCodes(sql::Query& q, const HouseCodeSetup& setup) {
   {
     auto hold = t.Hold();
     if (t.Active() && t.FieldCount() > 0) {
-      Field kod = t.FieldByName("kod"), npi = t.FieldByName("npi"), uli = t.FieldByName("uli"),
-            dom = t.FieldByName("dom"), korp = t.FieldByName("korp"), kv = t.FieldByName("kv");
+      tv::Field kod = t.FieldByName("kod"), npi = t.FieldByName("npi"), uli = t.FieldByName("uli"),
+                dom = t.FieldByName("dom"), korp = t.FieldByName("korp"), kv = t.FieldByName("kv");
       for (t.First(); !t.Eof(); t.Next()) {
         std::string account(text::Trim(kod.AsString()));
         if (auto it = fias.find(account); it != fias.end() && !it->second.code.empty()) continue;

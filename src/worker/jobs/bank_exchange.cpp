@@ -44,6 +44,7 @@ std::string Requisite(MemTable& requisites, const char* field) {
 struct SavedRegister {
   std::string line;  // for the board
   bool written = false;
+  std::string failure;  // the file and why it was not written
 };
 
 // Offers one register's save dialog and writes it whole when the operator confirms; a cancelled dialog
@@ -55,7 +56,7 @@ std::optional<SavedRegister> SaveRegister(program::Program& p, const char* title
   try {
     os::WriteWholeFile(*file, lines.Bytes());
   } catch (const os::WholeFileError& e) {
-    return SavedRegister{std::string(title) + ": " + e.what(), false};
+    return SavedRegister{std::string(title) + ": " + e.what(), false, e.File().string() + " — " + e.Reason()};
   }
   return SavedRegister{std::string(title) + ": " + file->string() + ", строк: " + std::to_string(lines.LineCount()),
                        true};
@@ -74,19 +75,25 @@ void BankRegisters(program::Program& p) {
   const std::string meter_name = worker::MeterRegisterName(Requisite(p.tables.lastMemTable, "inn"),
                                                            Requisite(p.tables.lastMemTable, "RC"), today);
   std::vector<std::string> board;
-  int written = 0, failed = 0;
+  int written = 0;
+  std::vector<std::string> failures;
   for (const auto& [title, name, lines] :
        {std::tuple{"Реестр оплат для банка", payment_name, &registers.payments},
         std::tuple{"Реестр счетчиков для банка", meter_name, &registers.meters},
         std::tuple{"Реестр почты: водоснабжение", std::string(worker::kWaterRegisterName), &registers.water},
         std::tuple{"Реестр почты: водоотведение", std::string(worker::kSewerageRegisterName), &registers.sewerage}}) {
     if (auto saved = SaveRegister(p, title, name, *lines)) {
-      ++(saved->written ? written : failed);
+      if (saved->written)
+        ++written;
+      else
+        failures.push_back(std::move(saved->failure));
       board.push_back(std::move(saved->line));
     }
   }
-  p.g.mes = "1Реестры за " + open.Suffix() + ": записано " + std::to_string(written) + " из 4" +
-            (failed ? ", не удалось записать " + std::to_string(failed) : std::string());
+  std::string message = "1Реестры за " + open.Suffix() + ": записано " + std::to_string(written) + " из 4";
+  if (!failures.empty()) message += ", не удалось записать " + std::to_string(failures.size()) + ": ";
+  for (size_t i = 0; i < failures.size(); ++i) message += (i ? "; " : "") + failures[i];
+  p.g.mes = message;
   AddToBoard(p, std::move(board));
 }
 

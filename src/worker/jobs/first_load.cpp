@@ -114,6 +114,13 @@ void FirstLoad(program::Program& p) {
   std::optional<RowsBefore> before;  // the rows posted before, of a workbook that is remembered
   try {
     book.emplace(*file);
+    // Refused before anything is made when the disk cannot take the load: a disk that fills half way
+    // through a new month's tables can leave pages the engine can neither read nor drop.
+    const bool makes_month = *kind == K::Accounts && worker::FirstLoadMakesMonth(p.db, os::Today());
+    if (const auto short_of_room = worker::FirstLoadRoomShortfall(p.db, makes_month, worker::FirstLoadRowCount(*book))) {
+      p.g.mes = "1Файл " + file->filename().string() + " не загружен: " + *short_of_room;
+      return;
+    }
     if (*kind == K::Accounts) {
       month = worker::PrepareFirstLoadMonth(p.db, os::Today());
     } else if (const auto listed = worker::ListedOpenMonth(p.db)) {

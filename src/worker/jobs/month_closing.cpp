@@ -2,18 +2,23 @@
 // (the last period in the database, whatever month the screen shows), write everything in one
 // transaction and put the month on the screen only after the commit.
 
+#include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 #include <string>
 
 #include "billing/month_bounds.h"
-#include "data/missing_grant.h"
+#include "data/db_error_text.h"
+#include "platform/os/full_disk.h"
 #include "platform/sql/db_error.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/sql/batch_thread.h"
 #include "worker/jobs/job_status.h"
+#include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
+#include "worker/closing/closing_room.h"
 #include "worker/closing/month_closing.h"
 #include "worker/month/month_data.h"
 #include "worker/closing/reindexing.h"
@@ -50,6 +55,20 @@ void TellProblems(program::Program& p, const std::vector<std::string>& problems)
   p.g.mes = "1" + text;
 }
 
+// Why a closing failed, in the operator's words: a full disk as such with its folder, a database error by
+// its kind (a missing right named with who gives it). The engine's own text, in English, goes to the log
+// and the board beneath the message, never onto the message line.
+std::string ClosingFailureWords(program::Program& p, const std::exception& e) {
+  const std::string text = e.what();
+  const auto* refused = dynamic_cast<const sql::DbError*>(&e);
+  const std::optional<std::string> full = os::FullDiskFolder(text);
+  if (!full && !refused) return text;
+  std::cerr << "month closing: " << text << '\n';
+  AddToBoard(p, {text});
+  if (full) return os::FullDiskWords(*full) + ". Освободите место и повторите закрытие";
+  return data::DbErrorHeadline(*refused);
+}
+
 }  // namespace
 
 void MonthClosing(program::Program& p) {
@@ -59,11 +78,7 @@ void MonthClosing(program::Program& p) {
   try {
     closing = worker::CloseMonth(p.db, HeldOpen(p), month);
   } catch (const std::exception& e) {
-    // A right the database user lacks is named in the operator's words, with who gives it.
-    const auto* refused = dynamic_cast<const sql::DbError*>(&e);
-    const bool no_right = refused && refused->Failure() == sql::DbFailure::NoPrivilege;
-    p.g.mes = std::string("1Месяц не закрыт, открытый месяц остался прежним: ") +
-              (no_right ? data::MissingGrantText(e.what()) + " " + e.what() : std::string(e.what()));
+    p.g.mes = "1Месяц не закрыт, открытый месяц остался прежним: " + ClosingFailureWords(p, e);
     return;
   }
   const data::PeriodCode& opened = closing->opened;
@@ -91,6 +106,7 @@ void Reindexing(program::Program& p) {
   data::Tables month;
   std::optional<worker::ReindexFigures> figures;
   try {
+    if (const auto short_of_room = worker::ReindexRoomShortfall(p.db)) throw std::runtime_error(*short_of_room);
     const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
     worker::LoadMonthTablesSideBySide(p.db.PassTable, code, month);
     worker::ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));

@@ -1,0 +1,113 @@
+// The first load on a small file system of its own: without the room its rows (and, for the accounts
+// that make the month, the copies and the month's tables) need, it is refused beforehand in words and
+// nothing is made; with the room it runs, and what it writes fits in what it asked for.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "input_sheets.h"
+#include "platform/os/workstation_format.h"
+#include "program/program.h"
+#include "setup/program_folder.h"
+#include "support/prepared_folder.h"
+#include "support/small_file_system.h"
+#include "support/temp_dir.h"
+#include "worker/exchange/first_load.h"
+#include "worker/month/structure_copies.h"
+
+namespace tv::worker {
+namespace {
+
+constexpr int kAccounts = 3000;
+
+std::uintmax_t FolderBytes(const std::filesystem::path& dir) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.is_regular_file() && entry.path().filename() != "ballast") bytes += entry.file_size();
+  return bytes;
+}
+
+class FullDiskFirstLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!disk_.Mounted()) GTEST_SKIP() << "no tmpfs may be mounted here (the test needs to run as root)";
+    const std::filesystem::path made = test::PreparedFolder("first load: an installation of one month", [](const auto& dir) {
+      dbsetup::NewProgramFolder folder(dir);
+      folder.CreateDatabases(data::PeriodCode::Require("k1124"));
+      folder.Finish();
+    });
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+      std::filesystem::copy_file(made / file, disk_.Path() / file);
+    std::vector<test::InputRow> rows;
+    for (int account = 1; account <= kAccounts; ++account)
+      rows.push_back(test::AccountRow(std::to_string(10000 + account), "Иванов Иван Иванович " + std::to_string(account),
+                                      "Сосновка", "Лесная", std::to_string(account % 200), std::to_string(account % 90),
+                                      "2"));
+    test::WriteInputSheet(folder_.Path() / "ls.xlsx", test::AccountHeaders(), rows);
+  }
+
+  // A workstation started on the databases of the small file system.
+  std::unique_ptr<program::Program> Start() {
+    auto p = std::make_unique<program::Program>(folder_.Path(), nullptr);
+    p->db.Configure((disk_.Path() / dbsetup::kMainDatabaseFile).string(),
+                    (disk_.Path() / dbsetup::kMessageDatabaseFile).string(), {});
+    return p;
+  }
+
+  long long Count(program::Program& p, const std::string& statement) {
+    return p.db.PassTable.Select({statement, {}}).rows.at(0).at(0).Integer();
+  }
+
+  test::SmallFileSystem disk_{48};
+  test::TempDir folder_;
+};
+
+TEST_F(FullDiskFirstLoad, WithoutTheRoomItNeedsTheLoadIsRefusedBeforehandAndMakesNothing) {
+  disk_.Fill(1024 * 1024);
+  {
+    std::unique_ptr<program::Program> p = Start();
+    InputWorkbook book(folder_.Path() / "ls.xlsx");
+    ASSERT_EQ(FirstLoadRowCount(book), kAccounts);
+    ASSERT_TRUE(FirstLoadMakesMonth(p->db, os::Today()));
+    const std::optional<std::string> refused = FirstLoadRoomShortfall(p->db, true, kAccounts);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->rfind("недостаточно места на диске в папке " + disk_.Path().string() +
+                                 ": для копий баз, таблиц нового месяца и строк файла нужно около ",
+                             0),
+              0u)
+        << *refused;
+    EXPECT_TRUE(refused->ends_with(" МБ. Освободите место и повторите загрузку")) << *refused;
+    // The rows alone, into a month that is there, are asked for in their own words.
+    const std::optional<std::string> rows_refused = FirstLoadRoomShortfall(p->db, false, kAccounts);
+    ASSERT_TRUE(rows_refused.has_value());
+    EXPECT_NE(rows_refused->find(": для строк файла нужно около "), std::string::npos) << *rows_refused;
+    EXPECT_EQ(Count(*p, "select count(*) from period"), 1);
+    p->db.CloseAll();
+  }
+  EXPECT_FALSE(std::filesystem::exists(StructureCopyPath((disk_.Path() / dbsetup::kMainDatabaseFile).string())));
+
+  disk_.Free();
+  std::unique_ptr<program::Program> p = Start();
+  const std::uintmax_t before = FolderBytes(disk_.Path());
+  EXPECT_EQ(FirstLoadRoomShortfall(p->db, true, kAccounts), std::nullopt);
+  const std::uintmax_t needed = FirstLoadRoomNeeded(p->db, true, kAccounts);
+  const FirstLoadMonth month = PrepareFirstLoadMonth(p->db, os::Today());
+  ASSERT_TRUE(month.created);
+  InputWorkbook book(folder_.Path() / "ls.xlsx");
+  EXPECT_EQ(LoadFirstAccounts(p->db, month.open, book).loaded, kAccounts);
+  EXPECT_EQ(Count(*p, "select count(*) from " + month.open.Table("kart")), kAccounts);
+  p->db.CloseAll();
+  const std::uintmax_t grown = FolderBytes(disk_.Path()) - before;
+  std::cout << "the first load of " << kAccounts << " accounts took " << grown << " bytes of the "
+            << needed << " it asked for\n";
+  EXPECT_LE(grown, needed);
+}
+
+}  // namespace
+}  // namespace tv::worker

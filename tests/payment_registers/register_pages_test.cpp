@@ -33,8 +33,36 @@ fs::path Printed(office::Workbook& book, const tv::test::TempDir& dir) {
   return pdf;
 }
 
-TEST(RegisterPages, TheKindRegisterGrowsItsRowsForNamesAndAddressesAtTheirLength) {
+// The kind register of the accounts' payments (rows as the month tables give them: ID, KOD, NAME, ADR
+// and ID, DAT, SUMMA, PR_SUB, RAB_M), printed by LibreOffice, its pages checked and read.
+std::vector<tv::test::PdfLayoutPage> PrintedKindRegister(const std::vector<std::vector<Value>>& kart,
+                                                         const std::vector<std::vector<Value>>& plat,
+                                                         const tv::test::TempDir& dir) {
   MemTable accounts("accounts"), payments("payments");
+  tv::testing::Load(accounts, {{"ID", kText}, {"KOD", kText}, {"NAME", kText}, {"ADR", kText}}, kart);
+  tv::testing::Load(payments, {{"ID", kText}, {"DAT", kText}, {"SUMMA", kFloat}, {"PR_SUB", kText}, {"RAB_M", kText}}, plat);
+  const KindRegisterSetup setup{"Касса", "о", std::chrono::year{2025} / 3 / 1, std::chrono::year{2025} / 3 / 31,
+                                "Кассир", "Иванова И.И."};
+  auto book = office::Workbook::Open(fs::path(TARVELON_PROGRAM_DIR) / kKindRegisterTemplate);
+  office::Worksheet& sheet = book->ActiveSheet();
+  EXPECT_TRUE(FillKindRegister(sheet, accounts, payments, setup).empty());
+  const fs::path pdf = Printed(*book, dir);
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(sheet)));
+  return tv::test::ReadPdfLayout(pdf);
+}
+
+// `count` payments of short names.
+std::vector<tv::test::PdfLayoutPage> PrintedKindRegister(int count, const tv::test::TempDir& dir) {
+  std::vector<std::vector<Value>> kart, plat;
+  for (int i = 1; i <= count; ++i) {
+    const std::string id = std::to_string(i);
+    kart.push_back({id, "10" + id, "Иванов Иван " + id, "Лесная, " + id});
+    plat.push_back({id, "05.03.2025", 100.0 * i, "о", "Иванова"});
+  }
+  return PrintedKindRegister(kart, plat, dir);
+}
+
+TEST(RegisterPages, TheKindRegisterGrowsItsRowsForNamesAndAddressesAtTheirLength) {
   std::vector<std::vector<Value>> kart, plat;
   for (int i = 1; i <= 40; ++i) {
     const std::string id = std::to_string(i);
@@ -47,43 +75,13 @@ TEST(RegisterPages, TheKindRegisterGrowsItsRowsForNamesAndAddressesAtTheirLength
                             : "Лесная, " + id});
     plat.push_back({id, "05.03.2025", 100.0 * i, "о", longest ? tv::test::LongText("Константинопольская Анастасия ", 50) : "Иванова"});
   }
-  tv::testing::Load(accounts, {{"ID", kText}, {"KOD", kText}, {"NAME", kText}, {"ADR", kText}}, kart);
-  tv::testing::Load(payments, {{"ID", kText}, {"DAT", kText}, {"SUMMA", kFloat}, {"PR_SUB", kText}, {"RAB_M", kText}}, plat);
-  const KindRegisterSetup setup{"Касса", "о", std::chrono::year{2025} / 3 / 1, std::chrono::year{2025} / 3 / 31,
-                                "Кассир", "Иванова И.И."};
-  auto book = office::Workbook::Open(fs::path(TARVELON_PROGRAM_DIR) / kKindRegisterTemplate);
-  office::Worksheet& sheet = book->ActiveSheet();
-  EXPECT_TRUE(FillKindRegister(sheet, accounts, payments, setup).empty());
   tv::test::TempDir dir;
-  const fs::path pdf = Printed(*book, dir);
-  EXPECT_TRUE(tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(sheet)));
+  const auto pages = PrintedKindRegister(kart, plat, dir);
   // The last page holds lines of the register above its summary and signature.
-  const auto pages = tv::test::ReadPdfLayout(pdf);
   ASSERT_GT(pages.size(), 1u);
   bool line_on_last = false;
   for (const auto& w : pages.back().words) line_on_last = line_on_last || w.text == "05.03.2025";
   EXPECT_TRUE(line_on_last);
-}
-
-// The kind register of `count` payments of short names, printed.
-std::vector<tv::test::PdfLayoutPage> PrintedKindRegister(int count, const tv::test::TempDir& dir) {
-  MemTable accounts("accounts"), payments("payments");
-  std::vector<std::vector<Value>> kart, plat;
-  for (int i = 1; i <= count; ++i) {
-    const std::string id = std::to_string(i);
-    kart.push_back({id, "10" + id, "Иванов Иван " + id, "Лесная, " + id});
-    plat.push_back({id, "05.03.2025", 100.0 * i, "о", "Иванова"});
-  }
-  tv::testing::Load(accounts, {{"ID", kText}, {"KOD", kText}, {"NAME", kText}, {"ADR", kText}}, kart);
-  tv::testing::Load(payments, {{"ID", kText}, {"DAT", kText}, {"SUMMA", kFloat}, {"PR_SUB", kText}, {"RAB_M", kText}}, plat);
-  const KindRegisterSetup setup{"Касса", "о", std::chrono::year{2025} / 3 / 1, std::chrono::year{2025} / 3 / 31,
-                                "Кассир", "Иванова И.И."};
-  auto book = office::Workbook::Open(fs::path(TARVELON_PROGRAM_DIR) / kKindRegisterTemplate);
-  office::Worksheet& sheet = book->ActiveSheet();
-  EXPECT_TRUE(FillKindRegister(sheet, accounts, payments, setup).empty());
-  const fs::path pdf = Printed(*book, dir);
-  EXPECT_TRUE(tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(sheet)));
-  return tv::test::ReadPdfLayout(pdf);
 }
 
 int RegisterLines(const tv::test::PdfLayoutPage& page) {

@@ -21,10 +21,11 @@ void WriteCo(const std::string& file) {
   lxw_format* label = FormFormat(form.book, 8);
   format_set_border(label, LXW_BORDER_THIN);
   format_set_align(label, LXW_ALIGN_VERTICAL_TOP);
+  // Each caption's box is as tall as the box of the value beside it.
   worksheet_merge_range(sheet, 1, 1, 1, 6, "", box);
-  worksheet_merge_range(sheet, 2, 1, 2, 6, "Банк получателя", label);
+  worksheet_merge_range(sheet, 2, 1, 3, 6, "Банк получателя", label);
   worksheet_write_string(sheet, 1, 7, "БИК", label);
-  worksheet_write_string(sheet, 2, 7, "Сч. №", label);
+  worksheet_merge_range(sheet, 2, 7, 3, 7, "Сч. №", label);
   worksheet_merge_range(sheet, 1, 8, 1, 10, "", box);
   worksheet_merge_range(sheet, 2, 8, 3, 10, "", box);
   worksheet_write_string(sheet, 4, 1, "ИНН", label);
@@ -32,7 +33,7 @@ void WriteCo(const std::string& file) {
   worksheet_merge_range(sheet, 4, 3, 4, 4, "КПП", label);
   // The registration code's nine digits on one line: its box spans F and G.
   worksheet_merge_range(sheet, 4, 5, 4, 6, "", box);
-  worksheet_write_string(sheet, 4, 7, "Сч. №", label);
+  worksheet_merge_range(sheet, 4, 7, 6, 7, "Сч. №", label);
   worksheet_merge_range(sheet, 4, 8, 6, 10, "", box);
   worksheet_merge_range(sheet, 5, 1, 5, 6, "", box);
   worksheet_merge_range(sheet, 6, 1, 6, 6, "Получатель", label);

@@ -1,6 +1,7 @@
 // The four documents of the act and invoice set, each filled into its template's first sheet.
 
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "data/text_helpers.h"
@@ -17,6 +18,8 @@ using office::Worksheet;
 constexpr int kLeft = 2, kCentre = 3, kRight = 4;
 // The forms' body font, points.
 constexpr double kFormFont = 10;
+// The bill's payment order boxes, points.
+constexpr double kBankFont = 9;
 constexpr int kActList = 17, kBillList = 25, kInvoiceList = 20, kMeterList = 17;
 
 std::string Amount(double v) { return os::FormatFloat("0.00", v); }
@@ -136,6 +139,7 @@ void Signatures(Worksheet& s, int top, SignatureColumns c, const ActSet& set) {
   Underline(s, top + 4, 2, c.supplier_last);
   Merged(s, top + 5, 2, c.supplier_last, set.supplier.fiodir, kCentre);
   // Long names grow their rows downwards instead of running up into the captions.
+  office::FitBlock(s, s.Range(top + 5, 2, top + 5, c.supplier_last), kFormFont);
   office::FitBlock(s, s.Range(top + 1, 2, top + 2, c.supplier_last), kFormFont);
   office::FitBlock(s, s.Range(top + 1, c.customer_first, top + 2, c.customer_last), kFormFont);
 }
@@ -190,6 +194,9 @@ void WriteBill(Worksheet& s, const ActSet& set) {
   FitParty(s, 12, 16, 11);
   FitParty(s, 18, 21, 11);
   FitParty(s, 23, 23, 11);
+  // The payment order's boxes: the bank, the registration code and the payee's name grow downwards.
+  for (const auto& [row, first, last] : {std::tuple{2, 2, 7}, {5, 6, 7}, {6, 2, 7}})
+    office::FitBlock(s, s.Range(row, first, row, last), kBankFont);
   const Totals x = ChargeList(s, kBillList, set);
   const int r = kBillList + x.rows;
   BoldPair(s, r + 1, "Итого:", x.t);
@@ -202,9 +209,12 @@ void WriteBill(Worksheet& s, const ActSet& set) {
   Underline(s, r + 10, 9, 11);
   Underline(s, r + 10, 4, 6);
   Put(s, r + 10, 2, "Руководитель", kLeft);
-  Put(s, r + 10, 6, sup.fiodir, kRight);
   Put(s, r + 10, 8, "Бухгалтер", kRight);
-  Put(s, r + 10, 11, sup.gbuh, kRight);
+  // The names on their signature lines, grown downwards when long; the captions stay at their first line.
+  Merged(s, r + 10, 4, 6, sup.fiodir, kRight);
+  Merged(s, r + 10, 9, 11, sup.gbuh, kRight);
+  for (int first : {4, 9}) office::FitBlock(s, s.Range(r + 10, first, r + 10, first + 2), kFormFont);
+  for (int caption : {2, 8}) s.Cells(r + 10, caption).VerticalAlignment(1);
 }
 
 void WriteInvoice(Worksheet& s, const ActSet& set) {
@@ -277,6 +287,9 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
   // The chief accountant's full name runs to the table's right edge: V to AA.
   Merged(s, R + 4, 22, 27, sup.gbuh, kCentre);
   Underline(s, R + 4, 22, 27);
+  // Long names grow their row downwards; the captions beside them stay under the lines above.
+  for (auto [first, last] : {std::pair{12, 15}, {22, 27}}) office::FitBlock(s, s.Range(R + 4, first, R + 4, last), kFormFont);
+  for (int caption : {1, 16}) s.Cells(R + 4, caption).VerticalAlignment(1);
   Merged(s, R + 5, 6, 10, "(подпись)", kCentre);
   Merged(s, R + 5, 12, 15, "(ф.и.о.)", kCentre);
   Merged(s, R + 5, 19, 20, "(подпись)", kCentre);

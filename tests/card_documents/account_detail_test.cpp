@@ -14,8 +14,10 @@
 #include "panels/print_periods.h"
 #include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
+#include "platform/office/workbook_output.h"
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
+#include "support/long_text.h"
 #include "support/pdf_layout.h"
 #include "support/xlsx_cells.h"
 #include "worker/documents/account_detail.h"
@@ -286,6 +288,43 @@ TEST_F(AccountDetail, ClosingSentenceTellsDebtOrOverpayment) {
     EXPECT_EQ(s.Cells(14, 2).Text(), c.sentence);
     EXPECT_EQ(s.Cells(11, 12).Text(), os::FormatFloat("0.00", c.saldo));
   }
+}
+
+// Every text the detail takes from the database at its column's length: the holder and the address (150
+// letters), the account number (11), the readings (11), the charge kinds (50) and the payment kinds (100),
+// the user's position (100) and name (20), the supplier (200). Printed by LibreOffice, each is whole and
+// apart from its neighbours.
+TEST_F(AccountDetail, TheLongestValuesPrintWhole) {
+  using tv::test::LongText;
+  for (const std::string& s :
+       {"update vid_nachis set name = '" + LongText("Холодное водоснабжение для нужд содержания имущества ", 50) + "' where id = 1",
+        "update vid_nachis set name = '" + LongText("Водоотведение сточных вод сверх норматива состава ", 50) + "' where id = 2",
+        "update korr set name = '" + LongText("Оплата через отделение почтовой связи по квитанции с кодом ", 100) + "' where kod = 'К'",
+        "update korr set name = '" + LongText("Безналичный перевод через мобильное приложение банка ", 100) + "' where kod = 'Б'",
+        std::string("update counts0125 set vm_pokn = '12345678901', vm_pokk = '12345678999' where id = '1'"),
+        std::string("update nach0325 set summa = 1234567.89, kol = 123456.78 where id = '1'"),
+        std::string("update kart0325 set saldo = -1234567.89 where id = '1'")})
+    driver.Sql(s);
+  Reload(program.tables.vid_nachisMemTable, "vid_nachis");
+  Reload(program.tables.korrMemTable, "korr");
+  const auto rows = data::ReadAccountMonths(
+      program.db.PassTable, "1",
+      {data::PeriodCode::Require("k0125"), data::PeriodCode::Require("k0225"), data::PeriodCode::Require("k0325")},
+      worker::kDetailParts);
+  const worker::DetailSetup setup{
+      LongText("Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа № 1» ", 150),
+      LongText("Российская Федерация, Сосновский муниципальный район, посёлок Красный Яр, улица Береговая, ", 150),
+      "12345678901", "12345",
+      LongText("Заместитель главного бухгалтера по расчётам с населением и юридическими лицами ", 100) +
+          ": ________________ " + LongText("Константинопольская ", 20),
+      LongText("Муниципальное унитарное предприятие «Водоканал городского округа Сосновский» ", 200)};
+  auto book = office::Workbook::Open(dir.Path() / worker::kAccountDetailTemplate);
+  office::Worksheet& s = book->ActiveSheet();
+  EXPECT_TRUE(worker::WriteAccountDetail(s, rows, program.tables.vid_nachisMemTable, program.tables.korrMemTable, setup)
+                  .empty());
+  const fs::path pdf = back_.Path() / "detail.pdf";
+  office::SaveAs(*book, pdf, office::FileFormat::Pdf, office::LibreOffice::Shared());
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(s)));
 }
 
 TEST(DetailMonths, StartsAtTheFirstListedMonthAfterTheOpeningAndEndsWithTheLastOrTheList) {

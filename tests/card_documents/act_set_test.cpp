@@ -172,8 +172,8 @@ TEST_F(ActSet, BillCarriesTheBankBlockAndTheTotalToPay) {
   EXPECT_EQ(s.Cells(26, 2).Text(), "Февраль 2025");
   EXPECT_EQ(s.Cells(33, 10).Text(), "Всего к оплате:");
   EXPECT_EQ(s.Cells(33, 11).Text(), "1209,00");
-  EXPECT_EQ(s.Cells(40, 6).Text(), "Сидоров С.С.");
-  EXPECT_EQ(s.Cells(40, 11).Text(), "Кузнецова К.К.");
+  EXPECT_EQ(s.Cells(40, 4).Text(), "Сидоров С.С.");  // on its signature line D:F
+  EXPECT_EQ(s.Cells(40, 9).Text(), "Кузнецова К.К.");  // I:K
 }
 
 TEST_F(ActSet, InvoiceListsTheLastPeriodOnly) {
@@ -221,6 +221,28 @@ TEST_F(ActSet, TheFourDocumentsPrintTheCustomerWholeAtItsColumnsLength) {
     EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill, set));
     EXPECT_TRUE(PrintsWhole(panels::kMeterActTemplate, panels::WriteMeterAct, set));
   }
+}
+
+// The supplier's requisites at their columns' length: the name (200 letters), the bank (500), the codes and
+// accounts (20 and 30 characters; the registration code at its nine digits), the positions and names of
+// the signatories (100).
+TEST_F(ActSet, TheFourDocumentsPrintTheSupplierWholeAtItsColumnsLength) {
+  using tv::test::LongText;
+  panels::ActSet set = LongestSet();
+  set.supplier.pred = LongText("Муниципальное унитарное предприятие «Водоканал городского округа Сосновский» ", 200);
+  set.supplier.bank = LongText("Уральский банк ПАО Сбербанк, дополнительный офис № 7003/0123 г. Екатеринбург ", 500);
+  set.supplier.inn = LongText("6630001234", 20);
+  set.supplier.kpp = "663001001";  // nine digits, as every registration code has
+  set.supplier.bik = LongText("046577674", 20);
+  set.supplier.rc = LongText("40702810716540001234", 30);
+  set.supplier.kcoun = LongText("30101810500000000674", 30);
+  set.supplier.dir = LongText("Исполняющий обязанности генерального директора по общим вопросам ", 100);
+  set.supplier.fiodir = LongText("Константинопольский Святослав Александрович ", 100);
+  set.supplier.gbuh = LongText("Константинопольская Анастасия Владимировна ", 100);
+  EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill, set));
+  EXPECT_TRUE(PrintsWhole(panels::kActTemplate, panels::WriteAct, set));
+  EXPECT_TRUE(PrintsWhole(panels::kInvoiceTemplate, panels::WriteInvoice, set));
+  EXPECT_TRUE(PrintsWhole(panels::kMeterActTemplate, panels::WriteMeterAct, set));
 }
 
 TEST_F(ActSet, MeterActListsTheReadingsOfBothSeparators) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace tv::office {
 namespace {
 
@@ -29,6 +32,32 @@ TEST(WrappedLines, BreaksBetweenWordsAndCountsLineFeeds) {
   // Capitals take more room than small letters.
   EXPECT_GT(WrappedLines("МУНИЦИПАЛЬНОЕ УНИТАРНОЕ ПРЕДПРИЯТИЕ «ВОДОКАНАЛ» ГОРОДА", 320, 10),
             WrappedLines("муниципальное унитарное предприятие «водоканал» города", 320, 10));
+}
+
+// The breaks written into a text, for cells whose lines must stay level with their neighbours': each line
+// fits the width by itself, and the words are those of the text.
+TEST(BrokenBetweenWords, PutsALineFeedWhereEachLineEnds) {
+  EXPECT_EQ(BrokenBetweenWords("Иванов Иван", 200, 10), "Иванов Иван");
+  EXPECT_EQ(BrokenBetweenWords("общеобразовательное общеобразовательное", 150, 10),
+            "общеобразовательное\nобщеобразовательное");
+  EXPECT_EQ(BrokenBetweenWords("Касса\nБанк", 200, 10), "Касса\nБанк");
+  const std::string text =
+      "Оплата через отделение почтовой связи по квитанции с кодом аааааааааааааааааааааааааааааааааааааааа";
+  const std::string broken = BrokenBetweenWords(text, 120, 10);
+  EXPECT_EQ(WrappedLines(text, 120, 10), 1 + std::count(broken.begin(), broken.end(), '\n'));
+  std::string rejoined;
+  for (size_t start = 0; start <= broken.size();) {
+    const size_t end = std::min(broken.find('\n', start), broken.size());
+    const std::string line = broken.substr(start, end - start);
+    EXPECT_EQ(WrappedLines(line, 120, 10), 1) << line;
+    rejoined += line;
+    start = end + 1;
+  }
+  auto letters = [](std::string t) {
+    t.erase(std::remove(t.begin(), t.end(), ' '), t.end());
+    return t;
+  };
+  EXPECT_EQ(letters(rejoined), letters(text)) << broken;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 # listening on that pipe (left running at the end). Requests come one a line on standard input:
 #   convert<TAB>source<TAB>target<TAB>filter
 # and each gets one line back: "ok", or "error<TAB>message". "ready" (or "error...") is written first.
+# A sheet converted to PDF (to print it) gets a page break where its last page would hold nothing of its
+# table (keep_ends_with_rows).
 # When standard input closes, LibreOffice is shut down with the bridge.
 import os
 import signal
@@ -19,6 +21,81 @@ def reply(text):
 
 def on_term(signum, frame):
     raise SystemExit(1)
+
+
+# A page never holds only the end of a sheet's table (its totals' lines, the signature, the supplier below
+# the framed rows) under the repeated heading: where LibreOffice's own page breaks would leave the last page
+# without a framed row, the last framed rows start that page, so that the end keeps with some of them.
+KEPT_ROWS = 2
+# The most rows a sheet's end below its table takes.
+TAIL_ROWS = 30
+
+
+def framed(sheet, row, last_column):
+    """Whether a cell of the row has a vertical rule: a row of a table, not an underlined signature."""
+    for column in range(last_column + 1):
+        cell = sheet.getCellByPosition(column, row)
+        if cell.LeftBorder.OuterLineWidth > 0 or cell.RightBorder.OuterLineWidth > 0:
+            return True
+    return False
+
+
+def page_starts(doc):
+    """The first rows of each sheet's last two pages as LibreOffice prints them: {sheet: [last, previous]}."""
+    starts = {}
+    pages = doc.getRendererCount(doc, ())
+    for page in range(pages - 1, -1, -1):
+        props = {p.Name: p.Value for p in doc.getRenderer(page, doc, ())}
+        area = props.get("SourceRange")
+        if area is None:
+            continue
+        rows = starts.setdefault(area.Sheet, [])
+        if len(rows) < 2 and area.StartRow not in rows:
+            rows.append(area.StartRow)
+        # Pages come sheet by sheet: the first sheet's two last pages end the search.
+        if area.Sheet == 0 and len(rows) == 2:
+            break
+    return starts
+
+
+def keep_end_with_rows(sheet, starts):
+    if len(starts) < 2:
+        return
+    last_start, previous_start = starts
+    cursor = sheet.createCursor()
+    cursor.gotoEndOfUsedArea(False)
+    last_row = cursor.getRangeAddress().EndRow
+    last_column = cursor.getRangeAddress().EndColumn
+    # A long last page is more than an end, and a page the document itself begins is left as it is.
+    if last_row - last_start >= TAIL_ROWS or sheet.getRows().getByIndex(last_start).IsManualPageBreak:
+        return
+    for row in range(last_row, last_start - 1, -1):
+        if framed(sheet, row, last_column):
+            return  # the last page holds a row of the table
+    table_end = None
+    for row in range(last_start - 1, max(-1, last_start - 1 - TAIL_ROWS), -1):
+        if framed(sheet, row, last_column):
+            table_end = row
+            break
+    if table_end is None:
+        return
+    first_kept = table_end - KEPT_ROWS + 1
+    # The page above keeps a framed row of its own.
+    if first_kept - 1 < previous_start or not framed(sheet, first_kept - 1, last_column):
+        return
+    sheet.getRows().getByIndex(first_kept).IsStartOfNewPage = True
+
+
+def keep_ends_with_rows(doc):
+    """For printing: a failure here leaves LibreOffice's own pages and never stops the conversion."""
+    try:
+        if not doc.supportsService("com.sun.star.sheet.SpreadsheetDocument"):
+            return
+        sheets = doc.getSheets()
+        for index, starts in page_starts(doc).items():
+            keep_end_with_rows(sheets.getByIndex(index), starts)
+    except Exception:
+        pass
 
 
 def serve(uno, desktop, prop):
@@ -40,6 +117,8 @@ def serve(uno, desktop, prop):
             if doc is None:
                 raise RuntimeError("LibreOffice cannot open " + source)
             try:
+                if any("pdf" in filter_name for _, filter_name in targets):
+                    keep_ends_with_rows(doc)
                 for target, filter_name in targets:
                     doc.storeToURL(uno.systemPathToFileUrl(target),
                                    (prop("FilterName", filter_name), prop("Overwrite", True)))

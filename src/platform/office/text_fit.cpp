@@ -41,23 +41,31 @@ double WordWidth(const std::u32string& word, double font) {
 
 }  // namespace
 
-int WrappedLines(std::string_view text, double width, double font) {
+std::string BrokenBetweenWords(std::string_view text, double width, double font) {
   const double room = std::max(width - kPadding, font);
   const double blank = kNarrow * font;
-  int lines = 1;
+  std::u32string out;
   double used = 0;
   auto place = [&](const std::u32string& word) {
     if (word.empty()) return;
     const double w = WordWidth(word, font);
     if (used > 0 && used + blank + w <= room) {
+      out += U' ' + word;
       used += blank + w;
       return;
     }
-    if (used > 0) ++lines;
-    // A word wider than the line is broken across lines of its own.
-    const int parts = std::max(1, static_cast<int>(std::ceil(w / room)));
-    lines += parts - 1;
-    used = w - (parts - 1) * room;
+    if (used > 0) out += U'\n';
+    used = 0;
+    // A word wider than the line is broken across lines of its own, between letters.
+    for (char32_t c : word) {
+      const double letter = LetterWidth(c) * font;
+      if (used > 0 && used + letter > room) {
+        out += U'\n';
+        used = 0;
+      }
+      out += c;
+      used += letter;
+    }
   };
   std::u32string word;
   for (char32_t c : text::Decode(text)) {
@@ -67,10 +75,15 @@ int WrappedLines(std::string_view text, double width, double font) {
     }
     place(word);
     word.clear();
-    if (c == U'\n') ++lines, used = 0;
+    if (c == U'\n') out += U'\n', used = 0;
   }
   place(word);
-  return lines;
+  return text::Encode(out);
+}
+
+int WrappedLines(std::string_view text, double width, double font) {
+  const std::string broken = BrokenBetweenWords(text, width, font);
+  return 1 + static_cast<int>(std::count(broken.begin(), broken.end(), '\n'));
 }
 
 double WidestWord(std::string_view text, double font, bool bold) {

@@ -6,6 +6,7 @@
 //   sheet.Cells(14, 12) = name + " " + address;
 //   office::FitBlock(sheet, sheet.Range(14, 12, 14, 16), 10);
 
+#include <string>
 #include <string_view>
 
 #include "platform/office/worksheet.h"
@@ -16,6 +17,10 @@ namespace tv::office {
 // between words as the printer breaks them (a word longer than a line takes lines of its own). Letter
 // widths are counted on the generous side, so that the estimate never falls short of the printed lines.
 int WrappedLines(std::string_view text, double width, double font);
+
+// `text` with a line feed where each of those lines ends, its words a blank apart: a cell that holds it
+// prints these lines as they are, so that the lines of cells side by side stay level.
+std::string BrokenBetweenWords(std::string_view text, double width, double font);
 
 // The width in points of the widest word of `text` in that font (a column heading broken between words
 // needs its column at least this wide). Bold letters take a tenth more.

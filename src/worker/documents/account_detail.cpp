@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "cards/reference_name.h"
 #include "data/text_helpers.h"
+#include "platform/office/text_fit.h"
 #include "platform/os/workstation_format.h"
 #include "worker/documents/document_frame.h"
 
@@ -19,6 +21,7 @@ constexpr int kDetailFirstColumn = 2;   // B
 constexpr int kDetailLastColumn = 12;   // L
 constexpr int kDetailLineHeight = 13;   // points per text line of a month's row
 constexpr int kFirstTitleRow = 8;
+constexpr double kDetailFont = 10, kOwnerFont = 11, kBold = 1.1;
 
 year_month_day LastDay(const data::PeriodCode& m) {
   const std::chrono::year_month_day_last last{std::chrono::year(m.Year()),
@@ -28,20 +31,49 @@ year_month_day LastDay(const data::PeriodCode& m) {
 
 int Index(year_month_day d) { return static_cast<int>(d.year()) * 12 + static_cast<int>(static_cast<unsigned>(d.month())) - 1; }
 
-// The lines of one cell of a month's row.
+// The lines of one cell of a month's row: an entry a line, the lines a long entry wraps into, and the
+// blank lines after an entry that its neighbour in another list wraps into, so that entries stay level.
 struct Lines {
-  std::vector<std::string> lines;
-  void Add(std::string line) { lines.push_back(std::move(line)); }
+  struct Entry {
+    std::string text;
+    int wrapped = 0, blank = 0;  // lines beyond the first
+  };
+  std::vector<Entry> entries;
+  void Add(std::string line) { entries.push_back({std::move(line)}); }
+  bool Empty() const { return entries.empty(); }
+  int Count() const {
+    int count = 0;
+    for (const Entry& e : entries) count += 1 + e.wrapped + e.blank;
+    return count;
+  }
   std::string Text() const {
     std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    for (size_t i = 0; i < entries.size(); ++i)
+      text += (i ? "\n" : "") + entries[i].text + std::string(static_cast<size_t>(entries[i].blank), '\n');
     return text;
   }
 };
 
+// The entries of `names` are broken into the lines their column's width makes of them, and the entries
+// beside them in `others` keep as many lines. The breaks are written into the text: the lines of the
+// cells are then level whatever the printer's own wrapping would have made of them.
+void LevelWrapped(Worksheet& s, int column, Lines& names, std::initializer_list<Lines*> others) {
+  const double width = s.ColumnWidthPoints(column);
+  for (size_t i = 0; i < names.entries.size(); ++i) {
+    Lines::Entry& name = names.entries[i];
+    name.text = office::BrokenBetweenWords(name.text, width, kDetailFont);
+    name.wrapped = static_cast<int>(std::count(name.text.begin(), name.text.end(), '\n'));
+    for (Lines* other : others)
+      if (i < other->entries.size()) other->entries[i].blank = name.wrapped;
+  }
+}
+
+// A line over the detail's width; a long text wraps and its row grows.
 void FullLine(Worksheet& s, int row, const std::string& text) {
-  s.Range(row, kDetailFirstColumn, row, kDetailLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
+  office::Range line = s.Range(row, kDetailFirstColumn, row, kDetailLastColumn);
+  line.MergeCells(true).HorizontalAlignment(kLeft);
   s.Cells(row, kDetailFirstColumn) = text;
+  office::FitBlock(s, line, kDetailFont);
 }
 
 std::string DetailField(MemTable& t, const char* name) { return t.FieldByName(name).AsString(); }
@@ -77,6 +109,10 @@ std::vector<std::string> WriteAccountDetail(Worksheet& s, const data::AccountMon
   s.Cells(5, 2) = setup.address;
   s.Cells(4, 10) = "Л/Счет № " + setup.kod;
   s.Cells(5, 10) = "Кол-во человек: " + setup.residents;
+  // The holder in bold: its letters are counted a tenth wider.
+  office::FitBlock(s, s.Range(4, 2, 4, 9), kOwnerFont * kBold);
+  office::FitBlock(s, s.Range(5, 2, 5, 9), kDetailFont);
+  s.Range(4, 10, 5, 12).VerticalAlignment(1);  // beside the first line of the holder and of the address
 
   double charged = 0, paid = 0, balance = 0;
   int j = 0;
@@ -132,14 +168,16 @@ std::vector<std::string> WriteAccountDetail(Worksheet& s, const data::AccountMon
       payments.Add(os::FormatMoney(sum));
       paid += sum;
     }
+    LevelWrapped(s, 6, names, {&tariffs, &quantities, &sums});
+    LevelWrapped(s, 10, payment_names, {&dates, &payments});
     const std::pair<int, const Lines*> cells[] = {{3, &previous}, {4, &current}, {5, &tariffs}, {6, &names},
                                                   {7, &quantities}, {8, &sums}, {9, &dates}, {10, &payment_names},
                                                   {11, &payments}};
-    size_t count = 1;
+    int count = 1;
     for (const auto& [col, lines] : cells) {
-      if (lines->lines.empty()) continue;
+      if (lines->Empty()) continue;
       s.Cells(row, col) = lines->Text();
-      count = std::max(count, lines->lines.size());
+      count = std::max(count, lines->Count());
     }
     s.Range(row, kDetailFirstColumn, row, kDetailLastColumn).RowHeight(kDetailLineHeight * static_cast<double>(count));
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,31 @@ TEST_F(FirstLoadJob, AWorkbookWithAStringItDoesNotHoldIsRefused) {
   EXPECT_EQ(said,
             "1Файл broken plat.xlsx не загружен: Книга broken plat.xlsx повреждена: ячейка ссылается на строку №500, а в "
             "книге их 6. Откройте её в табличной программе, сохраните заново и загрузите ещё раз");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+}
+
+// A workbook cut short in the copying, or with a sheet whose XML breaks off, is refused in words: the zip
+// and XML libraries' English is for the log.
+TEST_F(FirstLoadJob, ADamagedWorkbookIsRefusedInWordsAndNothingIsWritten) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 10.0, InputDay{2026, 12, 3}}});
+  std::ifstream in(dir.Path() / "plat.xlsx", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::ofstream(dir.Path() / "cut plat.xlsx", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  office::ZipPackage zip = office::ZipPackage::Read(dir.Path() / "plat.xlsx");
+  const std::string sheet = zip.Get("xl/worksheets/sheet1.xml");
+  zip.Set("xl/worksheets/sheet1.xml", sheet.substr(0, sheet.size() / 2));
+  zip.Write(dir.Path() / "torn plat.xlsx");
+  for (const std::string name : {"cut plat.xlsx", "torn plat.xlsx"}) {
+    testing::internal::CaptureStderr();
+    const std::string said = Load(name);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "1Файл " + name + " не загружен: Файл повреждён или это не книга Excel: " + name);
+    EXPECT_NE(log.find("workbook " + (dir.Path() / name).string() + " not read: "), std::string::npos) << log;
+  }
   EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
   EXPECT_EQ(One("select count(*) from loaded_files"), "0");
 }

@@ -81,19 +81,27 @@ std::vector<Workbook::Relationship> Workbook::ReadRelationships(const std::strin
 }
 
 std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& file) {
+  try {
+    return Read(file);
+  } catch (const DamagedPart& e) {
+    throw DamagedWorkbook(file, e.LibraryText());
+  }
+}
+
+std::unique_ptr<Workbook> Workbook::Read(const std::filesystem::path& file) {
   std::unique_ptr<Workbook> book(new Workbook());
   book->path_ = file;
   book->package_ = ZipPackage::Read(file);
   const std::string where = " (" + file.string() + ")";
   if (!book->package_.Has("[Content_Types].xml") || !book->package_.Has("_rels/.rels"))
-    throw OfficeError("Файл не является книгой Excel (.xlsx)" + where);
+    throw DamagedWorkbook(file, "no [Content_Types].xml or _rels/.rels");
 
   for (const Relationship& r : book->ReadRelationships(""))
     if (EndsWith(r.type, "/officeDocument")) book->workbook_part_ = r.target;
   if (book->workbook_part_.empty()) throw OfficeError("В книге нет основной части" + where);
   book->workbook_xml_ = ParseXml(book->package_.Get(book->workbook_part_), book->workbook_part_);
   pugi::xml_node root = book->workbook_xml_->document_element();
-  if (LocalName(root) != "workbook") throw OfficeError("Основная часть книги повреждена" + where);
+  if (LocalName(root) != "workbook") throw DamagedWorkbook(file, book->workbook_part_ + ": no workbook element");
 
   std::vector<Relationship> rels = book->ReadRelationships(book->workbook_part_);
   for (const Relationship& r : rels) {
@@ -128,8 +136,13 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& file) {
 int Workbook::WorksheetCount() const { return static_cast<int>(sheets_.size()); }
 
 Worksheet& Workbook::Load(SheetEntry& entry) {
-  if (!entry.sheet)
+  // Sheets are read when first asked for: one that does not parse is the workbook's damage like any other part.
+  if (entry.sheet) return *entry.sheet;
+  try {
     entry.sheet = std::make_unique<Worksheet>(*this, entry.name, entry.part, entry.position, package_.Get(entry.part));
+  } catch (const DamagedPart& e) {
+    throw DamagedWorkbook(path_, e.LibraryText());
+  }
   return *entry.sheet;
 }
 

@@ -264,10 +264,16 @@ TEST_F(BankJobs, AFileThatPostedNothingMayBeGivenAgain) {
   EXPECT_EQ(One("select count(*) from plat0325"), "2");
 }
 
-TEST_F(BankJobs, AnAmountThatIsNoNumberStopsTheFileNamingItsLine) {
+TEST_F(BankJobs, AnAmountThatIsNoNumberOrBeyondTheBoundStopsTheFileNamingItsLine) {
   WriteFile("nan.txt", {BankLine("05-03-2025", "1001", "10"), BankLine("05-03-2025", "1002", "nan")});
   EXPECT_EQ(Job("44", {"nan.txt"}), "1Файл не загружен, оплаты не внесены: Строка 2: сумма \"nan\" не число");
   EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  // Beyond the one bound of amounts: named as the bank wrote it, and nothing posted.
+  WriteFile("huge.txt", {BankLine("05-03-2025", "1001", "10"), BankLine("05-03-2025", "1002", "90000000000000,01")});
+  EXPECT_EQ(Job("44", {"huge.txt"}), "1Файл не загружен, оплаты не внесены: Строка 2: сумма \"90000000000000,01\" "
+                                     "больше наибольшего допустимого 99 999 999,99");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
   // A UTF-16 file cut in the middle of a character posts nothing either.
   std::ofstream(dir.Path() / "cut.txt", std::ios::binary) << std::string("\xFF\xFE" "1\0;\0\n\0" "2", 9);
   EXPECT_EQ(Job("44", {"cut.txt"}),

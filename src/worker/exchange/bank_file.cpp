@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "cards/payment.h"
 #include "data/loaded_files.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
@@ -134,11 +133,15 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     if (text::Trim(line).empty()) continue;
     const std::string number(text::Trim(Field(line, kAccountField)));
     const std::string date = Replace(std::string(text::Trim(Field(line, kDateField))), '-', '.');
-    const std::string amount_text = Replace(std::string(text::Trim(Field(line, kAmountField))), ',', '.');
-    const std::optional<double> amount = cards::ParseAmount(amount_text);
+    const std::string written(text::Trim(Field(line, kAmountField)));
+    const std::string amount_text = Replace(written, ',', '.');
+    const std::optional<double> read = ReadAmountText(written);
+    const std::optional<std::string> refusal = read ? AmountRefusal("сумма", written, *read, true) : std::nullopt;
+    const double amount = read.value_or(0);
+    const bool taken = read && !refusal;
     const auto day = os::ParseShortDate(date);
     out.records.push_back(data::RecordLine({text::ToLower(number), day ? os::FormatShortDate(*day) : date,
-                                            amount ? data::KopecksText(*amount) : amount_text}));
+                                            taken ? data::KopecksText(amount) : amount_text}));
     const auto account = accounts.find(text::ToLower(number));
     if (account == accounts.end()) {
       out.skipped.push_back(LineNote(i, number.empty() ? "нет номера лицевого счета"
@@ -147,12 +150,14 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     }
     if (!day) {
       out.errors.push_back(LineNote(i, BadDateNote("дата оплаты", date)));
-    } else if (amount_text.empty()) {
+    } else if (written.empty()) {
       out.errors.push_back(LineNote(i, "сумма не указана"));
-    } else if (!amount) {
-      out.errors.push_back(LineNote(i, "сумма \"" + amount_text + "\" не число"));
+    } else if (!read) {
+      out.errors.push_back(LineNote(i, "сумма \"" + written + "\" не число"));
+    } else if (refusal) {
+      out.errors.push_back(LineNote(i, *refusal));
     } else {
-      out.payments.push_back({static_cast<int>(i), account->second, date, *amount, amount_text, out.records.back()});
+      out.payments.push_back({static_cast<int>(i), account->second, date, amount, amount_text, out.records.back()});
     }
   }
   return out;

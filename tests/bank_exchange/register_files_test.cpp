@@ -115,9 +115,12 @@ TEST(BankFile, ALineThatCannotBePostedStopsTheWholeFileAndIsNamed) {
   const Case cases[] = {
       {BankLine("05-03-2025", "1001", ""), "Строка 500: сумма не указана"},
       {BankLine("05-03-2025", "1001", "12a"), "Строка 500: сумма \"12a\" не число"},
+      // Dates named as the bank writes them, with the bank's own shape.
       {BankLine("31-02-2025", "1001", "12"),
-       "Строка 500: дата оплаты \"31.02.2025\" неверна: такого дня в календаре нет. Исправьте дату в файле"},
-      {BankLine("вчера", "1001", "12"), "Строка 500: дата оплаты \"вчера\" не читается: нужна дата вида дд.мм.гггг"},
+       "Строка 500: дата оплаты \"31-02-2025\" неверна: такого дня в календаре нет. Исправьте дату в файле"},
+      {BankLine("вчера", "1001", "12"), "Строка 500: дата оплаты \"вчера\" не читается: нужна дата вида дд-мм-гггг"},
+      {BankLine("08-12-Л026", "1001", "12"),
+       "Строка 500: дата оплаты \"08-12-Л026\" не читается: нужна дата вида дд-мм-гггг"},
       // What the card refuses as an amount the file cannot post either.
       {BankLine("05-03-2025", "1001", "nan"), "Строка 500: сумма \"nan\" не число"},
       {BankLine("05-03-2025", "1001", "inf"), "Строка 500: сумма \"inf\" не число"},
@@ -203,6 +206,11 @@ TEST(BankFile, TextItsMarkDoesNotHoldIsRefusedNamingTheLine) {
   const Case cases[] = {
       {"UTF-16 cut in a unit", Utf16("1;а\r\n2;б\r\n3", false) + "\x33",
        "Строка 3: файл в UTF-16 обрывается или испорчен"},
+      // Cut just after the last line's end, or between its CR and LF: the last line the file holds.
+      {"UTF-16 cut after a line end", Utf16("1;а\r\n2;б\r\n", false) + "\x33",
+       "Строка 2: файл в UTF-16 обрывается или испорчен"},
+      {"UTF-16 cut inside a line end", Utf16("1;а\r\n2;б\r", false) + "\x0A",
+       "Строка 2: файл в UTF-16 обрывается или испорчен"},
       {"UTF-16 surrogate alone", Utf16("1;а\n", true) + std::string("\xD8\x00\x00\x41", 4),
        "Строка 2: файл в UTF-16 обрывается или испорчен"},
       {"UTF-8 mark over Windows-1251", "\xEF\xBB\xBF" "1;a\r\n2;b\r\n" + text::ToCp1251("3;Иванов"),

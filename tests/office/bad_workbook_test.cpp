@@ -143,6 +143,14 @@ TEST(BadWorkbook, IsRefusedWithAClearMessage) {
        "неверный номер строки"},
       {Damaged(dir, "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"ZZZZ1\"/></row></sheetData></worksheet>"),
        "неверный адрес ячейки"},
+      // A string index is named as the sheet writes it, however far past the list or below zero.
+      {Damaged(dir, "xl/worksheets/sheet1.xml",
+               "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>99999999999999999999</v></c></row>"
+               "</sheetData></worksheet>"),
+       "ячейка ссылается на строку №99999999999999999999, а в книге их"},
+      {Damaged(dir, "xl/worksheets/sheet1.xml",
+               "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>-1</v></c></row></sheetData></worksheet>"),
+       "ячейка ссылается на строку №-1, а в книге их"},
   };
   for (const Case& c : cases) EXPECT_NE(OpenError(c.file).find(c.message), std::string::npos) << c.file << ": " << OpenError(c.file);
 }

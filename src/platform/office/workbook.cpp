@@ -1,6 +1,7 @@
 #include "platform/office/workbook.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/office/office_error.h"
 #include "platform/office/ooxml_text.h"
@@ -155,13 +156,15 @@ Worksheet& Workbook::Worksheets(int number) {
 
 Worksheet& Workbook::ActiveSheet() { return Load(sheets_[static_cast<size_t>(active_)]); }
 
-std::string Workbook::SharedString(int index) const {
+std::string Workbook::SharedString(std::string_view index) const {
   // A cell that points past the list is a damaged book: read as empty, it would end a load without a word.
-  if (index < 0 || index >= static_cast<int>(shared_strings_.size()))
+  size_t at = 0;
+  const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), at);
+  if (ec != std::errc() || end != index.data() + index.size() || at >= shared_strings_.size())
     throw OfficeError("Книга " + path_.filename().string() + " повреждена: ячейка ссылается на строку №" +
-                      std::to_string(index) + ", а в книге их " + std::to_string(shared_strings_.size()) +
+                      std::string(index) + ", а в книге их " + std::to_string(shared_strings_.size()) +
                       ". Откройте её в табличной программе, сохраните заново и загрузите ещё раз");
-  return shared_strings_[static_cast<size_t>(index)];
+  return shared_strings_[at];
 }
 
 void Workbook::SetDefinedName(const std::string& name, int local_sheet, const std::string& value) {

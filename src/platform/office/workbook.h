@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/office/styles.h"
@@ -34,7 +35,7 @@ class Workbook {
   void Save(const std::filesystem::path& file);
 
   // For the worksheets.
-  std::string SharedString(int index) const;
+  std::string SharedString(std::string_view index) const;
   Styles& GetStyles() { return *styles_; }
   const Styles& GetStyles() const { return *styles_; }
   bool Date1904() const { return date1904_; }

@@ -15,6 +15,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr size_t kDateField = 1, kAccountField = 6, kAmountField = 34;
+// The bank writes its dates as 08-12-2026.
+constexpr const char* kBankDateShape = "дд-мм-гггг";
 
 // Field n (from 1): the text up to the next ";"; a field with no ";" after it reads as empty, so a line
 // cut short gives no amount rather than a wrong one.
@@ -67,21 +69,25 @@ std::string FromUtf16(std::string_view bytes, bool big_endian) {
     const auto lo = static_cast<unsigned char>(bytes[big_endian ? i + 1 : i]);
     return static_cast<char32_t>(hi << 8 | lo);
   };
-  const auto fail = [&] {
-    const std::string read = text::Encode(chars);
+  // A file cut off names the last line it holds, even when the cut falls just after that line's end (or
+  // between its CR and LF); a character spoilt inside names the line it stands on.
+  const auto fail = [&](bool cut) {
+    std::string read = text::Encode(chars);
+    if (cut)
+      while (!read.empty() && (read.back() == '\n' || read.back() == '\r')) read.pop_back();
     return BankFileError(LineNote(LinesBefore(read, read.size()), "файл в UTF-16 обрывается или испорчен"));
   };
   for (size_t i = 0; i < bytes.size(); i += 2) {
-    if (i + 1 >= bytes.size()) throw fail();
+    if (i + 1 >= bytes.size()) throw fail(true);
     const char32_t u = unit(i);
     if (u >= 0xD800 && u < 0xDC00) {
-      if (i + 3 >= bytes.size()) throw fail();
+      if (i + 3 >= bytes.size()) throw fail(true);
       const char32_t low = unit(i + 2);
-      if (low < 0xDC00 || low >= 0xE000) throw fail();
+      if (low < 0xDC00 || low >= 0xE000) throw fail(false);
       chars.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
       i += 2;
     } else if (u >= 0xDC00 && u < 0xE000) {
-      throw fail();
+      throw fail(false);
     } else {
       chars.push_back(u);
     }
@@ -132,7 +138,8 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     if (line.starts_with('=')) break;
     if (text::Trim(line).empty()) continue;
     const std::string number(text::Trim(Field(line, kAccountField)));
-    const std::string date = Replace(std::string(text::Trim(Field(line, kDateField))), '-', '.');
+    const std::string written_date(text::Trim(Field(line, kDateField)));
+    const std::string date = Replace(written_date, '-', '.');
     const std::string written(text::Trim(Field(line, kAmountField)));
     const std::string amount_text = Replace(written, ',', '.');
     const std::optional<double> read = ReadAmountText(written);
@@ -149,7 +156,7 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
       continue;
     }
     if (!day) {
-      out.errors.push_back(LineNote(i, BadDateNote("дата оплаты", date)));
+      out.errors.push_back(LineNote(i, BadDateNote("дата оплаты", written_date, kBankDateShape)));
     } else if (written.empty()) {
       out.errors.push_back(LineNote(i, "сумма не указана"));
     } else if (!read) {
@@ -157,7 +164,7 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     } else if (refusal) {
       out.errors.push_back(LineNote(i, *refusal));
     } else {
-      out.payments.push_back({static_cast<int>(i), account->second, date, amount, amount_text, out.records.back()});
+      out.payments.push_back({static_cast<int>(i), account->second, date, amount, amount_text, out.records.back(), written});
     }
   }
   return out;

@@ -11,12 +11,12 @@
 
 namespace tv::worker {
 
-std::string BadDateNote(const std::string& what, const std::string& date) {
+std::string BadDateNote(const std::string& what, const std::string& date, const std::string& shape) {
   if (date.empty()) return what + " не указана";
   static const std::regex kDayShape(R"(\d{1,2}[.\-/]\d{1,2}[.\-/]\d{2,4})");
   if (std::regex_match(date, kDayShape))
     return what + " \"" + date + "\" неверна: такого дня в календаре нет. Исправьте дату в файле";
-  return what + " \"" + date + "\" не читается: нужна дата вида дд.мм.гггг";
+  return what + " \"" + date + "\" не читается: нужна дата вида " + shape;
 }
 
 namespace {

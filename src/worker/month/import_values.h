@@ -9,8 +9,8 @@
 namespace tv::worker {
 
 // what: "дата оплаты". Empty: "... не указана"; a day the calendar lacks (31.02.2025): named as such; else
-// "... не читается".
-std::string BadDateNote(const std::string& what, const std::string& date);
+// "... не читается", with the shape the file's dates take (shape: "дд.мм.гггг", the bank's "дд-мм-гггг").
+std::string BadDateNote(const std::string& what, const std::string& date, const std::string& shape = "дд.мм.гггг");
 
 // Why a value a file gives as money is refused, naming it as the file writes it (`written`): not a number,
 // beyond the one bound of amounts, not in whole kopecks, or, for a payment, not above zero; nothing when it

@@ -1,7 +1,6 @@
 #include "cards/payment.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -15,6 +14,7 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
+#include "platform/value/money.h"
 #include "program/open_month_write.h"
 
 namespace tv::cards {
@@ -23,8 +23,6 @@ namespace {
 
 constexpr double kKindRowHeight = 21;
 constexpr int kConflictAttempts = 20;
-// 2^53 kopecks: every amount up to it is held to the kopeck by a double precision column.
-constexpr double kLargestAmount = 90071992547409.91;
 
 // The counter as a text column holds it: a missing or empty value counts as no receipt yet.
 long long CounterValue(const Value& v) {
@@ -92,18 +90,11 @@ std::optional<double> ParseAmount(std::string_view text) {
   double value = 0;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
   if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  // Kopecks at most, and no more of them than the money columns (double precision) keep exactly.
+  // Kopecks at most, and within the one bound of amounts.
   const size_t point = s.find('.');
   if (point != std::string::npos && s.size() - point - 1 > 2) return std::nullopt;
   if (!IsMoneyAmount(value)) return std::nullopt;
   return value;
-}
-
-bool IsMoneyAmount(double value) {
-  // from_chars reads "nan" and "inf" in any format: a number that is no amount is refused here.
-  if (!std::isfinite(value) || std::fabs(value) > kLargestAmount) return false;
-  const double kopecks = value * 100;
-  return std::fabs(kopecks - std::round(kopecks)) < 1e-6;
 }
 
 std::string AmountText(std::string_view typed) {

@@ -23,11 +23,8 @@ inline constexpr const char* kReceiptMark = "*";
 inline constexpr const char* kBulkOperator = "Vned";
 
 // "12,5" and "12.5" read as 12.5; a sign only in front; nothing for an empty text or any other, for more than
-// two decimals, or for an amount beyond what the money columns keep to the kopeck.
+// two decimals, or for an amount beyond the one bound of amounts (platform/value/money.h).
 std::optional<double> ParseAmount(std::string_view text);
-// Whether a number read elsewhere (a workbook's cell) is an amount the card would take: finite, whole
-// kopecks, and within what the money columns keep to the kopeck.
-bool IsMoneyAmount(double value);
 // The amount as it is stored in texts: a comma turned into a point.
 std::string AmountText(std::string_view typed);
 // A receipt number as the panel and the receipt show it: eight digits with leading zeros.

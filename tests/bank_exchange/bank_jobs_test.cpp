@@ -204,6 +204,9 @@ TEST_F(BankJobs, TheDaySentAgainWithOneMoreLinePostsThatLineAlone) {
   const std::string named = Show("Memo1", "Lines[" + std::to_string(lines - 3) + "]");
   EXPECT_TRUE(named.starts_with("Строка 2: оплата 100 от 05.03.2025 внесена раньше из файла day.txt ")) << named;
   EXPECT_TRUE(named.ends_with(" (Смирнова Е.В.)")) << named;
+  // The amount as the bank wrote it.
+  const std::string comma = Show("Memo1", "Lines[" + std::to_string(lines - 2) + "]");
+  EXPECT_TRUE(comma.starts_with("Строка 3: оплата 20,5 от 05.03.2025 внесена раньше из файла day.txt ")) << comma;
   EXPECT_EQ(Sql("select id, summa from plat0325 order by id, summa"),
             (std::vector<std::string>{"1\t100", "2\t7", "2\t20.5", "3\t3"}));
 
@@ -266,14 +269,21 @@ TEST_F(BankJobs, AFileThatPostedNothingMayBeGivenAgain) {
   EXPECT_EQ(One("select count(*) from plat0325"), "2");
 }
 
-TEST_F(BankJobs, AnAmountThatIsNoNumberStopsTheFileNamingItsLine) {
+TEST_F(BankJobs, AnAmountThatIsNoNumberOrBeyondTheBoundStopsTheFileNamingItsLine) {
   WriteFile("nan.txt", {BankLine("05-03-2025", "1001", "10"), BankLine("05-03-2025", "1002", "nan")});
   EXPECT_EQ(Job("44", {"nan.txt"}), "1Файл не загружен, оплаты не внесены: Строка 2: сумма \"nan\" не число");
   EXPECT_EQ(One("select count(*) from plat0325"), "0");
-  // A UTF-16 file cut in the middle of a character posts nothing either.
+  // Beyond the one bound of amounts: named as the bank wrote it, and nothing posted.
+  WriteFile("huge.txt", {BankLine("05-03-2025", "1001", "10"), BankLine("05-03-2025", "1002", "90000000000000,01")});
+  EXPECT_EQ(Job("44", {"huge.txt"}), "1Файл не загружен, оплаты не внесены: Строка 2: сумма \"90000000000000,01\" "
+                                     "больше наибольшего допустимого 99 999 999,99");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+  // A UTF-16 file cut in the middle of a character posts nothing either; the cut comes after line 1's end,
+  // and line 1 is the last the file holds.
   std::ofstream(dir.Path() / "cut.txt", std::ios::binary) << std::string("\xFF\xFE" "1\0;\0\n\0" "2", 9);
   EXPECT_EQ(Job("44", {"cut.txt"}),
-            "1Файл не загружен, оплаты не внесены: Строка 2: файл в UTF-16 обрывается или испорчен");
+            "1Файл не загружен, оплаты не внесены: Строка 1: файл в UTF-16 обрывается или испорчен");
 }
 
 // Beside a closing the month's guard refuses the payments: the operator reads what happened and what to do.

@@ -109,9 +109,11 @@ TEST(PaymentAmount, ReadsAPointOrACommaAndRefusesTheRest) {
   for (const Case& c : {Case{"12,5", 12.5}, Case{"12.5", 12.5}, Case{" 100 ", 100}, Case{"-100,00", -100},
                         Case{"0", 0}, Case{"", std::nullopt}, Case{",", std::nullopt}, Case{"1,2,3", std::nullopt},
                         Case{"1-2", std::nullopt}, Case{"--1", std::nullopt}, Case{"+5", std::nullopt},
-                        // Kopecks at most, and nothing a money column cannot keep to the kopeck.
+                        // Kopecks at most, and within the one bound of amounts.
                         Case{"150,505", std::nullopt}, Case{"0,001", std::nullopt}, Case{"0,01", 0.01},
-                        Case{"90071992547409,91", 90071992547409.91}, Case{"90071992547410", std::nullopt},
+                        Case{"99999999,99", 99999999.99}, Case{"-99999999,99", -99999999.99},
+                        Case{"100000000", std::nullopt}, Case{"90000000000000,01", std::nullopt},
+                        Case{"0,000000000000000000001", std::nullopt},
                         Case{"100000000000000000000", std::nullopt}, Case{"-100000000000000000000", std::nullopt}}) {
     SCOPED_TRACE(c.typed);
     EXPECT_EQ(ParseAmount(c.typed), c.amount);

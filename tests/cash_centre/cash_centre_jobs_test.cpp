@@ -482,6 +482,15 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
   Readings("bad_pok.dbf", {{"1001", "", "05.03.2025", ""}});
   CentreFile("fields_opl.dbf", {{"ls", 'C', 10}, {"sum", 'N', 10, 2}}, {{"1001", "5"}});
   std::ofstream(dir.Path() / "junk_opl.dbf") << "not a table";
+  // Amounts and readings beyond the one bound, or a payment not above zero, in fields wide enough to hold them.
+  CentreFile("huge_opl.dbf", {{"ls", 'C', 10}, {"summa", 'N', 20, 2}, {"date", 'D', 8}},
+             {{"1001", "8", "05.03.2025"}, {"1001", "90000000000000.5", "05.03.2025"}});
+  Payments("minus_opl.dbf", {{"1001", "-5", "05.03.2025"}});
+  CentreFile("huge_pok.dbf", {{"ls", 'C', 10}, {"pok", 'N', 20, 3}, {"date", 'D', 8}},
+             {{"1001", "1000000000000000", "05.03.2025"}});
+  // A table cut off inside its second record: its header still counts two.
+  const fs::path cut = Payments("cut_opl.dbf", {{"1001", "6", "05.03.2025"}, {"1001", "7", "05.03.2025"}});
+  fs::resize_file(cut, fs::file_size(cut) - 12);
   struct Case {
     const char* file;
     const char* word;
@@ -491,9 +500,17 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
       {"nodate_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 1: дата оплаты не указана"},
       {"bad_pok.dbf", "1Файл не загружен, показания не внесены: Запись 1: показания не указаны"},
       {"fields_opl.dbf", "1Файл не загружен, оплаты не внесены: в файле нет поля summa"},
+      {"huge_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 2: сумма \"90000000000000.5\" больше "
+                       "наибольшего допустимого 99 999 999,99"},
+      {"minus_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 1: сумма \"-5\" не больше нуля: оплата "
+                        "должна быть больше нуля"},
+      {"huge_pok.dbf", "1Файл не загружен, показания не внесены: Запись 1: показания \"1000000000000000\" больше "
+                       "наибольшего допустимого 99 999 999,999"},
+      // What the library found is for the log; the operator is told in words.
+      {"junk_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: junk_opl.dbf"},
+      {"cut_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: cut_opl.dbf"},
   };
   for (const Case& c : cases) EXPECT_EQ(Job("43", {c.file}), c.word) << c.file;
-  EXPECT_TRUE(Job("43", {"junk_opl.dbf"}).starts_with("1Файл не загружен: Файл ")) << driver.Messages().back();
   EXPECT_EQ(One("select count(*) from plat0325"), "0");
   EXPECT_EQ(One("select count(*) from NEW_TABLE"), "0");
   EXPECT_EQ(One("select count(*) from loaded_files"), "0");

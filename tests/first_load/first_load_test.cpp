@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -443,8 +444,8 @@ TEST_F(FirstLoadJob, AWorkbookCorrectedOrSavedAgainWritesOnlyRowsNotWrittenBefor
             (std::vector<std::string>{"1\t91", "2\t-30.25"}));
 }
 
-// Amounts bounded as the card bounds them: finite, whole kopecks, within the money columns; each bad row
-// skipped with its reason, the good ones written. A balance without an amount is refused with a word.
+// Amounts bounded as the card bounds them: finite, whole kopecks, within the one bound; each bad row skipped
+// with its reason and the value as the sheet shows it, the good ones written. A balance without an amount is refused with a word.
 TEST_F(FirstLoadJob, AmountsTheCardWouldRefuseAreSkippedWithTheirRow) {
   WriteAccounts();
   Load("ls.xlsx");
@@ -464,9 +465,9 @@ TEST_F(FirstLoadJob, AmountsTheCardWouldRefuseAreSkippedWithTheirRow) {
             (std::vector<std::string>{"Пропущены строки файла plat.xlsx:",
                                       "Строка 2: Значение поля \"Сумма\" \"nan\" не число",
                                       "Строка 3: Значение поля \"Сумма\" \"inf\" не число",
-                                      "Строка 4: Значение поля \"Сумма\" слишком велико для суммы",
-                                      "Строка 5: Значение поля \"Сумма\" слишком велико для суммы",
-                                      "Строка 6: Значение поля \"Сумма\" 150.505 не в целых копейках"}));
+                                      "Строка 4: Значение поля \"Сумма\" \"1e308\" больше наибольшего допустимого 99 999 999,99",
+                                      "Строка 5: Значение поля \"Сумма\" \"1E+20\" больше наибольшего допустимого 99 999 999,99",
+                                      "Строка 6: Значение поля \"Сумма\" \"150,505\" не в целых копейках"}));
 
   tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(),
                             {InputRow{std::string("1001"), std::string("Холодная вода"), std::string("Норма ХВС"), 45.5,
@@ -483,6 +484,55 @@ TEST_F(FirstLoadJob, AmountsTheCardWouldRefuseAreSkippedWithTheirRow) {
   EXPECT_EQ(std::vector<std::string>(notes.end() - 3, notes.end() - 1),
             (std::vector<std::string>{"Строка 2: Пустое значение поля \"Сумма\" недопустимо!",
                                       "Строка 3: Значение поля \"Сумма\" \"nan\" не число"}));
+}
+
+// One bound for every amount and quantity a workbook brings: a payment of 90 000 000 000 000,01 or 1e-300,
+// a volume of 1e308 or a reading beyond the bound skip their row, named with the value as the sheet shows it;
+// the largest amount the bound allows is written.
+TEST_F(FirstLoadJob, AmountsAndQuantitiesBeyondTheOneBoundSkipTheirRowNamingTheValue) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputDay day{2026, 12, 3};
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 90000000000000.01, day},
+                             InputRow{std::string("1001"), 1e-300, day},
+                             InputRow{std::string("1001"), std::string("100 000 000,00"), day},
+                             InputRow{std::string("1001"), 99999999.99, day}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 3");
+  EXPECT_EQ(Sql("select cast(SUMMA as numeric(18, 2)) from PLAT" + clock), (std::vector<std::string>{"99999999.99"}));
+  std::vector<std::string> board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 4, board.end() - 1),
+            (std::vector<std::string>{
+                "Строка 2: Значение поля \"Сумма\" \"9E+13\" больше наибольшего допустимого 99 999 999,99",
+                "Строка 3: Значение поля \"Сумма\" \"1E-300\" не в целых копейках",
+                "Строка 4: Значение поля \"Сумма\" \"100 000 000,00\" больше наибольшего допустимого 99 999 999,99"}));
+
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(),
+                            {InputRow{std::string("1001"), std::string("Холодная вода"), std::string("Норма ХВС"), 45.5,
+                                      4.2, std::string("1")}});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 1, пропущено 0");
+  const auto balance = [](const std::string& account, double quantity) {
+    return InputRow{account, quantity, 12.5, std::string("Холодная вода"), std::string("Норма ХВС")};
+  };
+  tv::test::WriteInputSheet(dir.Path() / "saldo.xlsx", tv::test::BalanceHeaders(),
+                            {balance("1001", 1e308), balance("1002", 1e-300), balance("1003", 10.2)});
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 1, пропущено 2");
+  EXPECT_EQ(Sql("select ID, KOL from SALDO" + clock), (std::vector<std::string>{"3\t10.2"}));
+  board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 3, board.end() - 1),
+            (std::vector<std::string>{
+                "Строка 2: Значение поля \"Количество\" \"1E+308\" больше наибольшего допустимого 99 999 999,999",
+                "Строка 3: Значение поля \"Количество\" \"1E-300\" не в целых тысячных"}));
+
+  InputRow meter(12);
+  meter[0] = std::string("1001");
+  meter[1] = std::string("СВ-15");
+  meter[2] = std::string("Кухня");
+  meter[5] = 10.0;
+  meter[6] = 1e308;
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 0, пропущено 1");
+  EXPECT_EQ(One("select count(*) from COUNTS" + clock), "0");
 }
 
 // A month being closed refuses every row alike: the load ends with one word for the operator, not the
@@ -522,6 +572,31 @@ TEST_F(FirstLoadJob, AWorkbookWithAStringItDoesNotHoldIsRefused) {
   EXPECT_EQ(said,
             "1Файл broken plat.xlsx не загружен: Книга broken plat.xlsx повреждена: ячейка ссылается на строку №500, а в "
             "книге их 6. Откройте её в табличной программе, сохраните заново и загрузите ещё раз");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+}
+
+// A workbook cut short in the copying, or with a sheet whose XML breaks off, is refused in words: the zip
+// and XML libraries' English is for the log.
+TEST_F(FirstLoadJob, ADamagedWorkbookIsRefusedInWordsAndNothingIsWritten) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 10.0, InputDay{2026, 12, 3}}});
+  std::ifstream in(dir.Path() / "plat.xlsx", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  std::ofstream(dir.Path() / "cut plat.xlsx", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  office::ZipPackage zip = office::ZipPackage::Read(dir.Path() / "plat.xlsx");
+  const std::string sheet = zip.Get("xl/worksheets/sheet1.xml");
+  zip.Set("xl/worksheets/sheet1.xml", sheet.substr(0, sheet.size() / 2));
+  zip.Write(dir.Path() / "torn plat.xlsx");
+  for (const std::string name : {"cut plat.xlsx", "torn plat.xlsx"}) {
+    testing::internal::CaptureStderr();
+    const std::string said = Load(name);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "1Файл " + name + " не загружен: Файл повреждён или это не книга Excel: " + name);
+    EXPECT_NE(log.find("workbook " + (dir.Path() / name).string() + " not read: "), std::string::npos) << log;
+  }
   EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
   EXPECT_EQ(One("select count(*) from loaded_files"), "0");
 }

@@ -134,19 +134,62 @@ TEST(BadWorkbook, IsRefusedWithAClearMessage) {
   };
   const Case cases[] = {
       {dir.Path() / "missing.xlsx", "Файл книги не найден"},
-      {dir.Path() / "text.xlsx", "не является книгой Excel"},
-      {dir.Path() / "empty.xlsx", "не является книгой Excel"},
+      {dir.Path() / "text.xlsx", "Файл повреждён или это не книга Excel: text.xlsx"},
+      {dir.Path() / "empty.xlsx", "Файл повреждён или это не книга Excel: empty.xlsx"},
       {Damaged(dir, "xl/workbook.xml", ""), "нет части xl/workbook.xml"},
       {Damaged(dir, "xl/worksheets/sheet1.xml", ""), "нет части xl/worksheets/sheet1.xml"},
-      {Damaged(dir, "[Content_Types].xml", ""), "не является книгой Excel"},
-      {Damaged(dir, "xl/workbook.xml", "<workbook><sheets>"), "xl/workbook.xml повреждена"},
+      {Damaged(dir, "[Content_Types].xml", ""), "Файл повреждён или это не книга Excel: bad-"},
       {Damaged(dir, "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"0\"/></sheetData></worksheet>"),
        "неверный номер строки"},
       {Damaged(dir, "xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"ZZZZ1\"/></row></sheetData></worksheet>"),
        "неверный адрес ячейки"},
-      {Damaged(dir, "xl/styles.xml", "<styleSheet"), "xl/styles.xml повреждена"},
+      // A string index is named as the sheet writes it, however far past the list or below zero.
+      {Damaged(dir, "xl/worksheets/sheet1.xml",
+               "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>99999999999999999999</v></c></row>"
+               "</sheetData></worksheet>"),
+       "ячейка ссылается на строку №99999999999999999999, а в книге их"},
+      {Damaged(dir, "xl/worksheets/sheet1.xml",
+               "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>-1</v></c></row></sheetData></worksheet>"),
+       "ячейка ссылается на строку №-1, а в книге их"},
   };
   for (const Case& c : cases) EXPECT_NE(OpenError(c.file).find(c.message), std::string::npos) << c.file << ": " << OpenError(c.file);
+}
+
+// A workbook the zip or XML library cannot read is named in the operator's words; the library's own text
+// goes to the log alone.
+TEST(BadWorkbook, ADamagedWorkbookIsNamedInWordsAndTheLibrarysTextIsLogged) {
+  test::TempDir dir;
+  test::WriteSampleWorkbook(dir.Path() / "good.xlsx");
+  std::ifstream in(dir.Path() / "good.xlsx", std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  // The archive cut before its central directory's end, and its last entry's bytes overwritten.
+  std::ofstream(dir.Path() / "cut.xlsx", std::ios::binary) << bytes.substr(0, bytes.size() - 30);
+  std::string crushed = bytes;
+  const size_t directory = crushed.rfind("PK\x01\x02");
+  ASSERT_NE(directory, std::string::npos);
+  for (size_t i = directory - 40; i < directory; ++i) crushed[i] = '\x55';
+  std::ofstream(dir.Path() / "crushed.xlsx", std::ios::binary) << crushed;
+  struct Case {
+    std::filesystem::path file;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {dir.Path() / "cut.xlsx", "Not a zip archive"},
+      {dir.Path() / "crushed.xlsx", ""},
+      {Damaged(dir, "xl/workbook.xml", "<workbook><sheets>"), "xl/workbook.xml: "},
+      {Damaged(dir, "xl/styles.xml", "<styleSheet"), "xl/styles.xml: "},
+      {Damaged(dir, "xl/worksheets/sheet1.xml", "<worksheet><sheetData></row></worksheet>"), "Start-end tags mismatch"},
+      {Damaged(dir, "xl/worksheets/sheet1.xml", " "), "No document element found"},
+      {Damaged(dir, "xl/sharedStrings.xml", "<sst><si><t>"), "xl/sharedStrings.xml: "},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const std::string said = OpenError(c.file);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "Файл повреждён или это не книга Excel: " + c.file.filename().string()) << c.file;
+    EXPECT_NE(log.find("workbook " + c.file.string() + " not read: "), std::string::npos) << log;
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  }
 }
 
 TEST(BadWorkbook, SheetNumbersOutsideTheWorkbookAreRefused) {

@@ -241,8 +241,7 @@ TEST_F(DocumentOutputTest, AnUnreadableTemplateIsToldAndTheProgramsOwnIsUsed) {
   EXPECT_EQ(Output().OpenTemplate("с17.xlsx").ActiveSheet().Cells(7, 2).Text(), "СПРАВКА");
   ASSERT_EQ(notices_.size(), 1u);
   EXPECT_EQ(notices_[0], "Шаблон с17.xlsx в папке программы испорчен (" + (folder_ / "с17.xlsx").string() +
-                             " не читается: Файл не является книгой Excel (.xlsx): " + (folder_ / "с17.xlsx").string() +
-                             "), взят шаблон программы " + (test::ProgramDir() / "с17.xlsx").string() +
+                             " не читается: Файл повреждён или это не книга Excel: с17.xlsx), взят шаблон программы " + (test::ProgramDir() / "с17.xlsx").string() +
                              ". Уберите испорченный файл из папки программы.");
   Output().CloseSpreadsheet();
 

@@ -42,6 +42,8 @@ TEST(NumberFormat, ShowsNumbersAsTheWorkstationDoes) {
       {123.456, "General", "123,456"},
       {-2.5, "General", "-2,5"},
       {12345678901234, "General", "1,23457E+13"},
+      {1e20, "General", "1E+20"},
+      {-1e-300, "General", "-1E-300"},
       {100000, "General", "100000"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.value, c.code), c.shown) << c.code << " of " << c.value;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -29,6 +30,12 @@ bool SameName(std::string_view a, std::string_view b) {
       return false;
   }
   return true;
+}
+
+// A table that cannot be read: the operator is told so with the file's name; what failed goes to the log.
+DbfError DamagedTable(const std::filesystem::path& file, const std::string& what_failed) {
+  std::cerr << "dBase table " << file.string() << " not read: " << what_failed << '\n';
+  return DbfError("Файл повреждён или это не таблица dBase: " + Name(file));
 }
 
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
@@ -171,8 +178,10 @@ void CreateTable(const std::filesystem::path& file, const std::vector<FieldDef>&
 }
 
 TableReader::TableReader(const std::filesystem::path& file) : handle_(std::make_unique<Handle>()), file_(file) {
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(file, missing)) throw DbfError("Файл таблицы не найден: " + file.string());
   handle_->dbf = DBFOpen(file.c_str(), "rb");
-  if (!handle_->dbf) throw DbfError("Файл " + file.string() + " не открывается как таблица dBase");
+  if (!handle_->dbf) throw DamagedTable(file, "no dBase header");
   DBFHandle dbf = handle_->dbf;
   page_ = PageOfDriver(dbf->iLanguageDriver);
   int offset = 1;  // the deletion mark comes first
@@ -187,7 +196,7 @@ TableReader::TableReader(const std::filesystem::path& file) : handle_(std::make_
     offsets_.push_back(offset);
     offset += width;
   }
-  if (offset > dbf->nRecordLength) throw DbfError("Файл " + file.string() + ": поля не умещаются в запись");
+  if (offset > dbf->nRecordLength) throw DamagedTable(file, "fields wider than the record");
 }
 
 TableReader::~TableReader() = default;
@@ -204,7 +213,7 @@ bool TableReader::Deleted(int record) const { return DBFIsRecordDeleted(handle_-
 
 std::string_view TableReader::Raw(int record, int field) const {
   const char* tuple = DBFReadTuple(handle_->dbf, record);
-  if (!tuple) throw DbfError("Файл " + file_.string() + ": запись " + std::to_string(record + 1) + " не читается");
+  if (!tuple) throw DamagedTable(file_, "record " + std::to_string(record + 1) + " cut short");
   const auto f = static_cast<size_t>(field);
   return {tuple + offsets_.at(f), static_cast<size_t>(fields_.at(f).width)};
 }

@@ -252,7 +252,13 @@ std::string GeneralText(double v) {
   double a = std::fabs(v);
   std::string sign = negative ? "-" : "";
   if (a == 0) return "0";
-  if (a >= 1e11 || a < 1e-9) return sign + FormatSectionNumber(a, ParseSection("0.#####E+00"));
+  if (a >= 1e11 || a < 1e-9) {
+    // "1E+20" as General shows it, where the pattern alone would leave the point: "1,E+20".
+    std::string text = FormatSectionNumber(a, ParseSection("0.#####E+00"));
+    const size_t point = text.find(std::string(kDecimal) + "E");
+    if (point != std::string::npos) text.erase(point, kDecimal.size());
+    return sign + text;
+  }
   if (a == std::floor(a)) return sign + RoundDecimal(a, 0).integer;
   int int_digits = a < 1 ? 1 : static_cast<int>(std::floor(std::log10(a))) + 1;
   Digits d = RoundDecimal(a, std::max(0, 10 - int_digits));

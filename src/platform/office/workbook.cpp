@@ -1,6 +1,7 @@
 #include "platform/office/workbook.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/office/office_error.h"
 #include "platform/office/ooxml_text.h"
@@ -81,19 +82,27 @@ std::vector<Workbook::Relationship> Workbook::ReadRelationships(const std::strin
 }
 
 std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& file) {
+  try {
+    return Read(file);
+  } catch (const DamagedPart& e) {
+    throw DamagedWorkbook(file, e.LibraryText());
+  }
+}
+
+std::unique_ptr<Workbook> Workbook::Read(const std::filesystem::path& file) {
   std::unique_ptr<Workbook> book(new Workbook());
   book->path_ = file;
   book->package_ = ZipPackage::Read(file);
   const std::string where = " (" + file.string() + ")";
   if (!book->package_.Has("[Content_Types].xml") || !book->package_.Has("_rels/.rels"))
-    throw OfficeError("Файл не является книгой Excel (.xlsx)" + where);
+    throw DamagedWorkbook(file, "no [Content_Types].xml or _rels/.rels");
 
   for (const Relationship& r : book->ReadRelationships(""))
     if (EndsWith(r.type, "/officeDocument")) book->workbook_part_ = r.target;
   if (book->workbook_part_.empty()) throw OfficeError("В книге нет основной части" + where);
   book->workbook_xml_ = ParseXml(book->package_.Get(book->workbook_part_), book->workbook_part_);
   pugi::xml_node root = book->workbook_xml_->document_element();
-  if (LocalName(root) != "workbook") throw OfficeError("Основная часть книги повреждена" + where);
+  if (LocalName(root) != "workbook") throw DamagedWorkbook(file, book->workbook_part_ + ": no workbook element");
 
   std::vector<Relationship> rels = book->ReadRelationships(book->workbook_part_);
   for (const Relationship& r : rels) {
@@ -128,8 +137,13 @@ std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& file) {
 int Workbook::WorksheetCount() const { return static_cast<int>(sheets_.size()); }
 
 Worksheet& Workbook::Load(SheetEntry& entry) {
-  if (!entry.sheet)
+  // Sheets are read when first asked for: one that does not parse is the workbook's damage like any other part.
+  if (entry.sheet) return *entry.sheet;
+  try {
     entry.sheet = std::make_unique<Worksheet>(*this, entry.name, entry.part, entry.position, package_.Get(entry.part));
+  } catch (const DamagedPart& e) {
+    throw DamagedWorkbook(path_, e.LibraryText());
+  }
   return *entry.sheet;
 }
 
@@ -142,13 +156,15 @@ Worksheet& Workbook::Worksheets(int number) {
 
 Worksheet& Workbook::ActiveSheet() { return Load(sheets_[static_cast<size_t>(active_)]); }
 
-std::string Workbook::SharedString(int index) const {
+std::string Workbook::SharedString(std::string_view index) const {
   // A cell that points past the list is a damaged book: read as empty, it would end a load without a word.
-  if (index < 0 || index >= static_cast<int>(shared_strings_.size()))
+  size_t at = 0;
+  const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), at);
+  if (ec != std::errc() || end != index.data() + index.size() || at >= shared_strings_.size())
     throw OfficeError("Книга " + path_.filename().string() + " повреждена: ячейка ссылается на строку №" +
-                      std::to_string(index) + ", а в книге их " + std::to_string(shared_strings_.size()) +
+                      std::string(index) + ", а в книге их " + std::to_string(shared_strings_.size()) +
                       ". Откройте её в табличной программе, сохраните заново и загрузите ещё раз");
-  return shared_strings_[static_cast<size_t>(index)];
+  return shared_strings_[at];
 }
 
 void Workbook::SetDefinedName(const std::string& name, int local_sheet, const std::string& value) {

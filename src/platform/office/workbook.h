@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/office/styles.h"
@@ -17,8 +18,8 @@ namespace tv::office {
 
 class Workbook {
  public:
-  // Throws OfficeError with a message for the operator when the file is missing, is not a workbook or
-  // lacks a part it needs.
+  // Throws OfficeError with a message for the operator when the file is missing, is not a workbook, is
+  // damaged or lacks a part it needs.
   static std::unique_ptr<Workbook> Open(const std::filesystem::path& file);
   ~Workbook();
   Workbook(const Workbook&) = delete;
@@ -34,7 +35,7 @@ class Workbook {
   void Save(const std::filesystem::path& file);
 
   // For the worksheets.
-  std::string SharedString(int index) const;
+  std::string SharedString(std::string_view index) const;
   Styles& GetStyles() { return *styles_; }
   const Styles& GetStyles() const { return *styles_; }
   bool Date1904() const { return date1904_; }
@@ -54,6 +55,7 @@ class Workbook {
     std::unique_ptr<Worksheet> sheet;
   };
   Workbook() = default;
+  static std::unique_ptr<Workbook> Read(const std::filesystem::path& file);
   std::vector<Relationship> ReadRelationships(const std::string& part) const;
   void AddPart(const std::string& part, const std::string& content_type, const std::string& rel_type);
   void RemovePart(const std::string& part);

@@ -264,7 +264,7 @@ std::string Worksheet::CellText(pugi::xml_node cell) const {
   pugi::xml_node v = cell.child(v_name_.c_str());
   if (!v) return {};
   std::string_view raw = v.child_value();
-  if (type == "s") return book_.SharedString(ParseInt(raw, -1));
+  if (type == "s") return book_.SharedString(raw);
   if (type == "str" || type == "e") return DecodeCellText(raw);
   if (type == "b") return raw == "1" ? "ИСТИНА" : "ЛОЖЬ";
   double number = 0;

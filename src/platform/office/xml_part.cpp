@@ -10,8 +10,8 @@ std::unique_ptr<pugi::xml_document> ParseXml(std::string_view data, const std::s
   auto doc = std::make_unique<pugi::xml_document>();
   pugi::xml_parse_result result =
       doc->load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
-  if (!result) throw OfficeError("Часть книги " + part + " повреждена: " + result.description());
-  if (!doc->document_element()) throw OfficeError("Часть книги " + part + " пуста");
+  if (!result) throw DamagedPart(part, result.description());
+  if (!doc->document_element()) throw DamagedPart(part, "no document element");
   return doc;
 }
 

@@ -37,11 +37,7 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
     throw OfficeError("Файл книги не найден: " + file.string());
   int code = 0;
   std::unique_ptr<zip_t, ZipCloser> zip(zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-  if (!zip) {
-    if (code == ZIP_ER_NOZIP)
-      throw OfficeError("Файл не является книгой Excel (.xlsx): " + file.string());
-    throw OfficeError("Книга " + file.string() + " повреждена: " + ZipMessage(code));
-  }
+  if (!zip) throw DamagedWorkbook(file, ZipMessage(code));
   ZipPackage package;
   package.source_ = file;
   zip_int64_t count = zip_get_num_entries(zip.get(), 0);
@@ -58,17 +54,17 @@ ZipPackage ZipPackage::Read(const std::filesystem::path& file) {
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     if (zip_stat_index(zip.get(), i, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-      throw OfficeError("Книга " + file.string() + " повреждена: " + zip_strerror(zip.get()));
+      throw DamagedWorkbook(file, zip_strerror(zip.get()));
     std::string name = st.name;
     if (!name.empty() && name.back() == '/') continue;  // folder entries carry nothing
     if (st.size > kMaxPartSize) throw OfficeError("Книга " + file.string() + ": слишком большая часть " + name);
     std::string data(st.size, '\0');
     zip_file_t* part = zip_fopen_index(zip.get(), i, 0);
-    if (!part) throw OfficeError("Книга " + file.string() + " повреждена: " + zip_strerror(zip.get()));
+    if (!part) throw DamagedWorkbook(file, name + ": " + zip_strerror(zip.get()));
     zip_int64_t got = data.empty() ? 0 : zip_fread(part, data.data(), data.size());
     zip_fclose(part);
     if (got < 0 || static_cast<zip_uint64_t>(got) != st.size)
-      throw OfficeError("Книга " + file.string() + " повреждена: часть " + name + " не читается");
+      throw DamagedWorkbook(file, name + ": short read");
     package.entries_.push_back({std::move(name), std::move(data)});
   }
   return package;

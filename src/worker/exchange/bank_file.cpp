@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "cards/payment.h"
 #include "data/loaded_files.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
@@ -16,6 +15,8 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr size_t kDateField = 1, kAccountField = 6, kAmountField = 34;
+// The bank writes its dates as 08-12-2026.
+constexpr const char* kBankDateShape = "дд-мм-гггг";
 
 // Field n (from 1): the text up to the next ";"; a field with no ";" after it reads as empty, so a line
 // cut short gives no amount rather than a wrong one.
@@ -68,21 +69,25 @@ std::string FromUtf16(std::string_view bytes, bool big_endian) {
     const auto lo = static_cast<unsigned char>(bytes[big_endian ? i + 1 : i]);
     return static_cast<char32_t>(hi << 8 | lo);
   };
-  const auto fail = [&] {
-    const std::string read = text::Encode(chars);
+  // A file cut off names the last line it holds, even when the cut falls just after that line's end (or
+  // between its CR and LF); a character spoilt inside names the line it stands on.
+  const auto fail = [&](bool cut) {
+    std::string read = text::Encode(chars);
+    if (cut)
+      while (!read.empty() && (read.back() == '\n' || read.back() == '\r')) read.pop_back();
     return BankFileError(LineNote(LinesBefore(read, read.size()), "файл в UTF-16 обрывается или испорчен"));
   };
   for (size_t i = 0; i < bytes.size(); i += 2) {
-    if (i + 1 >= bytes.size()) throw fail();
+    if (i + 1 >= bytes.size()) throw fail(true);
     const char32_t u = unit(i);
     if (u >= 0xD800 && u < 0xDC00) {
-      if (i + 3 >= bytes.size()) throw fail();
+      if (i + 3 >= bytes.size()) throw fail(true);
       const char32_t low = unit(i + 2);
-      if (low < 0xDC00 || low >= 0xE000) throw fail();
+      if (low < 0xDC00 || low >= 0xE000) throw fail(false);
       chars.push_back(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
       i += 2;
     } else if (u >= 0xDC00 && u < 0xE000) {
-      throw fail();
+      throw fail(false);
     } else {
       chars.push_back(u);
     }
@@ -133,12 +138,17 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     if (line.starts_with('=')) break;
     if (text::Trim(line).empty()) continue;
     const std::string number(text::Trim(Field(line, kAccountField)));
-    const std::string date = Replace(std::string(text::Trim(Field(line, kDateField))), '-', '.');
-    const std::string amount_text = Replace(std::string(text::Trim(Field(line, kAmountField))), ',', '.');
-    const std::optional<double> amount = cards::ParseAmount(amount_text);
+    const std::string written_date(text::Trim(Field(line, kDateField)));
+    const std::string date = Replace(written_date, '-', '.');
+    const std::string written(text::Trim(Field(line, kAmountField)));
+    const std::string amount_text = Replace(written, ',', '.');
+    const std::optional<double> read = ReadAmountText(written);
+    const std::optional<std::string> refusal = read ? AmountRefusal("сумма", written, *read, true) : std::nullopt;
+    const double amount = read.value_or(0);
+    const bool taken = read && !refusal;
     const auto day = os::ParseShortDate(date);
     out.records.push_back(data::RecordLine({text::ToLower(number), day ? os::FormatShortDate(*day) : date,
-                                            amount ? data::KopecksText(*amount) : amount_text}));
+                                            taken ? data::KopecksText(amount) : amount_text}));
     const auto account = accounts.find(text::ToLower(number));
     if (account == accounts.end()) {
       out.skipped.push_back(LineNote(i, number.empty() ? "нет номера лицевого счета"
@@ -146,13 +156,15 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
       continue;
     }
     if (!day) {
-      out.errors.push_back(LineNote(i, BadDateNote("дата оплаты", date)));
-    } else if (amount_text.empty()) {
+      out.errors.push_back(LineNote(i, BadDateNote("дата оплаты", written_date, kBankDateShape)));
+    } else if (written.empty()) {
       out.errors.push_back(LineNote(i, "сумма не указана"));
-    } else if (!amount) {
-      out.errors.push_back(LineNote(i, "сумма \"" + amount_text + "\" не число"));
+    } else if (!read) {
+      out.errors.push_back(LineNote(i, "сумма \"" + written + "\" не число"));
+    } else if (refusal) {
+      out.errors.push_back(LineNote(i, *refusal));
     } else {
-      out.payments.push_back({static_cast<int>(i), account->second, date, *amount, amount_text, out.records.back()});
+      out.payments.push_back({static_cast<int>(i), account->second, date, amount, amount_text, out.records.back(), written});
     }
   }
   return out;

@@ -22,6 +22,7 @@ struct BankPayment {
   double amount = 0;
   std::string amount_text;  // with a decimal point
   std::string key;          // account number, date and kopecks as read: the payment wherever it comes
+  std::string written;      // the amount as the file writes it ("150,50"), for what the operator reads
 };
 
 struct BankFileCheck {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "billing/row_reader.h"
-#include "cards/payment.h"
 #include "data/loaded_files.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
@@ -132,21 +131,26 @@ CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
   for (int rec = 0; rec < table.RecordCount(); ++rec) {
     if (table.Deleted(rec)) continue;
     const std::string amount_text = WithoutTrailingZeros(NoBlanks(table.Text(rec, f->value)));
-    const std::optional<double> amount = cards::ParseAmount(amount_text);
+    const std::optional<double> read = ReadAmountText(amount_text);
+    const std::optional<std::string> refusal = read ? AmountRefusal("сумма", amount_text, *read, true) : std::nullopt;
+    const double amount = read.value_or(0);
+    const bool taken = read && !refusal;
     std::string date_text;
     const std::optional<std::string> date = Date(table, rec, f->date, date_text);
     const std::string key = data::RecordLine(
-        {text::ToLower(NoBlanks(table.Text(rec, f->ls))), amount ? data::KopecksText(*amount) : amount_text, date_text});
+        {text::ToLower(NoBlanks(table.Text(rec, f->ls))), taken ? data::KopecksText(amount) : amount_text, date_text});
     out.records.push_back(data::RecordLine({key, std::to_string(rec + 1)}));
     const std::optional<std::string> account = Account(table, rec, f->ls, accounts, out.skipped);
     if (!account) continue;
-    if (!amount) {
+    if (!read) {
       out.errors.push_back(RecordNote(rec + 1, amount_text.empty() ? "сумма не указана"
                                                                    : "сумма \"" + amount_text + "\" не читается"));
+    } else if (refusal) {
+      out.errors.push_back(RecordNote(rec + 1, *refusal));
     } else if (!date) {
       out.errors.push_back(RecordNote(rec + 1, BadDateNote("дата оплаты", date_text)));
     } else {
-      out.payments.push_back({rec + 1, *account, *date, *amount, os::FormatFloat("0.00", *amount, '.'), key});
+      out.payments.push_back({rec + 1, *account, *date, amount, os::FormatFloat("0.00", amount, '.'), key});
     }
   }
   return out;
@@ -175,6 +179,10 @@ CentreFileCheck CheckCentreReadings(const dbf::TableReader& table,
     if (!reading) {
       out.errors.push_back(RecordNote(rec + 1, value.empty() ? "показания не указаны"
                                                              : "показания \"" + value + "\" не читаются"));
+      continue;
+    }
+    if (const std::optional<std::string> refusal = QuantityRefusal("показания", value, *reading)) {
+      out.errors.push_back(RecordNote(rec + 1, *refusal));
       continue;
     }
     if (!date) {

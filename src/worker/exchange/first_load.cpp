@@ -73,6 +73,21 @@ double HouseNumber(const std::string& what, const std::string& value) {
 
 std::string StoredNumber(std::optional<double> n) { return n ? office::NumberToStored(*n) : std::string(); }
 
+// "Значение поля "Сумма"": how a refusal names a column.
+std::string FieldName(const InputWorkbook& book, int col) { return "Значение поля \"" + book.Header(col) + "\""; }
+
+// A volume or a reading within the one bound of quantities; the row is skipped with the value as written.
+void CheckQuantity(const InputWorkbook& book, int row, int col, double value) {
+  if (const auto refusal = QuantityRefusal(FieldName(book, col), book.Text(row, col), value))
+    throw std::invalid_argument(*refusal);
+}
+
+std::string StoredQuantity(const InputWorkbook& book, int row, int col) {
+  const std::optional<double> value = book.Amount(row, col);
+  if (value) CheckQuantity(book, row, col, *value);
+  return StoredNumber(value);
+}
+
 // Runs one row's writes; a statement the database refuses skips the row (the engine undoes that
 // statement alone), a lost connection ends the load.
 template <class Write>
@@ -279,7 +294,8 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
-          if (const auto refusal = AmountRefusal(book.Header(2), *amount)) throw std::invalid_argument(*refusal);
+          if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Text(row, 2), *amount))
+            throw std::invalid_argument(*refusal);
           if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
           q.Execute({insert,
                      {account.id, std::to_string(number + 1), "0", *amount, *date, book.Text(row, 4), kPaymentKind,
@@ -309,7 +325,7 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
         const std::string mark = "update " + open.Table("kart") + " set vm_pri=? where Id=?";
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
-          const std::string previous = StoredNumber(book.Amount(row, 6)), current = StoredNumber(book.Amount(row, 7));
+          const std::string previous = StoredQuantity(book, row, 6), current = StoredQuantity(book, row, 7);
           const std::string read_on = book.Date(row, 12).value_or("");
           const std::string place = places.IdOf(book.Text(row, 3)), kind = kinds.IdOf(book.Text(row, 2));
           q.Execute(
@@ -342,6 +358,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
           }
           WriteFirstLoadRow(book, out, guard, row, [&] {
             const std::optional<double> price = book.Amount(row, 4), norm = book.Amount(row, 5);
+            if (norm) CheckQuantity(book, row, 5, *norm);
             const std::string norm_from = book.Date(row, 7).value_or(""), norm_to = book.Date(row, 8).value_or("");
             const std::string coefficient = StoredNumber(book.Amount(row, 9));
             const std::string from = book.Date(row, 11).value_or(""), to = book.Date(row, 12).value_or("");
@@ -376,7 +393,9 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
           if (!norm) throw std::invalid_argument("норматив \"" + book.Text(row, 5) + "\" не найден");
           const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
-          if (const auto refusal = AmountRefusal(book.Header(3), *amount)) throw std::invalid_argument(*refusal);
+          if (const auto refusal = AmountRefusal(FieldName(book, 3), book.Text(row, 3), *amount))
+            throw std::invalid_argument(*refusal);
+          if (quantity) CheckQuantity(book, row, 2, *quantity);
           q.Execute({insert, {account.id, quantity.value_or(0), *amount, norm->tariff_code, *kind}});
           ++out.loaded;
         });

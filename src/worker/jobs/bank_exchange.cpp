@@ -140,7 +140,7 @@ void BankPaymentFile(program::Program& p) {
   for (size_t i = 0; i < check.payments.size(); ++i) {
     const worker::BankPayment& b = check.payments[i];
     if (before.posted[i]) {
-      left_out.push_back("Строка " + std::to_string(b.index + 1) + ": оплата " + b.amount_text + " от " + b.date +
+      left_out.push_back("Строка " + std::to_string(b.index + 1) + ": оплата " + b.written + " от " + b.date +
                          " " + data::PostedBeforeText(*before.posted[i], "внесена"));
       continue;
     }

@@ -190,15 +190,21 @@ void CashCentreLoad(program::Program& p) {
   data::Tables month;
   const data::PeriodCode open = worker::LoadPostingAccounts(q, month);
   const auto accounts = worker::AccountsByNumber(month.KartMemTable);
-  // The readings are checked against the meters of the accounts the file names: those are read before the
-  // check, the other rows inside the posting's transaction, of the accounts whose readings are taken.
-  if (!payments) {
-    static constexpr const char* kMeters[] = {"counts"};
-    worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOfCentreFile(*table, accounts), kMeters);
+  worker::CentreFileCheck check;
+  try {
+    // The readings are checked against the meters of the accounts the file names: those are read before the
+    // check, the other rows inside the posting's transaction, of the accounts whose readings are taken.
+    if (!payments) {
+      static constexpr const char* kMeters[] = {"counts"};
+      worker::LoadRowsOfAccounts(q, open, month, worker::AccountsOfCentreFile(*table, accounts), kMeters);
+    }
+    check = payments ? worker::CheckCentrePayments(*table, accounts)
+                     : worker::CheckCentreReadings(*table, accounts, worker::MetersOfAccounts(month.countsMemTable));
+  } catch (const dbf::DbfError& e) {
+    // A record cut short is found only when it is read.
+    p.g.mes = std::string("1Файл не загружен: ") + e.what();
+    return;
   }
-  const worker::CentreFileCheck check =
-      payments ? worker::CheckCentrePayments(*table, accounts)
-               : worker::CheckCentreReadings(*table, accounts, worker::MetersOfAccounts(month.countsMemTable));
   if (!check.errors.empty()) {
     RefuseFile(p, *file, check.errors, what);
     return;

@@ -1,29 +1,57 @@
 #include "worker/month/import_values.h"
 
+#include <charconv>
 #include <cmath>
 #include <regex>
 #include <string_view>
 
-#include "cards/payment.h"
-#include "platform/os/workstation_format.h"
 #include "platform/sql/db_error.h"
+#include "platform/text/text.h"
+#include "platform/value/money.h"
 
 namespace tv::worker {
 
-std::string BadDateNote(const std::string& what, const std::string& date) {
+std::string BadDateNote(const std::string& what, const std::string& date, const std::string& shape) {
   if (date.empty()) return what + " не указана";
   static const std::regex kDayShape(R"(\d{1,2}[.\-/]\d{1,2}[.\-/]\d{2,4})");
   if (std::regex_match(date, kDayShape))
     return what + " \"" + date + "\" неверна: такого дня в календаре нет. Исправьте дату в файле";
-  return what + " \"" + date + "\" не читается: нужна дата вида дд.мм.гггг";
+  return what + " \"" + date + "\" не читается: нужна дата вида " + shape;
 }
 
-std::optional<std::string> AmountRefusal(const std::string& what, double amount) {
-  if (cards::IsMoneyAmount(amount)) return std::nullopt;
-  if (!std::isfinite(amount)) return "Значение поля \"" + what + "\" не число";
-  // Beyond 2^53 kopecks the money columns no longer keep every kopeck.
-  if (std::fabs(amount) > 9.0e13) return "Значение поля \"" + what + "\" слишком велико для суммы";
-  return "Значение поля \"" + what + "\" " + os::FormatFloat("0.000", amount, '.') + " не в целых копейках";
+namespace {
+
+// largest_text: the bound as the operator reads it.
+std::string BoundRefusal(const std::string& what, const std::string& written, double value, double largest,
+                         const char* largest_text, const char* unit) {
+  const std::string named = what + " \"" + written + "\"";
+  if (!std::isfinite(value)) return named + " не число";
+  if (std::fabs(value) > largest) return named + " больше наибольшего допустимого " + largest_text;
+  return named + " не в целых " + unit;
+}
+
+}  // namespace
+
+std::optional<std::string> AmountRefusal(const std::string& what, const std::string& written, double value,
+                                         bool payment) {
+  if (!IsMoneyAmount(value)) return BoundRefusal(what, written, value, kLargestAmount, "99 999 999,99", "копейках");
+  if (payment && value <= 0) return what + " \"" + written + "\" не больше нуля: оплата должна быть больше нуля";
+  return std::nullopt;
+}
+
+std::optional<std::string> QuantityRefusal(const std::string& what, const std::string& written, double value) {
+  if (IsQuantity(value)) return std::nullopt;
+  return BoundRefusal(what, written, value, kLargestQuantity, "99 999 999,999", "тысячных");
+}
+
+std::optional<double> ReadAmountText(const std::string& written) {
+  std::string s(text::Trim(written));
+  for (char& c : s)
+    if (c == ',') c = '.';
+  double value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::fixed);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
 }
 
 bool IsMonthClosedRefusal(const std::exception& e) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the imports of money files say of a value they cannot take, in the operator's words, and the
-// bounds they share with the card: an amount is finite, in whole kopecks and within the money columns.
+// What the imports of money files say of a value they cannot take, in the operator's words, over the bound
+// they share with the card (platform/value/money.h).
 
 #include <exception>
 #include <optional>
@@ -9,12 +9,19 @@
 namespace tv::worker {
 
 // what: "дата оплаты". Empty: "... не указана"; a day the calendar lacks (31.02.2025): named as such; else
-// "... не читается".
-std::string BadDateNote(const std::string& what, const std::string& date);
+// "... не читается", with the shape the file's dates take (shape: "дд.мм.гггг", the bank's "дд-мм-гггг").
+std::string BadDateNote(const std::string& what, const std::string& date, const std::string& shape = "дд.мм.гггг");
 
-// A number a workbook gave as an amount: the card's bounds, or why not ("сумма "150.505" не в целых копейках").
-// what: the column's header.
-std::optional<std::string> AmountRefusal(const std::string& what, double amount);
+// Why a value a file gives as money is refused, naming it as the file writes it (`written`): not a number,
+// beyond the one bound of amounts, not in whole kopecks, or, for a payment, not above zero; nothing when it
+// is taken. what: "сумма", "Значение поля \"Сумма\"". Gives "сумма \"150,505\" не в целых копейках".
+std::optional<std::string> AmountRefusal(const std::string& what, const std::string& written, double value,
+                                         bool payment = false);
+// The same for a quantity (a volume, a reading): whole thousandths within the one bound of quantities.
+std::optional<std::string> QuantityRefusal(const std::string& what, const std::string& written, double value);
+// An amount a file writes as text ("150,50", "-12.5"), read without exponents: the number, or nothing for a
+// text that is no number.
+std::optional<double> ReadAmountText(const std::string& written);
 
 // The exception a month's guard raises while the month is being closed.
 inline constexpr const char* kMonthClosedException = "TV_MONTH_CLOSED";

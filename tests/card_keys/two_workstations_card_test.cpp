@@ -298,7 +298,7 @@ TEST_F(TwoWorkstationsOnACard, AReadingOnAStaleCardIsChargedOnTheStoredServices)
   EXPECT_DOUBLE_EQ(std::stod(shown), std::stod(One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'")));
 }
 
-// A meter's reading or a service's change into a month the other workstation closed meanwhile: refused in
+// A meter's reading, a meter registered or closed, or a service's change into a month the other workstation closed meanwhile: refused in
 // words that say so, nothing stored, the engine's text kept out of them.
 struct ClosedMonthStep {
   const char* name;
@@ -315,7 +315,7 @@ TEST_P(WriteIntoAClosedMonth, IsRefusedInWords) {
   b->Open("101");
   Sql("create exception TV_MONTH_CLOSED 'month closed'");
   Sql(std::string("create trigger TV_CLOSED_GUARD for ") + step.table +
-      " before update or delete as begin exception TV_MONTH_CLOSED; end");
+      " before insert or update or delete as begin exception TV_MONTH_CLOSED; end");
   EXPECT_EQ(b->Run(std::string(step.keys) + "messages\n"), std::string("1") + kMonthClosedMeanwhile + "\n");
   EXPECT_EQ(One(std::string("select cast(list(") + step.column + ", '|') as varchar(100)) from " + step.table +
                 " where id = '1'"),
@@ -324,6 +324,10 @@ TEST_P(WriteIntoAClosedMonth, IsRefusedInWords) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, WriteIntoAClosedMonth,
                          ::testing::Values(ClosedMonthStep{"Reading", "counts0325", "vm_pokk", "key Enter\ntype 190\nkey Enter\n", "112"},
+                                           ClosedMonthStep{"NewMeter", "counts0325", "vm_pokk",
+                                                           "key Enter\nkey Right\nkey Down\nkey Enter\n", "112"},
+                                           ClosedMonthStep{"ClosedMeter", "counts0325", "vm_pokk",
+                                                           "key Enter\nkey Right\nkey Down x2\nkey Enter\n", "112"},
                                            ClosedMonthStep{"Service", "kart_u0325", "koif",
                                                            "key Down x2\nkey Enter\ntype 3\nkey Enter\n", "1|1"}),
                          [](const auto& test) { return std::string(test.param.name); });

@@ -69,7 +69,12 @@ void Run(program::Program& p, const billing::StatementSink& sink) { Show(p, Comp
 
 void nach(program::Program& p) { Run(p, billing::TransactionalSink(p.runner, p.db.DataConnection)); }
 
-void ShowCharges(program::Program& p) { Run(p, billing::NoWrites()); }
+void ShowCharges(program::Program& p) {
+  const Computed c = Compute(p, billing::NoWrites());
+  p.g.kopkart = c.charges.outcome.kopkart;
+  if (c.charges.outcome.nsals) p.g.nsals = *c.charges.outcome.nsals;
+  if (c.display) p.loop.Invoke([&] { ShowBalanceBlock(p.form, c.charges, c.books, billing::SelectedMonth(p.tables), c.bounds); });
+}
 
 void nachStored(program::Program& p, const std::function<void()>& first) {
   std::string id;

@@ -22,8 +22,9 @@ void nach(program::Program& p);
 // rows read again: the card's tables hold what is stored, their cursors where the reading left them.
 void nachStored(program::Program& p, const std::function<void()>& first = {});
 
-// The card's balance block and grids drawn again from its tables as they are, writing nothing: after the
-// card's rows were read again from the database, where the stored charges follow them already.
+// The card's balance block and grids drawn again from its tables as they are, writing nothing and telling
+// no notes again: after the card's rows were read again from the database, where the stored charges follow
+// them already.
 void ShowCharges(program::Program& p);
 
 // The run draws nothing and deletes no row while the worker re-indexes or closes the month.

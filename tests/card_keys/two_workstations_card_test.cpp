@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "cards/service_write.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
+#include "notify/board_feed.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
@@ -56,6 +58,13 @@ class Station {
     ListAccountOn(*program, kod);
     ASSERT_EQ(Run("key Enter\n"), "");
   }
+  // The message-board feed, as the login starts it, polling often; back once it has looked at the board.
+  void FollowBoard() {
+    program->threads.Start("SMSS", [this, first = program::LoadingMark(*program)](std::stop_token stop) {
+      notify::SMSS(*program, stop, first, std::chrono::milliseconds(20));
+    });
+    driver->WaitIdle();
+  }
 
  private:
   tv::test::TempDir folder_;
@@ -74,6 +83,7 @@ class TwoWorkstationsOnACard : public ::testing::Test {
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
       std::filesystem::copy_file(made / file, server.Dir().Path() / file);
     check.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile), {"SYSDBA", server.Password(), "UTF8"});
+    board.Configure(server.DatabaseString(dbsetup::kMessageDatabaseFile), {"SYSDBA", server.Password(), "UTF8"});
     Sql("delete from korr");
     Sql("insert into korr (ID, kod, name, kvit) values (1, '1', 'Наличные', '')");
     a = std::make_unique<Station>(server, "Смирнова");
@@ -114,6 +124,8 @@ class TwoWorkstationsOnACard : public ::testing::Test {
   tv::test::FirebirdServer server;
   sql::Connection check{"check"};
   sql::Query query{"check", check};
+  sql::Connection board{"board"};
+  sql::Query board_rows{"board", board};
   std::unique_ptr<Station> a, b;
 };
 
@@ -192,6 +204,36 @@ TEST_F(TwoWorkstationsOnACard, ThePaymentPanelFillsInTheStoredDue) {
   OpenPaymentPanel(*b);
   EXPECT_EQ(b->Show("Edit22"), due);
   EXPECT_EQ(b->Show("LO"), due);
+}
+
+// A row a cash desk posts on the board with an account's number, as another workstation's change of it: the
+// card open on that account before the change shows the stored balance without a key pressed; a row of
+// another account leaves it as it is.
+TEST_F(TwoWorkstationsOnACard, ACardShowsTheStoredBalanceOnceTheBoardAnnouncesItsAccount) {
+  a->Open("101");
+  b->Open("101");
+  b->FollowBoard();
+  const std::string shown_before = b->Show("LO");
+  OpenPaymentPanel(*a);
+  ASSERT_EQ(Pay(*a, "500"), "");
+  const std::string due = a->Show("LO");
+  ASSERT_NE(due, shown_before);
+  auto announce = [&](const std::string& account) {
+    const ResultSet last = board_rows.Select({"select coalesce(max(id), 0) + 1 from stopi0325", {}});
+    const std::string id = std::string(last.rows.at(0).at(0).AsText());
+    board_rows.Execute({"insert into stopi0325 (id, polz, text, ls, summ) values (?, 'Касса', 'оплата', ?, '500.00')",
+                        {Value(id), Value(account)}});
+    // The feed has shown the row once it waits for the next id.
+    b->driver->WaitUntil("idsms", std::to_string(std::stoll(id) + 1));
+  };
+  announce("102");
+  EXPECT_EQ(b->Show("LO"), shown_before);
+  announce("101");
+  EXPECT_EQ(b->Show("LO"), due);
+  EXPECT_EQ(b->Run("get focKart\nfocused\nmessages\n"), "focKart=1\nEdit2\n");
+  // The payment panel it opens next offers the stored due too.
+  OpenPaymentPanel(*b);
+  EXPECT_EQ(b->Show("Edit22"), due);
 }
 
 // The stale workstation's reading over one it never saw is refused; the panel shows the stored reading, and

@@ -2,6 +2,7 @@
 
 #include "app/login/install.h"
 #include "cards/account_panel.h"
+#include "cards/board_announcement.h"
 #include "cards/card_pick_lists.h"
 #include "cards/install_card_views.h"
 #include "cards/pick_list.h"
@@ -20,6 +21,7 @@ void InstallParts(program::Program& program) {
   notify::Install(program);
   dispatch::Dispatcher& keys = dispatch::Install(program);
   cards::InstallCardViews(program);
+  cards::FollowBoardAnnouncements(program);
   cards::AttachCardPickLists(program);
   cards::AttachAccountPanel(program);
   settings::Install(program);

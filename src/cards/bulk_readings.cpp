@@ -120,8 +120,24 @@ void PostReading(program::Program& p) {
                              "Изменено значение текущие показания " + f.Edit79.Text()};
     p.g.nsals = 0;
     const MeterSaved saved = SaveMeterChange(p, change);
+    if (saved == MeterSaved::Gone) {
+      p.Refuse(kMeterGone);
+      // The account's meters were read again without it: the box goes on with those left, or closes.
+      bool any = false;
+      {
+        auto hold = t.countsMemTable.Hold();
+        any = !t.countsMemTable.IsEmpty();
+        if (any && t.countsMemTable.RecNo() < 1) t.countsMemTable.First();
+      }
+      SGrid(p);
+      CopyMeterRows(f);
+      if (any)
+        ShowCurrentMeter(p);
+      else
+        CloseReadingsMeters(p);
+      return;
+    }
     if (saved != MeterSaved::Saved) {
-      if (saved == MeterSaved::Gone) p.Refuse(kMeterGone);
       SGrid(p);
       CopyMeterRows(f);
       tv::form::FocusSelected(f.Edit79);

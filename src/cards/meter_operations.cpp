@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 #include "billing/charge_run.h"
 #include "cards/card_write.h"
@@ -10,12 +11,15 @@
 #include "cards/nach.h"
 #include "cards/panel_fields.h"
 #include "platform/os/workstation_format.h"
+#include "platform/sql/db_error.h"
 
 namespace tv::cards {
 
 namespace {
 
 constexpr const char* kMeteredOperation = "д";
+constexpr const char* kMeterNotRegistered = "Прибор учета не зарегистрирован.";
+constexpr const char* kMeterNotClosed = "Прибор учета не закрыт.";
 
 // The next meter number of the account: one past the highest it has (numbers that are no whole number
 // count as none).
@@ -26,20 +30,26 @@ std::string NextMeterNumber(const ResultSet& numbers) {
   return std::to_string(highest + 1);
 }
 
-void SetMeteredMark(program::Program& p, const std::string& mark) {
-  MemTable& accounts = p.tables.KartMemTable;
-  auto hold = accounts.Hold();
-  accounts.Edit();
-  accounts.FieldByName("vm_pri").Set(mark);
-  accounts.Post();
-}
-
 // The tariff block 10 px under the card's meter grid, the service grid under it, the caption under that.
 void PlaceTariffBlock(program::TForm1& f) {
   f.Image46.SetY(f.StringGrid2.Y() + f.StringGrid2.Height() + 10);
   f.Image46.SetX(f.Image45.X());
   f.StringGrid3.SetY(f.Image46.Y() + f.Image46.Height());
   f.StringGrid3.SetWidth(f.StringGrid2.Width());
+}
+
+// Runs write: true once it is written; false, with the operator told in words (`refusal` and the kind of failure, the database's text to
+// the log), when the database refused it or the user is no longer listed. The card's rows are as stored then.
+bool WrittenOrTold(program::Program& p, const char* refusal, const std::function<void()>& write) {
+  try {
+    write();
+    return true;
+  } catch (const UserGone& e) {
+    p.Refuse(e.what());
+  } catch (const sql::DbError& e) {
+    p.Refuse(RefusalWords(e, refusal));
+  }
+  return false;
 }
 
 }  // namespace
@@ -57,41 +67,33 @@ void RegisterMeter(program::Program& p) {
   const std::string today = TodayText();
   const std::string moment = today + " " + os::FormatLongTime(os::Now());
   std::string key, number;
-  bool first = false;
-  WriteTurn(p, [&] {
-    key = FreeKey(p, counts, "IND_COU", moment);
-    const ResultSet numbers = p.db.PassTable.Select({"select PR_NACH from " + counts + " where ID = ?", {account}});
-    first = numbers.rows.empty();
-    number = NextMeterNumber(numbers);
-    p.runner.ExecSQL({"insert into " + counts + " (ID, IND_COU, NOM_COU, PR_COUNT, VM_DN, VM_DK, VM_POKN, VM_POKK, "
-                      "VM_MAX, PR_UST, MESTO, VM_NOMER, VM_PLOMBA, VM_AM_PLOM, PR_NACH, DATA_POKK) values "
-                      "(?, ?, '1', '1', ?, ?, '1', '1', '99999', '1', '1', '', '', '', ?, ?)",
-                      {account, key, start, deadline, number, today}});
-    Chronicle(p, account, "1", "Регистрация прибора учета");
-    if (first)
-      p.runner.ExecSQL({"update " + month.Table("kart") + " set vm_pri = ? where Id = ?", {kMeteredOperation, account}});
+  // The charges follow the account's rows as stored with the new meter, read again in the same transaction.
+  const bool written = WrittenOrTold(p, kMeterNotRegistered, [&] {
+    nachStored(p, [&] {
+      key = FreeKey(p, counts, "IND_COU", moment);
+      const ResultSet numbers = p.db.PassTable.Select({"select PR_NACH from " + counts + " where ID = ?", {account}});
+      const bool first = numbers.rows.empty();
+      number = NextMeterNumber(numbers);
+      p.runner.ExecSQL({"insert into " + counts + " (ID, IND_COU, NOM_COU, PR_COUNT, VM_DN, VM_DK, VM_POKN, VM_POKK, "
+                        "VM_MAX, PR_UST, MESTO, VM_NOMER, VM_PLOMBA, VM_AM_PLOM, PR_NACH, DATA_POKK) values "
+                        "(?, ?, '1', '1', ?, ?, '1', '1', '99999', '1', '1', '', '', '', ?, ?)",
+                        {account, key, start, deadline, number, today}});
+      Chronicle(p, account, "1", "Регистрация прибора учета");
+      if (first)
+        p.runner.ExecSQL({"update " + month.Table("kart") + " set vm_pri = ? where Id = ?", {kMeteredOperation, account}});
+    });
   });
   MemTable& meters = t.countsMemTable;
   {
     auto hold = meters.Hold();
-    meters.Append();
-    for (auto [column, value] : {std::pair<const char*, std::string>{"ID", account}, {"IND_COU", key},
-                                 {"NOM_COU", "1"}, {"PR_COUNT", "1"}, {"VM_DN", start}, {"VM_DK", deadline},
-                                 {"VM_POKN", "1"}, {"VM_POKK", "1"}, {"VM_MAX", "99999"}, {"PR_UST", "1"},
-                                 {"MESTO", "1"}, {"VM_NOMER", ""}, {"VM_PLOMBA", ""}, {"VM_AM_PLOM", ""},
-                                 {"PR_NACH", number}, {"DATA_POKK", today}})
-      meters.FieldByName(column).Set(value);
-    meters.Post();
-    meters.Last();
+    if (!written || !meters.Locate("IND_COU", {Value(key)})) meters.First();
   }
-  if (first) SetMeteredMark(p, kMeteredOperation);
   SGrid(p);
   f.Image66.SetY(f.StringGrid5.Y() + f.StringGrid5.Height());
   PlaceTariffBlock(f);
   ShowMeter(p);
-  nach(p);
-  SGrid(p);
   f.ImPribor.SetHeight(f.Image66.Y() + f.Image66.Height() + 10);
+  if (!written) return;
   f.Image63.Hide();
   tv::form::FocusSelected(f.Edit24);
   p.g.focKart = "11";
@@ -112,27 +114,32 @@ void CloseMeter(program::Program& p) {
     const data::PeriodCode month = billing::SelectedMonth(t);
     const std::string account = RowText(t.KartMemTable, "id");
     std::string key, reading, number;
+    int at = 0;
     {
       auto hold = meters.Hold();
       key = meters.FieldByName("IND_COU").AsString();
       reading = Replaced(meters.FieldByName("vm_pokk").AsString(), ',', '.');
       number = meters.FieldByName("VM_NOMER").AsString();
+      at = meters.RecNo();
     }
-    WriteTurn(p, [&] {
-      const std::string counts = month.Table("counts");
-      p.runner.ExecSQL({"DELETE FROM " + counts + " WHERE IND_COU = ? and ID = ?", {key, account}});
-      Chronicle(p, account, reading, "Закрытие прибора учета № " + number);
-      const ResultSet rest = p.db.PassTable.Select({"select count(*) from " + counts + " where ID = ?", {account}});
-      left = rest.rows.at(0).at(0).AsNumber().value_or(0) > 0;
-      if (!left) p.runner.ExecSQL({"update " + month.Table("kart") + " set vm_pri = ? where Id = ?", {"", account}});
+    const bool written = WrittenOrTold(p, kMeterNotClosed, [&] {
+      nachStored(p, [&] {
+        const std::string counts = month.Table("counts");
+        p.runner.ExecSQL({"DELETE FROM " + counts + " WHERE IND_COU = ? and ID = ?", {key, account}});
+        Chronicle(p, account, reading, "Закрытие прибора учета № " + number);
+        const ResultSet rest = p.db.PassTable.Select({"select count(*) from " + counts + " where ID = ?", {account}});
+        left = rest.rows.at(0).at(0).AsNumber().value_or(0) > 0;
+        if (!left) p.runner.ExecSQL({"update " + month.Table("kart") + " set vm_pri = ? where Id = ?", {"", account}});
+      });
     });
+    // The rows are read again: the meter after the closed one comes up, or the last; a refused close stays on it.
     {
       auto hold = meters.Hold();
-      meters.Delete();
+      left = !meters.IsEmpty();
+      const bool stays = !written && meters.Locate("IND_COU", {Value(key)});
+      if (left && !stays) meters.SetRecNo(std::min(at, meters.RecordCount()));
     }
     SGrid(p);
-    nach(p);
-    if (!left) SetMeteredMark(p, "");
   }
   PlaceTariffBlock(f);
   f.Image65.Hide();

@@ -92,7 +92,8 @@ std::string RefId(MemTable& book, const char* name_column, const Edit& field, Me
   return meters.FieldByName(column).AsString();
 }
 
-// False when another workstation changed the meter meanwhile: the panel then stays on it, showing it as stored.
+// False when another workstation changed the meter meanwhile or the write was refused: the panel then stays on
+// it, showing it as stored.
 bool Store(program::Program& p) {
   program::TForm1& f = p.form;
   data::Tables& t = p.tables;
@@ -117,7 +118,7 @@ bool Store(program::Program& p) {
   const MeterSaved saved = SaveMeterChange(p, {account, key, fields, note.empty() ? "" : "Изменено: " + note});
   if (saved == MeterSaved::Gone) p.Refuse(kMeterGone);
   // The panel shows the meter as stored, for the reading to be entered again over it.
-  if (saved != MeterSaved::Changed) return true;
+  if (saved == MeterSaved::Saved || saved == MeterSaved::Gone) return true;
   ShowMeter(p);
   tv::form::FocusSelected(f.Edit32);
   return false;

@@ -33,6 +33,12 @@ void PutTexts(MemTable& meters, const std::vector<MeterField>& fields, const std
   meters.Post();
 }
 
+// Puts the cursor back on the meter once the card's rows were read again; false when it is gone.
+bool FindMeter(MemTable& meters, const std::string& key) {
+  auto hold = meters.Hold();
+  return meters.Locate("IND_COU", {Value(key)});
+}
+
 }  // namespace
 
 MeterSaved SaveMeterChange(program::Program& p, const MeterChange& change) {
@@ -54,9 +60,10 @@ MeterSaved SaveMeterChange(program::Program& p, const MeterChange& change) {
   values.emplace_back(change.key);
   values.emplace_back(change.account);
 
-  PutTexts(meters, change.fields, after);
+  // The charges follow the account's rows as stored with the meter's change (another workstation may have
+  // changed its services meanwhile); the card's tables are read again, so the meter is found again after.
   try {
-    nach(p, [&] {
+    nachStored(p, [&] {
       const ResultSet rows = p.db.PassTable.Select(
           {"select " + columns + " from " + counts + " where IND_COU = ? and ID = ?", {Value(change.key), Value(change.account)}});
       if (rows.rows.empty()) throw MeterGone{};
@@ -74,16 +81,25 @@ MeterSaved SaveMeterChange(program::Program& p, const MeterChange& change) {
       if (!change.chronology.empty()) Chronicle(p, change.account, "", change.chronology);
     });
   } catch (const MeterGone&) {
-    PutTexts(meters, change.fields, before);
+    FindMeter(meters, change.key);
     return MeterSaved::Gone;
   } catch (const MeterChanged& changed) {
-    PutTexts(meters, change.fields, changed.stored);
+    if (FindMeter(meters, change.key)) PutTexts(meters, change.fields, changed.stored);
     p.Refuse(kMeterChanged);
     return MeterSaved::Changed;
+  } catch (const UserGone& e) {
+    FindMeter(meters, change.key);
+    p.Refuse(e.what());
+    return MeterSaved::Refused;
+  } catch (const sql::DbError& e) {
+    FindMeter(meters, change.key);
+    p.Refuse(RefusalWords(e, kReadingNotSaved));
+    return MeterSaved::Refused;
   } catch (...) {
-    PutTexts(meters, change.fields, before);
+    FindMeter(meters, change.key);
     throw;
   }
+  if (FindMeter(meters, change.key)) PutTexts(meters, change.fields, after);
   return MeterSaved::Saved;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // A meter's change saved with the account's new charges as one transaction: the meter's row of the selected
 // month, its chronology row and the charge run's statements are kept or lost together. The charges follow
-// from the row as the change leaves it, so the meter row under countsMemTable's cursor takes the new texts
-// before the run and gets its old ones back when the write fails. The card's meter panel and the bulk
-// readings screen both save a meter through here. Event thread.
+// from the account's rows as the database holds them with the change, read again inside that transaction:
+// the card's tables then hold the stored rows, and countsMemTable's cursor is back on the meter. The card's
+// meter panel and the bulk readings screen both save a meter through here. Event thread.
 //
 // The caller has KartMemTable on the account and countsMemTable (filtered to the account) on the meter.
 
@@ -36,12 +36,15 @@ struct MeterChange {
 // The largest reading the meter under countsMemTable's cursor can show (its VM_MAX), when it is set.
 std::optional<double> MeterMaximum(program::Program& p);
 
-enum class MeterSaved { Saved, Gone, Changed };
+inline constexpr const char* kReadingNotSaved = "Показания прибора учета не сохранены.";
 
-// Gone when the meter is no longer the account's in the database: nothing is written and the row keeps its
-// texts. Changed when another workstation changed the fields since the panel read them: nothing is written,
-// the row takes the stored texts, and the operator is told (kMeterChanged). Errors reach the caller with
-// nothing written and the row as it was.
+enum class MeterSaved { Saved, Gone, Changed, Refused };
+
+// Gone when the meter is no longer the account's in the database: nothing is written. Changed when another
+// workstation changed the fields since the panel read them: nothing is written, the row shows the stored
+// texts, and the operator is told (kMeterChanged). Refused when the database refused the write or the user is
+// no longer listed: nothing is written and the operator is told in words, the database's text going to the
+// log. Other errors reach the caller. After each the card's rows are as stored.
 MeterSaved SaveMeterChange(program::Program& p, const MeterChange& change);
 
 }  // namespace tv::cards

@@ -69,7 +69,14 @@ void Run(program::Program& p, const billing::StatementSink& sink) { Show(p, Comp
 
 void nach(program::Program& p) { Run(p, billing::TransactionalSink(p.runner, p.db.DataConnection)); }
 
-void nachStored(program::Program& p) {
+void ShowCharges(program::Program& p) {
+  const Computed c = Compute(p, billing::NoWrites());
+  p.g.kopkart = c.charges.outcome.kopkart;
+  if (c.charges.outcome.nsals) p.g.nsals = *c.charges.outcome.nsals;
+  if (c.display) p.loop.Invoke([&] { ShowBalanceBlock(p.form, c.charges, c.books, billing::SelectedMonth(p.tables), c.bounds); });
+}
+
+void nachStored(program::Program& p, const std::function<void()>& first) {
   std::string id;
   {
     auto hold = p.tables.KartMemTable.Hold();
@@ -82,26 +89,22 @@ void nachStored(program::Program& p) {
       // The account's row is held first: a payment or change of another workstation waits for this commit,
       // or this turn is lost and read again with it.
       p.db.PassTable.Execute({"update " + month.Table("kart") + " set summa_op = summa_op where Id = ?", {Value(id)}});
+      if (first) first();
       ReloadAccountRows(p, id, month);
       computed = Compute(p, [&p](const std::vector<sql::Statement>& statements) {
         for (const sql::Statement& s : statements) p.runner.ExecSQL(s);
       });
     });
   } catch (...) {
-    // Memory may hold rows of the turn taken back: the card goes back to what is stored.
-    ReloadAccountRows(p, id, month);
+    // Memory may hold rows of the turn taken back: the card goes back to what is stored. When even that read
+    // fails, the first failure is the one the operator is told.
+    try {
+      ReloadAccountRows(p, id, month);
+    } catch (...) {
+    }
     throw;
   }
   Show(p, *computed);
-}
-
-void nach(program::Program& p, const std::function<void()>& first) {
-  Run(p, [&p, &first](const std::vector<sql::Statement>& statements) {
-    WriteTurn(p, [&] {
-      first();
-      for (const sql::Statement& s : statements) p.runner.ExecSQL(s);
-    });
-  });
 }
 
 }  // namespace tv::cards

@@ -14,16 +14,18 @@ namespace tv::cards {
 
 void nach(program::Program& p);
 
-// nach after a change the charges follow from (a meter's reading): `first` writes the change, and its
-// statements and the run's are one transaction, taken together or not at all. `first` may run more than
-// once (cards/card_write.h), so it writes to the database only.
-void nach(program::Program& p, const std::function<void()>& first);
+// nach for a write that changed the account's rows: in one transaction that holds the account's row, `first`
+// writes the change (when given), the account's rows are read again as the database holds them (another
+// workstation may have changed them since the card read them), the charges computed from them and written;
+// the card shows them once committed. The stored balance so never follows a stale copy. `first` may run more
+// than once (cards/card_write.h), so it writes to the database only. Errors reach the caller with the card's
+// rows read again: the card's tables hold what is stored, their cursors where the reading left them.
+void nachStored(program::Program& p, const std::function<void()>& first = {});
 
-// nach for a write that changed the account's rows: in one transaction that holds the account's row, its
-// rows are read again as the database holds them (another workstation may have changed them since the card
-// read them), the charges computed from them and written; the card shows them once committed. The stored
-// balance so never follows a stale copy. Errors reach the caller with the card's rows read again.
-void nachStored(program::Program& p);
+// The card's balance block and grids drawn again from its tables as they are, writing nothing and telling
+// no notes again: after the card's rows were read again from the database, where the stored charges follow
+// them already.
+void ShowCharges(program::Program& p);
 
 // The run draws nothing and deletes no row while the worker re-indexes or closes the month.
 bool DisplayRun(const program::Globals& g);

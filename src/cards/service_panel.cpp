@@ -1,8 +1,10 @@
 #include "cards/service_panel.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "billing/charge_run.h"
+#include "cards/card_panels.h"
 #include "cards/card_write.h"
 #include "cards/field_keys.h"
 #include "cards/meter_grids.h"
@@ -10,6 +12,7 @@
 #include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "cards/service_tokens.h"
+#include "cards/service_write.h"
 #include "platform/os/workstation_format.h"
 
 namespace tv::cards {
@@ -115,18 +118,6 @@ bool SameAsStored(MemTable& services, const ServiceValues& v) {
          RowText(services, "koif") == v.koif;
 }
 
-void Remember(MemTable& services, const ServiceValues& v) {
-  auto hold = services.Hold();
-  services.Edit();
-  services.FieldByName("kod_ud").Set(v.kod);
-  services.FieldByName("pr_nach").Set(v.kind);
-  services.FieldByName("data_n").Set(v.start);
-  services.FieldByName("prib").Set(v.head);
-  services.FieldByName("data_k").Set(v.end);
-  services.FieldByName("koif").Set(v.koif);
-  services.Post();
-}
-
 // The token string the account has with the current row holding v (or without it).
 std::optional<std::string> TokensWith(program::Program& p, const ServiceValues* v) {
   MemTable& services = p.tables.kart_uMemTable;
@@ -158,6 +149,39 @@ void WriteTokens(program::Program& p, const std::string& tokens, const std::stri
 std::string ChangeText(program::TForm1& f) {
   return "Изменено значение удобства " + f.Edit34.Text() + ": дата нач. " + f.Edit39.Text() + ", срок  до " +
          f.Edit40.Text() + ", коиф. " + f.Edit41.Text();
+}
+
+// The panel drawn again from the card's rows as stored, on the row of `key` when it is still there.
+void ShowStoredServices(program::Program& p, const std::string& key) {
+  ClearServiceGrid(p.form);
+  ShowCharges(p);
+  SizeServiceGrids(p);
+  OpenServicePanel(p);
+  MemTable& services = p.tables.kart_uMemTable;
+  int row = 0;
+  {
+    auto hold = services.Hold();
+    if (key.empty() || !services.Locate("i", {Value(key)})) return;
+    row = services.RecNo();
+  }
+  p.form.StringGrid6.SetRow(row);
+  ShowService(p);
+  tv::form::FocusSelected(p.form.Edit41);
+}
+
+// True when the write went through, with the cursor back on the row of `key` (a deleted row's key is not
+// found: the caller places it). Otherwise the panel shows the services as stored, and a change made
+// elsewhere is told; a refusal was told already.
+bool Written(program::Program& p, ServicesWritten written, const std::string& key) {
+  if (written == ServicesWritten::Written) {
+    MemTable& services = p.tables.kart_uMemTable;
+    auto hold = services.Hold();
+    if (!key.empty()) services.Locate("i", {Value(key)});
+    return true;
+  }
+  ShowStoredServices(p, key);
+  if (written == ServicesWritten::Changed) p.Refuse(kServicesChanged);
+  return false;
 }
 
 void Close(program::Program& p) {
@@ -227,27 +251,25 @@ void SaveService(program::Program& p) {
     v.kod = norm->kod;
     v.kind = norm->kind;
   }
+  const std::vector<ServiceRead> read = ServicesOnCard(p);
+  auto update = [&] {
+    p.runner.ExecSQL({"update " + kart_u + " set kod_ud=?, pr_nach=?, data_N=?, data_k=?, koif=?, prib=? "
+                      "where I=? and ID=?",
+                      {v.kod, v.kind, v.start, v.end, Replaced(v.koif, '.', ','), v.head, key, account}});
+    Chronicle(p, account, "", ChangeText(f));
+  };
 
   if (last && !key.empty()) {
     // The last stored row: saved only when it names a norm and something changed; the panel closes.
     const bool save = norm && !SameAsStored(services, v);
     const auto tokens = TokensWith(p, save ? &v : nullptr);
     if (!tokens) return;
-    const std::string change = ChangeText(f);
-    WriteTurn(p, [&] {
-      if (save) {
-        p.runner.ExecSQL({"update " + kart_u + " set kod_ud=?, pr_nach=?, data_N=?, data_k=?, koif=?, prib=? "
-                          "where I=? and ID=?",
-                          {v.kod, v.kind, v.start, v.end, Replaced(v.koif, '.', ','), v.head, key, account}});
-        Chronicle(p, account, "", change);
-      }
-      WriteTokens(p, *tokens, account);
-    });
-    if (save) {
-      Remember(services, v);
-      ClearServiceGrid(f);
-      nach(p);
-    }
+    if (save) ClearServiceGrid(f);
+    if (!Written(p, WriteServices(p, read, [&] {
+          if (save) update();
+          WriteTokens(p, *tokens, account);
+        }, kServiceNotSaved), key))
+      return;
     Close(p);
     PlaceTariffCaption(f);
     return;
@@ -261,35 +283,23 @@ void SaveService(program::Program& p) {
   const auto tokens = TokensWith(p, &v);
   if (!tokens) return;
   if (!key.empty()) {
-    const std::string change = ChangeText(f);
-    WriteTurn(p, [&] {
-      p.runner.ExecSQL({"update " + kart_u + " set kod_ud=?, pr_nach=?, data_N=?, data_k=?, koif=?, prib=? "
-                        "where I=? and ID=?",
-                        {v.kod, v.kind, v.start, v.end, Replaced(v.koif, '.', ','), v.head, key, account}});
-      Chronicle(p, account, "", change);
-      WriteTokens(p, *tokens, account);
-    });
-    Remember(services, v);
-    nach(p);
+    if (!Written(p, WriteServices(p, read, [&] {
+          update();
+          WriteTokens(p, *tokens, account);
+        }, kServiceNotSaved), key))
+      return;
   } else {
     const std::string moment = os::FormatDateTime(kKeyFormat, os::Now());
-    WriteTurn(p, [&] {
-      key = FreeKey(p, kart_u, "I", moment);
-      p.runner.ExecSQL({"insert into " + kart_u + " (ID, kod_ud, pr_nach, data_n, data_k, koif, prib, i) values "
-                        "(?, ?, ?, ?, ?, ?, ?, ?)",
-                        {account, v.kod, v.kind, v.start, v.end, v.koif, v.head, key}});
-      WriteTokens(p, *tokens, account);
-    });
-    Remember(services, v);
-    {
-      auto hold = services.Hold();
-      services.Edit();
-      services.FieldByName("i").Set(key);
-      services.Post();
-    }
     ClearServiceGrid(f);
     Headers(f.StringGrid6);
-    nach(p);
+    if (!Written(p, WriteServices(p, read, [&] {
+          key = FreeKey(p, kart_u, "I", moment);
+          p.runner.ExecSQL({"insert into " + kart_u + " (ID, kod_ud, pr_nach, data_n, data_k, koif, prib, i) values "
+                            "(?, ?, ?, ?, ?, ?, ?, ?)",
+                            {account, v.kod, v.kind, v.start, v.end, v.koif, v.head, key}});
+          WriteTokens(p, *tokens, account);
+        }, kServiceNotSaved), key))
+      return;
     SizeServiceGrids(p);
   }
   int row = 0;
@@ -360,20 +370,27 @@ void DeleteService(program::Program& p) {
   if (!tokens) return;
   const std::string account = RowText(t.KartMemTable, "id");
   const auto name = norm.empty() ? std::nullopt : ReferenceName(t.udobMemTable, "kod", norm, "name");
+  int at = 0;
+  {
+    auto hold = services.Hold();
+    at = services.RecNo();
+  }
   // A row never saved has nothing in the database but its place in the token string.
-  WriteTurn(p, [&] {
-    if (!key.empty()) {
-      p.runner.ExecSQL({"DELETE FROM " + billing::SelectedMonth(t).Table("kart_u") + " WHERE I = ? and ID = ?",
-                        {key, account}});
-      if (name) Chronicle(p, account, "", "Удаление услуги " + *name);
-    }
-    WriteTokens(p, *tokens, account);
-  });
+  if (!Written(p, WriteServices(p, ServicesOnCard(p), [&] {
+        if (!key.empty()) {
+          p.runner.ExecSQL({"DELETE FROM " + billing::SelectedMonth(t).Table("kart_u") + " WHERE I = ? and ID = ?",
+                            {key, account}});
+          if (name) Chronicle(p, account, "", "Удаление услуги " + *name);
+        }
+        WriteTokens(p, *tokens, account);
+      }, kServiceNotDeleted), key))
+    return;
+  // The rows are read again without the deleted one: the row after it comes up, or the last.
   bool left = false;
   {
     auto hold = services.Hold();
-    services.Delete();
     left = !services.IsEmpty();
+    if (left) services.SetRecNo(std::min(at, services.RecordCount()));
   }
   if (left) {
     ShowService(p);
@@ -386,7 +403,6 @@ void DeleteService(program::Program& p) {
     Close(p);
     f.Label35.SetText("ТАРИФ/НОРМА НЕ НАЙДЕНЫ");
   }
-  nach(p);
   PlaceTariffCaption(f);
 }
 

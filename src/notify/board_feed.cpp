@@ -6,6 +6,7 @@
 #include "data/message_board.h"
 #include "data/selected_month.h"
 #include "platform/form/thread_set.h"
+#include "platform/text/text.h"
 
 namespace tv::notify {
 
@@ -38,9 +39,11 @@ std::optional<data::BoardRow> ReadRow(program::Program& p, const std::string& bo
 
 void Show(program::Program& p, const data::BoardRow& row) {
   if (data::SpokenFor(row, p.g.polzovatel.Get())) p.g.smsGolos = row.text.AsText();
-  p.loop.Post([&p, author = row.polz.AsText(), line = data::ContentLine(row)] {
+  std::string account = row.ls.IsNull() ? std::string() : std::string(text::Trim(row.ls.AsText()));
+  p.loop.Post([&p, author = row.polz.AsText(), line = data::ContentLine(row), account = std::move(account)] {
     p.form.Memo1.AddLine(author);
     p.form.Memo1.AddLine(line);
+    if (!account.empty() && p.account_announced) p.account_announced(account);
   });
 }
 

@@ -6,6 +6,7 @@
 // It reads the whole board once and waits for the id of its last row, showing that row again (at login:
 // the greeting), or for id 1 on an empty board; then, every poll while no job is pending or running
 // (focusPr empty), it reads the row it waits for and, when it exists, shows it and waits for the next id.
+// A row that carries an account number (LS) is handed to Program::account_announced once shown.
 // A missing row keeps it waiting on that id. A failing read (the message database gone) is tried again
 // on the next turn; the lost-connection notice tells the operator.
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,9 @@ class Program {
   // Whether the worker holds a job or a message to show (set when the worker starts; "wait idle" waits
   // while it is true).
   std::function<bool()> worker_busy;
+  // The account number a message-board row carries: a change to that account made elsewhere. The card
+  // index draws an open card of it anew from the database. Event thread.
+  std::function<void(const std::string& account)> account_announced;
   // The login's threads that are still loading (the account and reference-book loaders until the main
   // menu is on, the open-tasks counter, the message-board feed until its first look at the board) and the
   // requests whose answer a panel waits for (the SMS gateway's balance): "wait idle" waits for them too,

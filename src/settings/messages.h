@@ -12,6 +12,10 @@ inline constexpr const char* kNoRightToCreate = "У вас недостаточ�
 inline constexpr const char* kNoRightToDelete = "У вас недостаточно прав для удаления пользователя!";
 inline constexpr const char* kEmptyName = "Наименование не может быть пустым!";
 inline constexpr const char* kPasswordTaken = "Такой пароль уже есть у другого пользователя: задайте другой!";
+inline constexpr const char* kOwnUserDeleted =
+    "Ваш пользователь удалён на другом рабочем месте: ничего не записано. Войдите в программу под другим именем.";
+inline constexpr const char* kOwnRightsLowered =
+    "Ваши права изменены на другом рабочем месте: изменение не выполнено.";
 inline constexpr const char* kLastAdministrator = "Должен остаться хотя бы один пользователь с правами 1!";
 
 // A refusal found inside a transaction: thrown to roll it back, told once it has.

@@ -50,6 +50,22 @@ void RequirePasswordOfItsOwn(sql::Query& q, const std::string& typed, const std:
   if (data::FirstMatchingPassword(typed, stored)) throw Refusal{kPasswordTaken};
 }
 
+// Inside the caller's transaction, before a write that the rights of the logged-in user allow: the user's
+// row is still there and, for a write of rights "1", still holds them. Another administrator may have deleted
+// the user or lowered the rights since the login; the rights then take what is stored, so the next step is
+// decided on them. The service login has no row and keeps its rights.
+void RequireOwnRights(program::Program& p, sql::Query& q, bool administrator) {
+  const std::string self = p.g.polzovatelid;
+  if (self.empty()) return;
+  const std::optional<std::string> stored = StoredRights(q, self);
+  if (!stored) throw Refusal{kOwnUserDeleted};
+  const std::string rights(text::Trim(*stored));
+  if (administrator && rights != kAdministrator) {
+    p.g.pravapol = rights;
+    throw Refusal{kOwnRightsLowered};
+  }
+}
+
 bool IsUserId(const std::string& id) {
   return !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -116,6 +132,7 @@ UserSave SaveUser(program::Program& p) {
   try {
     {
       sql::Transaction t(p.db.DataConnection);
+      RequireOwnRights(p, q, administrator);
       const std::optional<std::string> stored = IsUserId(id) ? StoredRights(q, id) : std::nullopt;
       if (stored && administrator) {
         if (*stored == kAdministrator && typed_rights != kAdministrator) RequireAnotherAdministrator(q, id);
@@ -134,6 +151,7 @@ UserSave SaveUser(program::Program& p) {
       if (stored) return UserSave::Saved;
     }
     const int new_id = InsertWithFreeId(p.db, "pass", [&](sql::Query& insert, int free_id) {
+      RequireOwnRights(p, insert, administrator);
       insert.Execute({"insert into pass (ID, name, dolj, prava, pas, numkvit)  VALUES ( ?, ?, ?, ?, ?, ?);",
                       {Value(free_id), name, position, typed_rights, hash, "0"}});
     });
@@ -158,6 +176,7 @@ bool DeleteUser(program::Program& p, const std::string& id) {
   sql::Query& q = p.db.PassTable;
   try {
     sql::Transaction t(p.db.DataConnection);
+    RequireOwnRights(p, q, true);
     if (StoredRights(q, id) == std::optional<std::string>(kAdministrator)) RequireAnotherAdministrator(q, id);
     q.Execute({"DELETE FROM pass WHERE ID = ?", {id}});
     t.Commit();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/meter_save.h"
 #include "data/db_settings.h"
 #include "panel_fixture.h"
 #include "platform/sql/query.h"
@@ -218,9 +219,14 @@ TEST_F(BulkReadings, AMeterGoneFromTheAccountMeanwhileIsRefusedWithNothingWritte
   ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
   Run("key Down\nkey Enter\n");
   Sql("update counts0325 set ID = '9' where IND_COU = 'm1'");
-  EXPECT_EQ(Run("type 150\nkey Enter\nmessages\nfocused\n"),
-            "1Прибор учета не найден у лицевого счета: показания не сохранены.\nEdit79\n");
-  EXPECT_EQ(program.tables.countsMemTable.FieldByName("vm_pokk").AsString(), "112");
+  EXPECT_EQ(Run("type 150\nkey Enter\nmessages\nfocused\nshow Edit79\n"),
+            "1Прибор учета не найден у лицевого счета: показания не сохранены.\nEdit79\nEdit79.Text=60\n");
+  // The account's meters as stored: the other one is shown for its reading.
+  {
+    auto hold = program.tables.countsMemTable.Hold();
+    EXPECT_EQ(program.tables.countsMemTable.RecordCount(), 1);
+    EXPECT_EQ(program.tables.countsMemTable.FieldByName("IND_COU").AsString(), "m2");
+  }
   EXPECT_EQ(Sql("select count(*) from NEW_TABLE"), std::vector<std::string>{"0"});
   EXPECT_EQ(Sql("select count(*) from nach0325"), std::vector<std::string>{"0"});
 }
@@ -232,10 +238,10 @@ TEST_F(BulkReadings, AChargeTheDatabaseRefusesLeavesTheReadingUnstored) {
   Sql("create trigger nach0325_closed for nach0325 before insert as begin exception no_charges; end");
   ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
   Run("key Down\nkey Enter\n");
-  // The message line says a database error in words; the database's reason is in the message log.
-  EXPECT_EQ(Run("type 150\nkey Enter\nmessages\n"), "1Ошибка базы данных.\n");
+  // The message line says in words what was not done; the database's reason goes to the program's log alone.
+  EXPECT_EQ(Run("type 150\nkey Enter\nmessages\nfocused\n"), std::string("1") + cards::kReadingNotSaved + "\nEdit79\n");
   const std::string log = program.form.Memo1.Text();
-  EXPECT_NE(log.find("начисления закрыты"), std::string::npos) << log;
+  EXPECT_EQ(log.find("начисления закрыты"), std::string::npos) << log;
   EXPECT_EQ(Sql("select VM_POKK from counts0325 where IND_COU = 'm1'"), std::vector<std::string>{"112"});
   EXPECT_EQ(Sql("select count(*) from NEW_TABLE"), std::vector<std::string>{"0"});
   auto hold = program.tables.countsMemTable.Hold();

@@ -2,6 +2,7 @@
 
 #include "cards/account_panel.h"
 #include "cards/account_search.h"
+#include "cards/board_announcement.h"
 #include "cards/card_open.h"
 #include "cards/install_card_views.h"
 #include "cards/card_pick_lists.h"
@@ -118,6 +119,7 @@ void StartCardProgram(program::Program& program, app::Driver& driver, tv::test::
   dispatch::Dispatcher& keys = dispatch::Install(program);
   if (attach) attach(program, keys);
   InstallCardViews(program);
+  FollowBoardAnnouncements(program);
   AttachCardPickLists(program);
   AttachAccountPanel(program);
   driver.Start();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,8 +18,10 @@
 #include "cards/built_address.h"
 #include "cards/card_write.h"
 #include "cards/meter_save.h"
+#include "cards/service_write.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
+#include "notify/board_feed.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
@@ -55,6 +58,13 @@ class Station {
     ListAccountOn(*program, kod);
     ASSERT_EQ(Run("key Enter\n"), "");
   }
+  // The message-board feed, as the login starts it, polling often; back once it has looked at the board.
+  void FollowBoard() {
+    program->threads.Start("SMSS", [this, first = program::LoadingMark(*program)](std::stop_token stop) {
+      notify::SMSS(*program, stop, first, std::chrono::milliseconds(20));
+    });
+    driver->WaitIdle();
+  }
 
  private:
   tv::test::TempDir folder_;
@@ -73,6 +83,7 @@ class TwoWorkstationsOnACard : public ::testing::Test {
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
       std::filesystem::copy_file(made / file, server.Dir().Path() / file);
     check.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile), {"SYSDBA", server.Password(), "UTF8"});
+    board.Configure(server.DatabaseString(dbsetup::kMessageDatabaseFile), {"SYSDBA", server.Password(), "UTF8"});
     Sql("delete from korr");
     Sql("insert into korr (ID, kod, name, kvit) values (1, '1', 'Наличные', '')");
     a = std::make_unique<Station>(server, "Смирнова");
@@ -113,6 +124,8 @@ class TwoWorkstationsOnACard : public ::testing::Test {
   tv::test::FirebirdServer server;
   sql::Connection check{"check"};
   sql::Query query{"check", check};
+  sql::Connection board{"board"};
+  sql::Query board_rows{"board", board};
   std::unique_ptr<Station> a, b;
 };
 
@@ -193,6 +206,36 @@ TEST_F(TwoWorkstationsOnACard, ThePaymentPanelFillsInTheStoredDue) {
   EXPECT_EQ(b->Show("LO"), due);
 }
 
+// A row a cash desk posts on the board with an account's number, as another workstation's change of it: the
+// card open on that account before the change shows the stored balance without a key pressed; a row of
+// another account leaves it as it is.
+TEST_F(TwoWorkstationsOnACard, ACardShowsTheStoredBalanceOnceTheBoardAnnouncesItsAccount) {
+  a->Open("101");
+  b->Open("101");
+  b->FollowBoard();
+  const std::string shown_before = b->Show("LO");
+  OpenPaymentPanel(*a);
+  ASSERT_EQ(Pay(*a, "500"), "");
+  const std::string due = a->Show("LO");
+  ASSERT_NE(due, shown_before);
+  auto announce = [&](const std::string& account) {
+    const ResultSet last = board_rows.Select({"select coalesce(max(id), 0) + 1 from stopi0325", {}});
+    const std::string id = std::string(last.rows.at(0).at(0).AsText());
+    board_rows.Execute({"insert into stopi0325 (id, polz, text, ls, summ) values (?, 'Касса', 'оплата', ?, '500.00')",
+                        {Value(id), Value(account)}});
+    // The feed has shown the row once it waits for the next id.
+    b->driver->WaitUntil("idsms", std::to_string(std::stoll(id) + 1));
+  };
+  announce("102");
+  EXPECT_EQ(b->Show("LO"), shown_before);
+  announce("101");
+  EXPECT_EQ(b->Show("LO"), due);
+  EXPECT_EQ(b->Run("get focKart\nfocused\nmessages\n"), "focKart=1\nEdit2\n");
+  // The payment panel it opens next offers the stored due too.
+  OpenPaymentPanel(*b);
+  EXPECT_EQ(b->Show("Edit22"), due);
+}
+
 // The stale workstation's reading over one it never saw is refused; the panel shows the stored reading, and
 // a reading entered over it is stored.
 TEST_F(TwoWorkstationsOnACard, AStaleReadingIsRefusedAndTheStoredOneShown) {
@@ -236,6 +279,100 @@ TEST_F(TwoWorkstationsOnACard, APaymentIntoAMonthClosedMeanwhileIsRefusedInWords
   EXPECT_EQ(Pay(*b, "100"), std::string("1") + kMonthClosedMeanwhile + "\n");
   EXPECT_EQ(One("select count(*) from plat0325"), "0");
 }
+
+// The stale workstation's service step after the other one changed the first service's factor: refused with
+// nothing written, the panel showing the services as stored, and the same step repeated over them is stored.
+struct StaleServiceStep {
+  const char* name;
+  const char* keys;      // on the service panel, on the first service
+  const char* repeated;  // the stored rows' keys and factors after the repeat
+};
+
+class StaleServiceWrite : public TwoWorkstationsOnACard, public ::testing::WithParamInterface<StaleServiceStep> {
+ protected:
+  static void OpenServicePanel(Station& s) {
+    s.Open("101");
+    ASSERT_EQ(s.Run("key Down x2\nkey Enter\nget focKart\nfocused\n"), "focKart=31\nEdit41\n");
+  }
+  std::string Services() {
+    std::string rows;
+    for (const auto& row : query.Select({"select I, KOIF from kart_u0325 where ID = '1' order by I", {}}).rows)
+      rows += std::string(row[0].AsText()) + "=" + std::string(row[1].AsText()) + " ";
+    return rows;
+  }
+};
+
+TEST_P(StaleServiceWrite, IsRefusedTheStoredServicesShownAndTheRepeatIsStored) {
+  OpenServicePanel(*a);
+  OpenServicePanel(*b);
+  ASSERT_EQ(a->Run("type 2,5\nkey Enter\nmessages\n"), "");
+  const std::string tokens = One("select udob from kart0325 where id = '1'");
+  EXPECT_EQ(b->Run(std::string(GetParam().keys) + "messages\nfocused\nshow Edit41\n"),
+            std::string("1") + kServicesChanged + "\nEdit41\nEdit41.Text=2,5\n");
+  EXPECT_EQ(Services(), "s1=2,5 s2=1 ");
+  EXPECT_EQ(One("select udob from kart0325 where id = '1'"), tokens);
+  EXPECT_EQ(One("select count(*) from NEW_TABLE where oper = 'Петрова'"), "0");
+  EXPECT_EQ(b->Run(std::string(GetParam().keys) + "messages\n"), "");
+  EXPECT_EQ(Services(), GetParam().repeated);
+  EXPECT_EQ(BalanceGap(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StaleServiceWrite,
+                         ::testing::Values(StaleServiceStep{"Save", "type 3\nkey Enter\n", "s1=3 s2=1 "},
+                                           StaleServiceStep{"Delete", "key Right\nkey Down x2\nkey Enter\n", "s2=1 "}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The stale workstation stores a reading after the other one deleted a service: the charges it stores follow
+// the services as stored, not its card's copy.
+TEST_F(TwoWorkstationsOnACard, AReadingOnAStaleCardIsChargedOnTheStoredServices) {
+  a->Open("101");
+  b->Open("101");
+  ASSERT_EQ(a->Run("key Down x2\nkey Enter\nkey Right\nkey Down x2\nkey Enter\nmessages\n"), "");
+  ASSERT_EQ(One("select count(*) from kart_u0325 where id = '1' and pr_nach = '1'"), "0");
+  EXPECT_EQ(b->Run("key Enter\ntype 190\nkey Enter\nmessages\n"), "");
+  EXPECT_EQ(One("select vm_pokk from counts0325 where ind_cou = 'm1'"), "190");
+  EXPECT_EQ(One("select count(*) from nach0325 where id = '1' and pr_nach = '1'"), "0");
+  EXPECT_NE(One("select count(*) from nach0325 where id = '1' and pr_nach = '2'"), "0");
+  EXPECT_EQ(BalanceGap(), "0");
+  // The card that stored the reading shows the stored balance.
+  std::string shown = b->Show("LO");
+  std::replace(shown.begin(), shown.end(), ',', '.');
+  EXPECT_DOUBLE_EQ(std::stod(shown), std::stod(One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'")));
+}
+
+// A meter's reading, a meter registered or closed, or a service's change into a month the other workstation closed meanwhile: refused in
+// words that say so, nothing stored, the engine's text kept out of them.
+struct ClosedMonthStep {
+  const char* name;
+  const char* table;   // the table whose rows the closing's guard refuses
+  const char* column;  // and its column the step would change
+  const char* keys;    // from the open card
+  const char* stored;  // what the column still holds
+};
+
+class WriteIntoAClosedMonth : public TwoWorkstationsOnACard, public ::testing::WithParamInterface<ClosedMonthStep> {};
+
+TEST_P(WriteIntoAClosedMonth, IsRefusedInWords) {
+  const ClosedMonthStep& step = GetParam();
+  b->Open("101");
+  Sql("create exception TV_MONTH_CLOSED 'month closed'");
+  Sql(std::string("create trigger TV_CLOSED_GUARD for ") + step.table +
+      " before insert or update or delete as begin exception TV_MONTH_CLOSED; end");
+  EXPECT_EQ(b->Run(std::string(step.keys) + "messages\n"), std::string("1") + kMonthClosedMeanwhile + "\n");
+  EXPECT_EQ(One(std::string("select cast(list(") + step.column + ", '|') as varchar(100)) from " + step.table +
+                " where id = '1'"),
+            step.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WriteIntoAClosedMonth,
+                         ::testing::Values(ClosedMonthStep{"Reading", "counts0325", "vm_pokk", "key Enter\ntype 190\nkey Enter\n", "112"},
+                                           ClosedMonthStep{"NewMeter", "counts0325", "vm_pokk",
+                                                           "key Enter\nkey Right\nkey Down\nkey Enter\n", "112"},
+                                           ClosedMonthStep{"ClosedMeter", "counts0325", "vm_pokk",
+                                                           "key Enter\nkey Right\nkey Down x2\nkey Enter\n", "112"},
+                                           ClosedMonthStep{"Service", "kart_u0325", "koif",
+                                                           "key Down x2\nkey Enter\ntype 3\nkey Enter\n", "1|1"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tv::cards::test

@@ -9,6 +9,7 @@
 #include "data/db_settings.h"
 #include "data/password_hash.h"
 #include "platform/os/ini_file.h"
+#include "settings/messages.h"
 
 namespace tv::dispatch::test {
 namespace {
@@ -179,6 +180,33 @@ TEST_F(UsersList, NothingChangesWhileAnOlderMonthIsSelected) {
   EXPECT_EQ(Run("key Down x2\nkey Right\nkey Down\nkey Enter\n"), "");
   EXPECT_EQ(Messages(), "1Выбран закрытый месяц: изменения не сохранены!\n");
   EXPECT_EQ(Users().size(), 3u);
+}
+
+// Another administrator lowers the logged-in administrator's rights: her next write of rights "1" is refused
+// and changes nothing, and the step after it is decided on the rights as stored.
+TEST_F(UsersList, AnAdministratorLoweredElsewhereIsRefusedAtTheNextWrite) {
+  OpenList();
+  Sql("update pass set prava = '2' where ID = 1");
+  EXPECT_EQ(Run("key Down x2\nkey Enter\nkey Enter\nkey Enter\ntype 1\nkey Enter\ntype Пароль\nkey Enter\n"
+                "show Image327\nkey Esc\n"),
+            "Image327.Visible=True\n");
+  EXPECT_EQ(Messages(), std::string("1") + settings::kOwnRightsLowered + "\n");
+  EXPECT_EQ(program.g.pravapol.Get(), "2");
+  EXPECT_EQ(Run("key Right\nkey Down\nkey Enter\n"), "");
+  EXPECT_EQ(Messages(), std::string("1") + settings::kNoRightToDelete + "\n");
+  EXPECT_EQ(Users(), (Strings{"1|Смирнова|Инженер|2|5", "2|Иванова|Кассир|2|7", "3|Петров|Контролер|3|0"}));
+}
+
+// The logged-in administrator deleted on another workstation adds and deletes nobody.
+TEST_F(UsersList, AnAdministratorDeletedElsewhereWritesNothing) {
+  OpenList();
+  Sql("delete from pass where ID = 1");
+  EXPECT_EQ(Run("key Down x2\nkey Right\nkey Down\nkey Enter\nkey Esc\nkey Enter\nget focus\n"), "focus=520\n");
+  EXPECT_EQ(Run("key Right\nkey Enter\ntype Сидорова\nkey Enter\ntype Кассир\nkey Enter\ntype 1\nkey Down\n"
+                "type Secret\nkey Enter\nshow Image327\n"),
+            "Image327.Visible=True\n");
+  EXPECT_EQ(Messages(), std::string("1") + settings::kOwnUserDeleted + "\n1" + settings::kOwnUserDeleted + "\n");
+  EXPECT_EQ(Users(), (Strings{"2|Иванова|Кассир|2|7", "3|Петров|Контролер|3|0"}));
 }
 
 }  // namespace

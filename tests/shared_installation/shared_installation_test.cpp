@@ -168,7 +168,12 @@ TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) 
   std::ofstream(Workstation(3) / "tarvelon.ini") << "database.user = OPER\ndatabase.password = " << kUserPassword
                                                   << "\nservice.password = 9481\n";
 
-  EXPECT_EQ(Drive(2, "wait idle\nshow Image362\n"), "Image362.Visible=True\n");
+  // The panel's line in words; the server's own text only on the standard error, for the administrator.
+  const std::string refused = Drive(2, "wait idle\nshow Image362\nshow Image362Reason\nmessages\n");
+  const std::string shown = "Image362.Visible=True\nImage362Reason.Text=Сервер базы данных не принял имя пользователя "
+                            "или пароль: проверьте database.user и database.password в tarvelon.ini.\n";
+  EXPECT_TRUE(refused.ends_with(shown)) << refused;
+  EXPECT_TRUE(refused.starts_with("tarvelon: the database " + main + " did not open: Your user name and password")) << refused;
 
   const std::string without_role = Drive(3, std::string(kOperatorLogin) + "messages\n");
   EXPECT_NE(without_role.find("пользователю базы данных не дано право читать таблицу"), std::string::npos)

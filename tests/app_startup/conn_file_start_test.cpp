@@ -114,13 +114,15 @@ TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelSaysWhyInItsLine) 
   MakeBothDatabases();
   const std::string missing = (dir.Path() / "нет" / "DATA.FDB").string();
   const std::string unreachable = text::ToCp1251(CrLfLines({"srv", "C:\\DATA.FDB", missing}));
-  const std::string no_line_2 = "В файле conn.txt нет третьей строки, полного пути к базе (сервер:путь)." + std::string(kTypeThem);
+  const std::string no_line_2 =
+      "В файле conn.txt нет третьей строки, полного пути к базе (сервер:путь)." + std::string(kTypeThem);
   const std::string not_there = "По указанному пути база данных не обнаружено. Проверьте путь к базе.";
   for (const PanelCase& c : {
            PanelCase{"no file", "-", false, "Нет файла conn.txt." + std::string(kTypeThem)},
            PanelCase{"empty file", "", false, no_line_2},
            PanelCase{"two lines", "srv\r\nC:\\DATA.FDB\r\n", false, no_line_2},
-           PanelCase{"server and path twice, as host:path", "srv:C:\\DATA.FDB\r\nsrv:C:\\DATA.FDB\r\n", false, no_line_2},
+           PanelCase{"server and path twice, as host:path", "srv:C:\\DATA.FDB\r\nsrv:C:\\DATA.FDB\r\n", false,
+                     no_line_2},
            PanelCase{"database not there", unreachable, true,
                      not_there + " Третья строка conn.txt не совпадает с первыми двумя (сервер:путь)."},
        }) {

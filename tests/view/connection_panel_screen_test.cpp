@@ -85,9 +85,10 @@ TEST_P(ConnectionPanelScreenTest, EachReasonShowsWholeAboveTheFields) {
     ASSERT_TRUE(Screenshot(form, path, screen.width, screen.height));
     const QImage image(QString::fromStdString(path));
     const double scale = screen.width / form.Width();
-    const int left = static_cast<int>(reason.AbsoluteX() * scale), right = static_cast<int>((reason.AbsoluteX() + reason.Width()) * scale);
-    const int top = static_cast<int>(reason.AbsoluteY() * scale), bottom = static_cast<int>((reason.AbsoluteY() + reason.Height()) * scale);
-    const int panel_bottom = static_cast<int>((form.Image362.AbsoluteY() + form.Image362.Height()) * scale);
+    auto px = [scale](double at) { return static_cast<int>(at * scale); };
+    const int left = px(reason.AbsoluteX()), right = px(reason.AbsoluteX() + reason.Width());
+    const int top = px(reason.AbsoluteY()), bottom = px(reason.AbsoluteY() + reason.Height());
+    const int panel_bottom = px(form.Image362.AbsoluteY() + form.Image362.Height());
     auto reddish = [&](int x, int y) {
       const QColor c(image.pixel(x, y));
       return c.red() > 150 && c.red() > c.green() + 50 && c.red() > c.blue() + 50;

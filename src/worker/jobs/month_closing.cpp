@@ -2,13 +2,14 @@
 // (the last period in the database, whatever month the screen shows), write everything in one
 // transaction and put the month on the screen only after the commit.
 
+#include <iostream>
 #include <optional>
 #include <vector>
 #include <string>
 
 #include "billing/month_bounds.h"
-#include "data/missing_grant.h"
-#include "platform/sql/db_error.h"
+#include "data/db_error_text.h"
+#include "platform/os/full_disk.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/sql/batch_thread.h"
@@ -50,6 +51,15 @@ void TellProblems(program::Program& p, const std::vector<std::string>& problems)
   p.g.mes = "1" + text;
 }
 
+// A failed closing told in the operator's words (a right the database user lacks named, with who gives it; a
+// full disk with its folder); the database's own text goes to the standard error.
+void TellFailure(program::Program& p, const std::string& failed, const std::exception& e) {
+  const std::string whole = failed + e.what();
+  std::cerr << "tarvelon: " << whole << '\n';
+  const std::optional<std::string> full = os::FullDiskMessage(whole);
+  p.g.mes = "1" + (full ? *full : failed + data::FailureWords(e));
+}
+
 }  // namespace
 
 void MonthClosing(program::Program& p) {
@@ -59,11 +69,7 @@ void MonthClosing(program::Program& p) {
   try {
     closing = worker::CloseMonth(p.db, HeldOpen(p), month);
   } catch (const std::exception& e) {
-    // A right the database user lacks is named in the operator's words, with who gives it.
-    const auto* refused = dynamic_cast<const sql::DbError*>(&e);
-    const bool no_right = refused && refused->Failure() == sql::DbFailure::NoPrivilege;
-    p.g.mes = std::string("1Месяц не закрыт, открытый месяц остался прежним: ") +
-              (no_right ? data::MissingGrantText(e.what()) + " " + e.what() : std::string(e.what()));
+    TellFailure(p, "Месяц не закрыт, открытый месяц остался прежним: ", e);
     return;
   }
   const data::PeriodCode& opened = closing->opened;

@@ -1,6 +1,7 @@
 #include "program/connection_reason.h"
 
 #include <cerrno>
+#include <filesystem>
 
 #include "program/connection_panel.h"
 #include "data/db_error_text.h"
@@ -49,6 +50,12 @@ std::string UnreadableConnFileReason(const data::ConnFileError& error) {
     case EPERM: return "Файл conn.txt не читается: нет прав на его чтение." + std::string(kTypeThem);
     default: return "Файл conn.txt не удалось прочитать с диска." + std::string(kTypeThem);
   }
+}
+
+std::string InterruptedRestoreReason(const std::string& database) {
+  // The file's name alone: a whole database string may not fit the line.
+  const std::string file = std::filesystem::path(sql::DatabaseString::Parse(database).path).filename().string();
+  return "Прерванное восстановление базы " + file + " не завершено, её копия сохранена рядом с ней.";
 }
 
 std::string NoDatabaseLineReason() {

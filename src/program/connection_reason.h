@@ -14,6 +14,8 @@ namespace tv::program {
 std::string NoConnFileReason();
 // A conn.txt that cannot be read (or is not there).
 std::string UnreadableConnFileReason(const data::ConnFileError& error);
+// A restore that a crash cut off could not be finished before the start (its copy is kept).
+std::string InterruptedRestoreReason(const std::string& database);
 // conn.txt read, but without the full database string of its third line.
 std::string NoDatabaseLineReason();
 // The database of the full string did not open: the reason from the database's refusal (no file, no

@@ -34,7 +34,7 @@ std::optional<std::string> ConnectAtStart(Program& p) {
           p.PostNotes({"1" + *told});
       } catch (const std::exception& e) {
         std::cerr << "tarvelon: the interrupted restore of " << each << " was not finished: " << e.what() << '\n';
-        return "Прерванное восстановление базы " + each + " не завершено, копия сохранена.";
+        return InterruptedRestoreReason(each);
       }
     }
     p.db.Configure(database, data::MessageDatabasePath(database), credentials);

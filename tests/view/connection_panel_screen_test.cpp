@@ -45,6 +45,7 @@ std::vector<std::string> AllReasons() {
       program::NoConnFileReason(),
       program::UnreadableConnFileReason(data::ConnFileError("conn.txt", EACCES)),
       program::NoDatabaseLineReason(),
+      program::InterruptedRestoreReason(database),
       refused("I/O error during \"open\" operation", isc_io_error, ENOENT, false),
       refused("Unable to complete network request to host", isc_network_error, 0, true),
       refused("Your user name and password are not defined", isc_login, 0, false),

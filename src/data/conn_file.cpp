@@ -75,12 +75,13 @@ ConnFile ConnFile::Load(const std::filesystem::path& file) {
   // Only a file that is not there is missing; one that is there but cannot be read (no permission, a
   // folder, a disk error) is told with its reason.
   auto unreadable = [&](int error) {
-    return ConnFileError("Не удалось прочитать файл настроек подключения " + file.string() + ": " + std::strerror(error));
+    return ConnFileError("Не удалось прочитать файл настроек подключения " + file.string() + ": " + std::strerror(error),
+                         error);
   };
   std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
   if (!in) {
     const int error = errno;
-    if (error == ENOENT) throw ConnFileMissing("Файл настроек подключения не найден: " + file.string());
+    if (error == ENOENT) throw ConnFileMissing("Файл настроек подключения не найден: " + file.string(), error);
     throw unreadable(error);
   }
   std::string bytes;

@@ -17,7 +17,13 @@ namespace tv::data {
 
 class ConnFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ConnFileError(const std::string& message, int os_error = 0)
+      : std::runtime_error(message), os_error_(os_error) {}
+  // errno of the read or write that failed, 0 when none did.
+  int OsError() const { return os_error_; }
+
+ private:
+  int os_error_;
 };
 
 // No file of that name at all (start-up then asks for the connection without a word).

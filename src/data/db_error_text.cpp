@@ -46,4 +46,13 @@ std::string DescribeDbError(const sql::DbError& error) {
   return text.empty() ? headline : headline + "\n" + text;
 }
 
+std::string FailureWords(const std::exception& error) {
+  const auto* refused = dynamic_cast<const sql::DbError*>(&error);
+  // A database error without the engine's codes was worded by the program's own layer.
+  if (refused == nullptr || (refused->Code() == 0 && refused->OsError() == 0 && !refused->ConnectionLost()))
+    return error.what();
+  const std::string headline = DbErrorHeadline(*refused);
+  return refused->Operation().empty() ? headline : refused->Operation() + ": " + headline;
+}
+
 }  // namespace tv::data

@@ -2,6 +2,7 @@
 // What the operator reads about a database error: a Russian first line that says what failed, and the
 // database's own text beneath it.
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,10 @@ std::string OpenFailureHeadline(const sql::DbError& error);
 
 // The headline, a line feed and the database's text.
 std::string DescribeDbError(const sql::DbError& error);
+
+// Any failure in the operator's words alone: a database's refusal as its headline, after what the
+// program was doing when it says; a text of the program's own as it stands. The database's text is
+// left to the caller's log.
+std::string FailureWords(const std::exception& error);
 
 }  // namespace tv::data

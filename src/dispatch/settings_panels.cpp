@@ -5,6 +5,7 @@
 #include "dispatch/web_page.h"
 #include "platform/form/keys.h"
 #include "program/connection_panel.h"
+#include "program/connection_reason.h"
 #include "program/connection_settings.h"
 #include "program/menu_codes.h"
 #include "settings/requisites_panel.h"
@@ -18,13 +19,14 @@ namespace {
 // The panel shows what conn.txt holds now; a file that cannot be read is reported after the panel has
 // opened with the lines read before.
 void OpenConnectionPanel(program::Program& p) {
-  std::string failure;
+  std::string failure, reason;
   try {
     p.parconn = data::ConnFile::Load(program::ConnFilePath(p));
   } catch (const data::ConnFileError& e) {
     failure = e.what();
+    reason = program::UnreadableConnFileReason(e);
   }
-  program::ShowConnectionPanel(p);
+  program::ShowConnectionPanel(p, reason);
   if (!failure.empty()) p.g.mes = "1" + failure;
 }
 

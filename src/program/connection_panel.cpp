@@ -1,5 +1,6 @@
 #include "program/connection_panel.h"
 
+#include "program/connection_reason.h"
 #include "program/connection_settings.h"
 #include "program/program.h"
 #include "data/conn_file.h"
@@ -44,8 +45,10 @@ void TryNewDatabase(Program& p) {
     FocusSelected(FromSettingsMenu(p) ? f.Edit2 : f.Edit1);
   } catch (const sql::DbError& e) {
     const std::string headline = data::OpenFailureHeadline(e);
+    f.Image362Reason.SetText(OpenFailureReason(e, f.Edit126.Text(), data::ConnFile()));
     p.Refuse(headline, headline == kDatabaseNotFound ? std::string() : std::string(e.what()));
   } catch (const std::exception& e) {
+    f.Image362Reason.SetText(std::string(kConnectionNotSaved));
     p.Refuse(kConnectionNotSaved, e.what());
   }
 }
@@ -82,8 +85,9 @@ void AttachConnectionPanel(Program& p) {
   };
 }
 
-void ShowConnectionPanel(Program& p) {
+void ShowConnectionPanel(Program& p, const std::string& reason) {
   TForm1& f = p.form;
+  f.Image362Reason.SetText(reason);
   const bool known = p.parconn.HasDatabase();
   f.Edit128.SetText(known ? p.parconn.Line(data::ConnFile::kServer) : std::string());
   f.Edit127.SetText(known ? p.parconn.Line(data::ConnFile::kDatabasePath) : std::string());

@@ -1,5 +1,8 @@
 #include "program/connection_settings.h"
 
+#include <iostream>
+
+#include "program/connection_reason.h"
 #include "program/program.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
@@ -9,18 +12,19 @@ namespace tv::program {
 
 std::filesystem::path ConnFilePath(const Program& program) { return program.Folder() / data::ConnFile::kFileName; }
 
-bool ConnectAtStart(Program& p) {
+std::optional<std::string> ConnectAtStart(Program& p) {
   try {
     p.parconn = data::ConnFile::Load(ConnFilePath(p));
   } catch (const data::ConnFileMissing&) {
-    return false;
+    return NoConnFileReason();
   } catch (const data::ConnFileError& e) {
-    // A file that is there but cannot be read is no first start: the operator hears why.
-    p.g.mes = "1" + std::string(e.what());
-    return false;
+    // A file that is there but cannot be read is no first start: the operator reads why.
+    std::cerr << "tarvelon: " << e.what() << '\n';
+    return UnreadableConnFileReason(e);
   }
+  if (!p.parconn.HasDatabase() || p.parconn.Database().empty()) return NoDatabaseLineReason();
+  const std::string database = p.parconn.Database();
   try {
-    const std::string database = p.parconn.Database();
     const sql::Credentials credentials = data::LoadCredentials(p.Folder());
     // A restore of this workstation's that a crash cut off left a database nobody can open: done again
     // from its complete copy before anything attaches.
@@ -29,8 +33,8 @@ bool ConnectAtStart(Program& p) {
         if (const std::optional<std::string> told = sql::FinishInterruptedRestore(each, credentials, p.Folder()))
           p.PostNotes({"1" + *told});
       } catch (const std::exception& e) {
-        p.g.mes = "1Прерванное восстановление базы " + each + " не завершено, копия сохранена: " + e.what();
-        return false;
+        std::cerr << "tarvelon: the interrupted restore of " << each << " was not finished: " << e.what() << '\n';
+        return InterruptedRestoreReason(each);
       }
     }
     p.db.Configure(database, data::MessageDatabasePath(database), credentials);
@@ -39,9 +43,10 @@ bool ConnectAtStart(Program& p) {
     p.db.SMSCON.Close();
     p.parconn.Complete(p.form.LabZad.Text());
     p.form.LabZad.SetText(p.parconn.Line(data::ConnFile::kOpenTasks));
-    return true;
-  } catch (const std::exception&) {
-    return false;
+    return std::nullopt;
+  } catch (const std::exception& e) {
+    std::cerr << "tarvelon: the database " << database << " did not open: " << e.what() << '\n';
+    return OpenFailureReason(e, database, p.parconn);
   }
 }
 

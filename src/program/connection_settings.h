@@ -6,6 +6,7 @@
 // database beside it, so that a reconnect leaves none of them on the old path.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace tv::program {
@@ -16,10 +17,11 @@ class Program;
 std::filesystem::path ConnFilePath(const Program& program);
 
 // Form creation: loads parconn, points the connections at line 2 and its message database, opens and
-// closes DataConnection as a test, completes a short list and shows line 5 in LabZad. False when any
-// step fails (no file, no line 2, no database there): the connection panel is due, and nothing is told,
-// except for a file that is there but cannot be read, whose reason is posted in mes.
-bool ConnectAtStart(Program& program);
+// closes DataConnection as a test, completes a short list and shows line 5 in LabZad. When any step fails
+// (no file, no line 2, no database there, no server, a refused login) the connection panel is due: the
+// reason for its line is returned, and nothing is posted or spoken. The database's own text goes to the
+// standard error.
+std::optional<std::string> ConnectAtStart(Program& program);
 
 // Points the four connections at database (the message database derived from it) and opens
 // DataConnection. The new database is tried on an attachment of its own first, so a database that cannot

@@ -48,7 +48,7 @@ bool Program::Create() {
   AttachLostConnectionNotices(*this);
   AttachConnectionPanel(*this);
   if (!form.Edit23.OnKeyDown && !form.Edit1.OnKeyDown) AttachStartFieldsExit(*this);
-  if (!ConnectAtStart(*this)) ShowConnectionPanel(*this);
+  if (const std::optional<std::string> reason = ConnectAtStart(*this)) ShowConnectionPanel(*this, *reason);
 
   if (!voi && make_voice_) voi = make_voice_();
   if (voi) speech::SetUpVoice(*voi);

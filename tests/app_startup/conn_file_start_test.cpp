@@ -1,6 +1,9 @@
 // conn.txt as form creation reads it and form closing writes it back: short files completed, the open-tasks
 // count, line ends and byte-order marks, and the files that lead to the connection panel.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -99,30 +102,44 @@ TEST_F(ConnFileStartTest, ACyrillicPathInWindows1251Opens) {
 
 struct PanelCase {
   const char* name;
-  const char* bytes;  // nullptr: no file at all
+  std::string bytes;  // "-": no file at all
   bool fields_from_file;
+  std::string reason;  // the panel's line
 };
 
-TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelComesUpSilently) {
+constexpr const char* kTypeThem = " Укажите сервер и путь к базе данных.";
+
+// Nothing is posted or spoken at start: the panel itself says why it came up, above its fields.
+TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelSaysWhyInItsLine) {
   MakeBothDatabases();
   const std::string missing = (dir.Path() / "нет" / "DATA.FDB").string();
   const std::string unreachable = text::ToCp1251(CrLfLines({"srv", "C:\\DATA.FDB", missing}));
-  for (const PanelCase& c : {PanelCase{"no file", nullptr, false},
-                             PanelCase{"empty file", "", false},
-                             PanelCase{"two lines", "srv\r\nC:\\DATA.FDB\r\n", false},
-                             PanelCase{"database not there", unreachable.c_str(), true}}) {
+  const std::string no_line_2 =
+      "В файле conn.txt нет третьей строки, полного пути к базе (сервер:путь)." + std::string(kTypeThem);
+  const std::string not_there = "По указанному пути база данных не обнаружено. Проверьте путь к базе.";
+  for (const PanelCase& c : {
+           PanelCase{"no file", "-", false, "Нет файла conn.txt." + std::string(kTypeThem)},
+           PanelCase{"empty file", "", false, no_line_2},
+           PanelCase{"two lines", "srv\r\nC:\\DATA.FDB\r\n", false, no_line_2},
+           PanelCase{"server and path twice, as host:path", "srv:C:\\DATA.FDB\r\nsrv:C:\\DATA.FDB\r\n", false,
+                     no_line_2},
+           PanelCase{"database not there", unreachable, true,
+                     not_there + " Третья строка conn.txt не совпадает с первыми двумя (сервер:путь)."},
+       }) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(ConnTxt());
-    if (c.bytes != nullptr) WriteConn(c.bytes);
+    if (c.bytes != "-") WriteConn(c.bytes);
     Start();
     const std::string fields = c.fields_from_file
                                    ? "Edit128.Text=srv\nEdit127.Text=C:\\DATA.FDB\nEdit126.Text=" + missing + "\n"
                                    : "Edit128.Text=\nEdit127.Text=\nEdit126.Text=\n";
-    EXPECT_EQ(Run("show Image362\nfocused\nshow Edit128\nshow Edit127\nshow Edit126\nmessages\nspoken\nshow LabZad\n"),
-              "Image362.Visible=True\nEdit128\n" + fields + "LabZad.Text=0\n");
+    EXPECT_EQ(Run("show Image362\nfocused\nshow Edit128\nshow Edit127\nshow Edit126\nshow Image362Reason\nmessages\n"
+                  "spoken\nshow Imes2\nshow LabZad\n"),
+              "Image362.Visible=True\nEdit128\n" + fields + "Image362Reason.Text=" + c.reason +
+                  "\nImes2.Visible=False\nLabZad.Text=0\n");
     EXPECT_EQ(program->form.Edit128.SelLength(), static_cast<int>(text::Length(program->form.Edit128.Text())));
     driver->Finish();
-    if (c.bytes == nullptr) {
+    if (c.bytes == "-") {
       EXPECT_FALSE(std::filesystem::exists(ConnTxt())) << "nothing to keep before any connection";
     } else if (!c.fields_from_file) {
       EXPECT_EQ(ReadBytes(ConnTxt()), c.bytes) << "a file without a database line is left alone";
@@ -135,36 +152,55 @@ TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelComesUpSilently) {
 }
 
 // A conn.txt that is there but cannot be read is not taken for a first start: the connection panel comes
-// up and the operator is told why the file was not read (a folder in its place; without root's rights, a
-// file nobody may read too).
+// up and its line says why the file was not read (a folder in its place; without root's rights, a file
+// nobody may read too).
 TEST_F(ConnFileStartTest, AFileThatCannotBeReadIsToldWithItsReason) {
   MakeBothDatabases();
   struct Unreadable {
     const char* name;
     void (*make)(const std::filesystem::path&);
-    const char* reason;
+    std::string reason;
   };
   std::vector<Unreadable> cases = {{"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
-                                    "Is a directory"}};
+                                    "На месте файла conn.txt папка." + std::string(kTypeThem)}};
   if (geteuid() != 0)
     cases.push_back({"no read permission", [](const std::filesystem::path& f) {
                        std::ofstream(f) << "srv\r\n";
                        std::filesystem::permissions(f, std::filesystem::perms::none);
                      },
-                     "Permission denied"});
+                     "Файл conn.txt не читается: нет прав на его чтение." + std::string(kTypeThem)});
   for (const Unreadable& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(ConnTxt());
     c.make(ConnTxt());
     Start();
-    EXPECT_EQ(Run("show Image362\nfocused\nmessages\n"),
-              "Image362.Visible=True\nEdit128\n1Не удалось прочитать файл настроек подключения " + ConnTxt().string() +
-                  ": " + c.reason + "\n");
+    EXPECT_EQ(Run("show Image362\nfocused\nshow Image362Reason\nmessages\n"),
+              "Image362.Visible=True\nEdit128\nImage362Reason.Text=" + c.reason + "\n");
     driver->Finish();
     driver.reset();
     program.reset();
     std::filesystem::permissions(ConnTxt(), std::filesystem::perms::owner_all);
   }
+}
+
+// A server port where nothing listens (taken from the system and held, so no other test's server gets it):
+// the line names the server and what to check.
+TEST_F(ConnFileStartTest, AServerThatDoesNotAnswerIsToldInThePanelsLine) {
+  const int held = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(held, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  socklen_t length = sizeof at;
+  ASSERT_EQ(getsockname(held, reinterpret_cast<sockaddr*>(&at), &length), 0);
+  const std::string server = "127.0.0.1/" + std::to_string(ntohs(at.sin_port));
+  WriteConn(CrLfLines({server, "/srv/DATA.FDB", server + ":/srv/DATA.FDB"}));
+  Start();
+  EXPECT_EQ(Run("show Image362\nshow Image362Reason\nmessages\nspoken\n"),
+            "Image362.Visible=True\nImage362Reason.Text=Нет соединения с сервером! Сервер базы данных " + server +
+                " не отвечает: проверьте имя сервера и порт и что сервер запущен.\n");
+  close(held);
 }
 
 TEST_F(ConnFileStartTest, EscInThePanelClosesTheProgramAndKeepsTheFile) {

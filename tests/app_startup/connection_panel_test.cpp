@@ -165,6 +165,8 @@ TEST_F(ConnectionPanelTest, WhyADatabaseCannotBeOpenedIsTold) {
     EXPECT_NE(told.find(c.database_says), std::string::npos) << told;
     EXPECT_NE(told.find("\n" + c.headline + "\nEdit127\n"), std::string::npos) << "only the first line is spoken: " << told;
     EXPECT_EQ(ReadBytes(ConnTxt()), original);
+    // The panel's line keeps the reason once the notice has gone.
+    EXPECT_EQ(program->form.Image362Reason.Text().rfind(c.headline, 0), 0u) << program->form.Image362Reason.Text();
   }
 }
 

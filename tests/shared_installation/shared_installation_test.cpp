@@ -168,7 +168,13 @@ TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) 
   std::ofstream(Workstation(3) / "tarvelon.ini") << "database.user = OPER\ndatabase.password = " << kUserPassword
                                                   << "\nservice.password = 9481\n";
 
-  EXPECT_EQ(Drive(2, "wait idle\nshow Image362\n"), "Image362.Visible=True\n");
+  // The panel's line in words; the server's own text only on the standard error, for the administrator.
+  const std::string refused = Drive(2, "wait idle\nshow Image362\nshow Image362Reason\nmessages\n");
+  const std::string shown = "Image362.Visible=True\nImage362Reason.Text=Сервер базы данных не принял имя пользователя "
+                            "или пароль: проверьте database.user и database.password в tarvelon.ini.\n";
+  EXPECT_TRUE(refused.ends_with(shown)) << refused;
+  EXPECT_TRUE(refused.starts_with("tarvelon: the database " + main + " did not open: Your user name and password"))
+      << refused;
 
   const std::string without_role = Drive(3, std::string(kOperatorLogin) + "messages\n");
   EXPECT_NE(without_role.find("пользователю базы данных не дано право читать таблицу"), std::string::npos)
@@ -180,6 +186,38 @@ TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) 
                  "wrong\n"),
             1);
   EXPECT_FALSE(fs::exists(Workstation(4) / "conn.txt"));
+}
+
+// A workstation whose user reads and writes every table but lacks the role closes a month: the copy before
+// the closing is refused, and the operator reads why in words; the server's English stays on the standard
+// error. Nothing is closed.
+TEST_F(SharedInstallationTest, AClosingWhoseCopyIsRefusedIsToldInWords) {
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
+  fs::copy(Workstation(1), Workstation(3));
+  std::ofstream(Workstation(3) / "tarvelon.ini") << "database.user = OPER\ndatabase.password = " << kUserPassword
+                                                  << "\nservice.password = 9481\n";
+  const std::string grants =
+      "SET TERM ^;\nEXECUTE BLOCK AS DECLARE n VARCHAR(63); BEGIN FOR SELECT TRIM(RDB$RELATION_NAME) FROM "
+      "RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 INTO :n DO EXECUTE STATEMENT 'GRANT ALL ON \"' || n || '\" TO USER "
+      "OPER'; END^\nSET TERM ;^\nCOMMIT;\n";
+  for (const char* file : {"DATA.FDB", "MES.FDB"})
+    ASSERT_EQ(RunShell(work, "isql-fb -q -user SYSDBA -password adm1n-pass " + Quote(server->DatabaseString(file)),
+                       grants, &said),
+              0)
+        << said;
+
+  const std::string told = Drive(3, std::string(kServiceLogin) +
+                                        "key Down x4\nkey Enter\nkey Down x5\nkey Enter\nwait idle\nmessages\n");
+  const std::string words = "1Месяц не закрыт, открытый месяц остался прежним: Копия базы " + main +
+                            " не сделана: Нет прав на эту операцию в базе данных: копию базы делает только её "
+                            "владелец или администратор базы (роль RDB$ADMIN). Права даёт администратор сервера "
+                            "(tarvelon-db grant); выданные права действуют со следующего входа в программу.\n";
+  EXPECT_TRUE(told.ends_with(words)) << told;
+  EXPECT_NE(told.find("tarvelon: Месяц не закрыт, открытый месяц остался прежним: Копия базы " + main +
+                      " не сделана: Unable to perform operation"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(Drive(1, "sql select count(*) from period\n"), "1\n");
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ void SpbNumber(std::string& spb, char tag, std::uint32_t value) {
 }
 
 [[noreturn]] void ThrowServiceStatus(const std::string& what, const ISC_STATUS* status) {
-  throw ErrorFromStatus(what + ": " + StatusText(status), status, ISC_STATUS_LENGTH);
+  DbError error = ErrorFromStatus(what + ": " + StatusText(status), status, ISC_STATUS_LENGTH);
+  error.SetOperation(what);
+  throw error;
 }
 
 // Runs one request on the database's service manager and waits until the service has finished; its

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tv::sql {
@@ -41,9 +42,14 @@ class DbError : public std::runtime_error {
   int OsError() const { return os_error_; }
   bool ConnectionLost() const { return lost_; }
   DbFailure Failure() const;
+  // What the program was doing when the database refused, in the operator's words ("Копия базы …
+  // не сделана"), for a failure outside a statement; the message starts with it. Empty otherwise.
+  const std::string& Operation() const { return operation_; }
+  void SetOperation(std::string operation) { operation_ = std::move(operation); }
 
  private:
   std::vector<long> codes_;
+  std::string operation_;
   int os_error_ = 0;
   bool lost_;
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 #include <string>
+#include <string_view>
 
 #include "billing/month_bounds.h"
 #include "data/db_error_text.h"
@@ -56,17 +57,19 @@ void TellProblems(program::Program& p, const std::vector<std::string>& problems)
 }
 
 // Why a closing failed, in the operator's words: a full disk as such with its folder, a database error by
-// its kind (a missing right named with who gives it). The engine's own text, in English, goes to the log
-// and the board beneath the message, never onto the message line.
+// its kind after what the program was doing (a missing right named with who gives it). The engine's own
+// text, in English, goes to the log and the board beneath the message, never onto the message line.
+constexpr std::string_view kNotClosed = "Месяц не закрыт, открытый месяц остался прежним: ";
+
 std::string ClosingFailureWords(program::Program& p, const std::exception& e) {
   const std::string text = e.what();
   const auto* refused = dynamic_cast<const sql::DbError*>(&e);
   const std::optional<std::string> full = os::FullDiskFolder(text);
   if (!full && !refused) return text;
-  std::cerr << "month closing: " << text << '\n';
+  std::cerr << "tarvelon: " << kNotClosed << text << '\n';
   AddToBoard(p, {text});
   if (full) return os::FullDiskWords(*full) + ". Освободите место и повторите закрытие";
-  return data::DbErrorHeadline(*refused);
+  return data::FailureWords(e);
 }
 
 }  // namespace
@@ -78,7 +81,7 @@ void MonthClosing(program::Program& p) {
   try {
     closing = worker::CloseMonth(p.db, HeldOpen(p), month);
   } catch (const std::exception& e) {
-    p.g.mes = "1Месяц не закрыт, открытый месяц остался прежним: " + ClosingFailureWords(p, e);
+    p.g.mes = "1" + std::string(kNotClosed) + ClosingFailureWords(p, e);
     return;
   }
   const data::PeriodCode& opened = closing->opened;

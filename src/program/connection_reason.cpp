@@ -1,0 +1,75 @@
+#include "program/connection_reason.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "program/connection_panel.h"
+#include "data/db_error_text.h"
+#include "data/missing_grant.h"
+#include "platform/sql/database_string.h"
+#include "platform/sql/db_error.h"
+
+namespace tv::program {
+
+namespace {
+
+constexpr const char* kTypeThem = " Укажите сервер и путь к базе данных.";
+
+std::string ServerWords(const std::string& database) {
+  const std::string host = sql::DatabaseString::Parse(database).host;
+  return host.empty() ? std::string("Сервер базы данных") : "Сервер базы данных " + host;
+}
+
+// The reason for a refusal of the database itself.
+std::string DbRefusalWords(const sql::DbError& error, const std::string& database) {
+  switch (error.Failure()) {
+    case sql::DbFailure::MissingFile:
+      return std::string(data::kDatabaseNotFound) + " Проверьте путь к базе.";
+    case sql::DbFailure::ConnectionLost:
+      return std::string(data::kNoConnection) + " " + ServerWords(database) +
+             " не отвечает: проверьте имя сервера и порт и что сервер запущен.";
+    case sql::DbFailure::WrongLogin:
+      return "Сервер базы данных не принял имя пользователя или пароль: проверьте database.user и "
+             "database.password в tarvelon.ini.";
+    case sql::DbFailure::NoPrivilege:
+      return data::MissingGrantText(error.what());
+    default:
+      return data::OpenFailureHeadline(error);
+  }
+}
+
+}  // namespace
+
+std::string NoConnFileReason() { return "Нет файла conn.txt." + std::string(kTypeThem); }
+
+std::string UnreadableConnFileReason(const data::ConnFileError& error) {
+  switch (error.OsError()) {
+    case ENOENT: return NoConnFileReason();
+    case EISDIR: return "На месте файла conn.txt папка." + std::string(kTypeThem);
+    case EACCES:
+    case EPERM: return "Файл conn.txt не читается: нет прав на его чтение." + std::string(kTypeThem);
+    default: return "Файл conn.txt не удалось прочитать с диска." + std::string(kTypeThem);
+  }
+}
+
+std::string InterruptedRestoreReason(const std::string& database) {
+  // The file's name alone: a whole database string may not fit the line.
+  const std::string file = std::filesystem::path(sql::DatabaseString::Parse(database).path).filename().string();
+  return "Прерванное восстановление базы " + file + " не завершено, её копия сохранена рядом с ней.";
+}
+
+std::string NoDatabaseLineReason() {
+  return "В файле conn.txt нет третьей строки, полного пути к базе (сервер:путь)." + std::string(kTypeThem);
+}
+
+std::string OpenFailureReason(const std::exception& error, const std::string& database, const data::ConnFile& lines) {
+  const auto* refused = dynamic_cast<const sql::DbError*>(&error);
+  std::string reason = refused ? DbRefusalWords(*refused, database) : std::string("Не удалось открыть базу данных.");
+  // The program opens the third line alone; first two that say otherwise were typed by hand.
+  const std::string server = lines.Line(data::ConnFile::kServer), path = lines.Line(data::ConnFile::kDatabasePath);
+  if (!path.empty() && FullDatabaseString(server, path) != database)
+    reason += " Третья строка conn.txt не совпадает с первыми двумя (сервер:путь).";
+  return reason;
+}
+
+}  // namespace tv::program

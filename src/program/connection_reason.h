@@ -1,0 +1,26 @@
+#pragma once
+// Why the connection panel is up, in the operator's words, for the panel's reason line Image362Reason: what
+// is wrong and where it is mended, in at most four lines of the panel. The database's own text is not
+// shown there; the program's standard error keeps it for the administrator.
+
+#include <exception>
+#include <string>
+
+#include "data/conn_file.h"
+
+namespace tv::program {
+
+// No conn.txt beside the program.
+std::string NoConnFileReason();
+// A conn.txt that cannot be read (or is not there).
+std::string UnreadableConnFileReason(const data::ConnFileError& error);
+// A restore that a crash cut off could not be finished before the start (its copy is kept).
+std::string InterruptedRestoreReason(const std::string& database);
+// conn.txt read, but without the full database string of its third line.
+std::string NoDatabaseLineReason();
+// The database of the full string did not open: the reason from the database's refusal (no file, no
+// server, the login or a right refused), and a word on conn.txt when its three lines disagree.
+std::string OpenFailureReason(const std::exception& error, const std::string& database,
+                              const data::ConnFile& lines);
+
+}  // namespace tv::program

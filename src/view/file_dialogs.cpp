@@ -78,9 +78,11 @@ std::optional<std::string> QtFileDialogs::Ask(const tv::form::FileDialogRequest&
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setProxyModel(new WorkstationDates(&dialog));
-  // The date column as wide as its dates, so that none is cut in the middle.
-  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); details != nullptr)
+  // The type and date columns as wide as their words and dates, so that none is cut in the middle.
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); details != nullptr) {
+    details->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     details->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+  }
   // Room for the names, the type and the whole date side by side from the start (Qt opens it narrower,
   // with the date past the right edge), within the screen.
   const QSize room = owner_.screen() != nullptr ? owner_.screen()->availableGeometry().size() * 0.9 : kDialogSize;

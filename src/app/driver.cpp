@@ -12,6 +12,7 @@
 
 #include "app/idle_clock.h"
 #include "platform/form/keys.h"
+#include "platform/form/visibility.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/text/text.h"
 
@@ -349,6 +350,8 @@ void Driver::Execute(std::string_view raw) {
     const size_t sep = args.find(' ');
     need_args(sep != std::string_view::npos, "compare FILE1 FILE2");
     for (const auto& printed : Compare(args.substr(0, sep), Trim(args.substr(sep + 1)))) Print(printed);
+  } else if (command == "halfcovered") {
+    for (const auto& p : tv::form::CheckHalfCoveredWords(program_.form)) Print(p.control->Name() + ": " + p.what);
   } else if (command == "screenshot") {
     need_args(!args.empty(), "screenshot FILE");
     Screenshot(std::string(args));

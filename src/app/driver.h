@@ -37,6 +37,8 @@
 //   compare FILE1 FILE2  print "FILE1 = FILE2" when the files hold the same bytes, else the first line where
 //                        they differ ("FILE1:N: ..." and "FILE2:N: ...", read as Windows-1251)
 //   screenshot FILE      write a PNG of the screen (needs the window's painter)
+//   halfcovered          print every label or caption that a panel laid over it covers in part, one a line
+//                        ("vizar: half covered by poisk"); nothing when every text shows whole or is hidden
 //
 // Empty lines, lines starting with "#" and the expected-output lines of scenario files (starting with ">")
 // are skipped. Printed values keep their text, except that line breaks inside a value are written as \n

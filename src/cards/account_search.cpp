@@ -245,6 +245,9 @@ void OpenSearchPanel(program::Program& p) {
   auto& f = p.form;
   f.poisk.SetHeight(kPlainPanelHeight);
   f.poisk.Show();
+  // The search panel and its list lie over the top of the start summary: it goes while they are up,
+  // rather than showing half its lines.
+  f.vizar.Hide();
   p.g.focus = "11";
   HideCommandHighlights(f);
   f.Edit3.SetFocus();
@@ -258,6 +261,7 @@ void OpenSearchPanel(program::Program& p) {
 
 void CloseSearchPanel(program::Program& p) {
   p.form.poisk.Hide();
+  p.form.vizar.Show();
   p.g.focus = "1";
   p.form.Edit2.SetFocus();
 }

@@ -17,6 +17,8 @@ std::string ReadingText(const Value& v) {
   return x ? os::FormatMoney(*x) : v.AsText();
 }
 
+constexpr double kMeterColumnWidth = 170;
+
 }  // namespace
 
 void PlaceTariffCaption(program::TForm1& f) { f.LabelTar.SetY(f.StringGrid3.Y() + f.StringGrid3.Height() + 10); }
@@ -28,7 +30,8 @@ void SGrid(program::Program& p) {
   for (tv::form::StringGrid* g : grids) {
     g->SetShowScrollBars(false);
     g->ClearCells();
-    for (int c = 0; c < 4; ++c) g->SetColumnWidth(c, c == 0 ? 130 : c == 3 ? 60 : 80);
+    // The meter's column holds its number and kind whole ("1 Промышленный").
+    for (int c = 0; c < 4; ++c) g->SetColumnWidth(c, c == 0 ? kMeterColumnWidth : c == 3 ? 60 : 80);
     g->SetCell(0, 0, "Прибор");
     g->SetCell(1, 0, "Пред.");
     g->SetCell(2, 0, "Тек.");

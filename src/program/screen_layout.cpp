@@ -34,6 +34,9 @@ void FitMainMenu(TForm1& f, double menu_room) {
   }
 }
 
+// How far the word under the job count moves up into the count's own empty lower margin.
+constexpr double kCountWordLift = 8;
+
 }  // namespace
 
 void ApplyScreenLayout(TForm1& f) {
@@ -69,7 +72,8 @@ void ApplyScreenLayout(TForm1& f) {
   f.LabZad.SetWidth(f.datok.X() - f.LabZad.X());
   f.Labzadt.SetWidth(f.LabZad.Width());
   f.Labzadt.SetX(f.LabZad.X());
-  f.Labzadt.SetY(f.LOG.Y() + f.LabZad.Height());
+  // Close under the count, so that the account card, centred on the lowest screen, clears the word.
+  f.Labzadt.SetY(f.LOG.Y() + f.LabZad.Height() - kCountWordLift);
   f.Imes2.SetY(H - f.niz.Height() - f.Imes2.Height() - 20);
   // Centred across the screen, whatever its width (the design places it for 1920).
   f.Imes2.SetX((W - f.Imes2.Width()) / 2);

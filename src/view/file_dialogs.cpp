@@ -1,5 +1,7 @@
 #include "view/file_dialogs.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QDir>
 #include <QDateTime>
@@ -7,6 +9,8 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
+#include <QScreen>
 #include <QStringList>
 #include <QTreeView>
 #include <QWidget>
@@ -44,6 +48,11 @@ class WorkstationDates : public QIdentityProxyModel {
   }
 };
 
+// A sidebar row's room beside its name and icon: the item's padding, the icon's gap, the frame and a
+// vertical scroll bar.
+constexpr int kSidebarMargins = 48;
+const QSize kDialogSize(900, 520);
+
 }  // namespace
 
 QString ToQtFilter(const std::string& filter) {
@@ -69,9 +78,23 @@ std::optional<std::string> QtFileDialogs::Ask(const tv::form::FileDialogRequest&
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setProxyModel(new WorkstationDates(&dialog));
-  // The date column as wide as its dates, so that none is cut in the middle.
-  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); details != nullptr)
+  // The type and date columns as wide as their words and dates, so that none is cut in the middle.
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); details != nullptr) {
+    details->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     details->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+  }
+  // Room for the names, the type and the whole date side by side from the start (Qt opens it narrower,
+  // with the date past the right edge), within the screen.
+  const QSize room = owner_.screen() != nullptr ? owner_.screen()->availableGeometry().size() * 0.9 : kDialogSize;
+  dialog.resize(kDialogSize.boundedTo(room).expandedTo(dialog.size().boundedTo(room)));
+  // The places on the left ("Компьютер", the home folder) whole: Qt's sidebar starts narrower than them.
+  if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar")); places != nullptr) {
+    int widest = 0;
+    const QAbstractItemModel* names = places->model();
+    for (int row = 0; names != nullptr && row < names->rowCount(); ++row)
+      widest = std::max(widest, places->fontMetrics().horizontalAdvance(names->index(row, 0).data().toString()));
+    places->setMinimumWidth(widest + places->iconSize().width() + kSidebarMargins);
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;

@@ -65,7 +65,7 @@ TEST_F(CardViews, SGridFillsBothMeterGrids) {
     EXPECT_EQ(g->Cells(4, 1), "31.03.2024");
     EXPECT_EQ(g->Cells(0, 2), "");  // a meter kind the book lacks
     EXPECT_EQ(g->Cells(3, 2), "0,75");
-    EXPECT_EQ(g->Column(0).width, 130);
+    EXPECT_EQ(g->Column(0).width, 170);  // wide enough for "1 Промышленный"
     EXPECT_FALSE(g->ShowScrollBars());
   }
   EXPECT_EQ(p.form.Label34.Text(), "ПРИБОРЫ УЧЕТА НАЙДЕНО 3");

@@ -130,6 +130,67 @@ TEST_F(VisibilityTest, TheWaitPictureSuspendsTheCheck) {
   EXPECT_TRUE(Problems(form).empty());
 }
 
+// Words under a panel laid over them: the label's painted line (not its whole box) is what counts, and a
+// panel either hides it whole or leaves it clear. The card (over the chart box) hides the summary whole, so
+// its own sub-panel half over the summary's place covers nothing the operator could half read.
+TEST(HalfCoveredWords, APanelHidesALineWholeOrLeavesItClear) {
+  struct Case {
+    const char* what;
+    double panel_x, panel_y;
+    const char* expected;  // empty: nothing half covered
+  };
+  // The label: "Холодное водоснабжение начислено:" at (20, 20) in a box 600 x 40, text 16 px, left-aligned.
+  const Case cases[] = {
+      {"clear below the line", 10, 61, ""},
+      {"clear beside the line's words, over the box's empty right part", 400, 10, ""},
+      {"the line's lower half", 10, 40, "vizar: half covered by poisk"},
+      {"the line's last words", 200, 10, "vizar: half covered by poisk"},
+      {"the whole line", 10, 10, ""},
+  };
+  for (const Case& c : cases) {
+    EventLoop loop;
+    Form form{loop};
+    form.SetSize(1000, 600);
+    Label summary{"vizar"};
+    Image search{"poisk"};
+    form.Adopt(summary, form.Root(), Design().At(20, 20).Size(600, 40).FontSize(16).Text("Холодное водоснабжение начислено:"));
+    form.Adopt(search, form.Root(), Design().Role(ImageRole::Panel).At(c.panel_x, c.panel_y).Size(700, 300));
+    ASSERT_LT(TextWidth(summary, summary.Text()), 380) << "the words end before the box's empty part";
+    std::string found;
+    for (const auto& p : CheckHalfCoveredWords(form)) found += p.control->Name() + ": " + p.what;
+    EXPECT_EQ(found, c.expected) << c.what;
+  }
+}
+
+TEST(HalfCoveredWords, ATilesCaptionAndALineUnderAWholeCoverAreJudgedAsShown) {
+  EventLoop loop;
+  Form form{loop};
+  form.SetSize(1000, 600);
+  Label count{"Labzadt"};
+  Image month{"Image36"};
+  Image card{"ImKart"};
+  Image tiles{"Label33"};
+  Image next{"Image42"};
+  Image payment{"Image47"};
+  form.Adopt(count, form.Root(), Design().At(300, 50).Size(400, 22).FontSize(14).Align(TextAlign::Center).Text("заданий"));
+  form.Adopt(month, form.Root(), Design().Role(ImageRole::Tile).Caption("<").At(20, 300).Size(40, 40));
+  form.Adopt(card, form.Root(), Design().Role(ImageRole::Panel).At(0, 100).Size(1000, 500).Layer(3));
+  form.Adopt(tiles, card, Design().Role(ImageRole::Picture).At(10, 10).Size(100, 60));
+  form.Adopt(next, tiles, Design().Role(ImageRole::Tile).Caption(">").At(0, 0).Size(40, 40));
+  form.Adopt(payment, card, Design().Role(ImageRole::Panel).At(10, 220).Size(500, 200));
+  EXPECT_TRUE(CheckHalfCoveredWords(form).empty()) << "the tile lies under the card whole, the word above it";
+  card.SetY(60);  // the card's top edge through the word's line
+  const auto problems = CheckHalfCoveredWords(form);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].control->Name() + ": " + problems[0].what, "Labzadt: half covered by ImKart");
+  card.SetY(100);
+  EXPECT_TRUE(CheckHalfCoveredWords(form).empty());
+  payment.SetY(30);  // a sub-panel over the lower part of the card's own month button
+  const auto in_card = CheckHalfCoveredWords(form);
+  ASSERT_EQ(in_card.size(), 1u);
+  EXPECT_EQ(in_card[0].control->Name() + ": " + in_card[0].what, "Image42: half covered by Image47");
+}
+
 TEST(TextWidth, GrowsWithTheSizeAndTheBoldFace) {
   const Font plain{"", 15, false}, bold{"", 15, true}, big{"", 30, false}, serif{"Times New Roman", 15, false};
   const double w = TextWidth("Найти", plain, 15);

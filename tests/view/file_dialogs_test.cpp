@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTimer>
@@ -94,22 +95,29 @@ TEST_F(FileDialogsTest, GivesTheChosenFile) {
 }
 
 // A folder's row reads "Папка" in the type column and its date as the workstation writes it, whole in its
-// column, at the dialog's size on either screen; the pictures are kept for a look.
+// column, and the places on the left read whole, at the dialog's size on either screen; the pictures are
+// kept for a look.
 TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
   QTranslator translator;
   ASSERT_TRUE(InstallRussianQtTranslation(translator));
   std::filesystem::create_directory(dir.Path() / "Шаблоны");
+  std::ofstream(dir.Path() / "ls.xlsx") << "PK";  // a workbook's row: the longest kind the folder shows
   struct Seen {
     std::string kind, date;
     int date_width = 0, date_column = 0;
+    bool date_in_view = false;
+    int dialog_width = 0;
+    std::vector<std::string> cut_kinds;  // type column texts wider than their column  // the column's right edge inside the list, with no scrolling
+    std::vector<std::string> cut_places;  // sidebar names wider than the sidebar leaves them
   };
-  std::vector<std::pair<QSize, Seen>> sizes = {{QSize(900, 520), {}}, {QSize(1260, 700), {}}};
+  // As it opens, then as an operator widens it on either screen.
+  std::vector<std::pair<QSize, Seen>> sizes = {{QSize(), {}}, {QSize(900, 520), {}}, {QSize(1260, 700), {}}};
   size_t next = 0;
   DialogAnswerer answer([&](QFileDialog& dialog) {
     auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (view == nullptr) return;
     dialog.setViewMode(QFileDialog::Detail);
-    dialog.resize(sizes[next].first);
+    if (sizes[next].first.isValid()) dialog.resize(sizes[next].first);
     const QAbstractItemModel* model = view->model();
     const QModelIndex root = view->rootIndex();
     for (int row = 0; row < model->rowCount(root); ++row) {
@@ -120,6 +128,22 @@ TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
       seen.date = date.toStdString();
       seen.date_width = view->fontMetrics().horizontalAdvance(date);
       seen.date_column = view->header()->sectionSize(3);
+      for (int other = 0; other < model->rowCount(root); ++other) {
+        const QString kind = model->index(other, 2, root).data().toString();
+        if (view->fontMetrics().horizontalAdvance(kind) > view->header()->sectionSize(2))
+          seen.cut_kinds.push_back(kind.toStdString());
+      }
+      seen.dialog_width = dialog.width();
+      seen.date_in_view =
+          view->header()->sectionViewportPosition(3) + view->header()->sectionSize(3) <= view->viewport()->width();
+      if (auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar")); places != nullptr) {
+        for (int place = 0; place < places->model()->rowCount(); ++place) {
+          const QModelIndex at = places->model()->index(place, 0);
+          const QString name = at.data().toString();
+          const int room = places->visualRect(at).width() - places->iconSize().width() - 12;
+          if (places->fontMetrics().horizontalAdvance(name) > room) seen.cut_places.push_back(name.toStdString());
+        }
+      }
       dialog.grab().save(QStringLiteral("file_dialog-%1x%2.png").arg(dialog.width()).arg(dialog.height()));
       if (++next == sizes.size()) dialog.reject();
       return;
@@ -140,6 +164,13 @@ TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
         << seen.date;
     // The delegate's margins on either side of the text.
     EXPECT_LT(seen.date_width + 10, seen.date_column) << seen.date;
+    EXPECT_EQ(seen.cut_kinds, std::vector<std::string>{});
+    // As it opens, the dialog takes 900 units where the screen has them; the test's offscreen screen is
+    // smaller than any the program serves, so there the date may lie past the edge.
+    if (seen.dialog_width >= 900) {
+      EXPECT_TRUE(seen.date_in_view) << "the date column past the list's right edge";
+    }
+    EXPECT_EQ(seen.cut_places, std::vector<std::string>{}) << "the places on the left, whole";
   }
 }
 

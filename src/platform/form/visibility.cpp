@@ -1,6 +1,7 @@
 #include "platform/form/visibility.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string_view>
@@ -15,6 +16,8 @@ namespace {
 
 // Overlaps and overflows below this many units are antialiasing, not a cut.
 constexpr double kSlack = 0.5;
+// A line of text takes about this many times its font's pixel size (the faces' line spacing).
+constexpr double kLineSpacing = 1.17;
 
 std::string Units(double v) {
   char buf[32];
@@ -299,7 +302,67 @@ class Checker {
 
 }  // namespace
 
+Rect WordsRect(const Control& c) {
+  Rect words;
+  if (c.GetKind() == Kind::Label) {
+    const auto& label = static_cast<const Label&>(c);
+    if (label.Text().empty()) return {};
+    const Rect whole = ShownRect(c);
+    const Rect own = FormRect(c);
+    // Lines as the view lays them: each as wide as its text, elided (or wrapped) at the label's width, set
+    // by the alignment; one line centred in the height, several from the top.
+    double width = 0;
+    int lines = 0;
+    const std::string& text = label.Text();
+    for (size_t start = 0; start <= text.size();) {
+      size_t end = text.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      const double line = TextWidth(c, std::string_view(text).substr(start, end - start));
+      width = std::max(width, line);
+      lines += label.WordWrap() && own.w > 0 ? std::max(1, static_cast<int>(std::ceil(line / own.w))) : 1;
+      if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+      start = end + 1;
+    }
+    width = std::min(width, own.w);
+    const double height = std::min(own.h, FontPx(c.GetFont(), DefaultFontPx(Kind::Label)) * kLineSpacing * lines);
+    words.w = width;
+    words.h = height;
+    words.x = label.Align() == TextAlign::Leading ? own.x
+              : label.Align() == TextAlign::Center ? own.x + (own.w - width) / 2
+                                                    : own.Right() - width;
+    words.y = lines > 1 ? own.y : own.y + (own.h - height) / 2;
+    return Intersect(words, whole);
+  }
+  if (c.GetKind() == Kind::Image) {
+    const auto& image = static_cast<const Image&>(c);
+    if (image.Role() == ImageRole::Tile && !image.Caption().empty()) return ShownRect(c);
+  }
+  return {};
+}
+
 std::vector<VisibilityProblem> CheckVisibility(Form& form) { return Checker(form).Run(); }
+
+std::vector<VisibilityProblem> CheckHalfCoveredWords(const Form& form) {
+  const std::vector<const Control*> painted = PaintedInOrder(form);
+  std::vector<VisibilityProblem> problems;
+  for (auto at = painted.begin(); at != painted.end(); ++at) {
+    const Rect words = WordsRect(**at);
+    if (words.Empty()) continue;
+    for (auto it = at + 1; it != painted.end(); ++it) {
+      const Control& over = **it;
+      if (over.GetKind() != Kind::Image || static_cast<const Image&>(over).Role() != ImageRole::Panel) continue;
+      if (IsWithin(**at, over)) continue;
+      const Rect cover = ShownRect(over);
+      if (Contains(cover, words, kSlack)) break;  // hidden whole: what lies over it later does not matter
+      const Rect both = Intersect(cover, words);
+      if (both.w > kSlack && both.h > kSlack) {
+        problems.push_back({*at, "half covered by " + over.Name()});
+        break;
+      }
+    }
+  }
+  return problems;
+}
 
 bool IsInput(const Control& c) {
   switch (c.GetKind()) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/form/stacking.h"
+
 namespace tv::form {
 
 class Control;
@@ -20,6 +22,13 @@ struct VisibilityProblem {
 
 // Nothing while the wait picture covers the screen (the program is busy and takes no keys).
 std::vector<VisibilityProblem> CheckVisibility(Form& form);
+
+// Where a control shows words: the lines of a label's text as painted, a command tile with its caption;
+// empty for anything else.
+Rect WordsRect(const Control& control);
+// Words on screen that a panel laid over them covers in part, so that the operator reads half a line or
+// half a caption: a panel either hides such words whole or leaves them clear.
+std::vector<VisibilityProblem> CheckHalfCoveredWords(const Form& form);
 
 // A control that takes the keyboard and shows it (a frame, a caret, a selection): edits, memos, check boxes,
 // time fields, grids and lists.

@@ -15,6 +15,7 @@ void AddExchangeMenu(Dispatcher& d, program::Program& p, const MenusPtr& m) {
                                                  p.g.focus = menu::kCashDeskExport;
                                                  // Beside its item, as the menus open beside theirs.
                                                  SetYOnScreen(p.form.Image211, p.form.nast53.Y() - 40);
+                                                 p.form.graf.Hide();  // it reaches over the chart's labels
                                                  p.form.Image211.Show();
                                                  m->exchange.ShowOnly(0);
                                                }});
@@ -23,6 +24,7 @@ void AddExchangeMenu(Dispatcher& d, program::Program& p, const MenusPtr& m) {
                                                [&p](KeyPress&) {
                                                  p.g.focus = menu::kDataExchange;
                                                  p.form.Image211.Hide();
+                                                 p.form.graf.Show();
                                                }});
   for (int direction : {+1, -1}) {
     d.form_blocks.Add(FormKeySlot::JobHandOver,

@@ -14,6 +14,7 @@ namespace {
 
 void OpenReassignment(program::Program& p) {
   auto& f = p.form;
+  f.graf.Hide();  // the panel would leave half the start summary's lines beside it
   f.Image228.Show();
   p.g.focus = "411";
   for (tv::form::Edit* field :
@@ -25,6 +26,7 @@ void OpenReassignment(program::Program& p) {
 
 void OpenSalary(program::Program& p) {
   auto& f = p.form;
+  f.graf.Hide();  // the panel would leave half the start summary's lines beside it
   f.Image275.Show();
   p.g.focus = "431";
   f.Edit95.SetText(SelectedMonthText(p.tables));
@@ -34,6 +36,7 @@ void OpenSalary(program::Program& p) {
 
 void Close(program::Program& p, tv::form::Control& panel, const char* item) {
   panel.Hide();
+  p.form.graf.Show();
   p.g.focus = item;
   p.form.Edit2.SetFocus();
 }

@@ -18,6 +18,9 @@ void OpenDocumentPanel(program::Program& p, const char* code, tv::form::Image& p
   p.g.focus = code;
   PlaceBeside(panel, tile);
   menu.HideAll();
+  // The panel lies over the start summary and the chart's labels: they go while it is up, rather than
+  // showing half their lines beside its edge.
+  p.form.graf.Hide();
   for (tv::form::Edit* field : cleared) field->Clear();
   panel.Show();
   period.SetText(SelectedMonthText(p.tables));

@@ -46,6 +46,7 @@ void Open(program::Program& p) {
     // The panel still opens, so that the numbers typed now replace what no one can read.
     p.g.mes = kUnreadableNumbers;
   }
+  f.graf.Hide();  // the panel reaches over the chart's labels
   f.Image408.Show();
   FocusSelected(f.Edit146);
 }
@@ -68,12 +69,14 @@ void Print(program::Program& p) {
   p.g.focus = menu::kReceiptBlanks;
   f.Image408.Hide();
   f.Image413.Hide();
+  f.graf.Show();
   p.jobs.HandOver(kBlanksJob, std::any(*range));
 }
 
 void Close(program::Program& p) {
   p.form.Image408.Hide();
   p.form.Image413.Hide();
+  p.form.graf.Show();
   p.g.focus = menu::kReceiptBlanks;
   p.form.Edit2.SetFocus();
 }

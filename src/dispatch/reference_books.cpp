@@ -50,7 +50,7 @@ const Book& OpenBook(program::Program& p) { return *settings::BookOfFocus(p.g.fo
 
 void ShowBook(program::Program& p, const Book& book) {
   program::TForm1& f = p.form;
-  f.imsprav.Show();
+  settings::ShowGridPanel(f);
   p.g.focus = p.g.focus.Get() + "0";
   f.Label244.SetText(book.caption);
   const int rows = settings::FillBookGrid(p, book);
@@ -119,6 +119,7 @@ void AddReferenceBooks(Dispatcher& d, program::Program& p) {
                            [&p] { return p.g.focus == menu::kReferenceBooks; },
                            [&p, &f, list](KeyPress&) {
                              SetYOnScreen(f.Image306, 0);  // taller than the settings menu it opens on
+                             f.graf.Hide();  // the list reaches over the chart's labels
                              f.Image306.Show();
                              p.g.focus = list->Items().front().code;
                              list->ShowOnly(0);
@@ -131,6 +132,7 @@ void AddReferenceBooks(Dispatcher& d, program::Program& p) {
   d.form_blocks.Add(slot, {"books: Esc closes the list", vk::Esc, [&p, list] { return list->Holds(p.g.focus.Get()); },
                            [&p, &f](KeyPress&) {
                              f.Image306.Hide();
+                             f.graf.Show();
                              p.g.focus = menu::kReferenceBooks;
                            }});
   d.form_blocks.Add(slot, {"books: Enter opens the book", vk::Enter, [&p, list] { return list->Holds(p.g.focus.Get()); },
@@ -155,7 +157,7 @@ void AddReferenceBooks(Dispatcher& d, program::Program& p) {
                                     !f.Image327.Visible();
                            },
                            [&p, &f](KeyPress&) {
-                             f.imsprav.Hide();
+                             settings::HideGridPanel(f);
                              p.g.focus = p.g.focus.Get().substr(0, 3);
                              f.Image334.Hide();
                              f.Image332.Hide();

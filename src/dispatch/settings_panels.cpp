@@ -55,7 +55,7 @@ void AddSettingsPanels(Dispatcher& d, program::Program& p) {
   d.form_blocks.Add(FormKeySlot::ServiceAndSettingsPanels,
                     {"settings: Esc hides the requisites", vk::Esc,
                      [&p] { return p.g.focus == menu::kRequisites && p.form.Image343.Visible(); },
-                     [&p, &f](KeyPress&) { Hide(p, f.Image343); }});
+                     [&p](KeyPress&) { settings::HideRequisitesPanel(p); }});
 }
 
 }  // namespace tv::dispatch

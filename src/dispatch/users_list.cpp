@@ -101,7 +101,7 @@ void AddUsersList(Dispatcher& d, program::Program& p) {
                            [&p, &f](KeyPress&) {
                              f.Image332.Hide();
                              f.Image334.Hide();
-                             f.imsprav.Show();
+                             settings::ShowGridPanel(f);
                              p.g.focus = std::string(menu::kSettingsUsers) + "0";
                              f.Label244.SetText(kCaption);
                              ShowUsers(p);
@@ -124,7 +124,7 @@ void AddUsersList(Dispatcher& d, program::Program& p) {
                            [&p, &f] { return (InUsers(p, 3) || InUsers(p, 4)) && !f.Image327.Visible(); },
                            [&p, &f](KeyPress&) {
                              f.Label249.SetText(settings::kNameLabel);
-                             f.imsprav.Hide();
+                             settings::HideGridPanel(f);
                              f.Image332.Hide();
                              f.Image334.Hide();
                              f.Edit2.SetFocus();

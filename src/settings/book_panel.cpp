@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/form/image.h"
 #include "platform/os/workstation_format.h"
 #include "settings/whole_book.h"
 
@@ -12,6 +13,13 @@ constexpr double kRowHeight = 20;
 // Top of the entry panel's first row; each row is 24 high.
 constexpr double kFirstEntryRow = 43;
 constexpr double kEntryRowHeight = 24;
+
+void SetMenuTilesVisible(tv::form::Control& menu, bool visible) {
+  for (tv::form::Control* c : menu.Children()) {
+    if (c->GetKind() != tv::form::Kind::Image) continue;
+    if (static_cast<tv::form::Image*>(c)->Role() == tv::form::ImageRole::Tile) c->SetVisible(visible);
+  }
+}
 
 std::string CellText(MemTable& t, const BookColumn& c) {
   const Field field = t.FieldByName(c.field);
@@ -87,6 +95,16 @@ void LayOutGridPanel(program::TForm1& f, int rows, double extra) {
   // Centred across the form as well, so that the wide panel fits on a narrow screen wherever its menu stands.
   f.imsprav.SetX((f.Width() - f.imsprav.Width()) / 2 - f.ImNast.X());
   f.imsprav.SetY((H - panel) / 2 - f.ImNast.Y());
+}
+
+void ShowGridPanel(program::TForm1& f) {
+  SetMenuTilesVisible(f.ImNast, false);
+  f.imsprav.Show();
+}
+
+void HideGridPanel(program::TForm1& f) {
+  f.imsprav.Hide();
+  SetMenuTilesVisible(f.ImNast, true);
 }
 
 void RaiseToMinimum(program::TForm1& f) {

@@ -61,8 +61,7 @@ void RequisiteKeyDown(program::Program& p, size_t index, int& key, char32_t& ch)
   if (index + 1 < fields.size()) {
     FocusSelected(fields[index + 1].control);
   } else {
-    p.form.Image343.Hide();
-    p.form.Edit2.SetFocus();
+    HideRequisitesPanel(p);
   }
 }
 
@@ -86,8 +85,19 @@ void AttachRequisitesPanel(program::Program& p) {
   }
 }
 
+void HideRequisitesPanel(program::Program& p) {
+  p.form.Image343.Hide();
+  p.form.graf.Show();
+  p.form.ImNast.Show();
+  p.form.Edit2.SetFocus();
+}
+
 void ShowRequisitesPanel(program::Program& p) {
   program::TForm1& f = p.form;
+  // The panel spans the settings menu and the start summary: both go while it is up rather than show
+  // half their tiles and lines at its edges.
+  f.graf.Hide();
+  f.ImNast.Hide();
   f.Image343.Show();
   f.Label261.SetText("Наименование\nполное");
   MemTable& last = p.tables.lastMemTable;

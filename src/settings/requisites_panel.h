@@ -23,5 +23,7 @@ void AttachRequisitesPanel(program::Program& p);
 
 // Shows the panel with every field filled from lastMemTable and the focus in the first one, text selected.
 void ShowRequisitesPanel(program::Program& p);
+// Closes the panel, brings back the settings menu and the start summary it hid, the focus on the line.
+void HideRequisitesPanel(program::Program& p);
 
 }  // namespace tv::settings

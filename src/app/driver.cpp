@@ -257,12 +257,17 @@ std::vector<std::string> Driver::Compare(std::string_view first, std::string_vie
           std::string(second) + ":" + std::to_string(line) + ": " + line_of(b, line)};
 }
 
+bool Driver::WriteScreenshot(const std::string& png_path) {
+  if (!screenshot_) return false;
+  const bool in_pixels = screen_pixels_.width > 0 && screen_pixels_.height > 0;
+  return screenshot_(program_.form, png_path, in_pixels ? screen_pixels_.width : program_.form.ScreenWidth(),
+                     in_pixels ? screen_pixels_.height : program_.form.ScreenHeight());
+}
+
 void Driver::Screenshot(const std::string& png_path) {
   if (!screenshot_) throw DriverError("screenshots need the window, and this driver was built without it");
   Settle();
-  if (!screenshot_(program_.form, png_path, program_.form.ScreenWidth(), program_.form.ScreenHeight())) {
-    throw DriverError("could not write the screenshot " + png_path);
-  }
+  if (!WriteScreenshot(png_path)) throw DriverError("could not write the screenshot " + png_path);
 }
 
 void Driver::Execute(std::string_view raw) {

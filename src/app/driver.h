@@ -36,7 +36,7 @@
 //                        names in row 1, numbers as numbers, "dd.mm.yyyy" texts as dates; prints nothing
 //   compare FILE1 FILE2  print "FILE1 = FILE2" when the files hold the same bytes, else the first line where
 //                        they differ ("FILE1:N: ..." and "FILE2:N: ...", read as Windows-1251)
-//   screenshot FILE      write a PNG of the screen (needs the window's painter)
+//   screenshot FILE      write a PNG of the screen at its size in pixels (needs the window's painter)
 //   halfcovered          print every label or caption that a panel laid over it covers in part, one a line
 //                        ("vizar: half covered by poisk"); nothing when every text shows whole or is hidden
 //
@@ -52,6 +52,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/form/screen_size.h"
 #include "program/program.h"
 #include "app/scripted_dialogs.h"
 
@@ -104,6 +105,11 @@ class Driver {
 
   void SetScreenshot(ScreenshotFn fn) { screenshot_ = std::move(fn); }
   const ScreenshotFn& ScreenshotMaker() const { return screenshot_; }
+  // The screen's size in pixels that the form's units are painted to (a form laid out for a 1366 x 768
+  // screen keeps the units of a larger one); without it the screenshots take one pixel a unit.
+  void SetScreenPixels(tv::form::ScreenSize pixels) { screen_pixels_ = pixels; }
+  // Paints the screen into a PNG at its size in pixels; false without a painter or on failure.
+  bool WriteScreenshot(const std::string& png_path);
   // Runs after every step that moves the program on (key, type, wait); it throws DriverError to fail the
   // line (the visibility check of app/visibility_check.h).
   void SetStepCheck(std::function<void()> check) { step_check_ = std::move(check); }
@@ -121,6 +127,7 @@ class Driver {
   std::ostream& out_;
   ScriptedDialogs dialogs_;
   ScreenshotFn screenshot_;
+  tv::form::ScreenSize screen_pixels_;
   std::function<void()> step_check_;
   size_t spoken_seen_ = 0;
 };

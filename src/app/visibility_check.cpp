@@ -28,9 +28,7 @@ void InstallVisibilityCheck(Driver& driver, program::Program& program, std::file
       std::error_code ec;
       std::filesystem::create_directories(shots, ec);
       const std::filesystem::path png = shots / (name + "-step" + std::to_string(*steps) + ".png");
-      if (driver.ScreenshotMaker()(program.form, png.string(), program.form.ScreenWidth(), program.form.ScreenHeight())) {
-        text += "\n  screenshot: " + png.string();
-      }
+      if (driver.WriteScreenshot(png.string())) text += "\n  screenshot: " + png.string();
     }
     throw DriverError(text);
   });

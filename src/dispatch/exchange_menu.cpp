@@ -13,8 +13,9 @@ void AddExchangeMenu(Dispatcher& d, program::Program& p, const MenusPtr& m) {
                                                [&p] { return p.g.focus == menu::kDataExchange; },
                                                [&p, m](KeyPress&) {
                                                  p.g.focus = menu::kCashDeskExport;
-                                                 // Beside its item, as the menus open beside theirs.
-                                                 SetYOnScreen(p.form.Image211, p.form.nast53.Y() - 40);
+                                                 // Beside its item, as the menus open beside theirs, and
+                                                 // clear of the notice's place below.
+                                                 SetYClearOf(p.form.Image211, p.form.nast53.Y() - 40, p.form.Imes2);
                                                  p.form.graf.Hide();  // it reaches over the chart's labels
                                                  p.form.Image211.Show();
                                                  m->exchange.ShowOnly(0);

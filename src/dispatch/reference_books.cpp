@@ -118,7 +118,8 @@ void AddReferenceBooks(Dispatcher& d, program::Program& p) {
   d.form_blocks.Add(slot, {"books: Enter opens the list of books", vk::Enter,
                            [&p] { return p.g.focus == menu::kReferenceBooks; },
                            [&p, &f, list](KeyPress&) {
-                             SetYOnScreen(f.Image306, 0);  // taller than the settings menu it opens on
+                             // Taller than the settings menu it opens on: up clear of the notice's place.
+                             SetYClearOf(f.Image306, 0, f.Imes2);
                              f.graf.Hide();  // the list reaches over the chart's labels
                              f.Image306.Show();
                              p.g.focus = list->Items().front().code;

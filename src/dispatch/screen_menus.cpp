@@ -25,14 +25,26 @@ constexpr double kBottomRoom = 14;
 #undef MAIN_ITEM
 #undef END_MENU
 
-}  // namespace
+// Puts the panel's top at y inside its parent, or higher so that its bottom stays above bottom (a y on the
+// screen), but never above the top of the screen.
+void SetYAboveBottom(tv::form::Control& panel, double y, double bottom) {
+  const double parent_top = panel.Parent() != nullptr ? panel.Parent()->AbsoluteY() : 0;
+  const double lowest = bottom - panel.Height() - parent_top;
+  panel.SetY(std::max(std::min(y, lowest), -parent_top));
+}
 
-void SetYOnScreen(tv::form::Control& panel, double y) {
+double ScreenBottom(const tv::form::Control& panel) {
   const tv::form::Control* screen = &panel;
   while (screen->Parent() != nullptr) screen = screen->Parent();
-  const double parent_top = panel.Parent() != nullptr ? panel.Parent()->AbsoluteY() : 0;
-  const double lowest = screen->Height() - kBottomRoom - panel.Height() - parent_top;
-  panel.SetY(std::max(std::min(y, lowest), -parent_top));
+  return screen->Height() - kBottomRoom;
+}
+
+}  // namespace
+
+void SetYOnScreen(tv::form::Control& panel, double y) { SetYAboveBottom(panel, y, ScreenBottom(panel)); }
+
+void SetYClearOf(tv::form::Control& panel, double y, const tv::form::Control& lower) {
+  SetYAboveBottom(panel, y, std::min(ScreenBottom(panel), lower.AbsoluteY() - kBottomRoom));
 }
 
 ScreenMenus::ScreenMenus(program::Program& program)

@@ -25,6 +25,9 @@ inline constexpr int kIndividualColumn = 8;
 // Puts a panel's top at y inside its parent, or higher where the bottom of the screen would cut it off
 // (a low screen), but never above the top of the screen.
 void SetYOnScreen(tv::form::Control& panel, double y);
+// The same, and higher still where the panel would reach down to lower's place on the screen: a menu opened
+// low keeps its items clear of the notice panel, which comes and goes over the bottom of the screen.
+void SetYClearOf(tv::form::Control& panel, double y, const tv::form::Control& lower);
 
 // A menu panel opens beside its main-menu tile, overlapping the tile's right end.
 inline void PlaceBeside(tv::form::Control& panel, const tv::form::Control& tile) {

@@ -21,6 +21,12 @@ void SetMenuTilesVisible(tv::form::Control& menu, bool visible) {
   }
 }
 
+// The list's title and its books' captions, each caption with its highlight (the users list opens with
+// the list hidden, where this changes nothing that shows).
+void SetBookListVisible(program::TForm1& f, bool visible) {
+  for (tv::form::Control* c : f.Image306.Children()) c->SetVisible(visible);
+}
+
 std::string CellText(MemTable& t, const BookColumn& c) {
   const Field field = t.FieldByName(c.field);
   if (c.kind != FieldKind::Decimal) return field.AsString();
@@ -99,12 +105,14 @@ void LayOutGridPanel(program::TForm1& f, int rows, double extra) {
 
 void ShowGridPanel(program::TForm1& f) {
   SetMenuTilesVisible(f.ImNast, false);
+  SetBookListVisible(f, false);
   f.imsprav.Show();
 }
 
 void HideGridPanel(program::TForm1& f) {
   f.imsprav.Hide();
   SetMenuTilesVisible(f.ImNast, true);
+  SetBookListVisible(f, true);
 }
 
 void RaiseToMinimum(program::TForm1& f) {

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QListView>
+#include <QLocale>
 #include <QScreen>
 #include <QStringList>
 #include <QTreeView>
@@ -33,16 +34,25 @@ class PointerShown {
   QCursor before_;
 };
 
-// The dialog's "Date Modified" column as the workstation writes dates and times, in place of the long form
-// of the process's locale (cut off in its column).
-class WorkstationDates : public QIdentityProxyModel {
+// The dialog's "Size" and "Date Modified" columns in Russian as the workstation writes sizes, dates and
+// times: Qt's file model writes them in the system's locale, whatever locale Qt is given ("6.25 KiB"), and
+// its long date is cut off in its column.
+class RussianSizesAndDates : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QVariant data(const QModelIndex& index, int role) const override {
+    constexpr int kSizeColumn = 1;
     constexpr int kModifiedColumn = 3;
-    if (role == Qt::DisplayRole && index.column() == kModifiedColumn) {
-      if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel()); files != nullptr)
-        return files->lastModified(mapToSource(index)).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files != nullptr) {
+      const QModelIndex file = mapToSource(index);
+      if (index.column() == kSizeColumn && !files->isDir(file)) {
+        // Binary multiples under the Russian names ("6,25 кБ"): Qt has no Russian for "KiB".
+        return QLocale(QLocale::Russian).formattedDataSize(files->size(file), 2, QLocale::DataSizeTraditionalFormat);
+      }
+      if (index.column() == kModifiedColumn) {
+        return files->lastModified(file).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+      }
     }
     return QIdentityProxyModel::data(index, role);
   }
@@ -77,7 +87,7 @@ std::optional<std::string> QtFileDialogs::Ask(const tv::form::FileDialogRequest&
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setProxyModel(new WorkstationDates(&dialog));
+  dialog.setProxyModel(new RussianSizesAndDates(&dialog));
   // The type and date columns as wide as their words and dates, so that none is cut in the middle.
   if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); details != nullptr) {
     details->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);

@@ -151,6 +151,25 @@ TEST_F(DriverTest, ScreenshotGoesThroughTheHook) {
   EXPECT_EQ(written, "/tmp/login.png 1920x1080");
 }
 
+TEST_F(DriverTest, AScreenshotTakesTheScreensPixelsNotTheFormsUnits) {
+  struct Case {
+    tv::form::ScreenSize pixels;
+    std::string painted;
+  };
+  for (const Case& c : {Case{{1366, 768}, "1366x768"}, Case{{1920, 1080}, "1920x1080"}, Case{{1280, 1024}, "1280x1024"}}) {
+    const tv::form::ScreenSize units = tv::form::LayoutScreen(c.pixels.width, c.pixels.height);
+    program.form.SetScreenSize(units.width, units.height);
+    driver.SetScreenPixels(c.pixels);
+    std::string written;
+    driver.SetScreenshot([&](tv::form::Form&, const std::string&, int w, int h) {
+      written = std::to_string(w) + "x" + std::to_string(h);
+      return true;
+    });
+    EXPECT_EQ(Run("screenshot /tmp/shot.png\n"), "");
+    EXPECT_EQ(written, c.painted) << "laid out in " << units.width << "x" << units.height << " units";
+  }
+}
+
 TEST_F(DriverTest, AnExceptionOfAHandlerReachesTheSink) {
   program.form.Edit23.OnKeyDown = [](tv::form::Control&, int& key, char32_t&, unsigned) {
     if (key == tv::form::vk::Enter) throw std::runtime_error("Ошибка преобразования даты");

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -48,12 +49,15 @@ class ExecutablesTest : public ::testing::Test {
     EXPECT_EQ(RunToEnd(TARVELON_DB, {"schema", folder.string()}, kCLocale, dir.Path(), nullptr, &err), 0) << err;
     return folder;
   }
-  // Runs a driver script in the folder; returns what it printed, or "FAILED: ..." with its errors.
-  std::string Drive(const std::filesystem::path& folder, const std::string& script) {
+  // Runs a driver script in the folder, with the drive's own options before it; returns what it printed, or
+  // "FAILED: ..." with its errors.
+  std::string Drive(const std::filesystem::path& folder, const std::string& script,
+                    std::vector<std::string> options = {}) {
     const std::filesystem::path file = dir.Path() / "script.txt";
     std::ofstream(file) << script;
+    for (const std::string& word : {std::string("--dir"), folder.string(), file.string()}) options.push_back(word);
     std::string out, err;
-    const int rc = RunToEnd(TARVELON_DRIVE, {"--dir", folder.string(), file.string()}, kCLocale, dir.Path(), &out, &err);
+    const int rc = RunToEnd(TARVELON_DRIVE, options, kCLocale, dir.Path(), &out, &err);
     return rc == 0 ? out : "FAILED: " + std::to_string(rc) + " " + err;
   }
   // A program folder "program" and what a window started on it needs.
@@ -336,6 +340,31 @@ TEST_F(ExecutablesTest, ALostDisplayEndsTheWindowWholeAndTheNextStartShowsIt) {
   Child next(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
   EXPECT_TRUE(WaitForLock(next, lock)) << next.Err();
   EXPECT_FALSE(next.Wait(0ms).has_value()) << "the next start shows its window";
+}
+
+// The width and height a PNG file's header gives.
+std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file) {
+  const std::string bytes = ReadBytes(file);
+  if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+  auto word = [&bytes](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    return value;
+  };
+  return {word(16), word(20)};
+}
+
+TEST_F(ExecutablesTest, TheDrivesScreenshotIsPaintedAtTheScreenItWasStartedFor) {
+  const std::filesystem::path folder = MakeFolder("program");
+  struct Case {
+    std::string screen;
+    std::pair<uint32_t, uint32_t> pixels;
+  };
+  for (const Case& c : {Case{"1366x768", {1366, 768}}, Case{"1920x1080", {1920, 1080}}}) {
+    const std::filesystem::path png = dir.Path() / ("login-" + c.screen + ".png");
+    EXPECT_EQ(Drive(folder, "wait idle\nscreenshot " + png.string() + "\nkey Esc\n", {"--screen", c.screen}), "");
+    EXPECT_EQ(PngSize(png), c.pixels) << c.screen;
+  }
 }
 #endif
 

@@ -95,15 +95,17 @@ TEST_F(FileDialogsTest, GivesTheChosenFile) {
 }
 
 // A folder's row reads "Папка" in the type column and its date as the workstation writes it, whole in its
-// column, and the places on the left read whole, at the dialog's size on either screen; the pictures are
-// kept for a look.
+// column, a workbook's size reads in Russian with a decimal comma, whatever the system's locale, and the
+// places on the left read whole, at the dialog's size on either screen; the pictures are kept for a look.
 TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
   QTranslator translator;
   ASSERT_TRUE(InstallRussianQtTranslation(translator));
   std::filesystem::create_directory(dir.Path() / "Шаблоны");
-  std::ofstream(dir.Path() / "ls.xlsx") << "PK";  // a workbook's row: the longest kind the folder shows
+  // A workbook's row: the longest kind the folder shows, and a size of 6,25 KiB.
+  std::ofstream(dir.Path() / "ls.xlsx") << "PK" << std::string(6400 - 2, 'x');
   struct Seen {
-    std::string kind, date;
+    std::string kind, date, size;
+    int size_width = 0, size_column = 0;
     int date_width = 0, date_column = 0;
     bool date_in_view = false;
     int dialog_width = 0;
@@ -129,6 +131,12 @@ TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
       seen.date_width = view->fontMetrics().horizontalAdvance(date);
       seen.date_column = view->header()->sectionSize(3);
       for (int other = 0; other < model->rowCount(root); ++other) {
+        if (model->index(other, 0, root).data().toString() == QStringLiteral("ls.xlsx")) {
+          const QString size = model->index(other, 1, root).data().toString();
+          seen.size = size.toStdString();
+          seen.size_width = view->fontMetrics().horizontalAdvance(size);
+          seen.size_column = view->header()->sectionSize(1);
+        }
         const QString kind = model->index(other, 2, root).data().toString();
         if (view->fontMetrics().horizontalAdvance(kind) > view->header()->sectionSize(2))
           seen.cut_kinds.push_back(kind.toStdString());
@@ -158,6 +166,8 @@ TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
   for (const auto& [size, seen] : sizes) {
     SCOPED_TRACE(size.width());
     EXPECT_EQ(seen.kind, "Папка");
+    EXPECT_EQ(seen.size, "6,25 кБ");
+    EXPECT_LT(seen.size_width + 10, seen.size_column) << seen.size;
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"))
                     .match(QString::fromStdString(seen.date))
                     .hasMatch())

@@ -78,6 +78,7 @@ RunEnd RunProgram(const tv::program::CommandLine& line, const DriveOptions& opti
 #ifdef TARVELON_VIEW
   driver.SetScreenshot(&tv::view::Screenshot);
 #endif
+  driver.SetScreenPixels(options.screen);
   if (!options.shots.empty()) {
     const std::string stem = std::filesystem::path(script_path).stem().string() + "-" +
                              std::to_string(options.screen.width > 0 ? options.screen.width : program.form.ScreenWidth()) +

@@ -24,8 +24,8 @@ void AddExchangeMenu(Dispatcher& d, program::Program& p, const MenusPtr& m) {
                                                [&p, m] { return m->exchange.Holds(p.g.focus.Get()); },
                                                [&p](KeyPress&) {
                                                  p.g.focus = menu::kDataExchange;
+                                                 // Back to the settings menu, which keeps the chart hidden.
                                                  p.form.Image211.Hide();
-                                                 p.form.graf.Show();
                                                }});
   for (int direction : {+1, -1}) {
     d.form_blocks.Add(FormKeySlot::JobHandOver,

@@ -26,7 +26,7 @@ void AddWalk(Dispatcher& d, const std::string& name, const MenusPtr& m, Menu& me
 // Leaving a menu: its panel goes, the main-menu item is highlighted again and the message line has the keys.
 void Leave(program::Program& p, tv::form::Control& panel, const char* main_item) {
   panel.Hide();
-  p.form.graf.Show();  // hidden while a documents panel lay over it
+  p.form.graf.Show();  // hidden while a documents or the settings menu lay over it
   p.g.focus = main_item;
   p.form.Edit2.SetFocus();
 }

@@ -132,8 +132,7 @@ void AddReferenceBooks(Dispatcher& d, program::Program& p) {
                            [list](KeyPress&) { list->Step(-1); }});
   d.form_blocks.Add(slot, {"books: Esc closes the list", vk::Esc, [&p, list] { return list->Holds(p.g.focus.Get()); },
                            [&p, &f](KeyPress&) {
-                             f.Image306.Hide();
-                             f.graf.Show();
+                             f.Image306.Hide();  // the settings menu under it keeps the chart hidden
                              p.g.focus = menu::kReferenceBooks;
                            }});
   d.form_blocks.Add(slot, {"books: Enter opens the book", vk::Enter, [&p, list] { return list->Holds(p.g.focus.Get()); },

@@ -19,6 +19,9 @@ void AddSettingsMenuOpening(Dispatcher& d, program::Program& p, const MenusPtr& 
                        p.g.focus = menu::kReferenceBooks;
                        PlaceBeside(f.ImNast, f.butnas);
                        m->settings.ShowOnly(0);
+                       // The menu and its list of gaps reach over the chart's left labels: the chart goes
+                       // while the menu is up (and comes back when it is left), rather than show half.
+                       f.graf.Hide();
                        f.ImNast.Show();
                        f.Memo6.SetText(MissingSettings(p.tables));
                      }});

@@ -87,8 +87,7 @@ void AttachRequisitesPanel(program::Program& p) {
 
 void HideRequisitesPanel(program::Program& p) {
   p.form.Image343.Hide();
-  p.form.graf.Show();
-  p.form.ImNast.Show();
+  p.form.ImNast.Show();  // with the chart still hidden under it
   p.form.Edit2.SetFocus();
 }
 

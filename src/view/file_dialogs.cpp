@@ -47,8 +47,11 @@ class RussianSizesAndDates : public QIdentityProxyModel {
     if (role == Qt::DisplayRole && files != nullptr) {
       const QModelIndex file = mapToSource(index);
       if (index.column() == kSizeColumn && !files->isDir(file)) {
-        // Binary multiples under the Russian names ("6,25 кБ"): Qt has no Russian for "KiB".
-        return QLocale(QLocale::Russian).formattedDataSize(files->size(file), 2, QLocale::DataSizeTraditionalFormat);
+        // Binary multiples under the Russian names ("6,25 кБ"): Qt has no Russian for "KiB". Under a
+        // kilobyte its words are "2 байты", which no number agrees with: "2 Б", as the larger units go.
+        const qint64 bytes = files->size(file);
+        if (bytes < 1024) return QStringLiteral("%1 Б").arg(bytes);
+        return QLocale(QLocale::Russian).formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
       }
       if (index.column() == kModifiedColumn) {
         return files->lastModified(file).toString(QStringLiteral("dd.MM.yyyy hh:mm"));

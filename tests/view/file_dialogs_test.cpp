@@ -103,8 +103,9 @@ TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
   std::filesystem::create_directory(dir.Path() / "Шаблоны");
   // A workbook's row: the longest kind the folder shows, and a size of 6,25 KiB.
   std::ofstream(dir.Path() / "ls.xlsx") << "PK" << std::string(6400 - 2, 'x');
+  std::ofstream(dir.Path() / "ok.txt") << "да";  // two letters of two bytes each: under a kilobyte
   struct Seen {
-    std::string kind, date, size;
+    std::string kind, date, size, small_size;
     int size_width = 0, size_column = 0;
     int date_width = 0, date_column = 0;
     bool date_in_view = false;
@@ -137,6 +138,8 @@ TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
           seen.size_width = view->fontMetrics().horizontalAdvance(size);
           seen.size_column = view->header()->sectionSize(1);
         }
+        if (model->index(other, 0, root).data().toString() == QStringLiteral("ok.txt"))
+          seen.small_size = model->index(other, 1, root).data().toString().toStdString();
         const QString kind = model->index(other, 2, root).data().toString();
         if (view->fontMetrics().horizontalAdvance(kind) > view->header()->sectionSize(2))
           seen.cut_kinds.push_back(kind.toStdString());
@@ -167,6 +170,7 @@ TEST_F(FileDialogsTest, AFoldersKindAndDateAreRussianAndWhole) {
     SCOPED_TRACE(size.width());
     EXPECT_EQ(seen.kind, "Папка");
     EXPECT_EQ(seen.size, "6,25 кБ");
+    EXPECT_EQ(seen.small_size, "4 Б");
     EXPECT_LT(seen.size_width + 10, seen.size_column) << seen.size;
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d$"))
                     .match(QString::fromStdString(seen.date))

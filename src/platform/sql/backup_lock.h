@@ -5,10 +5,10 @@
 // difference file, and the next copy is refused. Nobody but a copy of this program's takes the lock on a
 // local database, so one found held there is a leftover and is ended.
 //
-// A full disk while the lock is being taken can leave it half taken: recorded in the file's header but
-// not in the engine's own row for it. Another process ends that (the row is written again first), but the
-// process in which it happened would wait forever on its own engine's lock: there it is refused instead,
-// and ended at the next start.
+// The lock is held in the file's header and recorded in a row of the engine's own; a process cut off
+// between the two, or a full disk, leaves them disagreeing, which both functions put right. A full disk
+// while the lock is being taken can leave the engine of the process it happened in waiting forever on its
+// own lock: there the lock is not ended again but left to the next start.
 
 #include <string>
 

@@ -127,33 +127,44 @@ TEST_F(FullDiskClosing, WithoutTheRoomItNeedsTheClosingIsRefusedBeforehandAndCha
 }
 
 // The disk fills after the room was measured (another program writing to it): at the step named, the
-// file system is filled up but for a few pages.
+// file system is filled up but for a few pages, or but for half the room the copy of the main database's
+// pages needs. A copy refused leaves no part of itself behind and no backup lock held.
 TEST_F(FullDiskClosing, ADiskThatFillsDuringTheClosingLeavesDatabasesTheNextStartCanUse) {
+  const std::uintmax_t half_copy = std::filesystem::file_size(disk_.Path() / dbsetup::kMainDatabaseFile) / 2;
   struct Case {
     const char* fill_at;
+    std::uintmax_t leave;
     const char* during;
   };
-  for (const Case c : {Case{"room", "its copies"}, Case{"copy", "the new month's tables"},
-                       Case{"tables", "the copying of rows"}}) {
+  for (const Case c : {Case{"room", 16 * 1024, "its copies"}, Case{"room", half_copy, "the copy of the pages"},
+                       Case{"copy", 16 * 1024, "the new month's tables"},
+                       Case{"tables", 16 * 1024, "the copying of rows"}}) {
     SCOPED_TRACE(c.during);
     {
       std::unique_ptr<program::Program> p = Start();
       data::Tables month;
       try {
         CloseMonth(p->db, data::PeriodCode::Require("k0427"), month, [&](std::string_view step) {
-          if (step == c.fill_at) disk_.Fill(16 * 1024);
+          if (step == c.fill_at) disk_.Fill(c.leave);
         });
         ADD_FAILURE() << "the closing ran on a full disk";
       } catch (const std::exception& e) {
-        EXPECT_TRUE(os::FullDiskFolder(e.what()).has_value()) << e.what();
+        EXPECT_EQ(os::FullDiskFolder(e.what()), disk_.Path().string()) << e.what();
+      }
+      if (std::string_view(c.fill_at) == "room") {
+        for (sql::Query* q : {&p->db.PassTable, &p->db.smstab})
+          EXPECT_EQ(q->Select({"select mon$backup_state from mon$database", {}}).rows.at(0).at(0).Integer(), 0);
+        for (const auto& file : std::filesystem::directory_iterator(disk_.Path()))
+          EXPECT_FALSE(file.path().string().ends_with(".part")) << file.path();
       }
       p->db.CloseAll();
     }
     disk_.Free();
     ExpectUsableAfterFreeing();
     if (HasFailure()) return;
-    // The next case starts again from April.
+    // The next case starts again from April, with no copy beside.
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile}) {
+      for (const std::string& copy : StructureCopyFiles((disk_.Path() / file).string())) std::filesystem::remove(copy);
       std::filesystem::remove(disk_.Path() / file);
       std::filesystem::copy_file(made_->P().Folder() / file, disk_.Path() / file);
     }

@@ -24,6 +24,7 @@
 #include "data/period_code.h"
 #include "platform/sql/database_copy.h"
 #include "platform/sql/db_error.h"
+#include "platform/sql/page_copy.h"
 #include "platform/sql/safe_restore.h"
 #include "program/program.h"
 #include "setup/program_folder.h"
@@ -39,8 +40,8 @@ namespace {
 using billing::test::BillingFixture;
 using StructureClock = std::chrono::steady_clock;
 
-// "closing", "first_load", "rebuild" (both databases rebuilt from backups of themselves) or "put_back" (the
-// copies taken before a closing put back)
+// "closing", "first_load", "rebuild" (both databases rebuilt from backups of themselves), "put_back" (the
+// copies taken before a closing put back) or "copy" (the copies a closing takes first)
 constexpr const char* kStructureJob = "TV_TEST_STRUCTURE_JOB";
 constexpr const char* kStructureKillAfter = "TV_TEST_STRUCTURE_KILL_US";  // below 0: run to the end and tell the time
 constexpr const char* kStructureMainDb = "TV_TEST_STRUCTURE_MAIN_DB";
@@ -88,6 +89,10 @@ TEST(KilledStructureChild, RunsUntilKilled) {
     });
   } else if (std::string_view(job) == "first_load") {
     PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay, arm);
+    made = StructureClock::now();
+  } else if (std::string_view(job) == "copy") {
+    arm();
+    TakeStructureCopies(p.db);
     made = StructureClock::now();
   } else {
     const bool rebuild = std::string_view(job) == "rebuild";
@@ -209,8 +214,9 @@ class KilledStructure : public ::testing::Test {
     std::cout << job << ": structure changes of about " << span * 5 / 6 << " us, " << instants << " kills\n";
     int killed = 0, rebuilt = 0;
     for (int run = 1; run <= instants; ++run) {
-      // A repair's few instants go inside it; a structure change's also at its start and a little past it.
-      const bool repair = job == "rebuild" || job == "put_back";
+      // A repair's or a copy's few instants go inside it; a structure change's also at its start and a
+      // little past it.
+      const bool repair = job == "rebuild" || job == "put_back" || job == "copy";
       const long kill_after = repair ? span * 5 / 6 * run / (instants + 1) : span * (run - 1) / std::max(1, instants - 1);
       SCOPED_TRACE(job + " killed " + std::to_string(kill_after) + " us after its copies");
       const auto pair = FreshPair(at, label, run);
@@ -238,6 +244,13 @@ class KilledStructure : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::optional<std::string> told = ClearInterruptedClosing(p.db, folder_.Path());
     EXPECT_FALSE(StructureDamaged(p.db));
+    // No copy cut off is left beside a local database, nor the backup lock it took.
+    if (at.user.empty()) {
+      for (const std::string& database : {pair.first, pair.second})
+        EXPECT_FALSE(std::filesystem::exists(sql::PartialCopyPath(StructureCopyPath(database))));
+    }
+    for (sql::Query* q : {&p.db.PassTable, &p.db.smstab})
+      EXPECT_EQ(q->Select({"select mon$backup_state from mon$database", {}}).rows.at(0).at(0).Integer(), 0);
     if (job == "first_load") PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay);
 
     sql::Query& q = p.db.PassTable;
@@ -292,6 +305,13 @@ TEST_F(KilledStructure, RebuildAndPutBackKilledWithTheEmbeddedEngineLeaveDatabas
   const StructurePlace at = Embedded(dir);
   KillAtInstants(at, "rebuild", 3);
   KillAtInstants(at, "put_back", 2);
+}
+
+// Killed within the copy of its pages, a local database is left under the engine's backup lock: the next
+// start ends it.
+TEST_F(KilledStructure, CopyKilledWithTheEmbeddedEngineLeavesDatabasesThatWork) {
+  test::TempDir dir;
+  KillAtInstants(Embedded(dir), "copy", 6);
 }
 
 TEST_F(KilledStructure, ClosingAndFirstLoadKilledBehindAServerLeaveDatabasesThatWork) {

@@ -125,6 +125,13 @@ void RestoreDatabase(const std::string& database, const Credentials& credentials
   RunService(database, credentials, request, "База " + database + " не восстановлена из копии");
 }
 
+void RestoreDatabasePages(const std::string& copy_path, const std::string& new_file, const Credentials& credentials) {
+  std::string request(1, static_cast<char>(isc_action_svc_nrest));
+  SpbText(request, isc_spb_nbk_file, copy_path);
+  SpbText(request, isc_spb_dbname, new_file);
+  RunService(new_file, credentials, request, "База " + new_file + " не восстановлена из копии");
+}
+
 int StrayRelationRows(Connection& connection) {
   Query q("StrayRelationRows", connection);
   // Only ids from the next one to be given up: a table dropped while another attachment still knows it

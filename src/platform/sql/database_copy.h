@@ -22,6 +22,10 @@ void BackupDatabase(const std::string& database, const Credentials& credentials,
 // otherwise (DbError). A failure part way leaves backup_path as it was, to try again.
 void RestoreDatabase(const std::string& database, const Credentials& credentials, const std::string& backup_path);
 
+// A new database file (which must not exist) made from a copy of a local database's pages taken under
+// the engine's backup lock (see TakePageCopy). Throws DbError; a failure part way removes what was made.
+void RestoreDatabasePages(const std::string& copy_path, const std::string& new_file, const Credentials& credentials);
+
 // Rows of the engine's page and format lists for relation ids that no table has and that the engine
 // would give to the next table made: what a crash within the commit of a CREATE TABLE leaves (its id is
 // given again, since the counter went back with the transaction), and what breaks that next table.

@@ -1,8 +1,5 @@
 #include "platform/sql/safe_restore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <ibase.h>
 
 #include <cctype>
@@ -11,6 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/os/on_disk.h"
 #include "platform/os/whole_file.h"
 #include "platform/sql/database_copy.h"
 #include "platform/sql/database_string.h"
@@ -47,21 +45,18 @@ long long OtherAttachments(const std::string& database, const Credentials& crede
   }
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 // Restored into a new file beside the database, which is renamed over it when complete: a cut before the
 // rename leaves the old file (and an unfinished new one that the next restore replaces), after it the new.
-void RestoreBeside(const std::string& database, const Credentials& credentials, const std::string& backup_path) {
+void RestoreBeside(const std::string& database, const Credentials& credentials, const std::string& backup_path,
+                   CopyKind kind) {
   const std::filesystem::path file = DatabaseString::Parse(database).path;
   const std::filesystem::path fresh = file.string() + ".restoring";
   std::error_code ignored;
   std::filesystem::remove(fresh, ignored);
-  RestoreDatabase(fresh.string(), credentials, backup_path);
+  if (kind == CopyKind::Pages)
+    RestoreDatabasePages(backup_path, fresh.string(), credentials);
+  else
+    RestoreDatabase(fresh.string(), credentials, backup_path);
   // The rename would leave a workstation still attached writing into the old file, which nobody reads.
   if (const long long others = OtherAttachments(database, credentials); others > 0) {
     std::filesystem::remove(fresh, ignored);
@@ -71,18 +66,22 @@ void RestoreBeside(const std::string& database, const Credentials& credentials, 
   std::error_code kept;
   const std::filesystem::perms mode = std::filesystem::status(file, kept).permissions();
   if (!kept) std::filesystem::permissions(fresh, mode, ignored);
+  // A power cut after the rename must not find the name on a file whose pages the system still held.
+  os::SyncFile(fresh);
   std::filesystem::rename(fresh, file);
-  SyncFolder(file.parent_path());
+  os::SyncFolder(file.parent_path());
 }
 
 }  // namespace
 
 void RestoreInPlaceOf(const std::string& database, const Credentials& credentials, const std::string& backup_path,
-                      const std::filesystem::path& notes_folder) {
+                      const std::filesystem::path& notes_folder, CopyKind kind) {
   if (DatabaseString::Parse(database).Embedded()) {
-    RestoreBeside(database, credentials, backup_path);
+    RestoreBeside(database, credentials, backup_path, kind);
     return;
   }
+  if (kind == CopyKind::Pages)
+    throw DbError("База " + database + " не восстановлена из копии: копия страниц берётся только у местной базы");
   const std::filesystem::path note = NotePath(database, notes_folder);
   os::WriteWholeFile(note, backup_path);
   RestoreDatabase(database, credentials, backup_path);

@@ -1,5 +1,5 @@
 #pragma once
-// A database put back from a complete backup so that a process cut off at any instant of it leaves a
+// A database put back from a complete copy so that a process cut off at any instant of it leaves a
 // database the next start can use. With the embedded engine the backup is restored into a new file
 // beside the database, which takes the database's place in one rename once it is complete. Through a
 // server the file cannot be renamed from here: the restore goes over the live file, and a note in the
@@ -14,12 +14,16 @@
 
 namespace tv::sql {
 
+// What a copy holds: the engine's backup (rows, read back into a new file), or a local database's pages
+// (see CopyDatabasePages).
+enum class CopyKind { Backup, Pages };
+
 // backup_path put in the place of database (a database string). Nobody may be attached: refused
 // (DbError) when another attachment is there. notes_folder: where the note of a restore under way is
 // kept. Throws DbError or std::filesystem::filesystem_error; the database stays as it was before, or
-// (through a server) its note stays for the next start.
+// (through a server) its note stays for the next start. A copy of pages is of a local database only.
 void RestoreInPlaceOf(const std::string& database, const Credentials& credentials, const std::string& backup_path,
-                      const std::filesystem::path& notes_folder);
+                      const std::filesystem::path& notes_folder, CopyKind kind = CopyKind::Backup);
 
 // Whether a restore of database left its note in notes_folder: one cut off part-way.
 bool RestoreInterrupted(const std::string& database, const std::filesystem::path& notes_folder);

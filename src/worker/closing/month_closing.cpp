@@ -502,13 +502,16 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
 }  // namespace
 
 std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const std::filesystem::path& notes_folder) {
+  // A copy cut off within a closing or a first load, before either changed anything, left at most the
+  // engine's backup lock, ended here without a word unless it stays.
+  const std::optional<std::string> lock_left = EndCutOffCopies(db);
   std::string told;
   bool damaged = false, broken = false;
   {
     // The engine's lists are read with the lock held: a closing under way on another workstation has
     // rows there that its uncommitted tables own.
     ClosingLock lock(db);
-    if (lock.Take() != ClosingLock::Holder::None) return std::nullopt;
+    if (lock.Take() != ClosingLock::Holder::None) return lock_left;
     data::Tables periods;
     const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
     try {
@@ -523,6 +526,7 @@ std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const 
   if (damaged)
     if (const std::optional<std::string> repaired = RepairStructureDamage(db, !told.empty(), notes_folder, broken))
       told += (told.empty() ? "" : ". ") + *repaired;
+  if (lock_left) told += (told.empty() ? "" : ". ") + *lock_left;
   if (told.empty()) return std::nullopt;
   return told;
 }

@@ -24,7 +24,9 @@ std::string Megabytes(std::uintmax_t bytes) { return std::to_string((bytes + kMe
 }  // namespace
 
 DatabaseRoom RoomOf(const std::string& database) {
-  return {sql::DatabaseString::Parse(database).path, SizeOr0(StructureCopyPath(database))};
+  std::uintmax_t copies = 0;
+  for (const std::string& copy : StructureCopyFiles(database)) copies += SizeOr0(copy);
+  return {sql::DatabaseString::Parse(database).path, copies};
 }
 
 std::uintmax_t CopiesRoomNeeded(const DatabaseRoom& main, const DatabaseRoom& message) {

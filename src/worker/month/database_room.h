@@ -15,14 +15,14 @@ namespace tv::worker {
 
 struct DatabaseRoom {
   std::filesystem::path file;  // the database file
-  std::uintmax_t copy_size = 0;  // its copy taken before the last structure change, 0 when there is none
+  std::uintmax_t copy_size = 0;  // the copies beside it that the next one replaces, 0 when there are none
 };
 
 // A database (a database string) and its copy as this computer sees them.
 DatabaseRoom RoomOf(const std::string& database);
 
 // The bytes the copies taken before a structure change need beside the files: each copy is no bigger
-// than its file and takes the old copy's place.
+// than its file and takes the older copies' place.
 std::uintmax_t CopiesRoomNeeded(const DatabaseRoom& main, const DatabaseRoom& message);
 
 // An average month's share of the main file (its rows, their indexes and the engine's slack): the file

@@ -5,20 +5,42 @@
 // relation id is broken; only a rebuild of the database from a backup clears them. So each run first
 // takes a copy of both databases, kept beside them until the next run, and the next start checks the
 // engine's lists and rebuilds a damaged database, putting the copy back only when the rebuild fails.
+// A local database's copy is a copy of its pages, taken under the engine's backup lock (several times
+// cheaper than a backup); through a server it is the engine's backup, written on the server.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/connections.h"
+#include "platform/sql/safe_restore.h"
 
 namespace tv::worker {
 
-// Where the copy of a database (a database string) is kept: beside its file, as its server sees it.
+// Where the copy of a database (a database string) is taken to: beside its file, as its server sees it.
 std::string StructureCopyPath(const std::string& database);
 
-// Both databases copied before a structure change. Throws (the change must not start) on failure.
+// Every copy a local database (a database string) may have beside it: its page copy, one cut off, and a
+// backup left by a closing through a server. The next copy replaces them all.
+std::vector<std::string> StructureCopyFiles(const std::string& database);
+
+// The copy the last structure change took of a database (a database string), to be put back.
+struct StructureCopy {
+  std::string path;
+  sql::CopyKind kind;
+};
+StructureCopy CurrentStructureCopy(const std::string& database);
+
+// Both databases copied before a structure change, after what a copy cut off left was cleared. Throws
+// (the change must not start) on failure, with no partial copy left and the backup lock ended when the
+// engine can end it.
 void TakeStructureCopies(data::Connections& db);
+
+// Clears what a copy cut off (the program killed, a full disk) left beside the local databases: a partial
+// copy, and the backup lock under which the writes go to a difference file. The operator's words for a
+// lock that could not be ended, or nothing.
+std::optional<std::string> EndCutOffCopies(data::Connections& db);
 
 // Whether either database holds what a crash within a structure change leaves.
 bool StructureDamaged(data::Connections& db);

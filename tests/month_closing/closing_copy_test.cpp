@@ -111,6 +111,28 @@ TEST_F(ClosingCopy, ABackupLockACutCopyLeftIsEndedByTheNextStartOrTheNextClosing
   }
 }
 
+// A closing under way on another workstation holds the closing's lock while its copy holds the backup
+// lock: a start meanwhile leaves that lock alone, or the copy would go on with the file changing under
+// it; once the closing has let go, a start ends what it left.
+TEST_F(ClosingCopy, AStartWhileAnotherWorkstationCopiesLeavesItsBackupLockAlone) {
+  std::unique_ptr<program::Program> p = Start();
+  sql::Connection closing("OtherClosing");
+  closing.ConfigureLike(p->db.DataConnection);
+  sql::Query other("OtherClosing", closing);
+  {
+    sql::Transaction held(closing, sql::Transaction::Wait::No);
+    other.Select({"select rdb$set_context('USER_SESSION', 'TV_CLOSING_LOCK', '1') from rdb$database", {}});
+    other.Select({"select id from period where id = (select max(id) from period) with lock", {}});
+    p->db.PassTable.Execute({"ALTER DATABASE BEGIN BACKUP", {}});
+    EXPECT_EQ(ClearInterruptedClosing(p->db, folder_.Path()), std::nullopt);
+    EXPECT_EQ(BackupState(p->db.PassTable), 1);
+    held.Commit();
+  }
+  closing.Close();
+  EXPECT_EQ(ClearInterruptedClosing(p->db, folder_.Path()), std::nullopt);
+  EXPECT_EQ(BackupState(p->db.PassTable), 0);
+}
+
 // A backup beside a local database (left by a closing through a server) is either older than the copy
 // of pages the last closing took, and goes when that copy is complete, or newer, and is then the one put
 // back. Either way the payments put back are those of the last copy.

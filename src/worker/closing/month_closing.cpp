@@ -502,16 +502,17 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
 }  // namespace
 
 std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const std::filesystem::path& notes_folder) {
-  // A copy cut off within a closing or a first load, before either changed anything, left at most the
-  // engine's backup lock, ended here without a word unless it stays.
-  const std::optional<std::string> lock_left = EndCutOffCopies(db);
+  std::optional<std::string> lock_left;
   std::string told;
   bool damaged = false, broken = false;
   {
     // The engine's lists are read with the lock held: a closing under way on another workstation has
-    // rows there that its uncommitted tables own.
+    // rows there that its uncommitted tables own, and its copy may be under the engine's backup lock.
     ClosingLock lock(db);
-    if (lock.Take() != ClosingLock::Holder::None) return lock_left;
+    if (lock.Take() != ClosingLock::Holder::None) return std::nullopt;
+    // A copy cut off within a closing or a first load, before either changed anything, left at most the
+    // engine's backup lock, ended here without a word unless it stays.
+    lock_left = EndCutOffCopies(db);
     data::Tables periods;
     const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
     try {

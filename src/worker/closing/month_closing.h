@@ -66,7 +66,8 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
 // guard and the next month's empty tables behind. A closing under way holds its lock on a live attachment;
 // when nobody holds it, whatever a closing left is dropped, a database that a crash within a structure
 // change damaged is rebuilt (see RepairStructureDamage), and the operator's note returned. A backup lock
-// that a copy cut off left on a local database is ended first (see EndCutOffCopies). Nothing when there is
+// that a copy cut off left on a local database is ended too, with the lock held, since a closing under way
+// holds its backup lock while it copies (see EndCutOffCopies). Nothing when there is
 // nothing to tell or a closing is running. notes_folder: the workstation's folder, where a
 // rebuild through a server keeps its note while it runs (see RestoreInPlaceOf).
 std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const std::filesystem::path& notes_folder);

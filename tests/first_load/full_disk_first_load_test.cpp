@@ -17,6 +17,7 @@
 #include "setup/program_folder.h"
 #include "support/prepared_folder.h"
 #include "support/small_file_system.h"
+#include "support/program_on.h"
 #include "support/temp_dir.h"
 #include "worker/exchange/first_load.h"
 #include "worker/month/structure_copies.h"
@@ -53,16 +54,7 @@ class FullDiskFirstLoad : public ::testing::Test {
   }
 
   // A workstation started on the databases of the small file system.
-  std::unique_ptr<program::Program> Start() {
-    auto p = std::make_unique<program::Program>(folder_.Path(), nullptr);
-    p->db.Configure((disk_.Path() / dbsetup::kMainDatabaseFile).string(),
-                    (disk_.Path() / dbsetup::kMessageDatabaseFile).string(), {});
-    return p;
-  }
-
-  long long Count(program::Program& p, const std::string& statement) {
-    return p.db.PassTable.Select({statement, {}}).rows.at(0).at(0).Integer();
-  }
+  std::unique_ptr<program::Program> Start() { return test::ProgramOn(folder_.Path(), disk_.Path()); }
 
   test::SmallFileSystem disk_{48};
   test::TempDir folder_;
@@ -87,7 +79,7 @@ TEST_F(FullDiskFirstLoad, WithoutTheRoomItNeedsTheLoadIsRefusedBeforehandAndMake
     const std::optional<std::string> rows_refused = FirstLoadRoomShortfall(p->db, false, kAccounts);
     ASSERT_TRUE(rows_refused.has_value());
     EXPECT_NE(rows_refused->find(": для строк файла нужно около "), std::string::npos) << *rows_refused;
-    EXPECT_EQ(Count(*p, "select count(*) from period"), 1);
+    EXPECT_EQ(test::CountOf(*p, "select count(*) from period"), 1);
     p->db.CloseAll();
   }
   EXPECT_FALSE(std::filesystem::exists(StructureCopyPath((disk_.Path() / dbsetup::kMainDatabaseFile).string())));
@@ -101,7 +93,7 @@ TEST_F(FullDiskFirstLoad, WithoutTheRoomItNeedsTheLoadIsRefusedBeforehandAndMake
   ASSERT_TRUE(month.created);
   InputWorkbook book(folder_.Path() / "ls.xlsx");
   EXPECT_EQ(LoadFirstAccounts(p->db, month.open, book).loaded, kAccounts);
-  EXPECT_EQ(Count(*p, "select count(*) from " + month.open.Table("kart")), kAccounts);
+  EXPECT_EQ(test::CountOf(*p, "select count(*) from " + month.open.Table("kart")), kAccounts);
   p->db.CloseAll();
   const std::uintmax_t grown = FolderBytes(disk_.Path()) - before;
   std::cout << "the first load of " << kAccounts << " accounts took " << grown << " bytes of the "

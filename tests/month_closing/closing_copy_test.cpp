@@ -18,6 +18,7 @@
 #include "platform/sql/page_copy.h"
 #include "program/program.h"
 #include "setup/program_folder.h"
+#include "support/program_on.h"
 #include "support/temp_dir.h"
 #include "worker/closing/month_closing.h"
 #include "worker/month/structure_copies.h"
@@ -48,15 +49,7 @@ class ClosingCopy : public ::testing::Test {
   std::string Main() const { return (dir_.Path() / dbsetup::kMainDatabaseFile).string(); }
   std::string Message() const { return (dir_.Path() / dbsetup::kMessageDatabaseFile).string(); }
 
-  std::unique_ptr<program::Program> Start() {
-    auto p = std::make_unique<program::Program>(folder_.Path(), nullptr);
-    p->db.Configure(Main(), Message(), {});
-    return p;
-  }
-
-  static long long Count(program::Program& p, const std::string& statement) {
-    return p.db.PassTable.Select({statement, {}}).rows.at(0).at(0).Integer();
-  }
+  std::unique_ptr<program::Program> Start() { return test::ProgramOn(folder_.Path(), dir_.Path()); }
   static void Pay(program::Program& p, const std::string& who) {
     p.db.PassTable.Execute({"insert into PLAT0427 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"961", 1.0, "о", who}});
   }
@@ -93,7 +86,7 @@ TEST_F(ClosingCopy, ABackupLockACutCopyLeftIsEndedByTheNextStartOrTheNextClosing
       }
       data::Tables month;
       EXPECT_EQ(CloseMonth(p->db, data::PeriodCode::Require("k0427"), month).opened.Text(), "k0527");
-      EXPECT_EQ(Count(*p, "select count(*) from PLAT0427 where RAB_M = 'под блокировкой'"), 1);
+      EXPECT_EQ(test::CountOf(*p, "select count(*) from PLAT0427 where RAB_M = 'под блокировкой'"), 1);
       for (sql::Query* q : {&p->db.PassTable, &p->db.smstab}) EXPECT_EQ(BackupState(*q), 0);
       p->db.CloseAll();
     }
@@ -158,9 +151,9 @@ TEST_F(ClosingCopy, TheCopyPutBackIsTheOneTheLastStructureChangeTook) {
     PutStructureCopyBack(Main(), folder_.Path());
     {
       std::unique_ptr<program::Program> p = Start();
-      EXPECT_EQ(Count(*p, "select count(*) from PLAT0427 where RAB_M = 'до копии'"), 1);
-      EXPECT_EQ(Count(*p, "select count(*) from PLAT0427 where RAB_M = 'после копии'"), backup_newer ? 1 : 0);
-      EXPECT_EQ(Count(*p, "select count(*) from PLAT0427 where RAB_M = 'после всех копий'"), 0);
+      EXPECT_EQ(test::CountOf(*p, "select count(*) from PLAT0427 where RAB_M = 'до копии'"), 1);
+      EXPECT_EQ(test::CountOf(*p, "select count(*) from PLAT0427 where RAB_M = 'после копии'"), backup_newer ? 1 : 0);
+      EXPECT_EQ(test::CountOf(*p, "select count(*) from PLAT0427 where RAB_M = 'после всех копий'"), 0);
       p->db.CloseAll();
     }
     ExpectValidationClean(Main(), sql::kEmbeddedUser, "", folder_.Path());

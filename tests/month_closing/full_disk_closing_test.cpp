@@ -19,6 +19,7 @@
 #include "program/program.h"
 #include "setup/program_folder.h"
 #include "support/small_file_system.h"
+#include "support/program_on.h"
 #include "support/temp_dir.h"
 #include "worker/closing/closing_room.h"
 #include "worker/closing/month_closing.h"
@@ -59,16 +60,7 @@ class FullDiskClosing : public ::testing::Test {
   }
 
   // A workstation started on the databases of the small file system.
-  std::unique_ptr<program::Program> Start() {
-    auto p = std::make_unique<program::Program>(folder_.Path(), nullptr);
-    p->db.Configure((disk_.Path() / dbsetup::kMainDatabaseFile).string(),
-                    (disk_.Path() / dbsetup::kMessageDatabaseFile).string(), {});
-    return p;
-  }
-
-  long long Count(program::Program& p, const std::string& statement) {
-    return p.db.PassTable.Select({statement, {}}).rows.at(0).at(0).Integer();
-  }
+  std::unique_ptr<program::Program> Start() { return test::ProgramOn(folder_.Path(), disk_.Path()); }
 
   // The next start after the space came back: what was left goes, April takes a payment and closes, May
   // takes a payment, and both databases pass the engine's validation.
@@ -79,14 +71,14 @@ class FullDiskClosing : public ::testing::Test {
       std::unique_ptr<program::Program> p = Start();
       told = ClearInterruptedClosing(p->db, folder_.Path());
       if (told) std::cout << "the next start: " << *told << '\n';
-      EXPECT_EQ(Count(*p, "select count(*) from period where per = 'k0527'"), 0);
-      EXPECT_EQ(Count(*p, "select count(*) from KART0427"), kAccounts);
-      EXPECT_EQ(Count(*p, "select count(*) from PLAT0427"), kAccounts);
+      EXPECT_EQ(test::CountOf(*p, "select count(*) from period where per = 'k0527'"), 0);
+      EXPECT_EQ(test::CountOf(*p, "select count(*) from KART0427"), kAccounts);
+      EXPECT_EQ(test::CountOf(*p, "select count(*) from PLAT0427"), kAccounts);
       p->db.PassTable.Execute(
           {"insert into PLAT0427 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"5001", 1.0, "о", "Петрова"}});
       data::Tables month;
       EXPECT_EQ(CloseMonth(p->db, data::PeriodCode::Require("k0427"), month).opened.Text(), "k0527");
-      EXPECT_EQ(Count(*p, "select count(*) from KART0527"), kAccounts);
+      EXPECT_EQ(test::CountOf(*p, "select count(*) from KART0527"), kAccounts);
       p->db.PassTable.Execute(
           {"insert into PLAT0527 (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)", {"5001", 1.0, "о", "Петрова"}});
       p->db.CloseAll();
@@ -118,8 +110,8 @@ TEST_F(FullDiskClosing, WithoutTheRoomItNeedsTheClosingIsRefusedBeforehandAndCha
                 0u)
           << e.what();
     }
-    EXPECT_EQ(Count(*p, "select count(*) from rdb$relations where rdb$relation_name like '%0527'"), 0);
-    EXPECT_EQ(Count(*p, "select count(*) from period where per = 'k0527'"), 0);
+    EXPECT_EQ(test::CountOf(*p, "select count(*) from rdb$relations where rdb$relation_name like '%0527'"), 0);
+    EXPECT_EQ(test::CountOf(*p, "select count(*) from period where per = 'k0527'"), 0);
     p->db.CloseAll();
   }
   disk_.Free();
@@ -187,8 +179,8 @@ TEST_F(FullDiskClosing, LeftoversTheEngineCannotDropAreRepairedAtTheNextStart) {
     for (const MonthTableStatement& s : MonthTableStatements(data::PeriodCode::Require("k0527"), DogWidth::MonthClosing))
       if (!s.message_database) q.Execute({s.create, {}});
     q.Execute({"INSERT INTO KART0527 SELECT * FROM KART0427", {}});
-    page_size = Count(*p, "select mon$page_size from mon$database");
-    pointer_page = Count(*p, "select min(p.rdb$page_number) from rdb$pages p join rdb$relations r on "
+    page_size = test::CountOf(*p, "select mon$page_size from mon$database");
+    pointer_page = test::CountOf(*p, "select min(p.rdb$page_number) from rdb$pages p join rdb$relations r on "
                              "r.rdb$relation_id = p.rdb$relation_id where r.rdb$relation_name = 'KART0527' and "
                              "p.rdb$page_type = 4");
     p->db.CloseAll();
@@ -219,7 +211,7 @@ TEST_F(FullDiskClosing, LeftoversTheEngineCannotDropAreRepairedAtTheNextStart) {
 // The re-indexing writes every account's rows again in one transaction: without the room for them it is
 // refused beforehand in words and writes nothing; with the space freed it runs, and fits in what it asked.
 TEST_F(FullDiskClosing, WithoutTheRoomItNeedsTheReindexingIsRefusedBeforehandAndChangesNothing) {
-  const auto charges = [this](program::Program& p) { return Count(p, "select count(*) from NACH0427"); };
+  const auto charges = [this](program::Program& p) { return test::CountOf(p, "select count(*) from NACH0427"); };
   const std::filesystem::path main = disk_.Path() / dbsetup::kMainDatabaseFile;
   disk_.Fill(512 * 1024);
   {

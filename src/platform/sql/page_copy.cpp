@@ -71,17 +71,22 @@ void TakePageCopy(const std::string& database, const Credentials& credentials, c
     if (out.get() < 0) ThrowCopyFailure(database, "не удалось создать", partial, errno);
     if (::fchmod(out.get(), static_cast<mode_t>(os::kPersonalFile)) != 0)
       ThrowCopyFailure(database, "не удалось сделать только для владельца", partial, errno);
-    // The file only grows under the lock's writes into the difference file, never while it is copied.
+    // Under the lock the file stays as it is, every write going into the difference file.
     const auto size = static_cast<off_t>(std::filesystem::file_size(file));
     if (const int error = ::posix_fallocate(out.get(), 0, size + kLockRoom); error != 0)
       ThrowCopyFailure(database, "не удалось записать", partial, error);
     if (::ftruncate(out.get(), size) != 0) ThrowCopyFailure(database, "не удалось записать", partial, errno);
     BeginBackupLock(database, credentials);
     locked = true;
+    // Another workstation may have grown the file between its measure above and the lock: the copy takes
+    // the file as the lock holds it, its few pages more written without room set aside.
+    const auto locked_size = static_cast<off_t>(std::filesystem::file_size(file));
+    if (locked_size != size && ::ftruncate(out.get(), locked_size) != 0)
+      ThrowCopyFailure(database, "не удалось записать", partial, errno);
     {
       const Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
       if (in.get() < 0) ThrowCopyFailure(database, "не удалось прочитать", file, errno);
-      CopyBytes(in.get(), out.get(), size, database, partial);
+      CopyBytes(in.get(), out.get(), locked_size, database, partial);
     }
     if (::fsync(out.get()) != 0) ThrowCopyFailure(database, "не удалось записать", partial, errno);
     EndBackupLock(database, credentials);

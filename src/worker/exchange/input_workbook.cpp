@@ -16,10 +16,21 @@ namespace {
 std::optional<double> InputNumber(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
-  // Thousands grouped with blanks, as a sheet may show them.
+  // Thousands grouped with blanks, as a sheet may show them: an ordinary space, or the no-break space
+  // (U+00A0) and narrow no-break space (U+202F) a spreadsheet's Russian number format puts there.
   std::string digits;
-  for (char c : text)
-    if (c != ' ') digits += c;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') continue;
+    if (text.compare(i, 2, "\xC2\xA0") == 0) {
+      ++i;
+      continue;
+    }
+    if (text.compare(i, 3, "\xE2\x80\xAF") == 0) {
+      i += 2;
+      continue;
+    }
+    digits += text[i];
+  }
   if (digits.empty()) return std::nullopt;
   double value = 0;
   const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);

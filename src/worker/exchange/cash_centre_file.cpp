@@ -130,9 +130,11 @@ CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
   if (!f) return out;
   for (int rec = 0; rec < table.RecordCount(); ++rec) {
     if (table.Deleted(rec)) continue;
-    const std::string amount_text = WithoutTrailingZeros(NoBlanks(table.Text(rec, f->value)));
+    // Read without the places the field's width adds, quoted to the operator as the file writes it.
+    const std::string written(text::Trim(table.Text(rec, f->value)));
+    const std::string amount_text = WithoutTrailingZeros(NoBlanks(written));
     const std::optional<double> read = ReadAmountText(amount_text);
-    const std::optional<std::string> refusal = read ? AmountRefusal("сумма", amount_text, *read, true) : std::nullopt;
+    const std::optional<std::string> refusal = read ? AmountRefusal("сумма", written, *read, true) : std::nullopt;
     const double amount = read.value_or(0);
     const bool taken = read && !refusal;
     std::string date_text;
@@ -144,7 +146,7 @@ CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
     if (!account) continue;
     if (!read) {
       out.errors.push_back(RecordNote(rec + 1, amount_text.empty() ? "сумма не указана"
-                                                                   : "сумма \"" + amount_text + "\" не читается"));
+                                                                   : "сумма \"" + written + "\" не читается"));
     } else if (refusal) {
       out.errors.push_back(RecordNote(rec + 1, *refusal));
     } else if (!date) {
@@ -164,7 +166,8 @@ CentreFileCheck CheckCentreReadings(const dbf::TableReader& table,
   if (!f) return out;
   for (int rec = 0; rec < table.RecordCount(); ++rec) {
     if (table.Deleted(rec)) continue;
-    std::string value = NoBlanks(table.Text(rec, f->value));
+    const std::string written(text::Trim(table.Text(rec, f->value)));
+    std::string value = NoBlanks(written);
     for (char& c : value)
       if (c == ',') c = '.';
     const std::optional<double> reading = ReadNumber(value);
@@ -178,10 +181,10 @@ CentreFileCheck CheckCentreReadings(const dbf::TableReader& table,
     if (!account) continue;
     if (!reading) {
       out.errors.push_back(RecordNote(rec + 1, value.empty() ? "показания не указаны"
-                                                             : "показания \"" + value + "\" не читаются"));
+                                                             : "показания \"" + written + "\" не читаются"));
       continue;
     }
-    if (const std::optional<std::string> refusal = QuantityRefusal("показания", value, *reading)) {
+    if (const std::optional<std::string> refusal = QuantityRefusal("показания", written, *reading)) {
       out.errors.push_back(RecordNote(rec + 1, *refusal));
       continue;
     }

@@ -87,6 +87,37 @@ TEST_F(StateSystemLoad, UnifiedNumbersByAccountNumberOrByAddress) {
   EXPECT_EQ(program.tables.FiasMemTable.RecordCount(), 5);
 }
 
+// Another company numbers its accounts as we do: a row whose number is ours but whose address is not that
+// account's is left out and listed; a file none of whose rows is ours is refused whole and changes nothing.
+TEST_F(StateSystemLoad, UnifiedNumbersOfAnotherCompanyChangeNoAccount) {
+  Sql("insert into fias (ID, els) values ('1001', 'OURS-1')");
+  Sql("insert into fias (ID, els) values ('1003', 'OURS-3')");
+  Sql("insert into fias (ID, els) values ('1004', 'OURS-4')");
+  ExportSheet alien;
+  PutRow(alien, 3, {{1, "1001"}, {3, "77ALIEN0000"}, {5, "г. Заозёрск, ул. Центральная, д. 1"}});
+  PutRow(alien, 4, {{1, "1003"}, {3, "77ALIEN0001"}, {5, "г. Заозёрск, ул. Центральная, д. 2"}});
+  // Our settlement and street, another house: still not the account's address.
+  PutRow(alien, 5, {{1, "1004"}, {3, "77ALIEN0002"}, {5, "г. Сосновка, ул. Мира, д. 9, кв. 1"}});
+  PutRow(alien, 6, {{1, "5005"}, {3, "77ALIEN0003"}, {5, "г. Заозёрск, ул. Центральная, д. 3"}});
+  const std::string said = Load("Экспорт ЕЛС.xlsx", {alien});
+  EXPECT_TRUE(said.starts_with("1Файл не загружен, данные не внесены: ни одна строка файла не относится к лицевым "
+                               "счетам этой базы, пропущено строк: 4"))
+      << said;
+  EXPECT_TRUE(OnBoard("Строка 3: адрес \"г. Заозёрск, ул. Центральная, д. 1\" не адрес лицевого счета 1001"));
+  EXPECT_TRUE(OnBoard("Строка 5: адрес \"г. Сосновка, ул. Мира, д. 9, кв. 1\" не адрес лицевого счета 1004"));
+  const std::vector<std::string> ours = {"1001\tOURS-1", "1003\tOURS-3", "1004\tOURS-4"};
+  EXPECT_EQ(Sql("select ID, els from fias order by ID"), ours);
+
+  // One row of ours among them: it is taken, the others are listed.
+  ExportSheet mixed = alien;
+  PutRow(mixed, 7, {{1, "1003"}, {3, "NEW-3"}, {5, "г. Сосновка, ул. Лесная, д. 121"}});
+  EXPECT_EQ(Load("Экспорт ЕЛС 2.xlsx", {mixed}),
+            "1Шаблон экспорт ЕЛС загружен!\nДобавлено записей  0\nОбновлено 1\nПрочитано строк 5, пропущено 4");
+  EXPECT_EQ(Sql("select ID, els from fias order by ID"),
+            (std::vector<std::string>{"1001\tOURS-1", "1003\tNEW-3", "1004\tOURS-4"}));
+  EXPECT_TRUE(OnBoard("Строка 4: адрес \"г. Заозёрск, ул. Центральная, д. 2\" не адрес лицевого счета 1003"));
+}
+
 TEST_F(StateSystemLoad, MeterNumbersGoToTheMeterTheRowNames) {
   Sql("insert into fias (ID, els) values ('1001', 'E1')");
   Sql("insert into fias (ID, els) values ('1002', 'E2')");

@@ -190,6 +190,15 @@ class ExportStore {
   }
 
   StateExportResult Write(sql::Connection& c, sql::Query& q) {
+    // Not one row found an account of this company by its number or address: a file of another company.
+    // (The meters' file finds meters by numbers stored before; its rows are skipped one by one.)
+    if (kind_ != StateExportKind::MeterInfo && result_.errors.empty() && result_.rows > 0 &&
+        result_.skipped.size() == static_cast<size_t>(result_.rows))
+    {
+      result_.errors.push_back("ни одна строка файла не относится к лицевым счетам этой базы, пропущено строк: " +
+                               std::to_string(result_.rows));
+      result_.errors.insert(result_.errors.end(), result_.skipped.begin(), result_.skipped.end());
+    }
     if (!result_.errors.empty()) return result_;
     sql::Transaction t(c);
     if (kind_ == StateExportKind::MeterInfo) {
@@ -253,6 +262,13 @@ class ExportStore {
     meter_changes_.emplace_back(account->id, meter->key, state_number);
   }
 
+  // True when the address found the account of this number among its accounts.
+  bool AddressIsAccounts(const ExportAddressMatch& m, const std::string& kod) const {
+    const auto it = data_.account_by_kod.find(kod);
+    if (it == data_.account_by_kod.end()) return false;
+    return std::find(m.accounts.begin(), m.accounts.end(), it->second) != m.accounts.end();
+  }
+
   void Give(const StateExportRow& row, const std::string& kod, FiasField field, const std::string& value) {
     CheckWidth(row, value, kFiasWidths[field], kFiasTitles[field], result_);
     fias_.Set(kod, field, value);
@@ -293,15 +309,20 @@ class ExportStore {
     if (!house.empty()) Give(row, kod, kHouseCode, house);
   }
 
-  // By the account number when the identity table holds it, else by the address: one account, or each
-  // account of the house whose flat is the address's exactly (no flat: those without one).
+  // By the account number when the identity table holds it and the row's address is that account's (a file
+  // of another company numbers its own accounts alike), else by the address: one account, or each account
+  // of the house whose flat is the address's exactly (no flat: those without one).
   void NumbersRow(const StateExportRow& row) {
     const std::string& kod = row.cells[0];
     const std::string& els = row.cells[1];
     const std::string& address = row.cells[2];
     if (els.empty()) return Skip(row, "ЕЛС не указан");
-    if (!kod.empty() && fias_.Has(kod)) return Give(row, kod, kUnifiedNumber, els);
     const ExportAddressMatch m = data_.addresses->Find(address);
+    if (!kod.empty() && fias_.Has(kod)) {
+      if (!address.empty() && !AddressIsAccounts(m, kod))
+        return Skip(row, "адрес \"" + address + "\" не адрес лицевого счета " + kod);
+      return Give(row, kod, kUnifiedNumber, els);
+    }
     std::vector<size_t> accounts = m.accounts;
     if (accounts.size() > 1) accounts = data_.addresses->SameFlat(m.address);
     if (accounts.empty()) return Skip(row, NoSingleAccount(address, m));

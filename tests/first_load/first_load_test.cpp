@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/office/zip_package.h"
 #include "platform/os/workstation_format.h"
 #include "worker/exchange/input_workbook.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::panels::test {
 namespace {
@@ -25,6 +28,7 @@ using tv::test::AccountRow;
 using tv::test::InputCell;
 using tv::test::InputDay;
 using tv::test::InputRow;
+using tv::test::InputShown;
 
 class FirstLoadJob : public PanelFixture {
  protected:
@@ -251,6 +255,7 @@ TEST_F(FirstLoadJob, ChargesMetersBalancesAndPaymentsGoToTheAccountsTheyName) {
   std::filesystem::copy_file(dir.Path() / "pribor.xlsx", dir.Path() / "pribor2 pribor.xlsx");
   EXPECT_TRUE(Load("pribor2 pribor.xlsx").starts_with("1Файл уже загружен ")) << Load("pribor2 pribor.xlsx");
   InputRow other_meter = meter;
+  other_meter[2] = std::string("Ванная");
   other_meter[7] = std::string("N-78");
   tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {other_meter});
   EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");
@@ -442,6 +447,209 @@ TEST_F(FirstLoadJob, AWorkbookCorrectedOrSavedAgainWritesOnlyRowsNotWrittenBefor
   EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 1, пропущено 1");
   EXPECT_EQ(Sql("select ID, SUMMA from SALDO" + clock + " order by ID"),
             (std::vector<std::string>{"1\t91", "2\t-30.25"}));
+}
+
+// The services and meters of an account, written as the accountant gives them; `as` shows each date and
+// number another way (a long date, two decimals, a date typed as text) as a re-formatted workbook does.
+struct Shown {
+  const char* name;
+  std::function<InputCell(InputDay)> date;
+  std::function<InputCell(double)> number;
+};
+std::vector<InputRow> ChargeRows(const Shown& as) {
+  auto row = [&](const std::string& kod, const std::string& kind, const std::string& norm, double price,
+                 double value) {
+    return InputRow{kod,        kind, norm, as.number(price), as.number(value), std::string("1"),
+                    as.date({2020, 1, 1}), std::monostate{}, as.number(1), std::monostate{},
+                    as.date({2021, 2, 1}), std::monostate{}};
+  };
+  return {row("1001", "Холодная вода", "Норма ХВС", 54.46, 4.2), row("1003", "Холодная вода", "Норма ХВС", 54.46, 4.2),
+          row("1001", "Водоотведение", "Норма стоки", 30.25, 3)};
+}
+std::vector<InputRow> MeterRows(const Shown& as) {
+  return {InputRow{std::string("1002"), std::string("СВ-15"), std::string("Кухня"), as.date({2020, 6, 1}),
+                   as.date({2026, 6, 1}), as.number(10), as.number(12.5), std::string("N-500"), std::string("П-1"),
+                   std::monostate{}, std::monostate{}, as.date({2026, 11, 25})}};
+}
+
+// A workbook saved again after the accountant changed how its dates or numbers are shown, or typed its
+// dates as text, holds the rows loaded before: refused, nothing added, the charges the same after re-indexing.
+TEST_F(FirstLoadJob, ServicesAndMetersShownAnotherWayAreTheRowsLoadedBefore) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const Shown plain{"plain", [](InputDay d) -> InputCell { return d; }, [](double n) -> InputCell { return n; }};
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), ChargeRows(plain));
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), MeterRows(plain));
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 3, пропущено 0");
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");
+  jobs::Reindexing(program);
+  const std::string charges = "select ID, PR_NACH, KOL, SUMMA from NACH" + clock + " order by ID, PR_NACH";
+  const std::vector<std::string> charged = Sql(charges);
+  ASSERT_FALSE(charged.empty());
+  const std::vector<std::string> services = Sql("select ID, KOD_UD, PR_NACH, DATA_N, KOIF from KART_U" + clock +
+                                                " order by ID, PR_NACH");
+  const std::vector<std::string> meters =
+      Sql("select ID, VM_DN, VM_DK, VM_POKN, VM_POKK, VM_NOMER, DATA_POKK from COUNTS" + clock);
+
+  const Shown other_ways[] = {
+      {"long dates", [](InputDay d) -> InputCell { return InputShown{d, "d mmmm yyyy"}; },
+       [](double n) -> InputCell { return n; }},
+      {"iso dates", [](InputDay d) -> InputCell { return InputShown{d, "yyyy-mm-dd"}; },
+       [](double n) -> InputCell { return n; }},
+      {"two decimals", [](InputDay d) -> InputCell { return d; },
+       [](double n) -> InputCell { return InputShown{n, "0.00"}; }},
+      {"thousands grouped", [](InputDay d) -> InputCell { return d; },
+       [](double n) -> InputCell { return InputShown{n, "# ##0.000"}; }},
+      {"dates as text",
+       [](InputDay d) -> InputCell {
+         char text[11];
+         std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
+         return std::string(text);
+       },
+       [](double n) -> InputCell { return n; }},
+      {"numbers as text", [](InputDay d) -> InputCell { return d; },
+       [](double n) -> InputCell {
+         std::string text = os::FormatFloat("0.00", n, ',');
+         return text;
+       }},
+  };
+  for (const Shown& as : other_ways) {
+    const std::string nach = std::string(as.name) + " nach.xlsx", pribor = std::string(as.name) + " pribor.xlsx";
+    tv::test::WriteInputSheet(dir.Path() / nach, tv::test::ChargeHeaders(), ChargeRows(as));
+    tv::test::WriteInputSheet(dir.Path() / pribor, tv::test::MeterHeaders(), MeterRows(as));
+    for (const std::string& name : {nach, pribor}) {
+      const std::string said = Load(name);
+      EXPECT_TRUE(said.starts_with("1Файл уже загружен ") && said.ends_with(". Данные не загружены.")) << name << ": "
+                                                                                                         << said;
+    }
+  }
+  EXPECT_EQ(Sql("select ID, KOD_UD, PR_NACH, DATA_N, KOIF from KART_U" + clock + " order by ID, PR_NACH"), services);
+  EXPECT_EQ(Sql("select ID, VM_DN, VM_DK, VM_POKN, VM_POKK, VM_NOMER, DATA_POKK from COUNTS" + clock), meters);
+  jobs::Reindexing(program);
+  EXPECT_EQ(Sql(charges), charged);
+}
+
+// A row naming a stored row (the account's service of a kind over the same dates, its meter, its balance
+// of a kind, its payment by document) with other values corrects that row in its place, once, and the
+// board names the old and the new values; loaded again it is refused as loaded before.
+TEST_F(FirstLoadJob, ACorrectedRowTakesThePlaceOfTheRowItCorrectsAndIsNamed) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const auto charge = [](const InputCell& factor) {
+    return InputRow{std::string("1001"), std::string("Холодная вода"), std::string("Норма ХВС"), 54.46, 4.2,
+                    std::string("1"), InputDay{2020, 1, 1}, std::monostate{}, factor, std::monostate{},
+                    InputDay{2021, 2, 1}};
+  };
+  const auto meter = [](const std::string& number, double current) {
+    return InputRow{std::string("1002"), std::string("СВ-15"), std::string("Кухня"), InputDay{2020, 6, 1},
+                    InputDay{2026, 6, 1}, 10.0, current, number};
+  };
+  const auto balance = [](const InputCell& quantity, const InputCell& sum) {
+    return InputRow{std::string("1003"), quantity, sum, std::string("Холодная вода"), std::string("Норма ХВС")};
+  };
+  const auto payment = [](const InputCell& sum) {
+    return InputRow{std::string("1003"), sum, InputDay{2026, 12, 3}, std::string("7")};
+  };
+  struct Step {
+    const char* file;
+    std::vector<std::string> headers;
+    InputRow first, corrected;
+    const char* named;   // the board's line for the correction
+    const char* stored;  // a statement giving the stored rows of the account
+    std::vector<std::string> after;
+  };
+  const std::vector<Step> steps = {
+      {"nach.xlsx", tv::test::ChargeHeaders(), charge(1.0), charge(std::string("0,5")),
+       "Строка 2: исправлена услуга \"Холодная вода\" лицевого счета 1001 с 01.02.2021: коэффициент: было \"1\", "
+       "стало \"0,5\"",
+       "select KOD_UD, KOIF from KART_U", {"1\t0.5"}},
+      {"pribor.xlsx", tv::test::MeterHeaders(), meter("N-500", 12.5), meter("N-501", 12.5),
+       "Строка 2: исправлен прибор учета лицевого счета 1002 N-500: номер: было \"N-500\", стало \"N-501\"",
+       "select VM_NOMER, VM_POKK from COUNTS", {"N-501\t12.5"}},
+      {"saldo.xlsx", tv::test::BalanceHeaders(), balance(2.0, 91.0), balance(2.0, std::string("19")),
+       "Строка 2: исправлено сальдо лицевого счета 1003 (Холодная вода, Норма ХВС): сумма: было \"91\", стало \"19\"",
+       "select KOL, SUMMA from SALDO", {"2\t19"}},
+      // A quantity is kept to thousandths: 2,004 is another quantity than 2.
+      {"saldo.xlsx", tv::test::BalanceHeaders(), balance(2.0, std::string("19")), balance(2.004, std::string("19")),
+       "Строка 2: исправлено сальдо лицевого счета 1003 (Холодная вода, Норма ХВС): количество: было \"2\", стало "
+       "\"2,004\"",
+       "select KOL, SUMMA from SALDO", {"2.004\t19"}},
+      {"plat.xlsx", tv::test::PaymentHeaders(), payment(300.0), payment(30.0),
+       "Строка 2: исправлена оплата по документу 7 лицевого счета 1003: сумма: было \"300\", стало \"30\"",
+       "select SUMMA, NOM_DOC from PLAT", {"30\t7"}},
+  };
+  for (const Step& step : steps) {
+    const std::string first = std::string("first ") + step.file, corrected = std::string("corrected ") + step.file;
+    tv::test::WriteInputSheet(dir.Path() / first, step.headers, {step.first});
+    tv::test::WriteInputSheet(dir.Path() / corrected, step.headers, {step.corrected});
+    const std::string said = Load(first);
+    EXPECT_TRUE(said == "1Загружено 1, пропущено 0" || said.starts_with("1Файл уже загружен ")) << first << ": "
+                                                                                                  << said;
+    EXPECT_EQ(Load(corrected), "1Загружено 0, исправлено 1, пропущено 0") << step.file;
+    const std::vector<std::string> board = Board();
+    EXPECT_NE(std::find(board.begin(), board.end(), step.named), board.end()) << step.named;
+    EXPECT_NE(std::find(board.begin(), board.end(), "Исправлены строки файла " + corrected + ":"), board.end());
+    EXPECT_EQ(Sql(std::string(step.stored) + clock), step.after) << step.file;
+    // Loaded again, the correction is a row loaded before.
+    const std::string again = Load(corrected);
+    EXPECT_TRUE(again.starts_with("1Файл уже загружен ")) << step.file << ": " << again;
+    EXPECT_EQ(Sql(std::string(step.stored) + clock), step.after) << step.file;
+  }
+
+  // A service given another norm: the account's service tokens are built again with it by the re-indexing.
+  jobs::Reindexing(program);
+  const std::string tokens = "select UDOB from " + Kart() + " where KOD = '1001'";
+  EXPECT_EQ(One(tokens), "t1ru1d");
+  InputRow renormed = charge(std::string("0,5"));
+  renormed[2] = std::string("Норма ХВС 2");
+  tv::test::WriteInputSheet(dir.Path() / "renormed nach.xlsx", tv::test::ChargeHeaders(), {renormed});
+  EXPECT_EQ(Load("renormed nach.xlsx"), "1Загружено 0, исправлено 1, пропущено 0");
+  jobs::Reindexing(program);
+  EXPECT_EQ(One(tokens), "t1ru2d");
+  EXPECT_EQ(One("select count(*) from KART_U" + clock), "1");
+}
+
+// A correction is refused where the stored row takes none: a payment the cash desk posted under the same
+// document, a meter's readings (those posted since would be lost), a service stored twice; the row is
+// skipped with the old and the new values and nothing is added beside the stored row.
+TEST_F(FirstLoadJob, ACorrectionTheStoredRowCannotTakeIsRefusedAndNamed) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  Sql("insert into PLAT" + clock + " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB) values ('1', '1', '0', 300, "
+      "'03.12.2026', '9', 'к')");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 30.0, InputDay{2026, 12, 3}, std::string("9")}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 0, пропущено 1");
+  EXPECT_EQ(Sql("select SUMMA, NOM_DOC, PR_SUB from PLAT" + clock), (std::vector<std::string>{"300\t9\tк"}));
+  EXPECT_EQ(Board().end()[-2],
+            "Строка 2: оплата по документу 9 лицевого счета 1001 уже внесена, исправление не принято (оплата внесена "
+            "не загрузкой шаблона): сумма: было \"300\", стало \"30\"");
+
+  const auto meter = [](double current) {
+    return InputRow{std::string("1002"), std::string("СВ-15"), std::string("Кухня"), InputDay{2020, 6, 1},
+                    InputDay{2026, 6, 1}, 10.0, current, std::string("N-500")};
+  };
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter(12.5)});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");
+  tv::test::WriteInputSheet(dir.Path() / "new pribor.xlsx", tv::test::MeterHeaders(), {meter(14)});
+  EXPECT_EQ(Load("new pribor.xlsx"), "1Загружено 0, пропущено 1");
+  EXPECT_EQ(Sql("select VM_NOMER, VM_POKK from COUNTS" + clock), (std::vector<std::string>{"N-500\t12.5"}));
+  EXPECT_EQ(Board().end()[-2],
+            "Строка 2: прибор учета лицевого счета 1002 N-500: показания загрузкой не исправляются, введите их в "
+            "карточке лицевого счета: текущие показания: было \"12.5\", стало \"14\"");
+
+  const InputRow service{std::string("1001"), std::string("Холодная вода"), std::string("Норма ХВС"), 54.46, 4.2,
+                         std::string("1"), std::monostate{}, std::monostate{}, 1.0};
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), {service, service});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 2, пропущено 0");
+  InputRow halved = service;
+  halved[8] = 0.5;
+  tv::test::WriteInputSheet(dir.Path() / "half nach.xlsx", tv::test::ChargeHeaders(), {halved});
+  EXPECT_EQ(Load("half nach.xlsx"), "1Загружено 0, пропущено 1");
+  EXPECT_EQ(Sql("select KOIF from KART_U" + clock), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(Board().end()[-2],
+            "Строка 2: услуг \"Холодная вода\" лицевого счета 1001 в базе 2: какую из них исправляет строка, не "
+            "определить, строка не загружена");
 }
 
 // Amounts bounded as the card bounds them: finite, whole kopecks, within the one bound; each bad row skipped

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <map>
 #include <stdexcept>
 
 namespace tv::test {
@@ -13,6 +14,15 @@ void WriteInputSheet(const std::filesystem::path& file, const std::vector<std::s
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Лист1");
   lxw_format* date = workbook_add_format(book);
   format_set_num_format(date, "dd.mm.yyyy");
+  std::map<std::string, lxw_format*> shown;  // one format of the book per number format
+  const auto format_of = [&](const std::string& code) {
+    lxw_format*& f = shown[code];
+    if (f == nullptr) {
+      f = workbook_add_format(book);
+      format_set_num_format(f, code.c_str());
+    }
+    return f;
+  };
   for (size_t c = 0; c < headers.size(); ++c)
     worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), headers[c].c_str(), nullptr);
   for (size_t r = 0; r < rows.size(); ++r)
@@ -27,6 +37,13 @@ void WriteInputSheet(const std::filesystem::path& file, const std::vector<std::s
       } else if (const auto* d = std::get_if<InputDay>(&cell)) {
         lxw_datetime when{d->year, d->month, d->day, 0, 0, 0};
         worksheet_write_datetime(sheet, row, col, &when, date);
+      } else if (const auto* f = std::get_if<InputShown>(&cell)) {
+        if (const auto* day = std::get_if<InputDay>(&f->value)) {
+          lxw_datetime when{day->year, day->month, day->day, 0, 0, 0};
+          worksheet_write_datetime(sheet, row, col, &when, format_of(f->format));
+        } else {
+          worksheet_write_number(sheet, row, col, std::get<double>(f->value), format_of(f->format));
+        }
       }
     }
   if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + file.string());

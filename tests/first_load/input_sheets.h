@@ -12,7 +12,13 @@ namespace tv::test {
 struct InputDay {
   int year, month, day;
 };
-using InputCell = std::variant<std::monostate, std::string, double, InputDay>;
+// A number or a date shown through a number format of its own ("0.00", "d mmmm yyyy"), as an accountant
+// formats a column.
+struct InputShown {
+  std::variant<double, InputDay> value;
+  std::string format;
+};
+using InputCell = std::variant<std::monostate, std::string, double, InputDay, InputShown>;
 using InputRow = std::vector<InputCell>;
 
 void WriteInputSheet(const std::filesystem::path& file, const std::vector<std::string>& headers,

@@ -1,5 +1,7 @@
 #include "worker/exchange/first_load.h"
 
+#include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -11,6 +13,7 @@
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "worker/exchange/first_load_books.h"
+#include "worker/exchange/first_load_stored.h"
 #include "worker/month/import_values.h"
 
 namespace tv::worker {
@@ -101,9 +104,12 @@ void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, const FirstLo
     }
   }
   try {
-    const int loaded = out.loaded;
+    const size_t loaded = static_cast<size_t>(out.loaded) + out.corrected.size();
     write();
-    if (out.loaded > loaded) out.written.push_back(row);
+    if (static_cast<size_t>(out.loaded) + out.corrected.size() > loaded) out.written.push_back(row);
+  } catch (const RowStoredBefore& e) {
+    SkipFirstLoadRow(book, out, row, e.what());
+    ++out.posted_before;
   } catch (const sql::DbError& e) {
     // A lost connection or a month being closed refuses every row alike: the load ends with one word.
     if (e.Failure() == sql::DbFailure::ConnectionLost || e.Failure() == sql::DbFailure::Conflict ||
@@ -157,46 +163,78 @@ FirstLoadOutcome FirstLoadTransaction(data::Connections& db, const data::PeriodC
   return out;
 }
 
+// A number as the shortest text that reads back as the same value: 0.5 whether the sheet shows 0,5 or 0,50.
+std::string NumberKey(double value) {
+  char buf[32];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+}
+
+// Quantities are kept to thousandths: 2 and 2,004 are two quantities, 2 and 2,0001 one.
+std::string ThousandthsKey(double value) {
+  return std::isfinite(value) ? std::to_string(std::llround(value * 1000)) : std::string("?");
+}
+
+// What a cell holds for a row's key.
+enum class KeyOf { Text, Name, Date, Money, Number, Quantity };
+
+// A cell by its value, whatever way the sheet shows it; a cell that cannot be read as its column asks, as
+// it shows (the row is then refused with it).
+std::string CellKey(const InputWorkbook& book, int row, int col, KeyOf how) {
+  try {
+    switch (how) {
+      case KeyOf::Text: return book.Text(row, col);
+      case KeyOf::Name: return text::ToLower(book.Text(row, col));
+      case KeyOf::Date: return book.Date(row, col).value_or("");
+      case KeyOf::Money:
+      case KeyOf::Number:
+      case KeyOf::Quantity: {
+        const std::optional<double> n = book.Amount(row, col);
+        if (!n) return {};
+        return how == KeyOf::Money ? data::KopecksText(*n) : how == KeyOf::Number ? NumberKey(*n) : ThousandthsKey(*n);
+      }
+    }
+  } catch (const std::invalid_argument&) {
+  }
+  return book.Text(row, col);
+}
+
+// The columns of each kind from column 2 on, as its rows' keys read them.
+std::vector<KeyOf> KeyColumns(FirstLoadKind kind) {
+  using K = KeyOf;
+  switch (kind) {
+    case FirstLoadKind::Payments: return {K::Money, K::Date, K::Text};
+    case FirstLoadKind::Balances: return {K::Quantity, K::Money, K::Name, K::Name};
+    case FirstLoadKind::Meters:
+      return {K::Name, K::Name, K::Date, K::Date, K::Quantity, K::Quantity, K::Text, K::Text, K::Text, K::Text, K::Date};
+    case FirstLoadKind::Charges:
+      return {K::Name, K::Name, K::Number, K::Quantity, K::Number, K::Date, K::Date, K::Number, K::Text, K::Date, K::Date};
+    case FirstLoadKind::Accounts: break;
+  }
+  return {};
+}
+
+// A stored number as the board shows it: "91", "2,004", "-30,25".
+std::string ShownNumber(double value) {
+  std::string shown = office::NumberToStored(value);
+  for (char& c : shown)
+    if (c == '.') c = ',';
+  return shown;
+}
+
+std::string Trimmed(const Value& v) { return std::string(text::Trim(v.AsText())); }
+
 }  // namespace
 
 std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, FirstLoadKind kind) {
-  const bool balances = kind == FirstLoadKind::Balances;
-  if (kind == FirstLoadKind::Meters || kind == FirstLoadKind::Charges) {
-    static constexpr int kLastColumn = 12;
-    std::vector<std::string> records;
-    for (int row = kFirstDataRow;; ++row) {
-      std::vector<std::string> cells = book.Texts(row, kLastColumn);
-      if (cells[1].empty()) break;
-      cells[1] = text::ToLower(cells[1]);
-      std::string line;
-      for (int col = 1; col <= kLastColumn; ++col) line = col == 1 ? cells[col] : data::RecordLine({line, cells[col]});
-      records.push_back(std::move(line));
-    }
-    return records;
-  }
-  // A cell as read when it can be (a number, a date), else as it shows: a re-saved workbook reads the same.
-  const auto amount = [&](int row, int col) {
-    try {
-      const std::optional<double> n = book.Amount(row, col);
-      return n ? data::KopecksText(*n) : std::string();
-    } catch (const std::invalid_argument&) {
-      return book.Text(row, col);
-    }
-  };
-  const auto date = [&](int row, int col) {
-    try {
-      return book.Date(row, col).value_or("");
-    } catch (const std::invalid_argument&) {
-      return book.Text(row, col);
-    }
-  };
+  const std::vector<KeyOf> columns = KeyColumns(kind);
   std::vector<std::string> records;
   for (int row = kFirstDataRow;; ++row) {
-    const std::string number = text::ToLower(book.Text(row, 1));
-    if (number.empty()) break;
-    records.push_back(balances ? data::RecordLine({number, amount(row, 2), amount(row, 3), book.Text(row, 4),
-                                                   book.Text(row, 5)})
-                               : data::RecordLine({number, amount(row, 2), date(row, 3), book.Text(row, 4)}));
+    std::string line = text::ToLower(book.Text(row, 1));
+    if (line.empty()) break;
+    for (size_t i = 0; i < columns.size(); ++i)
+      line = data::RecordLine({line, CellKey(book, row, static_cast<int>(i) + 2, columns[i])});
+    records.push_back(std::move(line));
   }
   return records;
 }
@@ -290,6 +328,23 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
             "insert into " + open.Table("plat") +
             " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D)  VALUES (?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?)";
+        // A payment with a document number is known by its account and document: given again with another
+        // amount or date it corrects a payment an earlier workbook posted, never one posted otherwise.
+        StoredRows stored;
+        for (const auto& r : q.Select({"select ID, ID_PLAT, NOM_DOC, SUMMA, DAT, PR_SUB from " + open.Table("PLAT") +
+                                           " where NOM_DOC is not null",
+                                       {}})
+                                 .rows) {
+          const std::string doc = Trimmed(r[2]);
+          if (doc.empty()) continue;
+          const double sum = r[3].AsNumber().value_or(0);
+          stored.Add(data::RecordLine({Trimmed(r[0]), text::ToLower(doc)}),
+                     {{Trimmed(r[0]), r[1].AsText()},
+                      {data::KopecksText(sum), Trimmed(r[4])},
+                      {ShownNumber(sum), Trimmed(r[4])},
+                      Trimmed(r[5]) == kPaymentKind ? "" : "оплата внесена не загрузкой шаблона"});
+        }
+        const std::string correct = "update " + open.Table("plat") + " set SUMMA=?, DAT=? where ID=? and ID_PLAT=?";
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3);
@@ -297,6 +352,22 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
           if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Text(row, 2), *amount))
             throw std::invalid_argument(*refusal);
           if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+          const std::string doc = book.Text(row, 4);
+          const std::string what = "оплата по документу " + doc + " лицевого счета " + book.Text(row, 1);
+          if (const StoredRow* s = doc.empty() ? nullptr
+                                               : stored.Find(data::RecordLine({account.id, text::ToLower(doc)}),
+                                                             "оплат по документу " + doc + " лицевого счета " +
+                                                                 book.Text(row, 1))) {
+            const std::vector<std::string> values = {data::KopecksText(*amount), *date};
+            if (s->values == values) throw RowStoredBefore(what + " уже внесена");
+            const std::string change =
+                ChangedValues(*s, values, {"сумма", "дата"}, {book.Text(row, 2), book.Text(row, 3)});
+            if (!s->refusal.empty())
+              throw std::invalid_argument(what + " уже внесена, исправление не принято (" + s->refusal + "): " + change);
+            q.Execute({correct, {*amount, *date, s->keys[0], s->keys[1]}});
+            out.corrected.push_back({row, "исправлена " + what + ": " + change});
+            return;
+          }
           q.Execute({insert,
                      {account.id, std::to_string(number + 1), "0", *amount, *date, book.Text(row, 4), kPaymentKind,
                       book.Text(row, 5), oper, today}});
@@ -323,10 +394,74 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
             "vm_nomer, vm_plomba, vm_am_plom, pr_nach, data_pokk)  VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?, ?, ?, ?, ?)";
         const std::string mark = "update " + open.Table("kart") + " set vm_pri=? where Id=?";
+        // An account's meter is known by its link when the row gives one, else by its kind, place and
+        // installation date: given again with another number, seal or due date it is corrected in place.
+        // Its readings are not: those posted since the load would be lost, so they are entered on the card.
+        const auto identity = [](const std::string& id, const std::string& link, const std::string& kind_name,
+                                 const std::string& place_name, const std::string& installed) {
+          return link.empty() ? data::RecordLine({id, "", text::ToLower(kind_name), text::ToLower(place_name), installed})
+                              : data::RecordLine({id, link});
+        };
+        std::unordered_map<std::string, std::string> kind_names, place_names;
+        for (const auto& r : q.Select({"select ID, PRIB from PRIBUCH", {}}).rows) kind_names[Trimmed(r[0])] = Trimmed(r[1]);
+        for (const auto& r : q.Select({"select ID, NAME from MESTO", {}}).rows) place_names[Trimmed(r[0])] = Trimmed(r[1]);
+        StoredRows stored;
+        for (const auto& r : q.Select({"select ID, IND_COU, PR_COUNT, MESTO, VM_DN, VM_DK, VM_POKN, VM_POKK, VM_NOMER, "
+                                           "VM_PLOMBA, VM_AM_PLOM, PR_NACH, DATA_POKK from " + open.Table("COUNTS"),
+                                       {}})
+                                 .rows) {
+          const std::string id = Trimmed(r[0]), kind_name = kind_names[Trimmed(r[2])],
+                            place_name = place_names[Trimmed(r[3])], link = Trimmed(r[11]);
+          const auto reading = [](const std::string& t) {
+            const std::optional<double> v = ReadAmountText(t);
+            return v ? ThousandthsKey(*v) : t;
+          };
+          StoredRow meter{{id, r[1].AsText()},
+                          {text::ToLower(kind_name), text::ToLower(place_name), Trimmed(r[4]), Trimmed(r[5]),
+                           reading(Trimmed(r[6])), reading(Trimmed(r[7])), Trimmed(r[8]), Trimmed(r[9]),
+                           Trimmed(r[10]), link, Trimmed(r[12])},
+                          {kind_name, place_name, Trimmed(r[4]), Trimmed(r[5]), Trimmed(r[6]), Trimmed(r[7]),
+                           Trimmed(r[8]), Trimmed(r[9]), Trimmed(r[10]), link, Trimmed(r[12])}};
+          if (!link.empty()) stored.Add(identity(id, link, {}, {}, {}), meter);
+          stored.Add(identity(id, {}, kind_name, place_name, Trimmed(r[4])), std::move(meter));
+        }
+        const std::string correct = "update " + open.Table("counts") +
+                                    " set PR_COUNT=?, MESTO=?, VM_DN=?, VM_DK=?, VM_NOMER=?, VM_PLOMBA=?, VM_AM_PLOM=?, "
+                                    "PR_NACH=? where ID=? and IND_COU=?";
+        static const std::vector<std::string> kMeterFields = {
+            "тип", "место установки", "дата установки", "поверка до", "предыдущие показания", "текущие показания",
+            "номер", "пломба", "номер в ГИС ЖКХ", "связь", "дата показаний"};
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
           const std::string previous = StoredQuantity(book, row, 6), current = StoredQuantity(book, row, 7);
           const std::string read_on = book.Date(row, 12).value_or("");
+          const std::string link = book.Text(row, 11);
+          const StoredRow* s = nullptr;
+          const std::string what = "прибор учета лицевого счета " + book.Text(row, 1);
+          if (!link.empty()) s = stored.Find(identity(account.id, link, {}, {}, {}), "приборов учета лицевого счета " +
+                                                                                     book.Text(row, 1) + " со связью " + link);
+          if (s == nullptr)
+            s = stored.Find(identity(account.id, {}, book.Text(row, 2), book.Text(row, 3), installed),
+                            "приборов учета лицевого счета " + book.Text(row, 1) + " того же типа, места и даты установки");
+          if (s != nullptr) {
+            const std::vector<std::string> values = {
+                CellKey(book, row, 2, KeyOf::Name), CellKey(book, row, 3, KeyOf::Name), installed, due,
+                CellKey(book, row, 6, KeyOf::Quantity), CellKey(book, row, 7, KeyOf::Quantity), book.Text(row, 8),
+                book.Text(row, 9), book.Text(row, 10), link, read_on};
+            std::vector<std::string> written;
+            for (int col = 2; col <= 12; ++col) written.push_back(book.Text(row, col));
+            if (s->values == values) throw RowStoredBefore(what + " " + book.Text(row, 8) + " уже загружен");
+            const std::string change = ChangedValues(*s, values, kMeterFields, written);
+            if (s->values[4] != values[4] || s->values[5] != values[5] || s->values[10] != values[10])
+              throw std::invalid_argument(what + " " + s->shown[6] +
+                                          ": показания загрузкой не исправляются, введите их в карточке лицевого "
+                                          "счета: " + change);
+            q.Execute({correct,
+                       {kinds.IdOf(book.Text(row, 2)), places.IdOf(book.Text(row, 3)), installed, due,
+                        book.Text(row, 8), book.Text(row, 9), book.Text(row, 10), link, s->keys[0], s->keys[1]}});
+            out.corrected.push_back({row, "исправлен " + what + " " + s->shown[6] + ": " + change});
+            return;
+          }
           const std::string place = places.IdOf(book.Text(row, 3)), kind = kinds.IdOf(book.Text(row, 2));
           q.Execute(
               {insert,
@@ -349,6 +484,23 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
         const std::string insert =
             "insert into " + open.Table("kart_u") +
             " (ID, kod_ud, pr_nach, data_n, data_k, koif, prib, i)  VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+        // An account's service of one kind over the same dates is one service: given again with another norm,
+        // coefficient or meter it is corrected; over other dates it is another period of the service.
+        StoredRows stored;
+        for (const auto& r : q.Select({"select ID, PR_NACH, DATA_N, DATA_K, KOD_UD, KOIF, PRIB, I from " +
+                                           open.Table("KART_U"),
+                                       {}})
+                                 .rows) {
+          const std::string koif = Trimmed(r[5]);
+          const std::optional<double> factor = ReadAmountText(koif);
+          stored.Add(data::RecordLine({Trimmed(r[0]), Trimmed(r[1]), Trimmed(r[2]), Trimmed(r[3])}),
+                     {{Trimmed(r[0]), r[7].AsText()},
+                      {Trimmed(r[4]), factor ? NumberKey(*factor) : koif, Trimmed(r[6])},
+                      {Trimmed(r[4]), koif, Trimmed(r[6])}});
+        }
+        const std::string correct =
+            "update " + open.Table("kart_u") + " set KOD_UD=?, KOIF=?, PRIB=? where ID=? and I=?";
+        const std::string clear_tokens = "update " + open.Table("kart") + " set udob='' where ID=?";
         for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
           const std::string kind_name = book.Text(row, 2), norm_name = book.Text(row, 3);
           if (kind_name.empty() || norm_name.empty()) {
@@ -369,6 +521,21 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             if (!n) n = prices.AddNorm(norm_name, kind, tariff->code, norm, book.Text(row, 6), norm_from, norm_to);
             const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
             if (account == nullptr) throw std::invalid_argument(UnknownAccountText(book.Text(row, 1)));
+            const std::optional<double> factor = book.Amount(row, 9);
+            const std::string what = "услуга \"" + kind_name + "\" лицевого счета " + book.Text(row, 1) +
+                                     (from.empty() ? std::string() : " с " + from) + (to.empty() ? "" : " по " + to);
+            if (const StoredRow* s = stored.Find(data::RecordLine({account->id, kind, from, to}),
+                                                "услуг " + what.substr(std::string("услуга ").size()))) {
+              const std::vector<std::string> values = {n->code, factor ? NumberKey(*factor) : "", book.Text(row, 10)};
+              if (s->values == values) throw RowStoredBefore(what + " уже загружена");
+              const std::string change = ChangedValues(*s, values, {"код норматива", "коэффициент", "прибор"},
+                                                       {n->code, book.Text(row, 9), book.Text(row, 10)});
+              q.Execute({correct, {n->code, coefficient, book.Text(row, 10), s->keys[0], s->keys[1]}});
+              // The account's service token string names the norm: emptied, the re-indexing builds it again.
+              if (s->values[0] != values[0]) q.Execute({clear_tokens, {account->id}});
+              out.corrected.push_back({row, "исправлена " + what + ": " + change});
+              return;
+            }
             q.Execute({insert,
                        {account->id, n->code, kind, from, to, coefficient, book.Text(row, 10),
                         stamp + std::to_string(row - kFirstDataRow)}});
@@ -386,6 +553,18 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
         const MonthPriceBooks prices(q, open.Table("TARIF"), open.Table("UDOB"));
         const std::string insert =
             "insert into " + open.Table("saldo") + " (ID, kol, summa, id_tarif, pr_nach)  VALUES (?, ?, ?, ?, ?)";
+        // An account's balance of a kind and tariff is one row: given again with other values it is corrected.
+        StoredRows stored;
+        for (const auto& r :
+             q.Select({"select ID, PR_NACH, ID_TARIF, KOL, SUMMA from " + open.Table("SALDO"), {}}).rows) {
+          const double kol = r[3].AsNumber().value_or(0), sum = r[4].AsNumber().value_or(0);
+          stored.Add(data::RecordLine({Trimmed(r[0]), Trimmed(r[1]), Trimmed(r[2])}),
+                     {{Trimmed(r[0]), Trimmed(r[1]), Trimmed(r[2])},
+                      {ThousandthsKey(kol), data::KopecksText(sum)},
+                      {ShownNumber(kol), ShownNumber(sum)}});
+        }
+        const std::string correct =
+            "update " + open.Table("saldo") + " set KOL=?, SUMMA=? where ID=? and PR_NACH=? and ID_TARIF=?";
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           const std::optional<std::string> kind = kinds.Find(book.Text(row, 4));
           if (!kind) throw std::invalid_argument("вид начисления \"" + book.Text(row, 4) + "\" не найден");
@@ -396,6 +575,18 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
           if (const auto refusal = AmountRefusal(FieldName(book, 3), book.Text(row, 3), *amount))
             throw std::invalid_argument(*refusal);
           if (quantity) CheckQuantity(book, row, 2, *quantity);
+          const std::string what = "сальдо лицевого счета " + book.Text(row, 1) + " (" + book.Text(row, 4) + ", " +
+                                   book.Text(row, 5) + ")";
+          if (const StoredRow* s = stored.Find(data::RecordLine({account.id, *kind, norm->tariff_code}),
+                                               "строк " + what)) {
+            const std::vector<std::string> values = {ThousandthsKey(quantity.value_or(0)), data::KopecksText(*amount)};
+            if (s->values == values) throw RowStoredBefore(what + " уже загружено");
+            const std::string change =
+                ChangedValues(*s, values, {"количество", "сумма"}, {book.Text(row, 2), book.Text(row, 3)});
+            q.Execute({correct, {quantity.value_or(0), *amount, s->keys[0], s->keys[1], s->keys[2]}});
+            out.corrected.push_back({row, "исправлено " + what + ": " + change});
+            return;
+          }
           q.Execute({insert, {account.id, quantity.value_or(0), *amount, norm->tariff_code, *kind}});
           ++out.loaded;
         });

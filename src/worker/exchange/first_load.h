@@ -33,12 +33,14 @@ struct FirstLoadOutcome {
   int posted_before = 0;     // rows left out as posted before
   int existing = 0;  // accounts already in the month (their start date taken from the workbook)
   std::vector<FirstLoadSkip> skipped;
+  // Rows that corrected a stored row in its place, with the old and the new values.
+  std::vector<FirstLoadSkip> corrected;
 };
 
 // The data rows of a payments, balances, meters or charges workbook as read, one line each in row order
-// from row 2, normalised for the file's digest and each row's: the account, then for payments and
-// balances the amounts in kopecks, the date, the document or the kind and norm, for meters and charges
-// the texts of columns 2 to 12.
+// from row 2, normalised for the file's digest and each row's by their values, whatever way the sheet shows
+// them: the account, amounts in kopecks, quantities in thousandths, other numbers by their value, dates as
+// dd.mm.yyyy (a date cell in any format or a date typed as text), names in lower case, texts trimmed.
 std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, FirstLoadKind kind);
 
 // What a load is told of the rows posted before from a workbook of its kind, and tells of those it wrote.
@@ -57,6 +59,10 @@ std::string SkipLine(const FirstLoadSkip& skip);
 
 // guard: the rows posted before are skipped with its reason; its remember writes the file's row of loaded
 // files and the rows' own; empty for none.
+// A row naming a row the month holds (a payment by account and document, a balance by account, kind and
+// norm, a service by account, kind and dates, a meter by account and link or kind, place and installation
+// date) with its values is left out as loaded before; with other values it corrects that row in place, or
+// is skipped where the stored row takes no correction; both named with the old and the new values.
 // All of them throw what the database throws once the transaction is rolled back, and
 // cards::MonthNotOpen when `open` is no longer the open month.
 FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book);

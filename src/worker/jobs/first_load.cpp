@@ -166,6 +166,10 @@ void FirstLoad(program::Program& p) {
   }
 
   std::vector<std::string> lines;
+  if (!outcome->corrected.empty()) {
+    lines.push_back("Исправлены строки файла " + file->filename().string() + ":");
+    for (const worker::FirstLoadSkip& c : outcome->corrected) lines.push_back(worker::SkipLine(c));
+  }
   if (!outcome->skipped.empty()) {
     lines.push_back("Пропущены строки файла " + file->filename().string() + ":");
     for (const worker::FirstLoadSkip& s : outcome->skipped) lines.push_back(worker::SkipLine(s));
@@ -184,11 +188,12 @@ void FirstLoad(program::Program& p) {
     where = std::string("Данные загружены, но экран не обновлён: ") + e.what();
   }
   if (!where.empty()) lines.push_back(where);
-  std::string said = "1Загружено " + std::to_string(outcome->loaded) + ", пропущено " +
-                     std::to_string(outcome->skipped.size());
+  std::string said = "1Загружено " + std::to_string(outcome->loaded);
+  if (!outcome->corrected.empty()) said += ", исправлено " + std::to_string(outcome->corrected.size());
+  said += ", пропущено " + std::to_string(outcome->skipped.size());
   if (*kind == K::Accounts && outcome->existing > 0) said += ", уже были: " + std::to_string(outcome->existing);
   if (month->created) said += ". Создан месяц " + month->open.Text();
-  if (outcome->loaded == 0 && outcome->posted_before > 0) {
+  if (outcome->loaded == 0 && outcome->corrected.empty() && outcome->posted_before > 0) {
     // Every row it could write was written before: the words of a file loaded before.
     for (const auto& row : before->posted)
       if (row) {

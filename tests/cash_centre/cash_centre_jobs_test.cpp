@@ -457,6 +457,41 @@ TEST_F(CashCentreJobs, TheSamePaymentsReorderedOrBehindADeletedRecordPostOnce) {
   EXPECT_EQ(BalanceGap("2"), "0");
 }
 
+// The same file delivered again with one record's amount changed: the changed record corrects a posted
+// payment, so it is not posted beside it; it is named with both amounts, and the unchanged ones are named
+// as posted before. A payment of another delivery in that place is no correction.
+TEST_F(CashCentreJobs, ARecordCorrectedInAFileDeliveredAgainIsNamedAndNotPostedBeside) {
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('2', '1002', 'Петров', 0)");
+  const Lines first{"1001", "121.10", "05.03.2025"}, second{"1002", "50", "05.03.2025"};
+  Payments("opl.dbf", {first, second});
+  EXPECT_EQ(Job("43", {"opl.dbf"}), "1Внесено оплат: 2 на сумму 171,10, пропущено записей: 0");
+  Payments("opl_fixed.dbf", {{"1001", "112.10", "05.03.2025"}, second});
+  EXPECT_EQ(Job("43", {"opl_fixed.dbf"}),
+            "1Файл не загружен, оплаты не внесены: Запись 1: оплата 112.10 от 05.03.2025 исправляет внесенную раньше "
+            "по этой записи оплату 121.10: не внесена, исправьте оплату на карточке лицевого счета");
+  EXPECT_EQ(Sql("select id, summa from plat0325 order by id"), (Lines{"1\t121.1", "2\t50"}));
+  // Beside a new record: the new one posts, the corrected one is named, the unchanged one is posted before.
+  Payments("opl_fixed_more.dbf", {{"1001", "112.10", "05.03.2025"}, second, {"1002", "7", "06.03.2025"}});
+  EXPECT_EQ(Job("43", {"opl_fixed_more.dbf"}),
+            "1Внесено оплат: 1 на сумму 7,00, пропущено записей: 0, внесены раньше: 1, не внесены исправления "
+            "внесенных: 1");
+  const Lines board = Board();
+  ASSERT_GE(board.size(), 4u);
+  EXPECT_EQ(board[board.size() - 4],
+            "Не внесены записи файла opl_fixed_more.dbf, исправляющие внесенные оплаты:");
+  EXPECT_EQ(board[board.size() - 3],
+            "Запись 1: оплата 112.10 от 05.03.2025 исправляет внесенную раньше по этой записи оплату 121.10: не "
+            "внесена, исправьте оплату на карточке лицевого счета");
+  EXPECT_TRUE(board.back().starts_with("Запись 2: оплата 50.00 от 05.03.2025 внесена раньше из файла opl.dbf "))
+      << board.back();
+  EXPECT_EQ(Sql("select id, summa from plat0325 order by id, summa"), (Lines{"1\t121.1", "2\t7", "2\t50"}));
+  EXPECT_EQ(BalanceGap("1"), "0");
+  // Another day's delivery whose first record is another payment of the same account and day posts.
+  Payments("opl_next.dbf", {{"1001", "30", "05.03.2025"}});
+  EXPECT_EQ(Job("43", {"opl_next.dbf"}), "1Внесено оплат: 1 на сумму 30,00, пропущено записей: 0");
+}
+
 // A day the calendar lacks is named as such; a file of unknown accounts alone is not remembered.
 TEST_F(CashCentreJobs, AnImpossibleDayIsNamedAndAFileThatPostedNothingIsNotKept) {
   Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");

@@ -4,6 +4,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +106,37 @@ class FreshFolder {
  private:
   fs::path path_;
 };
+
+// The records of a payments file delivered again with one of them changed: a fresh record in the place
+// (the document) of a centre payment of the same account and day posted with another amount corrects that
+// payment. It is not posted beside it but refused and named with both amounts; the posted payment is put
+// right on the account's card, where its balance and receipt are. A file none of whose records was posted
+// before is a delivery of its own, and its records post as they come.
+std::vector<bool> CorrectedCentreRecords(sql::Query& q, const data::PeriodCode& open,
+                                         const std::vector<worker::CentrePayment>& records, const RowsBefore& before,
+                                         std::vector<std::string>& named) {
+  std::vector<bool> corrected(records.size(), false);
+  if (std::none_of(before.posted.begin(), before.posted.end(), [](const auto& row) { return row.has_value(); }))
+    return corrected;
+  std::map<std::string, double> posted;  // account ID, day and document -> amount
+  for (const auto& row : q.Select({"select ID, DAT, NOM_DOC, SUMMA from " + open.Table("PLAT") + " where PR_SUB = ?",
+                                   {std::string(kCentreKind)}})
+                             .rows)
+    posted.try_emplace(data::RecordLine({text::Trim(row[0].AsText()), text::Trim(row[1].AsText()),
+                                         text::Trim(row[2].AsText())}),
+                       row[3].AsNumber().value_or(0));
+  for (size_t i = 0; i < records.size(); ++i) {
+    const worker::CentrePayment& c = records[i];
+    if (before.posted[i]) continue;
+    const auto it = posted.find(data::RecordLine({c.account_id, c.date, std::to_string(c.record + 1)}));
+    if (it == posted.end() || data::KopecksText(it->second) == data::KopecksText(c.amount)) continue;
+    corrected[i] = true;
+    named.push_back("Запись " + std::to_string(c.record) + ": оплата " + c.amount_text + " от " + c.date +
+                    " исправляет внесенную раньше по этой записи оплату " + os::FormatFloat("0.00", it->second, '.') +
+                    ": не внесена, исправьте оплату на карточке лицевого счета");
+  }
+  return corrected;
+}
 
 }  // namespace
 
@@ -227,6 +260,19 @@ void CashCentreLoad(program::Program& p) {
   for (const worker::CentreReading& c : check.readings) keys.push_back(c.key);
   const RowsBefore before = FindRowsBefore(p, kind_of_file, keys);
   if (AllRowsPostedBefore(p, before, ". Данные не внесены.")) return;
+  std::vector<std::string> corrections;
+  const std::vector<bool> corrected =
+      payments ? CorrectedCentreRecords(q, open, check.payments, before, corrections) : std::vector<bool>();
+  std::vector<std::string> fresh;
+  for (size_t i = 0; i < before.digests.size(); ++i)
+    if (!before.posted[i] && !(i < corrected.size() && corrected[i])) fresh.push_back(before.digests[i]);
+  if (fresh.empty()) {
+    // Every record not posted before corrects a posted payment: nothing is posted, the file is not kept.
+    p.g.mes = "1Файл не загружен, оплаты не внесены: " + corrections.front();
+    ReportSkipped(p, "Не внесены записи файла " + file->filename().string() + ", исправляющие внесенные оплаты:",
+                  corrections, {});
+    return;
+  }
   std::vector<std::string> left_out;
   const auto left = [&](size_t i, int rec, const std::string& row) {
     if (!before.posted[i]) return false;
@@ -234,9 +280,9 @@ void CashCentreLoad(program::Program& p) {
                        data::PostedBeforeText(*before.posted[i], payments ? "внесена" : "внесены"));
     return true;
   };
-  const int rows = static_cast<int>(before.fresh.size());
+  const int rows = static_cast<int>(fresh.size());
   record.rows = rows;
-  const std::function<void()> remember = RememberFile(p, record, before.fresh);
+  const std::function<void()> remember = RememberFile(p, record, fresh);
   const cards::RowsReader reread = [&](const std::vector<std::string>& ids) {
     worker::LoadRowsOfAccounts(q, open, month, ids, worker::kPostingRows);
   };
@@ -247,7 +293,7 @@ void CashCentreLoad(program::Program& p) {
       std::vector<cards::Payment> list;
       for (size_t i = 0; i < check.payments.size(); ++i) {
         const worker::CentrePayment& c = check.payments[i];
-        if (left(i, c.record, "оплата " + c.amount_text + " от " + c.date)) continue;
+        if (left(i, c.record, "оплата " + c.amount_text + " от " + c.date) || corrected[i]) continue;
         list.push_back({.account_id = c.account_id, .number = {}, .sequence = c.record, .amount = c.amount,
                         .date = c.date, .kind = kCentreKind, .remark = kCentreRemark, .oper = oper,
                         .chronology_tx = {}, .chronology_znach = {},
@@ -273,13 +319,16 @@ void CashCentreLoad(program::Program& p) {
   if (payments) {
     ReloadTwin(p, p.tables.plattMemTable, open, "Plat");
     p.g.mes = "1Внесено оплат: " + std::to_string(rows) + " на сумму " + os::FormatMoney(total) +
-              ", пропущено записей: " + std::to_string(check.skipped.size()) + PostedBeforeCount(left_out);
+              ", пропущено записей: " + std::to_string(check.skipped.size()) + PostedBeforeCount(left_out) +
+              (corrections.empty() ? "" : ", не внесены исправления внесенных: " + std::to_string(corrections.size()));
   } else {
     ReloadTwin(p, p.tables.countstMemTable, open, "counts");
     p.g.mes = "1Внесено показаний: " + std::to_string(rows) + ", пропущено записей: " +
               std::to_string(check.skipped.size()) + PostedBeforeCount(left_out);
   }
   ReportSkipped(p, "Пропущены записи файла " + file->filename().string() + ":", check.skipped, posted->problems);
+  ReportSkipped(p, "Не внесены записи файла " + file->filename().string() + ", исправляющие внесенные оплаты:",
+                corrections, {});
   ReportPostedBefore(p, *file, left_out);
 }
 

@@ -99,7 +99,10 @@ Totals ChargeList(Worksheet& s, int b, const ActSet& set) {
     for (const ActCharge& c : m.charges) {
       const int row = b + ++x.rows;
       Put(s, row, 2, std::to_string(++x.count), kCentre);
-      Put(s, row, 3, c.kind.empty() ? "" : " " + c.kind);
+      // The service's name stands in the head's cells C to G merged, wrapped between words, its row grown.
+      Merged(s, row, 3, 7, c.kind.empty() ? "" : " " + c.kind, kLeft);
+      office::FitBlock(s, s.Range(row, 3, row, 7), kFormFont);
+      s.Range(row, 2, row, 11).VerticalAlignment(1);
       Put(s, row, 8, Quantity(c.kol), kCentre);
       Put(s, row, 9, "m3");
       Put(s, row, 10, Amount(c.tnds), kRight);
@@ -225,13 +228,10 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
   Put(s, 4, 6, sup.pred);
   Put(s, 4, 20, CustomerName(cus));
   Put(s, 5, 6, sup.adresall);
-  if (cus.uadres.empty()) Put(s, 5, 20, cus.adr);
+  // The buyer's address stands beside its caption "Адрес:": the legal address, or the account's own.
+  Put(s, 5, 20, cus.uadres.empty() ? cus.adr : cus.uadres);
   Put(s, 6, 6, sup.inn + "/" + sup.kpp);
   Put(s, 6, 20, cus.inn + "/" + cus.kpp);
-  if (!cus.uadres.empty()) {
-    Merged(s, 11, 2, 27, "Адрес: " + cus.uadres, kLeft);
-    office::FitBlock(s, s.Range(11, 2, 11, 27), kFormFont);
-  }
   // The parties' names, addresses and numbers wrap in their blocks, to the longest value stored.
   for (int row : {4, 5, 6}) {
     for (auto [first, last] : {std::pair{6, 15}, {20, 27}}) office::FitBlock(s, s.Range(row, first, row, last), kFormFont);
@@ -247,6 +247,8 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
       const double priced = c.tnds * c.kol;
       Put(s, row, 1, std::to_string(r));
       Merged(s, row, 2, 7, c.kind.empty() ? "" : " " + c.kind, kLeft);
+      office::FitBlock(s, s.Range(row, 2, row, 7), kFormFont);
+      s.Range(row, 1, row, 27).VerticalAlignment(1);
       Merged(s, row, 8, 9, "--", kLeft);
       Put(s, row, 10, "113");
       Merged(s, row, 11, 13, "м3", kLeft);

@@ -154,6 +154,12 @@ void FitParty(Worksheet& s, int first, int last, int last_col) {
   s.Cells(first, 2).VerticalAlignment(1);
 }
 
+// The lines under the list (the services rendered, the sum in words), each merged over the list's width
+// B to K, counted in bold letters: a large sum's words wrap and their row grows instead of running off the page.
+void FitTexts(Worksheet& s, int first, int last) {
+  for (int row = first; row <= last; ++row) office::FitBlock(s, s.Range(row, 2, row, 11), kFormFont * 1.1);
+}
+
 std::string Rendered(const Totals& x) {
   return "Всего оказано услуг " + std::to_string(x.count) + ", на сумму " + Amount(x.s) + " руб.";
 }
@@ -175,8 +181,9 @@ void WriteAct(Worksheet& s, const ActSet& set) {
   Merged(s, r + 3, 2, 11, Rendered(x), kLeft);
   Merged(s, r + 4, 2, 11, Capitalised(data::SumNumToFull(std::abs(x.s))), kLeft);
   Bold(s, r + 4, 2);
-  Put(s, r + 6, 2, "Вышеперечисленные услуги выполнены полностью и в срок.");
-  Put(s, r + 7, 2, "Заказчик претензии по объему, качеству и срокам оказания услуг не имеет.");
+  Merged(s, r + 6, 2, 11, "Вышеперечисленные услуги выполнены полностью и в срок.");
+  Merged(s, r + 7, 2, 11, "Заказчик претензии по объему, качеству и срокам оказания услуг не имеет.");
+  FitTexts(s, r + 3, r + 4);
   Underline(s, r + 8, 2, 11);
   Signatures(s, r + 10, {6, 8, 11, 0}, set);
 }
@@ -205,9 +212,10 @@ void WriteBill(Worksheet& s, const ActSet& set) {
   BoldPair(s, r + 1, "Итого:", x.t);
   BoldPair(s, r + 2, "Сумма НДС:", x.s - x.t);
   BoldPair(s, r + 3, "Всего к оплате:", x.s);
-  Put(s, r + 4, 2, Rendered(x));
-  Put(s, r + 5, 2, Capitalised(data::SumNumToFull(std::abs(x.s))));
+  Merged(s, r + 4, 2, 11, Rendered(x));
+  Merged(s, r + 5, 2, 11, Capitalised(data::SumNumToFull(std::abs(x.s))));
   Bold(s, r + 5, 2);
+  FitTexts(s, r + 4, r + 5);
   Underline(s, r + 7, 2, 11);
   Underline(s, r + 10, 9, 11);
   Underline(s, r + 10, 4, 6);

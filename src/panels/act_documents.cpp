@@ -99,7 +99,10 @@ Totals ChargeList(Worksheet& s, int b, const ActSet& set) {
     for (const ActCharge& c : m.charges) {
       const int row = b + ++x.rows;
       Put(s, row, 2, std::to_string(++x.count), kCentre);
-      Put(s, row, 3, c.kind.empty() ? "" : " " + c.kind);
+      // The service's name stands in the head's cells C to G merged, wrapped between words, its row grown.
+      Merged(s, row, 3, 7, c.kind.empty() ? "" : " " + c.kind, kLeft);
+      office::FitBlock(s, s.Range(row, 3, row, 7), kFormFont);
+      s.Range(row, 2, row, 11).VerticalAlignment(1);
       Put(s, row, 8, Quantity(c.kol), kCentre);
       Put(s, row, 9, "m3");
       Put(s, row, 10, Amount(c.tnds), kRight);
@@ -151,6 +154,12 @@ void FitParty(Worksheet& s, int first, int last, int last_col) {
   s.Cells(first, 2).VerticalAlignment(1);
 }
 
+// The lines under the list (the services rendered, the sum in words), each merged over the list's width
+// B to K, counted in bold letters: a large sum's words wrap and their row grows instead of running off the page.
+void FitTexts(Worksheet& s, int first, int last) {
+  for (int row = first; row <= last; ++row) office::FitBlock(s, s.Range(row, 2, row, 11), kFormFont * 1.1);
+}
+
 std::string Rendered(const Totals& x) {
   return "Всего оказано услуг " + std::to_string(x.count) + ", на сумму " + Amount(x.s) + " руб.";
 }
@@ -172,8 +181,9 @@ void WriteAct(Worksheet& s, const ActSet& set) {
   Merged(s, r + 3, 2, 11, Rendered(x), kLeft);
   Merged(s, r + 4, 2, 11, Capitalised(data::SumNumToFull(std::abs(x.s))), kLeft);
   Bold(s, r + 4, 2);
-  Put(s, r + 6, 2, "Вышеперечисленные услуги выполнены полностью и в срок.");
-  Put(s, r + 7, 2, "Заказчик претензии по объему, качеству и срокам оказания услуг не имеет.");
+  Merged(s, r + 6, 2, 11, "Вышеперечисленные услуги выполнены полностью и в срок.");
+  Merged(s, r + 7, 2, 11, "Заказчик претензии по объему, качеству и срокам оказания услуг не имеет.");
+  FitTexts(s, r + 3, r + 4);
   Underline(s, r + 8, 2, 11);
   Signatures(s, r + 10, {6, 8, 11, 0}, set);
 }
@@ -202,9 +212,10 @@ void WriteBill(Worksheet& s, const ActSet& set) {
   BoldPair(s, r + 1, "Итого:", x.t);
   BoldPair(s, r + 2, "Сумма НДС:", x.s - x.t);
   BoldPair(s, r + 3, "Всего к оплате:", x.s);
-  Put(s, r + 4, 2, Rendered(x));
-  Put(s, r + 5, 2, Capitalised(data::SumNumToFull(std::abs(x.s))));
+  Merged(s, r + 4, 2, 11, Rendered(x));
+  Merged(s, r + 5, 2, 11, Capitalised(data::SumNumToFull(std::abs(x.s))));
   Bold(s, r + 5, 2);
+  FitTexts(s, r + 4, r + 5);
   Underline(s, r + 7, 2, 11);
   Underline(s, r + 10, 9, 11);
   Underline(s, r + 10, 4, 6);
@@ -225,13 +236,10 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
   Put(s, 4, 6, sup.pred);
   Put(s, 4, 20, CustomerName(cus));
   Put(s, 5, 6, sup.adresall);
-  if (cus.uadres.empty()) Put(s, 5, 20, cus.adr);
+  // The buyer's address stands beside its caption "Адрес:": the legal address, or the account's own.
+  Put(s, 5, 20, cus.uadres.empty() ? cus.adr : cus.uadres);
   Put(s, 6, 6, sup.inn + "/" + sup.kpp);
   Put(s, 6, 20, cus.inn + "/" + cus.kpp);
-  if (!cus.uadres.empty()) {
-    Merged(s, 11, 2, 27, "Адрес: " + cus.uadres, kLeft);
-    office::FitBlock(s, s.Range(11, 2, 11, 27), kFormFont);
-  }
   // The parties' names, addresses and numbers wrap in their blocks, to the longest value stored.
   for (int row : {4, 5, 6}) {
     for (auto [first, last] : {std::pair{6, 15}, {20, 27}}) office::FitBlock(s, s.Range(row, first, row, last), kFormFont);
@@ -247,6 +255,8 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
       const double priced = c.tnds * c.kol;
       Put(s, row, 1, std::to_string(r));
       Merged(s, row, 2, 7, c.kind.empty() ? "" : " " + c.kind, kLeft);
+      office::FitBlock(s, s.Range(row, 2, row, 7), kFormFont);
+      s.Range(row, 1, row, 27).VerticalAlignment(1);
       Merged(s, row, 8, 9, "--", kLeft);
       Put(s, row, 10, "113");
       Merged(s, row, 11, 13, "м3", kLeft);

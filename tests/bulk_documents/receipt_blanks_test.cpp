@@ -9,6 +9,7 @@
 #include "bulk_month.h"
 #include "data/conn_file.h"
 #include "program/connection_settings.h"
+#include "support/long_text.h"
 #include "support/pdf_layout.h"
 #include "support/pdf_text.h"
 #include "support/private_cups.h"
@@ -61,6 +62,27 @@ TEST_F(ReceiptBlanks, ABatchPrintsAsOneJobAndTheNextStartsAfterIt) {
   EXPECT_EQ(lines[4], "5");
   EXPECT_EQ(Run("key Enter\nshow Edit146\nshow Edit147\n"), "Edit146.Text=5\nEdit147.Text=9\n");
 }
+
+// The supplier's name at a real length (a full name of 100 letters) and at the 200 its column holds: it
+// wraps on every blank, whole, and the four blanks still make one page.
+class ReceiptBlanksOfALongName : public ReceiptBlanks, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ReceiptBlanksOfALongName, PrintTheNameWholeOnEachBlank) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  const std::string& name = GetParam();
+  Sql("update last set pred = '" + name + "'");
+  auto rows = program.db.PassTable.Open({"select * from last", {}});
+  program.tables.lastMemTable.LoadFrom(*rows);
+  EXPECT_EQ(PrintBlanks("1", "2"), "");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  EXPECT_EQ(tv::test::PdfPages(cups.Output()), 1);
+  EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), std::vector<std::string>(4, name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ReceiptBlanksOfALongName,
+    ::testing::Values("Муниципальное унитарное предприятие «Водоканал Сосновского муниципального района Челябинской области»",
+                      tv::test::LongText("Муниципальное унитарное предприятие «Водоканал городского округа Сосновский» ", 200)));
 
 TEST_F(ReceiptBlanks, ARangeThatRunsBackwardsIsRefusedAtThePanel) {
   EXPECT_EQ(PrintBlanks("5", "2"), "1Номер \"до\" меньше номера \"от\"\n");

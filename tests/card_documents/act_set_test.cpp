@@ -245,6 +245,42 @@ TEST_F(ActSet, TheFourDocumentsPrintTheSupplierWholeAtItsColumnsLength) {
   EXPECT_TRUE(PrintsWhole(panels::kMeterActTemplate, panels::WriteMeterAct, set));
 }
 
+// Service names at a real length and at the 50 letters their column holds: on the act and the bill each
+// stands in the list's cells merged to the heading's width, wrapped between words, its row grown; the
+// invoice's list too.
+TEST_F(ActSet, TheListsPrintLongServiceNamesWhole) {
+  for (const std::string& kind : {std::string("Водоотведение централизованное (сточные воды)"),
+                                  tv::test::LongText("Водоснабжение холодное централизованное для нужд ", 50)}) {
+    SCOPED_TRACE(kind);
+    panels::ActSet set = LongestSet();
+    for (panels::ActMonth& m : set.months)
+      for (panels::ActCharge& c : m.charges) c.kind = kind;
+    EXPECT_TRUE(PrintsWhole(panels::kActTemplate, panels::WriteAct, set));
+    EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill, set));
+    EXPECT_TRUE(PrintsWhole(panels::kInvoiceTemplate, panels::WriteInvoice, set));
+  }
+}
+
+// The buyer's address stands beside its caption "Адрес:" on the invoice: the legal address when the
+// account has one, its own address otherwise; no line of its own below the heading.
+TEST_F(ActSet, InvoicePutsTheBuyersAddressBesideItsCaption) {
+  const struct {
+    const char* uadres;
+    const char* shown;
+  } cases[] = {{"", "ул. Лесная, 7"}, {"г. Лесной, ул. Мира, 1", "г. Лесной, ул. Мира, 1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uadres);
+    panels::ActSet set = Set();
+    set.customer.uadres = c.uadres;
+    auto book = office::Workbook::Open(dir.Path() / panels::kInvoiceTemplate);
+    office::Worksheet& s = book->ActiveSheet();
+    panels::WriteInvoice(s, set);
+    EXPECT_EQ(s.Cells(5, 16).Text(), "Адрес:");
+    EXPECT_EQ(s.Cells(5, 20).Text(), c.shown);
+    EXPECT_EQ(s.Cells(11, 2).Text(), "");
+  }
+}
+
 TEST_F(ActSet, MeterActListsTheReadingsOfBothSeparators) {
   office::Worksheet& s = Filled(panels::kMeterActTemplate, panels::WriteMeterAct);
   EXPECT_EQ(s.Cells(2, 2).Text(), "Акт снятия показаний № 12 от 31 марта 2025 г.");

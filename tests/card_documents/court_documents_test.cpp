@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "card_fixture.h"
 #include "data/text_helpers.h"
@@ -97,6 +98,15 @@ class CourtDocuments : public CardFixture {
     texts.insert(texts.end(), values.begin(), values.end());
     return texts;
   }
+  // The pages that hold the slip below the cutting line: its title, the holder's sentence and the signature.
+  std::set<size_t> SlipPages() {
+    std::set<size_t> on;
+    const auto pages = tv::test::ReadPdfLayout(cups.Output());
+    for (size_t p = 0; p < pages.size(); ++p)
+      for (const tv::test::PdfWord& w : pages[p].words)
+        if (w.text == "ВРУЧЕНИИ" || w.text == "Уведомлен(а)" || w.text == "Подпись") on.insert(p + 1);
+    return on;
+  }
   std::vector<std::string> Chronology() { return Sql("select dat, oper, dei from NEW_TABLE where id = '1' and dei not in ('Добавлено: звонок', 'Оплата') order by dat"); }
 
   tv::test::PrivateCups cups;
@@ -152,6 +162,7 @@ TEST_F(CourtDocuments, ThePreCourtClaimPrintsTheLongestValuesWhole) {
   // The slip's "Адрес:" stands level with the first line of the address beside it.
   const auto pages = tv::test::ReadPdfLayout(cups.Output());
   ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(SlipPages(), std::set<size_t>{1});
   const tv::test::PdfWord *label = nullptr, *value = nullptr;
   for (const tv::test::PdfWord& w : pages[0].words)
     if (w.text == "Адрес:" && (!label || w.box.y_min > label->box.y_min)) label = &w;
@@ -188,6 +199,7 @@ TEST_F(CourtDocuments, ThePreCourtClaimPrintsValuesAtTheirColumnsLengthWhole) {
   ASSERT_EQ(kart.size(), 1u);
   ASSERT_EQ(org.size(), 1u);
   EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output(), Texts("preds.xlsx", {kart[0], org[0]})));
+  EXPECT_EQ(SlipPages().size(), 1u) << "the slip is split between pages";
 }
 
 // Every value at the length its column allows and a magistrate's name of 82 letters: the blocks grow, no

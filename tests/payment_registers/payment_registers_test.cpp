@@ -18,6 +18,8 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "program/document_output.h"
+#include "support/long_text.h"
+#include "support/pdf_layout.h"
 
 namespace tv::panels::test {
 namespace {
@@ -106,6 +108,8 @@ class PaymentRegisters : public PanelFixture {
 
   office::Worksheet& WorkFile() { return work_file_.Read(dir.Path()); }
   std::filesystem::path WorkFileXlsx() const { return work_file_.Xlsx(); }
+  // The work file as printed, once WorkFile() has read it.
+  std::filesystem::path WorkFilePdf() const { return work_file_.Xlsx().parent_path() / "buf.pdf"; }
 
   std::string HandOver(const std::string& keys) { return Run(keys + "wait idle\nmessages\n"); }
   void SetField(tv::form::Edit program::TForm1::*field, const std::string& text) {
@@ -422,6 +426,58 @@ TEST_F(PaymentRegisters, LedgerOfAMonthWithoutLegalEntitiesHasItsTotalsOnRowsSev
   EXPECT_EQ(sheet.Cells(8, 11).Text(), "0,00");
   EXPECT_EQ(SelectedMonth(), "k0225");
 }
+
+// Legal entities' names at the 200 letters their column holds and at a school's real full name of about
+// 170, enough of them for several pages, under a supplier's name of 200: each name is printed whole on one
+// page beside its amounts (the work file's print is checked as it is read), the heading over the table's
+// width.
+struct LongNames {
+  const char* phrase;
+  size_t length;  // 0: the phrase, the mark and the real name's end once
+};
+class LedgerLongNames : public PaymentRegisters, public ::testing::WithParamInterface<LongNames> {};
+
+TEST_P(LedgerLongNames, EachNameIsPrintedWholeOnOnePage) {
+  using tv::test::LongText;
+  const LongNames& c = GetParam();
+  const std::string supplier =
+      LongText("Муниципальное унитарное предприятие «Водоканал городского округа Сосновский» ", 200);
+  tv::testing::Load(program.tables.lastMemTable, {{"PRED", FieldType::Text}}, {{supplier}});
+  Sql("delete from KART0325 where UF like 'Ю%'");
+  // Each name carries its own mark ("№17") to find its lines by.
+  auto name = [&](int i) {
+    const std::string mark = "№" + std::to_string(i);
+    return c.length ? LongText(c.phrase + mark + " ", c.length)
+                    : c.phrase + mark + " с углублённым изучением отдельных предметов» Сосновского муниципального "
+                                        "района Челябинской области";
+  };
+  constexpr int kAccounts = 30;
+  for (int i = 1; i <= kAccounts; ++i)
+    Sql("insert into KART0325 (ID, KOD, NAME, ADR, NPI, ULI, UF, UNAME, DOMI) values ('" + std::to_string(100 + i) +
+        "', '" + std::to_string(3000 + i) + "', 'Директор', 'Сосновка, Мира', 'Сосновка', 'Мира', 'Юр. Лицо', '" +
+        name(i) + "', " + std::to_string(i) + ")");
+  EXPECT_GE(text::Length(name(kAccounts)), c.length ? c.length : 150u);
+  EXPECT_EQ(HandOver(kLedger), "");
+  office::Worksheet& sheet = WorkFile();
+  EXPECT_EQ(sheet.Cells(2, 2).Text(), supplier);
+  const auto pages = tv::test::ReadPdfLayout(WorkFilePdf());
+  ASSERT_GE(pages.size(), 2u) << "the names fill more than a page";
+  for (int i = 1; i <= kAccounts; ++i) {
+    const std::string mark = "№" + std::to_string(i);
+    std::vector<size_t> on;
+    for (size_t p = 0; p < pages.size(); ++p)
+      for (const tv::test::PdfWord& w : pages[p].words)
+        if (w.text == mark || w.text == mark + "»") on.push_back(p + 1);
+    ASSERT_FALSE(on.empty()) << mark;
+    EXPECT_EQ(on.front(), on.back()) << mark << " is split between pages " << on.front() << " and " << on.back();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LedgerLongNames,
+    ::testing::Values(
+        LongNames{"Общество с ограниченной ответственностью «Сосновские коммунальные системы» филиал ", 200},
+        LongNames{"Муниципальное бюджетное общеобразовательное учреждение «Средняя общеобразовательная школа ", 0}));
 
 }  // namespace
 }  // namespace tv::panels::test

@@ -19,7 +19,9 @@
 #include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
+#include "support/long_text.h"
 #include "support/temp_dir.h"
+#include "work_file.h"
 #include "support/xlsx_cells.h"
 
 namespace tv::panels::test {
@@ -563,6 +565,50 @@ TEST_F(SummarySheets, ASelectionThatMatchesNothingOpensNoWorkbook) {
     program.form.Edit2.SetFocus();
   }
 }
+
+// Each sheet at the longest names its books and requisites hold and at real ones: settlements of 50
+// letters, budgets of 100 and a real one of 54 ("Муниципальный бюджет Сосновского муниципального района"),
+// the supplier's name of 200, the signatories' positions and names of 100 each. The work file's print is
+// checked as it is read: the names wrap between words and their lines grow, nothing is cut, crosses a
+// border or another text, or leaves the page.
+struct LongSheet {
+  const char* panel;
+  const char* item;
+};
+class SheetsWithLongNames : public SummarySheets, public ::testing::WithParamInterface<LongSheet> {};
+
+TEST_P(SheetsWithLongNames, PrintEveryNameWhole) {
+  using tv::test::LongText;
+  std::vector<std::vector<tv::Value>> budgets, settlements;
+  for (int i = 1; i <= 12; ++i)
+    budgets.push_back({double(i), LongText("Бюджет " + std::to_string(i) + " муниципального образования Сосновский "
+                                           "муниципальный район Челябинской области ", 100)});
+  budgets[1][1] = std::string("Муниципальный бюджет Сосновского муниципального района");
+  for (int i = 1; i <= 6; ++i)
+    settlements.push_back({double(i), LongText("Посёлок " + std::to_string(i) + " при железнодорожной станции Сосновка ", 50)});
+  settlements[0][1] = std::string("Посёлок при железнодорожной станции Красноармейская");
+  tv::testing::Load(program.tables.RaionMemTable, {{"ID", F}, {"NAME", T}}, budgets);
+  tv::testing::Load(program.tables.NPMemTable, {{"ID", F}, {"NAME", T}}, settlements);
+  tv::testing::Load(
+      program.tables.lastMemTable, {{"PRED", T}, {"DIR", T}, {"FIODIR", T}, {"GBUH", T}, {"FABO", T}},
+      {{LongText("Муниципальное унитарное предприятие «Водоканал городского округа Сосновский» ", 200),
+        LongText("Исполняющий обязанности генерального директора по общим вопросам ", 100),
+        LongText("Константинопольская-Преображенская Александра Викторовна ", 100),
+        LongText("Константинопольская Анастасия Владимировна ", 100),
+        LongText("Преображенская-Константинопольская Ксения Петровна ", 100)}});
+  HandOver(GetParam().panel, GetParam().item);
+  panels::test::WorkFileReader reader;
+  office::Worksheet& sheet = reader.Read(dir.Path());
+  EXPECT_EQ(text::Length(sheet.Cells(2, 2).Text()), 200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetsWithLongNames,
+                         ::testing::Values(LongSheet{kIndividualsPanel, "key Down x3\n"},  // balance
+                                           LongSheet{kLegalPanel, "key Down x3\n"},
+                                           LongSheet{kIndividualsPanel, "key Down x2\n"},  // realisation
+                                           LongSheet{kLegalPanel, "key Down x2\n"},
+                                           LongSheet{kIndividualsPanel, "key Down x8\n"},  // meter realisation
+                                           LongSheet{kIndividualsPanel, "key Down x9\n"}));  // imbalance
 
 }  // namespace
 }  // namespace tv::panels::test

@@ -14,6 +14,23 @@ namespace {
 
 std::string Year(std::chrono::year_month_day day) { return std::to_string(static_cast<int>(day.year())); }
 
+// The claim's rows: the notice down to the cutting line, then the slip the holder signs.
+constexpr int kCutLineRow = 34, kClaimLastRow = 48;
+// The height an A4 page gives the claim's rows inside the template's top and bottom margins of 0.6 inch,
+// in the sheet's points: the page is printed at about 0.82 of the sheet's size (its columns fitted to the
+// page's width); 0.85 is counted, so that a claim near the limit rather starts a page too many than
+// splits its slip.
+constexpr double kPrintScale = 0.85;
+constexpr double kPageRoom = (841.9 - 2 * 0.6 * 72) / kPrintScale;
+
+// A claim whose texts grew past one page starts the slip on a page of its own, so that a page never
+// breaks through it.
+void KeepSlipWhole(office::Worksheet& sheet, int top) {
+  double height = 0;
+  for (int row = 1; row <= kClaimLastRow; ++row) height += sheet.RowHeight(top + row);
+  if (height > kPageRoom) sheet.AddRowBreak(top + kCutLineRow - 1);
+}
+
 }  // namespace
 
 ClaimRequisites ReadClaimRequisites(MemTable& last) {
@@ -62,6 +79,7 @@ void FillPreCourtClaim(office::Worksheet& sheet, int top, const panels::ClaimAcc
   for (int row : {12, 41}) office::FitBlock(sheet, sheet.Range(top + row, 2, top + row, 8), kBoldFont);
   for (int row : {13, 19, 23, 30, 45}) office::FitBlock(sheet, sheet.Range(top + row, 2, top + row, 8), kFont);
   office::FitBlock(sheet, sheet.Range(top + 44, 5, top + 44, 8), kFont);
+  KeepSlipWhole(sheet, top);
 }
 
 void FillCourtApplication(office::Worksheet& sheet, const panels::CourtOrder& o, const CourtApplicationSetup& setup) {

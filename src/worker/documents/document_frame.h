@@ -11,7 +11,7 @@
 namespace tv::worker {
 
 inline constexpr int kGeneral = 1, kLeft = 2, kCentre = 3, kRight = 4;  // horizontal alignment
-inline constexpr int kVerticalCentre = 2;
+inline constexpr int kVerticalTop = 1, kVerticalCentre = 2;
 inline constexpr int kNoLine = 0, kContinuous = 1;  // border line style
 // The rows a buf.xls sheet holds; the converter drops the rest without a word.
 inline constexpr int kXlsRows = 65536;

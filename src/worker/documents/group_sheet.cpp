@@ -1,7 +1,9 @@
 #include "worker/documents/group_sheet.h"
 
 #include <chrono>
+#include <utility>
 
+#include "platform/office/text_fit.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "worker/documents/document_frame.h"
@@ -13,6 +15,8 @@ constexpr int kLeftEdge = 1, kRightEdge = 2;
 constexpr int kNameFirst = 2, kNameLast = 5, kFirstFigure = 6;
 constexpr const char* kTotal = "ВСЕГО:";
 constexpr const char* kGroupSignatureLine = " __________________ ";
+// The templates' fonts, points: the body, and the bold supplier's heading (bold letters a tenth wider).
+constexpr double kGroupFont = 10, kGroupHeadingFont = 11;
 
 }  // namespace
 
@@ -62,11 +66,20 @@ int FillGroupSheet(office::Worksheet& sheet, const GroupSheet& frame, const std:
   for (const auto& [col, caption] : frame.captions) sheet.Cells(5, col) = caption;
 
   const int last_column = kFirstFigure + static_cast<int>(total.size()) - 1;
+  // The supplier and the filter wrap over the table's width instead of running off the page.
+  for (const auto& [row, font] : {std::pair{2, kGroupHeadingFont}, {4, kGroupFont}}) {
+    sheet.Range(row, kNameFirst, row, last_column).MergeCells(true);
+    office::FitBlock(sheet, sheet.Range(row, kNameFirst, row, last_column), font);
+  }
   auto write = [&](int row, const std::string& name, int name_alignment, const std::vector<std::string>& cells) {
     sheet.Range(row, kNameFirst, row, kNameLast).MergeCells(true);
     sheet.Cells(row, kNameFirst).HorizontalAlignment(name_alignment) = name;
     for (size_t c = 0; c < cells.size(); ++c) sheet.Cells(row, kFirstFigure + static_cast<int>(c)) = cells[c];
     sheet.Range(row, kFirstFigure, row, last_column).HorizontalAlignment(kRight);
+    // A long budget's or settlement's name wraps between words and its line grows, the figures level with
+    // its first line.
+    office::FitBlock(sheet, sheet.Range(row, kNameFirst, row, kNameLast), kGroupFont);
+    sheet.Range(row, kFirstFigure, row, last_column).VerticalAlignment(kVerticalTop);
   };
   int row = frame.first_row;
   for (const SheetLine& line : lines) write(row++, line.name, kLeft, line.cells);
@@ -89,7 +102,11 @@ int FillGroupSheet(office::Worksheet& sheet, const GroupSheet& frame, const std:
   for (int i = 0; i < 3; ++i) {
     const int r = t + 2 + 2 * i;
     sheet.Range(r, kNameFirst, r, frame.signature_last_column).MergeCells(true);
-    sheet.Cells(r, kNameFirst).HorizontalAlignment(kLeft) = signatures[i];
+    // Broken into lines here, between words only: a double surname keeps its hyphen on one line.
+    office::Range line = sheet.Range(r, kNameFirst, r, frame.signature_last_column);
+    sheet.Cells(r, kNameFirst).HorizontalAlignment(kLeft) =
+        office::BrokenBetweenWords(signatures[i], line.Width(), kGroupFont);
+    office::FitBlock(sheet, line, kGroupFont);
   }
   return t;
 }

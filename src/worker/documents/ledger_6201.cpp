@@ -1,10 +1,12 @@
 #include "worker/documents/ledger_6201.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "billing/row_reader.h"
 #include "panels/selection_filter.h"
+#include "platform/office/text_fit.h"
 #include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
@@ -20,6 +22,10 @@ constexpr int kNameColumn = 2, kNameLastColumn = 5;
 constexpr int kOpeningColumn = 6, kKind1Column = 7, kKind2Column = 8, kChargedColumn = 9, kPaidColumn = 10, kClosingColumn = 11;
 // A longer name wraps onto a second row.
 constexpr size_t kOneRowName = 35;
+// The template's fonts, points: the body and the bold supplier's heading (bold letters a tenth wider).
+constexpr double kLedgerFont = 10, kLedgerHeadingFont = 11;
+// What is left of an account's second row when its first takes the name's whole height.
+constexpr double kSecondRow = 2;
 
 struct Split {
   double debit = 0, credit = 0;
@@ -53,6 +59,23 @@ void WriteTotals(office::Worksheet& sheet, int t, const Totals& totals) {
   Amount(sheet, t + 1, kClosingColumn, totals.closing.credit);
 }
 
+// The name's block grows to the lines its text takes. A page may break between an account's two rows, so
+// the first row takes the whole height and the second is left thin: the name and its amounts stay on the
+// page of the first row.
+void FitName(office::Worksheet& sheet, int row, bool two_rows, const std::string& name) {
+  const double width = sheet.Range(row, kNameColumn, row, kNameLastColumn).Width();
+  const double needed = office::LinesHeight(office::WrappedLines(name, width, kLedgerFont), kLedgerFont);
+  const double have = sheet.RowHeight(row) + (two_rows ? sheet.RowHeight(row + 1) : 0);
+  sheet.Cells(row, kNameColumn).WrapText(true).VerticalAlignment(kVerticalTop);
+  sheet.Range(row, kOpeningColumn, row, kClosingColumn).VerticalAlignment(kVerticalTop);
+  if (!two_rows) {
+    if (needed > have) sheet.SetRowHeight(row, needed);
+    return;
+  }
+  sheet.SetRowHeight(row, std::max(needed, have) - kSecondRow);
+  sheet.SetRowHeight(row + 1, kSecondRow);
+}
+
 }  // namespace
 
 void LoadLedgerMonth(sql::Query& q, const data::PeriodCode& month, data::Tables& t) {
@@ -69,6 +92,9 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
   const chr::year_month_day first =
       chr::year{setup.month.Year()} / chr::month{static_cast<unsigned>(setup.month.Month())} / chr::day{1};
   sheet.Cells(2, 2).HorizontalAlignment(kLeft) = setup.supplier;
+  // The supplier's heading wraps over the table's width instead of running off the page.
+  sheet.Range(2, kNameColumn, 2, kClosingColumn).MergeCells(true);
+  office::FitBlock(sheet, sheet.Range(2, kNameColumn, 2, kClosingColumn), kLedgerHeadingFont);
   sheet.Cells(3, 2) = "Оборотно-сальдовая ведомость по счету 62.01 за " + os::FormatDateTime("mmmm yyyy", first);
 
   MemTable* const read_whole[] = {&month.saldoMemTable, &month.nachMemTable, &month.PlatMemTable};
@@ -119,6 +145,7 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
       sheet.Range(row, kNameColumn, row, kNameLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
     }
     sheet.Cells(row, kNameColumn) = name;
+    FitName(sheet, row, two_rows, name);
     const double values[] = {opening, kind1, kind2, charged, paid, closing};
     for (int col = kOpeningColumn; col <= kClosingColumn; ++col) Amount(sheet, row, col, values[col - kOpeningColumn]);
 

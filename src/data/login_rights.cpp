@@ -50,18 +50,18 @@ Standing StandingIn(sql::Query& query) {
   return s;
 }
 
-std::string RoleMissingWords(const Standing& s, const std::string& role, const std::string& database) {
-  return "Пользователю " + s.user + " не дана роль " + role + " в базе " + FileName(database) +
+}  // namespace
+
+std::string RoleMissingReason(const std::string& user, const std::string& role, const std::string& database) {
+  return "Пользователю " + user + " не дана роль " + role + " в базе " + FileName(database) +
          " на сервере, а без неё программа в ней не работает. Роль даёт администратор сервера (tarvelon-db "
          "grant) в обеих базах.";
 }
 
-std::string NoRoleLineWords(const Standing& s) {
+std::string NoRoleLineReason(const std::string& user) {
   return std::string("В tarvelon.ini нет строки ") + kDbRoleKey + " = " + kAdminRole + ": без неё пользователь " +
-         s.user + " входит без своей роли и не может читать таблицы. Допишите эту строку в tarvelon.ini.";
+         user + " входит без своей роли и не может читать таблицы. Допишите эту строку в tarvelon.ini.";
 }
-
-}  // namespace
 
 std::optional<std::string> LoginRightsProblem(const std::string& main, const sql::Credentials& login) {
   if (sql::DatabaseString::Parse(main).Embedded()) return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<std::string> LoginRightsProblem(const std::string& main, const sql
     if (s.administrator) continue;
     if (!wanted.empty()) {
       // The server lets a login in without a role it was not granted, as if none had been asked for.
-      if (Upper(s.role) != wanted) return RoleMissingWords(s, login.role, database);
+      if (Upper(s.role) != wanted) return RoleMissingReason(s.user, login.role, database);
       continue;
     }
     if (database != main) continue;
@@ -82,7 +82,7 @@ std::optional<std::string> LoginRightsProblem(const std::string& main, const sql
       query.Select({"select first 1 * from pass", {}});
     } catch (const sql::DbError& e) {
       if (e.Failure() != sql::DbFailure::NoPrivilege) throw;
-      return s.holds_admin_role ? NoRoleLineWords(s) : MissingGrantText(e.what());
+      return s.holds_admin_role ? NoRoleLineReason(s.user) : MissingGrantText(e.what());
     }
   }
   return std::nullopt;

@@ -18,6 +18,11 @@ namespace tv::data {
 // and its message database as login; a refusal of the attachment itself is thrown as the database's.
 std::optional<std::string> LoginRightsProblem(const std::string& main, const sql::Credentials& login);
 
+// Its words: user logs in to database without role, granted elsewhere or nowhere there; user holds the
+// administrator's role but tarvelon.ini names none.
+std::string RoleMissingReason(const std::string& user, const std::string& role, const std::string& database);
+std::string NoRoleLineReason(const std::string& user);
+
 // LoginRightsProblem's words, thrown where a new database is tried.
 class LoginRightsError : public std::runtime_error {
  public:

@@ -21,11 +21,11 @@ NewProgramFolder::NewProgramFolder(const fs::path& dir) : dir_(fs::absolute(dir)
   for (const fs::path& existing : {MainDatabase(), MessageDatabase()})
     if (fs::exists(existing))
       throw SetupError(existing.string() +
-                       " already exists; tarvelon-db never overwrites a database. "
-                       "Choose an empty folder or remove the old databases first.");
+                       " уже есть: tarvelon-db никогда не записывает поверх базы. "
+                       "Выберите пустую папку или сначала уберите старые базы.");
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  if (ec) throw SetupError("Cannot make the folder " + dir_.string() + ": " + ec.message());
+  if (ec) throw SetupError("не удалось создать папку " + dir_.string() + ": " + ec.message());
 }
 
 NewProgramFolder::~NewProgramFolder() {

@@ -10,9 +10,12 @@
 #include <optional>
 
 #include "data/conn_file.h"
+#include "data/db_error_text.h"
 #include "data/db_settings.h"
+#include "data/missing_grant.h"
 #include "platform/os/ini_file.h"
 #include "platform/sql/database_string.h"
+#include "platform/sql/db_error.h"
 #include "platform/sql/query.h"
 #include "setup/program_folder.h"
 #include "setup/tool_cli.h"
@@ -29,6 +32,9 @@ struct ServerCommand {
   std::string database;  // the main database on the server
   std::string user;
   std::string admin = "SYSDBA";
+  // workstation only: a service password is read and written to tarvelon.ini; without it the folder
+  // has no service login.
+  bool service = false;
 };
 
 std::optional<ServerCommand> ParseServerCommand(const std::vector<std::string>& args, std::string& error) {
@@ -38,15 +44,17 @@ std::optional<ServerCommand> ParseServerCommand(const std::vector<std::string>& 
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool takes_value = a == "--database" || a == "--user" || (c.name == "grant" && a == "--admin");
-    if (takes_value) {
+    if (c.name == "workstation" && a == "--service") {
+      c.service = true;
+    } else if (takes_value) {
       if (i + 1 >= args.size()) {
-        error = a + " needs a value";
+        error = "у " + a + " нет значения";
         return std::nullopt;
       }
       std::string& field = a == "--database" ? c.database : a == "--user" ? c.user : c.admin;
       field = args[++i];
     } else if (a.rfind("--", 0) == 0) {
-      error = "unknown option " + a;
+      error = "неизвестный параметр " + a;
       return std::nullopt;
     } else {
       positional.push_back(a);
@@ -54,23 +62,23 @@ std::optional<ServerCommand> ParseServerCommand(const std::vector<std::string>& 
   }
   if (c.name == "workstation") {
     if (positional.size() != 1) {
-      error = positional.empty() ? "no folder given" : "more than one folder given";
+      error = positional.empty() ? "не указана папка" : "указано больше одной папки";
       return std::nullopt;
     }
     c.dir = positional[0];
   } else {
     if (positional.size() != 1 || !c.database.empty()) {
-      error = "grant takes one database, HOST[/PORT]:PATH/DATA.FDB";
+      error = "grant принимает одну базу, СЕРВЕР[/ПОРТ]:ПУТЬ/DATA.FDB";
       return std::nullopt;
     }
     c.database = positional[0];
   }
   if (c.database.empty()) {
-    error = "no database given (--database HOST[/PORT]:PATH/DATA.FDB)";
+    error = "не указана база данных (--database СЕРВЕР[/ПОРТ]:ПУТЬ/DATA.FDB)";
     return std::nullopt;
   }
   if (c.user.empty()) {
-    error = "no database user given (--user NAME)";
+    error = "не указан пользователь базы данных (--user ИМЯ)";
     return std::nullopt;
   }
   return c;
@@ -86,8 +94,8 @@ std::string UserName(const std::string& text) {
     name += static_cast<char>(std::toupper(c));
   }
   if (!plain)
-    throw SetupError("the database user \"" + text + "\" is no plain name: letters, digits, _ and $, "
-                     "starting with a letter, at most 31");
+    throw SetupError("имя пользователя базы данных \"" + text + "\" не годится: латинские буквы, цифры, _ и $, "
+                     "первой буква, не длиннее 31 знака");
   return name;
 }
 
@@ -95,11 +103,47 @@ std::string UserName(const std::string& text) {
 std::pair<std::string, std::string> ServerDatabases(const std::string& main) {
   const sql::DatabaseString where = sql::DatabaseString::Parse(main);
   if (where.Embedded() || where.path.empty())
-    throw SetupError("\"" + main + "\" names no server: give HOST:PATH or HOST/PORT:PATH");
+    throw SetupError("в \"" + main + "\" не указан сервер: укажите СЕРВЕР:ПУТЬ или СЕРВЕР/ПОРТ:ПУТЬ");
   if (fs::path(where.path).filename() != kMainDatabaseFile)
-    throw SetupError("\"" + main + "\" does not end in " + kMainDatabaseFile +
-                     ": the message database MES.FDB is found beside DATA.FDB");
+    throw SetupError("\"" + main + "\" не оканчивается на " + kMainDatabaseFile +
+                     ": база сообщений MES.FDB ищется рядом с DATA.FDB");
   return {main, data::MessageDatabasePath(main)};
+}
+
+// The server's refusal in the operator's words, with the server's own text on a line of its own for the
+// administrator: what to mend comes first, and in the language of the program.
+SetupError Refusal(const sql::DbError& e, const std::string& database, const std::string& user) {
+  const sql::DatabaseString where = sql::DatabaseString::Parse(database);
+  std::string words;
+  switch (e.Failure()) {
+    case sql::DbFailure::ConnectionLost:
+      words = "сервер базы данных " + where.host +
+              " не отвечает: проверьте имя или адрес сервера и порт, что сервер запущен, слушает этот адрес "
+              "(RemoteBindAddress в firebird.conf) и что брандмауэр пропускает порт";
+      break;
+    case sql::DbFailure::WrongLogin:
+      words = "сервер " + where.host + " не принял пользователя " + user + " с этим паролем";
+      break;
+    case sql::DbFailure::MissingFile:
+      words = "на сервере " + where.host + " нет базы данных " + where.path;
+      break;
+    case sql::DbFailure::NoPrivilege:
+      words = data::MissingGrantText(e.what());
+      break;
+    default:
+      words = data::OpenFailureHeadline(e) + " (" + database + ")";
+  }
+  return SetupError(words + "\nТекст сервера: " + e.what());
+}
+
+// Runs work against database as user; a refusal of the server becomes the tool's words.
+template <class Work>
+auto OnServer(const std::string& database, const std::string& user, Work work) {
+  try {
+    return work();
+  } catch (const sql::DbError& e) {
+    throw Refusal(e, database, user);
+  }
 }
 
 // One line of standard input; at a terminal asked for and typed without echo.
@@ -120,7 +164,7 @@ std::string ReadSecret(std::istream& in, std::ostream& err, const std::string& p
     err << "\n";
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (!read || line.empty()) throw SetupError(prompt + " not given (one line of standard input)");
+  if (!read || line.empty()) throw SetupError(prompt + ": не введён (одна строка стандартного ввода)");
   return line;
 }
 
@@ -131,12 +175,13 @@ std::string Literal(const std::string& text) {
   return quoted + "'";
 }
 
-// Logs in as the program would and reads the role it acts with; throws the database's refusal.
+// Logs in as the program would and reads the role it acts with; throws the server's refusal in words.
 std::string RoleOfLogin(const std::string& database, const sql::Credentials& login) {
   sql::Connection connection("DataConnection");
   connection.Configure(database, login);
   sql::Query query("PassTable", connection);
-  const ResultSet rs = query.Select({"select current_role from rdb$database", {}});
+  const ResultSet rs =
+      OnServer(database, login.user, [&] { return query.Select({"select current_role from rdb$database", {}}); });
   std::string role = rs.rows.at(0).at(0).AsText();
   while (!role.empty() && role.back() == ' ') role.pop_back();
   return role;
@@ -149,46 +194,51 @@ void MakeWorkstation(const ServerCommand& c, std::istream& in, std::ostream& out
   if (!dir.has_filename()) dir = dir.parent_path();
   for (const fs::path& existing : {dir / data::ConnFile::kFileName, dir / data::kIniFileName})
     if (fs::exists(existing))
-      throw SetupError(existing.string() + " already exists; tarvelon-db never overwrites a workstation's settings.");
-  sql::Credentials login{user, ReadSecret(in, err, "Password of the database user " + user)};
+      throw SetupError(existing.string() + " уже есть: tarvelon-db не записывает поверх настроек рабочего места.");
+  sql::Credentials login{user, ReadSecret(in, err, "Пароль пользователя базы данных " + user)};
   login.role = kProgramRole;
+  // The service login has rights 1 over the users list: a folder gets one only when its administrator
+  // chose a password for it, never one the program or its guide could publish.
+  const std::string service = c.service ? ReadSecret(in, err, "Служебный пароль (вход \"Vned\")") : std::string();
   // The login is tried first, so that a folder is made only for a database the workstation can open.
   for (const std::string& database : {main, messages}) {
     const std::string role = RoleOfLogin(database, login);
     if (role != kProgramRole)
-      throw SetupError("the user " + user + " logs in to " + database + " without the role " + kProgramRole +
-                       ": the server's administrator grants it with tarvelon-db grant");
+      throw SetupError("пользователь " + user + " входит в базу " + database + " без роли " + kProgramRole +
+                       ": её даёт администратор сервера (tarvelon-db grant)");
   }
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) throw SetupError("Cannot make the folder " + dir.string() + ": " + ec.message());
+  if (ec) throw SetupError("не удалось создать папку " + dir.string() + ": " + ec.message());
   const sql::DatabaseString where = sql::DatabaseString::Parse(main);
   data::ConnFile({where.host, where.path, main, "0", "0", "0"}).Save(dir / data::ConnFile::kFileName);
   os::IniFile ini;
   ini.Set(data::kDbUserKey, user);
   ini.Set(data::kDbPasswordKey, login.password);
   ini.Set(data::kDbRoleKey, kProgramRole);
-  ini.Set(data::kServicePasswordKey, data::kNewFolderServicePassword);
+  ini.Set(data::kServicePasswordKey, service);
   ini.Save(dir / data::kIniFileName);
-  out << "Workstation folder " << dir.string() << " made: conn.txt opens " << main << " as " << user
-      << " (role " << kProgramRole << "); start the program with tarvelon --dir " << dir.string() << ".\n";
+  out << "Папка рабочего места " << dir.string() << " создана: conn.txt открывает " << main << " как " << user
+      << " (роль " << kProgramRole << "), "
+      << (service.empty() ? "служебного входа нет" : "служебный вход по введённому паролю") << ". Запуск: tarvelon --dir "
+      << dir.string() << "\n";
 }
 
 void Grant(const ServerCommand& c, std::istream& in, std::ostream& out, std::ostream& err) {
   const auto [main, messages] = ServerDatabases(c.database);
   const std::string user = UserName(c.user);
   const std::string admin = UserName(c.admin);
-  const sql::Credentials admin_login{admin, ReadSecret(in, err, "Password of the server's administrator " + admin)};
-  const std::string password = ReadSecret(in, err, "New password of the database user " + user);
-  if (password.find('\0') != std::string::npos) throw SetupError("a password holds no NUL character");
-  {
+  const sql::Credentials admin_login{admin, ReadSecret(in, err, "Пароль администратора сервера " + admin)};
+  const std::string password = ReadSecret(in, err, "Новый пароль пользователя базы данных " + user);
+  if (password.find('\0') != std::string::npos) throw SetupError("в пароле не может быть знака NUL");
+  OnServer(main, admin, [&] {
     sql::Connection connection("DataConnection");
     connection.Configure(main, admin_login);
     sql::Query query("PassTable", connection);
     // Made in the server's security database; a user already there gets the new password.
     query.Execute({"create or alter user " + user + " password " + Literal(password), {}});
-  }
-  for (const std::string& database : {main, messages}) {
+  });
+  for (const std::string& database : {main, messages}) OnServer(database, admin, [&] {
     sql::Connection connection("DataConnection");
     connection.Configure(database, admin_login);
     sql::Query query("PassTable", connection);
@@ -198,15 +248,15 @@ void Grant(const ServerCommand& c, std::istream& in, std::ostream& out, std::ost
          {user, std::string(kProgramRole)}});
     if (granted.rows.at(0).at(0).AsNumber().value_or(0) == 0)
       query.Execute({std::string("grant ") + kProgramRole + " to " + user, {}});
-  }
+  });
   sql::Credentials login{user, password};
   login.role = kProgramRole;
   for (const std::string& database : {main, messages})
     if (RoleOfLogin(database, login) != kProgramRole)
-      throw SetupError("the user " + user + " was granted " + kProgramRole + " but logs in to " + database +
-                       " without it");
-  out << "Database user " << user << " may do everything the program does in " << main << " and " << messages
-      << " (role " << kProgramRole << ").\n";
+      throw SetupError("пользователю " + user + " дана роль " + kProgramRole + ", но в базу " + database +
+                       " он входит без неё");
+  out << "Пользователь базы данных " << user << " может делать всё, что делает программа, в " << main << " и "
+      << messages << " (роль " << kProgramRole << ").\n";
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <optional>
 #include <ostream>
 
+#include "data/db_error_text.h"
+#include "platform/sql/db_error.h"
 #include "setup/calendar.h"
 #include "setup/demo_company.h"
 #include "setup/program_folder.h"
@@ -17,25 +19,26 @@ namespace tv::dbsetup {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage:\n"
-    "  tarvelon-db create DIR [--accounts N] [--seed S] [--today DD.MM.YYYY]\n"
-    "      Makes DIR a program folder: DATA.FDB and MES.FDB with the fixed tables and the open month of\n"
-    "      today's date, conn.txt, tarvelon.ini and a demo company of N accounts (default 300; 50000 for\n"
-    "      the big demo) made from the seed S (default 1). The operator's password is 1234. --today\n"
-    "      makes the company as of that day instead of the workstation's date: the same options then\n"
-    "      give the same rows on any day.\n"
-    "  tarvelon-db schema DIR\n"
-    "      The same program folder with empty tables.\n"
-    "  tarvelon-db grant HOST[/PORT]:PATH/DATA.FDB --user NAME [--admin ADMIN]\n"
-    "      For the server's administrator: makes the database user NAME on the server (or gives it a new\n"
-    "      password) and grants it the role RDB$ADMIN in DATA.FDB and MES.FDB beside it, so that it can do\n"
-    "      everything the program does. Reads ADMIN's password (default SYSDBA) and NAME's new password\n"
-    "      from standard input, one a line.\n"
-    "  tarvelon-db workstation DIR --database HOST[/PORT]:PATH/DATA.FDB --user NAME\n"
-    "      Makes DIR a workstation's folder for the databases on the server: conn.txt and tarvelon.ini\n"
-    "      (readable by its owner only), no databases. Reads NAME's password from standard input and\n"
-    "      tries the login first.\n"
-    "An existing DATA.FDB, MES.FDB, conn.txt or tarvelon.ini is never overwritten.\n";
+    "Использование:\n"
+    "  tarvelon-db create ПАПКА [--accounts N] [--seed S] [--today ДД.ММ.ГГГГ]\n"
+    "      Делает ПАПКУ папкой программы: DATA.FDB и MES.FDB с постоянными таблицами и открытым месяцем\n"
+    "      сегодняшней даты, conn.txt, tarvelon.ini и демонстрационное предприятие из N лицевых счетов\n"
+    "      (по умолчанию 300; 50000 для большой демонстрации) по зерну S (по умолчанию 1). Пароль\n"
+    "      оператора 1234. --today строит предприятие на этот день, а не на дату компьютера: те же\n"
+    "      параметры тогда дают те же строки в любой день.\n"
+    "  tarvelon-db schema ПАПКА\n"
+    "      Та же папка программы с пустыми таблицами.\n"
+    "  tarvelon-db grant СЕРВЕР[/ПОРТ]:ПУТЬ/DATA.FDB --user ИМЯ [--admin АДМИНИСТРАТОР]\n"
+    "      Для администратора сервера: создаёт на сервере пользователя базы данных ИМЯ (или даёт ему новый\n"
+    "      пароль) и даёт ему роль RDB$ADMIN в DATA.FDB и в MES.FDB рядом с ней, чтобы он мог делать всё,\n"
+    "      что делает программа. Читает со стандартного ввода, по одному в строке, пароль АДМИНИСТРАТОРА\n"
+    "      (по умолчанию SYSDBA) и новый пароль пользователя ИМЯ.\n"
+    "  tarvelon-db workstation ПАПКА --database СЕРВЕР[/ПОРТ]:ПУТЬ/DATA.FDB --user ИМЯ [--service]\n"
+    "      Делает ПАПКУ папкой рабочего места для баз на сервере: conn.txt и tarvelon.ini (читает только\n"
+    "      владелец), без баз. Читает со стандартного ввода пароль пользователя ИМЯ и сначала пробует\n"
+    "      войти с ним. С --service читает следующей строкой служебный пароль (вход \"Vned\" с правами 1,\n"
+    "      чтобы завести первого администратора); без него служебного входа нет.\n"
+    "Существующие DATA.FDB, MES.FDB, conn.txt и tarvelon.ini никогда не перезаписываются.\n";
 
 // The whole company is held in memory while it is made (a few kilobytes per account).
 constexpr int kMaxAccounts = 200000;
@@ -63,57 +66,57 @@ std::optional<unsigned long long> ParseCount(const std::string& text, unsigned l
 // The command, or an error text for the usage message.
 std::optional<Command> Parse(const std::vector<std::string>& args, std::string& error) {
   if (args.empty()) {
-    error = "no command given";
+    error = "не указана команда";
     return std::nullopt;
   }
   Command c;
   c.name = args[0];
   if (c.name != "create" && c.name != "schema") {
-    error = "unknown command \"" + c.name + "\"";
+    error = "неизвестная команда \"" + c.name + "\"";
     return std::nullopt;
   }
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (c.name == "create" && (a == "--accounts" || a == "--seed" || a == "--today")) {
       if (i + 1 >= args.size()) {
-        error = a + " needs a value";
+        error = "у " + a + " нет значения";
         return std::nullopt;
       }
       const std::string& v = args[++i];
       if (a == "--accounts") {
         auto n = ParseCount(v, kMaxAccounts);
         if (!n) {
-          error = "--accounts takes a whole number from 0 to " + std::to_string(kMaxAccounts) + ", not \"" + v + "\"";
+          error = "--accounts принимает целое число от 0 до " + std::to_string(kMaxAccounts) + ", а не \"" + v + "\"";
           return std::nullopt;
         }
         c.demo.accounts = static_cast<int>(*n);
       } else if (a == "--today") {
         auto day = ParseDayText(v);
         if (!day) {
-          error = "--today takes a date DD.MM.YYYY, not \"" + v + "\"";
+          error = "--today принимает дату ДД.ММ.ГГГГ, а не \"" + v + "\"";
           return std::nullopt;
         }
         c.demo.today = *day;
       } else {
         auto s = ParseCount(v, ~0ULL);
         if (!s) {
-          error = "--seed takes a whole number, not \"" + v + "\"";
+          error = "--seed принимает целое число, а не \"" + v + "\"";
           return std::nullopt;
         }
         c.demo.seed = *s;
       }
     } else if (a.rfind("--", 0) == 0) {
-      error = "unknown option " + a;
+      error = "неизвестный параметр " + a;
       return std::nullopt;
     } else if (c.dir.empty()) {
       c.dir = a;
     } else {
-      error = "more than one folder given";
+      error = "указано больше одной папки";
       return std::nullopt;
     }
   }
   if (c.dir.empty()) {
-    error = "no folder given";
+    error = "не указана папка";
     return std::nullopt;
   }
   return c;
@@ -121,7 +124,7 @@ std::optional<Command> Parse(const std::vector<std::string>& args, std::string& 
 
 std::string Seconds(std::chrono::steady_clock::duration d) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f s", std::chrono::duration<double>(d).count());
+  std::snprintf(buf, sizeof buf, "%.1f с", std::chrono::duration<double>(d).count());
   return buf;
 }
 
@@ -134,15 +137,15 @@ void Run(const Command& c, std::ostream& out) {
     const DemoCompany company = GenerateDemoCompany(c.demo);
     const auto rows = WriteDemoCompany(folder.Main(), company);
     folder.Finish();
-    out << "Program folder " << folder.Dir().string() << " made in "
-        << Seconds(std::chrono::steady_clock::now() - started) << ": open month " << month.code.Text() << ", "
-        << company.accounts.size() << " accounts (seed " << c.demo.seed << ").\n";
-    for (const auto& [table, n] : rows) out << "  " << table << ": " << n << " rows\n";
-    out << "Operator \"" << company.books.user.name << "\", password " << company.books.user.password << ".\n";
+    out << "Папка программы " << folder.Dir().string() << " создана за "
+        << Seconds(std::chrono::steady_clock::now() - started) << ": открытый месяц " << month.code.Text() << ", "
+        << company.accounts.size() << " лицевых счетов (зерно " << c.demo.seed << ").\n";
+    for (const auto& [table, n] : rows) out << "  " << table << ": строк " << n << "\n";
+    out << "Оператор \"" << company.books.user.name << "\", пароль " << company.books.user.password << ".\n";
   } else {
     folder.Finish();
-    out << "Program folder " << folder.Dir().string() << " made with empty tables: open month " << month.code.Text()
-        << ".\n";
+    out << "Папка программы " << folder.Dir().string() << " создана с пустыми таблицами: открытый месяц "
+        << month.code.Text() << ".\n";
   }
 }
 
@@ -165,6 +168,10 @@ int RunTool(const std::vector<std::string>& args, std::istream& in, std::ostream
   try {
     Run(*command, out);
     return kExitOk;
+  } catch (const sql::DbError& e) {
+    // The engine's English for the administrator, beneath the words.
+    err << "tarvelon-db: " << data::FailureWords(e) << "\nТекст базы данных: " << e.what() << "\n";
+    return kExitFailure;
   } catch (const std::exception& e) {
     err << "tarvelon-db: " << e.what() << "\n";
     return kExitFailure;

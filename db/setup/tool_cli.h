@@ -2,9 +2,10 @@
 // The command line of tarvelon-db:
 //   tarvelon-db create DIR [--accounts N] [--seed S]   a program folder with demo data
 //   tarvelon-db schema DIR                             a program folder with empty tables
-//   tarvelon-db workstation DIR --database ... --user NAME   a workstation's folder for a server database
+//   tarvelon-db workstation DIR --database ... --user NAME [--service]
+//                                                            a workstation's folder for a server database
 //   tarvelon-db grant DATABASE --user NAME                   the program's database user on a server
-// Exit codes: 0 done, 1 failure (with the database's or the system's message), 2 usage error.
+// Exit codes: 0 done, 1 failure (in words, with the database's or the system's message), 2 usage error.
 
 #include <iosfwd>
 #include <string>

@@ -99,6 +99,8 @@ class Driver {
   std::vector<std::string> Sql(std::string_view statement);
   std::vector<std::string> SqlMes(std::string_view statement);
   void Answer(std::string path);
+  // The folder each file dialog asked since the last call opened in.
+  std::vector<std::string> DialogStartFolders() { return dialogs_.TakeStartFolders(); }
   void SqlFile(std::string_view file, std::string_view statement);
   std::vector<std::string> Compare(std::string_view first, std::string_view second);
   void Screenshot(const std::string& png_path);

@@ -3,6 +3,7 @@
 namespace tv::app {
 
 std::optional<std::string> ScriptedDialogs::Ask(const tv::form::FileDialogRequest& request) {
+  start_folders_.push_back(request.initial_dir);
   if (answers_.empty()) {
     unanswered_.push_back(request.title);
     return std::nullopt;
@@ -16,6 +17,12 @@ std::optional<std::string> ScriptedDialogs::Ask(const tv::form::FileDialogReques
 std::vector<std::string> ScriptedDialogs::TakeUnanswered() {
   std::vector<std::string> out;
   out.swap(unanswered_);
+  return out;
+}
+
+std::vector<std::string> ScriptedDialogs::TakeStartFolders() {
+  std::vector<std::string> out;
+  out.swap(start_folders_);
   return out;
 }
 

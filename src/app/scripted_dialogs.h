@@ -16,8 +16,11 @@ class ScriptedDialogs : public tv::form::FileDialogs {
   std::optional<std::string> Ask(const tv::form::FileDialogRequest& request) override;
   // Titles of the dialogs that found no answer waiting.
   std::vector<std::string> TakeUnanswered();
+  // The folder each dialog asked since the last call opened in, in order.
+  std::vector<std::string> TakeStartFolders();
 
  private:
+  std::vector<std::string> start_folders_;
   std::deque<std::string> answers_;
   std::vector<std::string> unanswered_;
 };

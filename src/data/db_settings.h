@@ -23,8 +23,9 @@ inline constexpr const char* kDbRoleKey = "database.role";
 // would otherwise fill a larger cache with pages nothing reads again. 0 gives the engine's default.
 inline constexpr const char* kDbPageCacheKey = "database.page_cache";
 inline constexpr int kDefaultPageCache = 128;
-// The service account's password. A new program folder's settings get kNewFolderServicePassword; the
-// program itself knows no password of its own.
+// The service account's password. A local program folder made by the database tool gets
+// kNewFolderServicePassword, its one way in before an operator exists; a workstation's folder for a
+// server gets none unless its administrator types one. The program itself knows no password of its own.
 inline constexpr const char* kServicePasswordKey = "service.password";
 inline constexpr const char* kNewFolderServicePassword = "9481";
 

@@ -1,9 +1,12 @@
 #include "program/connection_panel.h"
 
+#include <iostream>
+
 #include "program/connection_reason.h"
 #include "program/connection_settings.h"
 #include "program/program.h"
 #include "data/conn_file.h"
+#include "data/login_rights.h"
 #include "platform/form/keys.h"
 
 namespace tv::program {
@@ -43,7 +46,12 @@ void TryNewDatabase(Program& p) {
     p.parconn.Save(ConnFilePath(p));
     f.Image362.Hide();
     FocusSelected(FromSettingsMenu(p) ? f.Edit2 : f.Edit1);
+  } catch (const data::LoginRightsError& e) {
+    f.Image362Reason.SetText(e.what());
+    p.Refuse(e.what());
   } catch (const sql::DbError& e) {
+    // The engine's text for the administrator, whatever the operator is told.
+    std::cerr << "tarvelon: the database " << f.Edit126.Text() << " did not open: " << e.what() << '\n';
     const std::string headline = data::OpenFailureHeadline(e);
     f.Image362Reason.SetText(OpenFailureReason(e, f.Edit126.Text(), data::ConnFile()));
     p.Refuse(headline, headline == kDatabaseNotFound ? std::string() : std::string(e.what()));

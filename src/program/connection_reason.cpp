@@ -23,8 +23,13 @@ std::string ServerWords(const std::string& database) {
 // The reason for a refusal of the database itself.
 std::string DbRefusalWords(const sql::DbError& error, const std::string& database) {
   switch (error.Failure()) {
-    case sql::DbFailure::MissingFile:
-      return std::string(data::kDatabaseNotFound) + " Проверьте путь к базе.";
+    case sql::DbFailure::MissingFile: {
+      // On a server the path is the server's: named, so that it is not looked for on the workstation.
+      const sql::DatabaseString where = sql::DatabaseString::Parse(database);
+      if (where.Embedded()) return std::string(data::kDatabaseNotFound) + " Проверьте путь к базе.";
+      return std::string(data::kDatabaseNotFound) + " На сервере " + where.host + " нет файла " + where.path +
+             ": проверьте путь к базе.";
+    }
     case sql::DbFailure::ConnectionLost:
       return std::string(data::kNoConnection) + " " + ServerWords(database) +
              " не отвечает: проверьте имя сервера и порт и что сервер запущен.";

@@ -6,6 +6,7 @@
 #include "program/program.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
+#include "data/login_rights.h"
 #include "platform/sql/safe_restore.h"
 
 namespace tv::program {
@@ -41,6 +42,11 @@ std::optional<std::string> ConnectAtStart(Program& p) {
     p.db.DataConnection.Open();
     p.db.DataConnection.Close();
     p.db.SMSCON.Close();
+    if (std::optional<std::string> problem = data::LoginRightsProblem(database, credentials)) {
+      std::cerr << "tarvelon: the database login " << credentials.user << " on " << database
+                << " lacks rights: " << *problem << '\n';
+      return problem;
+    }
     p.parconn.Complete(p.form.LabZad.Text());
     p.form.LabZad.SetText(p.parconn.Line(data::ConnFile::kOpenTasks));
     return std::nullopt;
@@ -57,6 +63,8 @@ void Reconnect(Program& p, const std::string& database) {
     trial.Configure(database, credentials);
     trial.Open();
   }
+  if (std::optional<std::string> problem = data::LoginRightsProblem(database, credentials))
+    throw data::LoginRightsError(*problem);
   p.db.Configure(database, data::MessageDatabasePath(database), credentials);
   p.db.DataConnection.Open();
 }

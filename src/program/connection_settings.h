@@ -18,14 +18,16 @@ std::filesystem::path ConnFilePath(const Program& program);
 
 // Form creation: loads parconn, points the connections at line 2 and its message database, opens and
 // closes DataConnection as a test, completes a short list and shows line 5 in LabZad. When any step fails
-// (no file, no line 2, no database there, no server, a refused login) the connection panel is due: the
+// (no file, no line 2, no database there, no server, a refused login, a login without its rights in one
+// of the two databases) the connection panel is due: the
 // reason for its line is returned, and nothing is posted or spoken. The database's own text goes to the
 // standard error.
 std::optional<std::string> ConnectAtStart(Program& program);
 
 // Points the four connections at database (the message database derived from it) and opens
 // DataConnection. The new database is tried on an attachment of its own first, so a database that cannot
-// be opened throws and leaves every connection where it was.
+// be opened throws and leaves every connection where it was; so does a server's login that lacks its
+// rights there (data::LoginRightsError, with the words for the panel).
 void Reconnect(Program& program, const std::string& database);
 
 // Form closing: line 5 := the text of LabZad (a short list completed first), and conn.txt saved. A list

@@ -1,13 +1,14 @@
 #include "program/file_choice.h"
 
-#include "platform/os/desktop_folder.h"
 #include "program/program.h"
 
 namespace tv::program {
 
 std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& choice) {
   std::string start = p.g.dialogFolder;
-  if (start.empty()) start = os::DesktopFolder().string();
+  // The program folder holds the files the operator trades with the bank and the centres, and a fresh
+  // account's home folder is no place the operator knows to look in.
+  if (start.empty()) start = p.Folder().string();
   const tv::form::FileDialogRequest request{choice.save, choice.title,
                                             choice.extension + "|*." + choice.extension, start, choice.file_name};
   const std::optional<std::string> answer = p.loop.Invoke([&] { return p.form.AskFile(request); });

@@ -1,7 +1,7 @@
 #pragma once
 // The file dialogs of the jobs, one way for all: asked on the event thread (the window's dialog, or the
 // driver's "answer" in a script) from whatever thread the job runs on; starting in the folder of the file
-// last chosen, or on the desktop before any; the default extension added to a name typed without one; the
+// last chosen, or in the program folder before any; the default extension added to a name typed without one; the
 // chosen folder remembered for the next dialog.
 
 #include <filesystem>

@@ -13,6 +13,9 @@ constexpr double kRowHeight = 20;
 // Top of the entry panel's first row; each row is 24 high.
 constexpr double kFirstEntryRow = 43;
 constexpr double kEntryRowHeight = 24;
+// A long book's panel stands this far below the title's bar and above the bottom of the screen.
+constexpr double kGapBelowTitle = 6;
+constexpr double kGapAtBottom = 50;
 
 void SetMenuTilesVisible(tv::form::Control& menu, bool visible) {
   for (tv::form::Control* c : menu.Children()) {
@@ -85,11 +88,14 @@ int FillBookGrid(program::Program& p, const Book& book) {
 
 void LayOutGridPanel(program::TForm1& f, int rows, double extra) {
   const double H = f.Height();
+  // Below the title's bar: above it stand the open-tasks count and its caption, which a long book's panel,
+  // centred on the screen, would cover.
+  const double top = f.verh.AbsoluteY() + f.verh.Height() + kGapBelowTitle;
   double panel = 0;
   double grid = 0;
   if (kRowHeight * rows + 270 > H) {
-    panel = H - 100;
-    grid = H - 160;
+    panel = H - top - kGapAtBottom;
+    grid = panel - 60;
   } else {
     panel = kRowHeight * rows + 90 + extra;
     grid = kRowHeight * rows + 30 + extra;
@@ -100,7 +106,7 @@ void LayOutGridPanel(program::TForm1& f, int rows, double extra) {
   f.StringGrid10.SetHeight(grid);
   // Centred across the form as well, so that the wide panel fits on a narrow screen wherever its menu stands.
   f.imsprav.SetX((f.Width() - f.imsprav.Width()) / 2 - f.ImNast.X());
-  f.imsprav.SetY((H - panel) / 2 - f.ImNast.Y());
+  f.imsprav.SetY(std::max((H - panel) / 2, top) - f.ImNast.AbsoluteY());
 }
 
 void ShowGridPanel(program::TForm1& f) {

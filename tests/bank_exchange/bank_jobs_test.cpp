@@ -99,6 +99,15 @@ TEST_F(BankJobs, FourRegistersOfTheOpenMonthEachThroughItsDialog) {
   EXPECT_EQ(Get("dialogFolder"), dir.Path().string());
 }
 
+// The first dialog opens in the program folder, never in the account's home; each later one in the folder
+// of the file chosen last.
+TEST_F(BankJobs, TheDialogsStartInTheProgramFolderThenWhereTheLastFileWas) {
+  std::filesystem::create_directories(dir.Path() / "банк");
+  EXPECT_EQ(Job("45", {"банк/pay.txt", "meters.txt", "", ""}), "1Реестры за 0325: записано 2 из 4");
+  const std::string folder = dir.Path().string(), bank = (dir.Path() / "банк").string();
+  EXPECT_EQ(driver.DialogStartFolders(), (std::vector<std::string>{folder, bank, folder, folder}));
+}
+
 TEST_F(BankJobs, ARegisterThatCannotBeWrittenIsNotCountedAndIsNamedWithWhy) {
   // The meters' register is asked for in a folder that does not exist; the sewerage one is cancelled.
   const std::string said = Job("45", {"pay.txt", "no such folder/meters.txt", "voda", ""});

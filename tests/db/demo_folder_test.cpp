@@ -213,7 +213,7 @@ TEST_F(DemoFolderTest, ASecondCreateIsRefusedAndTouchesNothing) {
     before[e.path().filename().string()] = ReadFile(e.path());
   std::ostringstream out, err;
   EXPECT_EQ(RunTool({"create", Folder().string(), "--accounts", "3"}, out, err), kExitFailure);
-  EXPECT_NE(err.str().find("already exists"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("уже есть"), std::string::npos) << err.str();
   EXPECT_EQ(RunTool({"schema", Folder().string()}, out, err), kExitFailure);
   std::map<std::string, std::string> after;
   for (const auto& e : std::filesystem::directory_iterator(Folder()))

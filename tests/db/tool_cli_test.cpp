@@ -45,11 +45,13 @@ TEST(ToolCli, UsageErrorsExitWithTwoAndTheUsageText) {
       {"grant", "srv:/db/DATA.FDB"},
       {"grant", "srv:/db/DATA.FDB", "srv:/db2/DATA.FDB", "--user", "OPER"},
       {"grant", "srv:/db/DATA.FDB", "--user", "OPER", "--bogus"},
+      {"grant", "srv:/db/DATA.FDB", "--user", "OPER", "--service"},
+      {"workstation", d, "--database", "srv:/db/DATA.FDB", "--user", "OPER", "--service", "9481"},
   };
   for (const auto& args : cases) {
     std::ostringstream out, err;
     EXPECT_EQ(RunTool(args, out, err), kExitUsage) << ::testing::PrintToString(args);
-    EXPECT_NE(err.str().find("Usage:"), std::string::npos);
+    EXPECT_NE(err.str().find("Использование:"), std::string::npos);
     EXPECT_TRUE(out.str().empty());
   }
   EXPECT_FALSE(std::filesystem::exists(d));
@@ -65,10 +67,10 @@ TEST(ToolCli, TheServersCommandsRefuseABadDatabaseOrUserClearly) {
     const char* told;
   };
   for (const Case& c : {
-           Case{{"workstation", d, "--database", "/local/DATA.FDB", "--user", "OPER"}, "names no server"},
-           Case{{"grant", "srv:/db/OTHER.FDB", "--user", "OPER"}, "does not end in DATA.FDB"},
-           Case{{"workstation", d, "--database", "srv:/db/DATA.FDB", "--user", "oper; drop"}, "no plain name"},
-           Case{{"grant", "srv:/db/DATA.FDB", "--user", "OPER", "--admin", "1ADMIN"}, "no plain name"},
+           Case{{"workstation", d, "--database", "/local/DATA.FDB", "--user", "OPER"}, "не указан сервер"},
+           Case{{"grant", "srv:/db/OTHER.FDB", "--user", "OPER"}, "не оканчивается на DATA.FDB"},
+           Case{{"workstation", d, "--database", "srv:/db/DATA.FDB", "--user", "oper; drop"}, "не годится"},
+           Case{{"grant", "srv:/db/DATA.FDB", "--user", "OPER", "--admin", "1ADMIN"}, "не годится"},
        }) {
     std::istringstream in("secret\nsecret\n");
     std::ostringstream out, err;

@@ -1,7 +1,9 @@
 // A shared installation made as the README tells the administrator: the databases put on a Firebird
 // server, the program's database user made with tarvelon-db grant, two workstations' folders made with
-// tarvelon-db workstation. That user closes a month (the copies before it included), both workstations log
+// tarvelon-db workstation, the first with a service login of the administrator's choosing, switched off
+// once its work is done. That user closes a month (the copies before it included), both workstations log
 // in to the new month and take a payment, and the copies on the server are readable by its account only.
+// Workstations whose settings or rights do not fit the server are told why in words.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/ini_file.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
 
@@ -23,6 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUser = "OPER";
 constexpr const char* kUserPassword = "oper's pass";
+// The service login the administrator chose for the first workstation.
+constexpr const char* kServicePassword = "Служебный 7!";
 
 std::string Quote(const std::string& text) {
   std::string quoted = "'";
@@ -65,16 +70,31 @@ class SharedInstallationTest : public ::testing::Test {
     return RunShell(work, Quote(TARVELON_DB) + " " + args, input, &said);
   }
 
-  // The program's user made as the README says, and the workstations' folders for it.
+  // The program's user made as the README says, and the workstations' folders for it: the first with the
+  // service login of kServicePassword, the others without one.
   void GrantAndMakeWorkstations(std::initializer_list<int> workstations) {
     ASSERT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 0)
         << said;
-    for (int n : workstations)
+    for (int n : workstations) {
+      const bool first = n == *workstations.begin();
       ASSERT_EQ(Tool("workstation " + Quote(Workstation(n).string()) + " --database " + Quote(main) + " --user " +
-                         kUser,
-                     std::string(kUserPassword) + "\n"),
+                         kUser + (first ? " --service" : ""),
+                     std::string(kUserPassword) + "\n" + (first ? std::string(kServicePassword) + "\n" : "")),
                 0)
           << said;
+    }
+  }
+
+  // A workstation's conn.txt naming the database at path on the test's server.
+  void PointAt(int workstation, const std::string& path) {
+    const std::string host = "127.0.0.1/" + std::to_string(server->Port());
+    std::ofstream(Workstation(workstation) / "conn.txt", std::ios::binary)
+        << host << "\r\n" << path << "\r\n" << host << ":" << path << "\r\n0\r\n0\r\n0\r\n";
+  }
+
+  int Isql(const std::string& file, const std::string& statements) {
+    return RunShell(work, "isql-fb -q -user SYSDBA -password adm1n-pass " + Quote(server->DatabaseString(file)),
+                    statements, &said);
   }
 
   // What tarvelon-drive prints for the script on a workstation's folder.
@@ -96,6 +116,9 @@ class SharedInstallationTest : public ::testing::Test {
 };
 
 constexpr const char* kServiceLogin = "wait idle\nkey Enter\ntype 9481\nkey Enter\nwait idle\n";
+const std::string kChosenServiceLogin = "wait idle\nkey Enter\ntype " + std::string(kServicePassword) +
+                                        "\nkey Enter\nwait idle\n";
+constexpr const char* kWrongPassword = "1Неверно указан пароль пользователя.\n";
 constexpr const char* kOperatorLogin = "wait idle\nkey Enter\ntype 1234\nkey Enter\nwait idle\n";
 
 // The third account's card, its payment panel, "в Сбербанк", the amount and the purpose.
@@ -111,14 +134,30 @@ TEST_F(SharedInstallationTest, TheProgramsUserClosesAMonthAndBothWorkstationsWor
     EXPECT_FALSE(fs::exists(Workstation(n) / "DATA.FDB"));
     EXPECT_EQ(fs::status(Workstation(n) / "tarvelon.ini").permissions() & fs::perms::others_all, fs::perms::none);
   }
+  EXPECT_EQ(os::IniFile::Load(Workstation(1) / "tarvelon.ini").Get("service.password"), kServicePassword);
+  EXPECT_EQ(os::IniFile::Load(Workstation(2) / "tarvelon.ini").Get("service.password", "?"), "");
+  // No password the program or its guide ever published logs in as the service account; the second
+  // workstation, made without --service, has no service login at all.
+  for (const char* published : {"9481", kServicePassword})
+    EXPECT_EQ(Drive(2, "wait idle\nkey Enter\ntype " + std::string(published) + "\nkey Enter\nmessages\n"),
+              kWrongPassword)
+        << published;
+  EXPECT_EQ(Drive(1, "wait idle\nkey Enter\ntype 9481\nkey Enter\nmessages\n"), kWrongPassword);
 
   // Both log in to the open month; one closes it.
   EXPECT_EQ(Drive(2, std::string(kOperatorLogin) + "get dk\nsql select current_user, current_role from rdb$database\n"),
             "dk=46388\nOPER\tRDB$ADMIN\n");
-  EXPECT_EQ(Drive(1, std::string(kServiceLogin) +
-                         "key Down x4\nkey Enter\nkey Down x5\nkey Enter\nwait idle\nmessages\n"
-                         "wait until Memo1.LineCount=3\nsql select count(*) from period\n"),
-            "2\n");
+  EXPECT_EQ(Drive(1, kChosenServiceLogin + "get polzovatel\n"
+                                            "key Down x4\nkey Enter\nkey Down x5\nkey Enter\nwait idle\nmessages\n"
+                                            "wait until Memo1.LineCount=3\nsql select count(*) from period\n"),
+            "polzovatel=Vned\n2\n");
+  // Its work done, the service login is switched off as the README says: the value emptied.
+  ASSERT_EQ(RunShell(work, "sed -i 's/^service\\.password *=.*/service.password =/' " +
+                               Quote((Workstation(1) / "tarvelon.ini").string()),
+                     "", &said),
+            0)
+      << said;
+  EXPECT_EQ(Drive(1, kChosenServiceLogin + "messages\n"), kWrongPassword);
 
   // Both log in to the new month (its last day 31.01.2027) and take a payment there.
   for (int n : {2, 1}) {
@@ -157,35 +196,87 @@ TEST_F(SharedInstallationTest, AMonthClosedAsTheServersAdministratorLeavesThePro
   EXPECT_NE(told.find("Сбербанк 1234,50 за январь"), std::string::npos) << told;
 }
 
-// What a workstation whose settings do not match the server gets: the connection panel for a login the
-// server refuses, and the missing right named for a user that logs in without the role.
+// What a workstation whose settings do not match the server gets: the connection panel, with the cause
+// in words on its line (a login the server refuses, no database at the path, no role line in
+// tarvelon.ini, the role held in one of the two databases only), the server's own text only on the
+// standard error, for the administrator.
 TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) {
   ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
-  fs::copy(Workstation(1), Workstation(2));
-  fs::copy(Workstation(1), Workstation(3));
+  for (int n : {2, 3, 4}) fs::copy(Workstation(1), Workstation(n));
   std::ofstream(Workstation(2) / "tarvelon.ini") << "database.user = OPER\ndatabase.password = wrong\n"
-                                                  << "database.role = RDB$ADMIN\nservice.password = 9481\n";
+                                                  << "database.role = RDB$ADMIN\n";
   std::ofstream(Workstation(3) / "tarvelon.ini") << "database.user = OPER\ndatabase.password = " << kUserPassword
-                                                  << "\nservice.password = 9481\n";
+                                                  << "\n";
+  const std::string gone = (server->Dir().Path() / "absent" / "DATA.FDB").string();  // conn.txt is Windows-1251
+  PointAt(4, gone);
+  struct Case {
+    int workstation;
+    std::string reason;
+    std::string server_says;  // the start of the standard error
+  };
+  const auto check = [&](const Case& c) {
+    SCOPED_TRACE(c.workstation);
+    const std::string told = Drive(c.workstation, "wait idle\nshow Image362\nshow Image362Reason\nmessages\n");
+    EXPECT_TRUE(told.ends_with("Image362.Visible=True\nImage362Reason.Text=" + c.reason + "\n")) << told;
+    EXPECT_TRUE(told.starts_with(c.server_says)) << told;
+  };
+  for (const Case& c : {
+           Case{2,
+                "Сервер базы данных не принял имя пользователя или пароль: проверьте database.user и "
+                "database.password в tarvelon.ini.",
+                "tarvelon: the database " + main + " did not open: Your user name and password"},
+           Case{3,
+                "В tarvelon.ini нет строки database.role = RDB$ADMIN: без неё пользователь OPER входит без своей "
+                "роли и не может читать таблицы. Допишите эту строку в tarvelon.ini.",
+                "tarvelon: the database login OPER on " + main + " lacks rights"},
+           Case{4,
+                "По указанному пути база данных не обнаружено. На сервере 127.0.0.1/" +
+                    std::to_string(server->Port()) + " нет файла " + gone + ": проверьте путь к базе.",
+                "tarvelon: the database 127.0.0.1/" + std::to_string(server->Port()) + ":" + gone +
+                    " did not open: I/O error"},
+       })
+    check(c);
 
-  // The panel's line in words; the server's own text only on the standard error, for the administrator.
-  const std::string refused = Drive(2, "wait idle\nshow Image362\nshow Image362Reason\nmessages\n");
-  const std::string shown = "Image362.Visible=True\nImage362Reason.Text=Сервер базы данных не принял имя пользователя "
-                            "или пароль: проверьте database.user и database.password в tarvelon.ini.\n";
-  EXPECT_TRUE(refused.ends_with(shown)) << refused;
-  EXPECT_TRUE(refused.starts_with("tarvelon: the database " + main + " did not open: Your user name and password"))
-      << refused;
-
-  const std::string without_role = Drive(3, std::string(kOperatorLogin) + "messages\n");
-  EXPECT_NE(without_role.find("пользователю базы данных не дано право читать таблицу"), std::string::npos)
-      << without_role;
-  EXPECT_NE(without_role.find("tarvelon-db grant"), std::string::npos) << without_role;
+  // The role taken back in the message database alone: the main one still opens with it.
+  ASSERT_EQ(Isql("MES.FDB", "REVOKE RDB$ADMIN FROM OPER;\nCOMMIT;\n"), 0) << said;
+  check({1,
+         "Пользователю OPER не дана роль RDB$ADMIN в базе MES.FDB на сервере, а без неё программа в ней не "
+         "работает. Роль даёт администратор сервера (tarvelon-db grant) в обеих базах.",
+         "tarvelon: the database login OPER on " + main + " lacks rights"});
 
   // The tool refuses a workstation for that login before it writes anything.
-  EXPECT_EQ(Tool("workstation " + Quote(Workstation(4).string()) + " --database " + Quote(main) + " --user OPER",
+  EXPECT_EQ(Tool("workstation " + Quote(Workstation(5).string()) + " --database " + Quote(main) + " --user OPER",
                  "wrong\n"),
             1);
-  EXPECT_FALSE(fs::exists(Workstation(4) / "conn.txt"));
+  EXPECT_FALSE(fs::exists(Workstation(5) / "conn.txt"));
+}
+
+// tarvelon-db says what stops it in Russian, as the program does; the server's English follows on a line
+// of its own.
+TEST_F(SharedInstallationTest, TheToolSaysWhyTheServerRefusesInWords) {
+  const std::string port = std::to_string(server->Port());
+  const std::string gone = "127.0.0.1/" + port + ":" + (server->Dir().Path() / "нет" / "DATA.FDB").string();
+  struct Case {
+    std::string args;
+    std::string input;
+    std::string words;
+  };
+  for (const Case& c : {
+           Case{"grant 127.0.0.1/1:/srv/DATA.FDB --user oper", "adm1n-pass\nx\n",
+                "tarvelon-db: сервер базы данных 127.0.0.1/1 не отвечает: проверьте имя или адрес сервера и порт"},
+           Case{"grant " + Quote(main) + " --user oper", "wrong\nx\n",
+                "tarvelon-db: сервер 127.0.0.1/" + port + " не принял пользователя SYSDBA с этим паролем"},
+           Case{"grant " + Quote(gone) + " --user oper", "adm1n-pass\nx\n",
+                "tarvelon-db: на сервере 127.0.0.1/" + port + " нет базы данных"},
+           Case{"workstation " + Quote(Workstation(1).string()) + " --database " + Quote(main) + " --user OPER",
+                "x\n", "tarvelon-db: сервер 127.0.0.1/" + port + " не принял пользователя OPER с этим паролем"},
+       }) {
+    SCOPED_TRACE(c.args);
+    EXPECT_EQ(Tool(c.args, c.input), 1);
+    EXPECT_EQ(said.rfind(c.words, 0), 0u) << said;
+    EXPECT_NE(said.find("\nТекст сервера: "), std::string::npos) << said;
+  }
+  EXPECT_FALSE(fs::exists(Workstation(1)));
 }
 
 // A workstation whose user reads and writes every table but lacks the role closes a month: the copy before

@@ -16,6 +16,7 @@
 #include "platform/form/font_metrics.h"
 #include "platform/form/screen_size.h"
 #include "platform/form/visibility.h"
+#include "data/login_rights.h"
 #include "platform/sql/db_error.h"
 #include "program/connection_reason.h"
 #include "program/main_form.h"
@@ -51,6 +52,8 @@ std::vector<std::string> AllReasons() {
       refused("Your user name and password are not defined", isc_login, 0, false),
       refused("no permission for SELECT access to TABLE STOPI0127", isc_no_priv, 0, false),
       refused("database disk image is malformed", isc_bad_db_format, 0, false),
+      data::RoleMissingReason("VODOKANAL_OPERATOR_2", "RDB$ADMIN", data::MessageDatabasePath(database)),
+      data::NoRoleLineReason("VODOKANAL_OPERATOR_2"),
   };
 }
 

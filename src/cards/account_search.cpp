@@ -147,19 +147,24 @@ void DropListedAccount(program::Program& p, const std::string& id) {
     for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, row, grid.Cells(c, row + 1));
   for (int c = 0; c < grid.ColCount(); ++c) grid.SetCell(c, count - 1, "");
   grid.SetRowCount(count - 1);
-  // The summary counts what the list holds now, from the accounts' rows as stored.
+  RecountListSummary(p.form, p.tables.KartMemTable);
+  grid.SetRow(count == 1 ? -1 : std::min(gone, count - 2));
+  SelectListedAccount(p);
+}
+
+void RecountListSummary(program::TForm1& f, MemTable& accounts) {
+  const tv::form::StringGrid& grid = f.Grid1;
+  const int id_column = IdColumn(grid);
   SearchTotals totals;
-  totals.found = count - 1;
-  MemTable& accounts = p.tables.KartMemTable;
+  totals.found = grid.RowCount();
+  // Each listed account by its id, whatever the table's filter: a hash lookup a row, never a pass per row.
   for (int row = 0; row < totals.found; ++row) {
     const auto found = accounts.RowsWhere(kIdColumn, {Value(grid.Cells(id_column, row))}, "k_chel;saldo");
     if (found.empty()) continue;
     totals.residents += found.front()[0].AsNumber().value_or(0);
     totals.debt += std::max(0.0, found.front()[1].AsNumber().value_or(0));
   }
-  p.form.Labgrid.SetText(SearchSummary(totals));
-  grid.SetRow(totals.found == 0 ? -1 : std::min(gone, totals.found - 1));
-  SelectListedAccount(p);
+  f.Labgrid.SetText(SearchSummary(totals));
 }
 
 namespace {

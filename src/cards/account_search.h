@@ -58,6 +58,9 @@ std::string ListedAccountId(const program::TForm1& form);
 bool SelectListedAccount(program::Program& p);
 // A deleted account's row leaves the list; the summary counts what is left and the next row is highlighted.
 void DropListedAccount(program::Program& p, const std::string& id);
+// The list's summary (Labgrid) counted again over the accounts it lists, from their rows in the table as they
+// are now: the balances a card's payment or change left, not the ones the search summed.
+void RecountListSummary(program::TForm1& form, MemTable& accounts);
 // For each column of an account grid, the index of the table's field it shows (named alike, any case);
 // -1 for a column the table lacks.
 std::vector<int> GridFields(const tv::form::StringGrid& grid, MemTable& accounts);

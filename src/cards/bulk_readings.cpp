@@ -106,7 +106,9 @@ void PostReading(program::Program& p) {
     tv::form::FocusSelected(f.Edit79);
     return;
   }
-  if (*reading > previous) {
+  // The reading the meter holds already, typed again, changes nothing: nothing is written, no history row.
+  const bool unchanged = SameStoredValue(Replaced(RowText(t.countsMemTable, "vm_pokk"), ',', '.'), typed);
+  if (*reading > previous && !unchanged) {
     if (!OpenMonthWrite(p)) {
       tv::form::FocusSelected(f.Edit79);
       return;

@@ -2,8 +2,8 @@
 // The bulk readings screen ("2171"): the selected accounts in Grid2, which follows KartMemTable's cursor,
 // and the meter box of the account under it, where the operator types the current reading of one meter after
 // the other. A reading above the previous one is saved with its chronology row and the account's charges as
-// one transaction (cards/meter_save.h); one equal to it is passed over; a lower one is refused and the meter
-// stays. Event thread.
+// one transaction (cards/meter_save.h); one equal to it, or to the meter's current reading, is passed over
+// with nothing written; a lower one is refused and the meter stays. Event thread.
 
 #include "program/program.h"
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "cards/chronology_reader.h"
+#include "cards/nach.h"
 #include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "data/text_helpers.h"
@@ -231,17 +232,20 @@ void WriteDebtCertificate(Worksheet& s, data::Tables& t, const CardDocumentConte
 }
 
 void MakeChronology(program::Program& p) {
+  ShowStoredCard(p);
   ReloadChronology(p);
   const CardDocumentContext c = CardContext(p);
   Make(p, kCardTemplate, [&](Worksheet& s) { WriteChronology(s, p.tables, c); });
 }
 
 void MakeAccountStatement(program::Program& p) {
+  ShowStoredCard(p);
   const CardDocumentContext c = CardContext(p);
   Make(p, kCardTemplate, [&](Worksheet& s) { WriteAccountStatement(s, p.tables, c); });
 }
 
 void MakeDebtCertificate(program::Program& p) {
+  ShowStoredCard(p);
   const CardDocumentContext c = CardContext(p);
   Make(p, kCertificateTemplate, [&](Worksheet& s) { WriteDebtCertificate(s, p.tables, c); });
 }

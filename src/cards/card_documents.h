@@ -1,8 +1,8 @@
 #pragma once
 // The three documents of the open account made at once from its card's print menu: the chronology and
 // the account statement on k2.xlsx, the debt certificate on "с17.xlsx". Each is filled from the card's
-// rows (the per-month tables hold the account alone while its card is open) and ends with the document
-// output step. Event thread.
+// rows (the per-month tables hold the account alone while its card is open), read again as stored first,
+// and ends with the document output step. Event thread.
 //
 // The writers fill a sheet and nothing else, so that they can be timed and read back on their own.
 

@@ -4,6 +4,7 @@
 
 #include "billing/charge_run.h"
 #include "billing/month_bounds.h"
+#include "cards/account_search.h"
 #include "cards/card_hints.h"
 #include "cards/card_reload.h"
 #include "cards/card_trend.h"
@@ -82,11 +83,9 @@ bool OpenCardOf(program::Program& p, const std::string& kod) {
   return OpenCard(p);
 }
 
-void CloseCard(program::Program& p) {
-  program::TForm1& f = p.form;
-  p.g.focus.Update([](std::string& focus) { focus = focus.substr(0, 2) + "1"; });
-  f.ImKart.Hide();
+namespace {
 
+void BackToOpenMonth(program::Program& p) {
   MemTable& periods = p.tables.PERIODMemTable;
   {
     auto hold = periods.Hold();
@@ -108,6 +107,17 @@ void CloseCard(program::Program& p) {
     }
   }
   SetBounds(p, month);
+}
+
+}  // namespace
+
+void CloseCard(program::Program& p) {
+  program::TForm1& f = p.form;
+  p.g.focus.Update([](std::string& focus) { focus = focus.substr(0, 2) + "1"; });
+  f.ImKart.Hide();
+  BackToOpenMonth(p);
+  // The list under the card sums what its rows hold now: a payment or change on the card moved a balance.
+  if (f.Grid1.Showing() && f.Grid1.RowCount() > 0) RecountListSummary(f, p.tables.KartMemTable);
 }
 
 bool SwitchCardMonth(program::Program& p, MonthStep step) {

@@ -1,7 +1,7 @@
 #pragma once
-// The card reload: the account's rows of one month read into the card's in-memory tables (the month's
-// norms and tariffs whole, the services, charges, payments, meters, balances and the kart row of the
-// account alone), and the kart row's fields copied into the account's row of KartMemTable.
+// The card reload: the account's rows of one month read into the card's in-memory tables (the charge
+// kinds, the month's norms and tariffs whole, the services, charges, payments, meters, balances and the kart
+// row of the account alone), and the kart row's fields copied into the account's row of KartMemTable.
 //
 // Everything is read first into tables of its own and put in place only when every read succeeded, so a
 // failed read leaves the card's tables as they were. The tables that bazLo loads whole then hold one
@@ -29,10 +29,11 @@ void CardReload(program::Program& p, const std::string& id, const data::PeriodCo
                 size_t fields = kCardFields.size());
 
 // The account's services, charges, payments, meters and balances of month as the database (the caller's
-// transaction, when one is open) holds them now, in place of its rows in the card's tables; the other
-// accounts' rows, the tables' filters and the norms and tariffs stay. The kart row's fields go into
-// KartMemTable's row of the account as CardReload copies them. A write's recomputation reads them so, and
-// never charges from a copy another workstation has changed since. Event thread.
+// transaction, when one is open) holds them now, in place of its rows in the card's tables, and the charge
+// kinds, norms and tariffs whole; the other accounts' rows and the tables' filters stay. The kart row's
+// fields go into KartMemTable's row of the account as CardReload copies them, and its mark (SOOD) too. A
+// write's recomputation reads them so, and never charges from a copy another workstation has changed since:
+// not at an old price, not by a mark set or cleared elsewhere. Event thread.
 void ReloadAccountRows(program::Program& p, const std::string& id, const data::PeriodCode& month);
 
 }  // namespace tv::cards

@@ -7,6 +7,7 @@
 #include "cards/balance_block.h"
 #include "cards/card_reload.h"
 #include "cards/card_write.h"
+#include "platform/sql/connection.h"
 
 namespace tv::cards {
 
@@ -76,12 +77,29 @@ void ShowCharges(program::Program& p) {
   if (c.display) p.loop.Invoke([&] { ShowBalanceBlock(p.form, c.charges, c.books, billing::SelectedMonth(p.tables), c.bounds); });
 }
 
-void nachStored(program::Program& p, const std::function<void()>& first) {
-  std::string id;
+namespace {
+
+std::string CardAccount(program::Program& p) {
+  auto hold = p.tables.KartMemTable.Hold();
+  return p.tables.KartMemTable.FieldByName("ID").AsString();
+}
+
+}  // namespace
+
+void ShowStoredCard(program::Program& p) {
+  const std::string id = CardAccount(p);
+  const data::PeriodCode month = billing::SelectedMonth(p.tables);
   {
-    auto hold = p.tables.KartMemTable.Hold();
-    id = p.tables.KartMemTable.FieldByName("ID").AsString();
+    // One transaction, so that the rows read agree with each other as one commit left them.
+    sql::Transaction t(p.db.DataConnection);
+    ReloadAccountRows(p, id, month);
+    t.Commit();
   }
+  ShowCharges(p);
+}
+
+void nachStored(program::Program& p, const std::function<void()>& first) {
+  const std::string id = CardAccount(p);
   const data::PeriodCode month = billing::SelectedMonth(p.tables);
   std::optional<Computed> computed;
   try {
@@ -96,10 +114,12 @@ void nachStored(program::Program& p, const std::function<void()>& first) {
       });
     });
   } catch (...) {
-    // Memory may hold rows of the turn taken back: the card goes back to what is stored. When even that read
-    // fails, the first failure is the one the operator is told.
+    // Memory may hold rows of the turn taken back: the card goes back to what is stored, and its balance
+    // block shows the stored balance, whatever refused the write. When even that read fails, the first
+    // failure is the one the operator is told.
     try {
       ReloadAccountRows(p, id, month);
+      ShowCharges(p);
     } catch (...) {
     }
     throw;

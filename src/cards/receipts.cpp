@@ -1,5 +1,8 @@
 #include "cards/receipts.h"
 
+#include <optional>
+
+#include "cards/nach.h"
 #include "cards/payment.h"
 #include "data/db_settings.h"
 #include "platform/fiscal/fiscal_error.h"
@@ -7,6 +10,7 @@
 #include "platform/os/ini_file.h"
 #include "platform/print/print_error.h"
 #include "platform/print/text_printer.h"
+#include "platform/sql/db_error.h"
 
 namespace tv::cards {
 
@@ -67,17 +71,27 @@ fiscal::FiscalResult ReceiptDevices::SellFiscal(double amount, const std::string
   return SellFiscalReceipt(*register_, password_, amount, text);
 }
 
+std::optional<ReceiptData> StoredReceipt(program::Program& p, ReceiptCaller caller) {
+  try {
+    ShowStoredCard(p);
+  } catch (const sql::DbError& e) {
+    p.Refuse(kReceiptNotPrinted, e.what());
+    return std::nullopt;
+  }
+  return ReceiptFromCard(p, caller);
+}
+
 void ReceiptAfterPayment(program::Program& p, ReceiptDevices& devices) {
   program::TForm1& f = p.form;
-  const ReceiptData d = ReceiptFromCard(p, ReceiptCaller::AfterPayment);
-  const bool printed = PrintReceipt(p, devices, d);
+  const std::optional<ReceiptData> d = StoredReceipt(p, ReceiptCaller::AfterPayment);
+  const bool printed = d && PrintReceipt(p, devices, *d);
   f.Image57.Hide();
   f.Image47.Hide();
   p.g.focKart.Update([](std::string& k) { k = k.substr(0, 1); });
   if (!printed || f.Edit18.Text().rfind(kFiscalKind, 0) != 0) return;
   const double amount = ParseAmount(f.Edit22.Text()).value_or(0);
   try {
-    const fiscal::FiscalResult result = devices.SellFiscal(amount, FiscalText(d.charges));
+    const fiscal::FiscalResult result = devices.SellFiscal(amount, FiscalText(d->charges));
     if (!result.Ok()) p.Refuse(kNoFiscalReceipt, std::to_string(result.code) + ": " + result.message);
   } catch (const fiscal::FiscalError& e) {
     p.Refuse(kNoFiscalReceipt, e.what());
@@ -85,7 +99,7 @@ void ReceiptAfterPayment(program::Program& p, ReceiptDevices& devices) {
 }
 
 void ReceiptFromPrintMenu(program::Program& p, ReceiptDevices& devices) {
-  PrintReceipt(p, devices, ReceiptFromCard(p, ReceiptCaller::PrintMenu));
+  if (const std::optional<ReceiptData> d = StoredReceipt(p, ReceiptCaller::PrintMenu)) PrintReceipt(p, devices, *d);
 }
 
 }  // namespace tv::cards

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cards/text_receipt.h"
@@ -35,6 +36,11 @@ class ReceiptDevices {
   std::unique_ptr<fiscal::FiscalRegister> register_;
   int password_ = 0;
 };
+
+// The receipt of the open card's rows read again as stored (ShowStoredCard, cards/nach.h): another
+// workstation may have cancelled a payment or changed a price since the card read them. None when that read
+// fails, told as kReceiptNotPrinted. Event thread.
+std::optional<ReceiptData> StoredReceipt(program::Program& p, ReceiptCaller caller);
 
 // Event thread, "КВИТАНЦИЯ" after a payment: prints the receipt, closes the panel, and sells the fiscal
 // receipt for the fiscal kind. A failure says so; the payment stays posted.

@@ -362,7 +362,7 @@ void DeleteService(program::Program& p) {
   }
   if (balance > 0 && same_kind < 2) {
     p.Refuse(kPositiveBalance);
-    nach(p);
+    nachStored(p);
     PlaceTariffCaption(f);
     return;
   }

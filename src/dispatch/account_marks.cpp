@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cards/account_mark.h"
+#include "cards/nach.h"
 #include "dispatch/card_keys.h"
 #include "dispatch/families.h"
 #include "notify/court_notice.h"
@@ -34,7 +35,10 @@ void AddAccountMarks(Dispatcher& d, program::Program& p) {
                       {"card: F" + std::to_string(m.key - vk::F1 + 1) + (mark.empty() ? " clears the account mark" : " marks the account " + mark),
                        m.key, [&p] { return CardShown(p); },
                        [&p, mark](KeyPress&) {
-                         if (cards::SetAccountMark(p, mark) && mark == cards::kMarkCourt) notify::SendCourtNoticeForCard(p);
+                         if (!cards::SetAccountMark(p, mark) || mark != cards::kMarkCourt) return;
+                         // The notice names the balance as stored, not as the card read it.
+                         cards::ShowStoredCard(p);
+                         notify::SendCourtNoticeForCard(p);
                        },
                        Consumes::No});
   }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "cards/nach.h"
 #include "data/name_declension.h"
 #include "dispatch/card_keys.h"
 #include "panels/act_set_print.h"
@@ -166,6 +167,9 @@ std::optional<CourtOrder> TakeOrder(program::Program& p, const char* job) {
     order.month = data::SelectedPeriod(p.tables.PERIODMemTable).Text();
   }
   order.open_month = p.runner.OpenMonthSelected();
+  // The account's balance and kinds as stored now, not as the card read them: another workstation may have
+  // taken or cancelled a payment since.
+  cards::ShowStoredCard(p);
   order.account = CardAccount(p);
   order.sum = *sum;
   if (court) {

@@ -166,6 +166,26 @@ TEST_F(BulkReadings, AnEqualReadingIsPassedOverAndEscClosesTheBox) {
   EXPECT_FALSE(program.tables.countsMemTable.Filtered());
 }
 
+// The current reading typed again, however written, changes nothing: no write, no history row, the box goes
+// on to the next meter.
+TEST_F(BulkReadings, TheCurrentReadingTypedAgainWritesNothing) {
+  ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
+  ASSERT_EQ(Run("key Down\nkey Enter\ntype 130,5\nkey Enter\nkey Esc\nmessages\n"), "");
+  const std::string meters = "select VM_POKK, DATA_POKK from counts0325 where ID = '1' order by IND_COU";
+  const std::string charges = "select PR_NACH, KOL, SUMMA from nach0325 where ID = '1' order by PR_NACH";
+  const std::vector<std::string> stored_meters = Sql(meters), stored_charges = Sql(charges);
+  ASSERT_EQ(Sql("select count(*) from NEW_TABLE"), std::vector<std::string>{"1"});
+  for (const char* typed : {"130,5", "130.5", "130,50"}) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(Run(std::string("key Enter\nshow Edit79\ntype ") + typed +
+                  "\nkey Enter\nmessages\nshow StringGrid9 Row\nkey Esc\n"),
+              "Edit79.Text=130,5\nStringGrid9.Row=2\n");
+    EXPECT_EQ(Sql(meters), stored_meters);
+    EXPECT_EQ(Sql(charges), stored_charges);
+    EXPECT_EQ(Sql("select count(*) from NEW_TABLE"), std::vector<std::string>{"1"});
+  }
+}
+
 TEST_F(BulkReadings, TheFirstMeterTellsItsInstallationAndExpiredVerificationAndAMeterlessAccountSaysSo) {
   ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
   // Both are spoken; the first comes on the notice panel at once, the second after it.

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "card_fixture.h"
 #include "panels/court_defaults.h"
+#include "panels/court_order.h"
 #include "panels/court_panels.h"
 #include "panels/print_periods.h"
 #include "platform/office/libreoffice.h"
@@ -118,6 +121,16 @@ TEST_F(CardPrint, StatementIsMadeWithTextInTheMessageLineTheOthersAreNot) {
   EXPECT_FALSE(fs::exists(Work(program::kBufXls))) << "neither the chronology nor the certificate";
 }
 
+// Another workstation changed the water's price after the card was read: the statement is made from the rows
+// as stored.
+TEST_F(CardPrint, TheStatementIsMadeFromThePricesAsStored) {
+  driver.Sql("update tarif0325 set tarif = 60 where kod = '1'");
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + "key Down x2\ntype x\nkey Enter\nmessages\n"), "");
+  office::Worksheet& s = WorkFile();
+  EXPECT_EQ(s.Cells(9, 6).Text(), "60,00");
+  EXPECT_EQ(s.Cells(10, 6).Text(), "25,50");
+}
+
 // The certificate on paper: the whole way through LibreOffice to a CUPS printer of the test's own.
 TEST_F(CardPrint, CertificatePrintsOnTheDefaultPrinter) {
   tv::test::PrivateCups cups;
@@ -156,6 +169,21 @@ TEST_F(CardPrint, PreCourtClaimOffersTheDebtAndHandsOverWhatIsTyped) {
   EXPECT_EQ(Show("Image303"), "False");
   EXPECT_EQ(Get("focKart"), "613");
   EXPECT_EQ(Focused(), "Edit2\n");
+}
+
+// Another workstation took a payment after the card was read: the claim's order carries the balance stored.
+TEST_F(CardPrint, TheClaimCarriesTheStoredBalance) {
+  std::optional<panels::CourtOrder> order;
+  program.jobs.Register(14, [&] {
+    order = std::any_cast<panels::CourtOrder>(program.jobs.TakeParameters(panels::kPreCourtJob));
+  });
+  driver.Sql("insert into plat0325 (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB) values ('1', '00000009', '0', 200, "
+             "'05.03.2025', '00000009', '1')");
+  driver.Sql("update kart0325 set saldo = saldo - 200 where id = '1'");
+  const double stored = std::stod(driver.Sql("select saldo from kart0325 where id = '1'").at(0));
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + "key Down x3\nkey Enter\nkey Enter\nwait idle\nmessages\n"), "");
+  ASSERT_TRUE(order.has_value());
+  EXPECT_DOUBLE_EQ(order->account.saldo, stored);
 }
 
 TEST_F(CardPrint, CourtApplicationKeepsItsFourValuesIn1Txt) {

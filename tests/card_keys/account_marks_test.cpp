@@ -92,6 +92,22 @@ TEST_F(AccountMarks, TheCourtMarkSendsTheNoticeToTheAccountsPhone) {
   EXPECT_EQ(gateway.Requests().size(), 2u);
 }
 
+// Another workstation took a payment after this card was read: the notice names the balance stored with it.
+TEST_F(AccountMarks, TheCourtNoticeNamesTheStoredBalance) {
+  Open("101");
+  Sql("insert into plat0325 (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB) values ('1', '00000009', '0', 286, "
+      "'05.03.2025', '00000009', '1')");
+  Sql("update kart0325 set SALDO = SALDO - 286 where ID = '1'");
+  EXPECT_EQ(Run("key F10\nwait idle\nmessages\n"), "1Пометка \"В суде.\"\n");
+  const auto requests = gateway.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].query,
+            (FormFields{{"login", "login"},
+                        {"psw", "secret"},
+                        {"phones", "79001234567"},
+                        {"mes", "Завершена подготовка документов для передачи в суд на сумму 500,00. Юрист Петрова"}}));
+}
+
 TEST_F(AccountMarks, AnOlderMonthRefusesTheMarkAndSendsNothing) {
   Open("101");
   ASSERT_EQ(Run("key Up x2\nkey Enter\nshow L2 Text\n"), "L2.Text=Иванов (февраль)\n");

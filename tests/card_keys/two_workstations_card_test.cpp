@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,14 +17,17 @@
 
 #include "app/driver.h"
 #include "card_fixture.h"
+#include "cards/account_mark.h"
 #include "cards/account_panel.h"
 #include "cards/built_address.h"
 #include "cards/card_write.h"
 #include "cards/meter_save.h"
+#include "cards/receipts.h"
 #include "cards/service_write.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
 #include "notify/board_feed.h"
+#include "platform/os/workstation_format.h"
 #include "platform/speech/recording_voice.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
@@ -33,6 +39,9 @@
 
 namespace tv::cards::test {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 // One workstation: the card's program on a folder of its own whose conn.txt names the server's database.
 class Station {
@@ -119,6 +128,18 @@ class TwoWorkstationsOnACard : public ::testing::Test {
   static std::string Pay(Station& s, const std::string& amount) {
     s.program->form.Edit22.SetText(amount);
     return s.Run("key Enter\nkey Enter\nkey Enter\nmessages\n");
+  }
+  double StoredBalance() { return std::stod(One("select cast(saldo as numeric(18, 2)) from kart0325 where id = '1'")); }
+  // "К оплате" as the card shows it, a number.
+  static double ShownBalance(Station& s) {
+    std::string shown = s.Show("LO");
+    std::replace(shown.begin(), shown.end(), ',', '.');
+    return std::stod(shown);
+  }
+  static std::string ShownMark(Station& s) {
+    MemTable& list = s.program->tables.KartMemTable;
+    auto hold = list.Hold();
+    return list.FieldByName("SOOD").AsString();
   }
 
   tv::test::FirebirdServer server;
@@ -372,6 +393,130 @@ INSTANTIATE_TEST_SUITE_P(Steps, WriteIntoAClosedMonth,
                                                            "key Enter\nkey Right\nkey Down x2\nkey Enter\n", "112"},
                                            ClosedMonthStep{"Service", "kart_u0325", "koif",
                                                            "key Down x2\nkey Enter\ntype 3\nkey Enter\n", "1|1"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The water's price changed in the tariffs book of another workstation while this card, and its payment panel,
+// were open: what the card writes next is charged at the stored price, and the card shows that price.
+enum class WriteAfterPrice { Reading, Payment };
+struct PriceChangeStep {
+  const char* name;
+  WriteAfterPrice write;
+  const char* water;  // the quantity of water the stored charge counts
+};
+
+class WriteAfterAPriceChange : public TwoWorkstationsOnACard, public ::testing::WithParamInterface<PriceChangeStep> {};
+
+TEST_P(WriteAfterAPriceChange, IsChargedAtTheStoredPrice) {
+  const PriceChangeStep& step = GetParam();
+  b->Open("101");
+  if (step.write == WriteAfterPrice::Payment) OpenPaymentPanel(*b);
+  // Water at 40 and sewage at 25,50.
+  ASSERT_EQ(b->Show("LabelTar"), "ТАРИФ В СУММЕ " + os::FormatMoney(65.5));
+  Sql("update tarif0325 set tarif = 60 where kod = '1'");
+  const std::string told =
+      step.write == WriteAfterPrice::Reading ? b->Run("key Enter\ntype 190\nkey Enter\nmessages\n") : Pay(*b, "100");
+  EXPECT_EQ(told, "");
+  EXPECT_EQ(One("select cast(kol as integer) from nach0325 where id = '1' and pr_nach = '1'"), step.water);
+  EXPECT_EQ(One("select cast(summa - kol * 60 as numeric(18, 2)) from nach0325 where id = '1' and pr_nach = '1'"), "0");
+  EXPECT_EQ(BalanceGap(), "0");
+  EXPECT_EQ(b->Show("LabelTar"), "ТАРИФ В СУММЕ " + os::FormatMoney(85.5));
+  EXPECT_DOUBLE_EQ(ShownBalance(*b), StoredBalance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WriteAfterAPriceChange,
+                         ::testing::Values(PriceChangeStep{"Reading", WriteAfterPrice::Reading, "90"},
+                                           PriceChangeStep{"Payment", WriteAfterPrice::Payment, "12"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The court mark set on another workstation while this card's payment panel was open: the payment clears it
+// when the stored balance falls below the mark's threshold and keeps it above, as the stored rows decide, and
+// the card holds the mark stored.
+struct MarkAfterPayment {
+  const char* name;
+  double left;       // the balance the payment leaves
+  const char* mark;  // stored afterwards
+};
+
+class APaymentUnderAMarkSetElsewhere : public TwoWorkstationsOnACard,
+                                       public ::testing::WithParamInterface<MarkAfterPayment> {};
+
+TEST_P(APaymentUnderAMarkSetElsewhere, LeavesTheMarkTheStoredBalanceDecides) {
+  const MarkAfterPayment& step = GetParam();
+  b->Open("101");
+  OpenPaymentPanel(*b);
+  const double due = StoredBalance();
+  ASSERT_GT(due, step.left + 1);
+  ASSERT_EQ(ShownMark(*b), "");
+  Sql(std::string("update kart0325 set sood = '") + kMarkCourt + "' where id = '1'");  // F10 on the other one
+  char amount[32];
+  std::snprintf(amount, sizeof amount, "%.2f", due - step.left);
+  EXPECT_EQ(Pay(*b, amount), "");
+  EXPECT_EQ(One("select sood from kart0325 where id = '1'"), step.mark);
+  EXPECT_DOUBLE_EQ(StoredBalance(), step.left);
+  EXPECT_EQ(BalanceGap(), "0");
+  EXPECT_EQ(ShownMark(*b), step.mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Payments, APaymentUnderAMarkSetElsewhere,
+                         ::testing::Values(MarkAfterPayment{"BelowTheThreshold", 100, ""},
+                                           MarkAfterPayment{"AboveTheThreshold", 600, kMarkCourt}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A payment cancelled on another workstation while this card was open: the receipt printed from the card
+// lists the payments and the debt as stored, not as the card read them.
+TEST_F(TwoWorkstationsOnACard, AReceiptAfterACancellationElsewhereShowsTheStoredRows) {
+  a->Open("101");
+  OpenPaymentPanel(*a);
+  ASSERT_EQ(Pay(*a, "500"), "");
+  b->Open("101");
+  const double paid_down = StoredBalance();
+  // The cancellation: the row goes, and that workstation's recomputation stores the balance without it.
+  Sql("delete from plat0325 where id = '1'");
+  ASSERT_EQ(a->Run("key Enter\nget focKart\nkey Esc\n"), "focKart=21\n");
+  ASSERT_DOUBLE_EQ(StoredBalance(), paid_down + 500);
+  program::Program& p = *b->program;
+  const std::optional<ReceiptData> receipt =
+      p.loop.Invoke([&] { return StoredReceipt(p, ReceiptCaller::PrintMenu); });
+  ASSERT_TRUE(receipt.has_value());
+  EXPECT_TRUE(receipt->payments.empty());
+  EXPECT_DOUBLE_EQ(receipt->closing, StoredBalance());
+  EXPECT_THAT(TextReceipt(*receipt), Not(HasSubstr(os::FormatMoney(500))));
+  // The card shows what the receipt was built from.
+  EXPECT_DOUBLE_EQ(ShownBalance(*b), StoredBalance());
+}
+
+// A write of the stale card refused (a reading over one it never saw, a reading of a meter another workstation
+// deleted) after the other workstation changed the meter and took a payment: the card shows the balance stored,
+// and keeps showing it once its panel is left.
+struct RefusedReading {
+  const char* name;
+  const char* keys;  // on the other workstation's open card, changing the meter
+  const char* sql;   // or the meter's change as stored there
+  const char* told;
+};
+
+class ARefusedReading : public TwoWorkstationsOnACard, public ::testing::WithParamInterface<RefusedReading> {};
+
+TEST_P(ARefusedReading, LeavesTheCardShowingTheStoredBalance) {
+  const RefusedReading& step = GetParam();
+  a->Open("101");
+  b->Open("101");
+  ASSERT_EQ(a->Run(std::string(step.keys) + "messages\n"), "");
+  if (*step.sql != '\0') Sql(step.sql);
+  OpenPaymentPanel(*a);  // its recomputation stores the balance that follows the meter's change
+  ASSERT_EQ(Pay(*a, "700"), "");
+  ASSERT_EQ(BalanceGap(), "0");
+  ASSERT_NE(ShownBalance(*b), StoredBalance());
+  EXPECT_EQ(b->Run("key Enter\ntype 130\nkey Enter\nmessages\n"), std::string("1") + step.told + "\n");
+  EXPECT_DOUBLE_EQ(ShownBalance(*b), StoredBalance());
+  EXPECT_EQ(b->Run("key Esc\nmessages\n"), "");
+  EXPECT_DOUBLE_EQ(ShownBalance(*b), StoredBalance());
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ARefusedReading,
+                         ::testing::Values(RefusedReading{"Stale", "key Enter\ntype 150\nkey Enter\n", "", kMeterChanged},
+                                           RefusedReading{"MeterDeleted", "",
+                                                          "delete from counts0325 where ind_cou = 'm1'", kMeterGone}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -54,7 +54,7 @@ class ImportBesideCashier : public ::testing::Test {
                           .chronology_znach = {}, .chronology_action = {}};
     sql::Query& q = p.db.PassTable;
     PostPayments(p.db, open, copy, {&payment, 1}, before, [&](const std::vector<std::string>& ids) {
-      worker::LoadRowsOfAccounts(q, open, copy, ids, worker::kPostingRows);
+      worker::ReadPostingRowsAgain(q, open, copy, ids);
     });
   }
   std::string One(const std::string& statement) {
@@ -134,6 +134,53 @@ TEST_F(ImportBesideCashier, TheSameFileOnTwoWorkstationsAtOnceIsPostedOnce) {
   EXPECT_EQ(BalanceGap(), "0");
   other->db.CloseAll();
 }
+
+// Another workstation changed what the charges are computed from after the import read its copy (a price in
+// the tariffs book, the court mark): the posting charges and marks as stored.
+struct ChangedMeanwhile {
+  const char* name;
+  const char* change;  // as the other workstation stores it
+  double amount;       // the import's payment
+  const char* check;   // what is stored afterwards
+  const char* stored;
+};
+
+class AnImportAfterAChangeElsewhere : public ImportBesideCashier,
+                                      public ::testing::WithParamInterface<ChangedMeanwhile> {};
+
+TEST_P(AnImportAfterAChangeElsewhere, ChargesAsStored) {
+  const ChangedMeanwhile& step = GetParam();
+  sql::Query& q = importer->db.PassTable;
+  q.Execute({"update KART0325 set K_CHEL = '3' where ID = '1'", {}});
+  q.Execute({"insert into udob0325 (ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP) values (1, '1', '1', '1', 'Вода', 3.5, "
+             "'1')",
+             {}});
+  q.Execute({"insert into tarif0325 (ID, KOD, NAME, TARIF) values (1, '1', 'Вода', 40)", {}});
+  q.Execute({"insert into kart_u0325 (ID, KOD_UD, PR_NACH, DATA_N, DATA_K, KOIF, PRIB, I) values ('1', '1', '1', "
+             "'01.01.2024', '', '1', '1', 's1')",
+             {}});
+  data::Tables copy;
+  const data::PeriodCode open = worker::LoadPostingAccounts(q, copy);
+  const std::vector<std::string> ids{"1"};
+  worker::LoadRowsOfAccounts(q, open, copy, ids, worker::kPostingRows);
+  cashier->db.PassTable.Execute({step.change, {}});
+  Import(copy, open, step.amount, {});
+  EXPECT_EQ(One(step.check), step.stored);
+  EXPECT_EQ(BalanceGap(), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AnImportAfterAChangeElsewhere,
+    ::testing::Values(
+        // The water's charge at the new price: nothing of it left over at 60 (no row would read as empty).
+        ChangedMeanwhile{"Price", "update tarif0325 set TARIF = 60 where KOD = '1'", 7.22,
+                         "select cast(sum(summa - kol * 60) as numeric(18, 2)) from nach0325 where ID = '1' and "
+                         "PR_NACH = '1' and kol > 0",
+                         "0"},
+        // The payment takes the balance below the mark's threshold: the mark set meanwhile is cleared.
+        ChangedMeanwhile{"CourtMark", "update KART0325 set SOOD = 'В суде.' where ID = '1'", 900,
+                         "select SOOD from KART0325 where ID = '1' and SALDO < 500", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tv::cards

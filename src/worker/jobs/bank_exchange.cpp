@@ -154,7 +154,7 @@ void BankPaymentFile(program::Program& p) {
   try {
     posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record, before.fresh),
                                  [&](const std::vector<std::string>& ids) {
-                                   worker::LoadRowsOfAccounts(q, open, month, ids, worker::kPostingRows);
+                                   worker::ReadPostingRowsAgain(q, open, month, ids);
                                  });
   } catch (const std::exception& e) {
     p.g.mes = "1Файл не загружен, оплаты не внесены: " + worker::ImportFailureText(e);

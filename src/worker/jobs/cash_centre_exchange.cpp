@@ -284,7 +284,7 @@ void CashCentreLoad(program::Program& p) {
   record.rows = rows;
   const std::function<void()> remember = RememberFile(p, record, fresh);
   const cards::RowsReader reread = [&](const std::vector<std::string>& ids) {
-    worker::LoadRowsOfAccounts(q, open, month, ids, worker::kPostingRows);
+    worker::ReadPostingRowsAgain(q, open, month, ids);
   };
   std::optional<cards::PostedPayments> posted;
   double total = 0;

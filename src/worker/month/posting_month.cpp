@@ -64,6 +64,9 @@ class RowsOfAccountsSource : public RowSource {
   std::unique_ptr<sql::Cursor> cursor_;
 };
 
+// The month's books a posting's charges are priced by.
+constexpr const char* kBooks[] = {"udob", "tarif"};
+
 }  // namespace
 
 data::PeriodCode LoadPostingAccounts(sql::Query& q, data::Tables& month) {
@@ -72,7 +75,6 @@ data::PeriodCode LoadPostingAccounts(sql::Query& q, data::Tables& month) {
   // that an account number held twice finds the account it finds on the screen.
   const MonthColumns accounts[] = {{"Kart", "ID, KOD, K_CHEL, VM_PRI, SOOD, SALDO, NPI, ULI, DOMI, KORP, KVI"}};
   LoadMonthColumnsInOrder(q, open, month, accounts);
-  static constexpr const char* kBooks[] = {"udob", "tarif"};
   LoadMonthTables(q, open, month, kBooks);
   return open;
 }
@@ -92,6 +94,13 @@ void LoadRowsOfAccounts(sql::Query& q, const data::PeriodCode& month, data::Tabl
     table.LoadFrom(rows);
   }
   read.Commit();
+}
+
+void ReadPostingRowsAgain(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
+                          std::span<const std::string> ids) {
+  static constexpr const char* kAccountRows[] = {"kart", "kart_u", "saldo", "nach", "Plat", "counts"};
+  LoadRowsOfAccounts(q, month, t, ids, kAccountRows);
+  LoadMonthTables(q, month, t, kBooks);
 }
 
 std::vector<std::string> AccountsOf(std::span<const cards::Payment> payments) {

@@ -8,8 +8,7 @@
 //   data::Tables month;
 //   const data::PeriodCode open = LoadPostingAccounts(q, month);
 //   ... check the file against AccountsByNumber(month.KartMemTable) ...
-//   LoadRowsOfAccounts(q, open, month, AccountsOf(payments), kPostingRows);
-//   cards::PostPayments(db, open, month, payments);
+//   cards::PostPayments(db, open, month, payments, {}, [&](const auto& ids) { ReadPostingRowsAgain(q, open, month, ids); });
 
 #include <span>
 #include <string>
@@ -33,6 +32,14 @@ data::PeriodCode LoadPostingAccounts(sql::Query& q, data::Tables& month);
 // once), every column, in table order within an account, as a whole read orders them.
 void LoadRowsOfAccounts(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
                         std::span<const std::string> ids, std::span<const char* const> bases);
+
+// Inside a posting's transaction (the reread of cards::PostPayments and PostReadings): the rows of the
+// accounts `ids` that their charges are computed from, their kart rows included (residents, mark, balance),
+// and the month's norms and tariffs whole, as the transaction sees them, in place of what the copy held since
+// the job started: a price, a norm or a mark changed on another workstation meanwhile is charged as stored.
+// The copy's kart then holds these accounts alone.
+void ReadPostingRowsAgain(sql::Query& q, const data::PeriodCode& month, data::Tables& t,
+                          std::span<const std::string> ids);
 
 // The accounts that the payments or readings go to, in their order.
 std::vector<std::string> AccountsOf(std::span<const cards::Payment> payments);

@@ -140,6 +140,27 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
   EXPECT_EQ(worker::InputWorkbook(dir.Path() / "abonents_ls.xlsx").Text(5, 20), "");
 }
 
+// Texts past the account's columns are refused naming the field and its width, in any letters; a text of
+// the width itself is written.
+TEST_F(FirstLoadJob, AccountTextsPastTheirColumnAreRefusedNamingTheField) {
+  InputRow phone = AccountRow("3004", "Жилец", "Сосновка", "Лесная", "4", "", "1");
+  phone[8] = std::string(32, '7');
+  tv::test::WriteInputSheet(
+      dir.Path() / "ls.xlsx", tv::test::AccountHeaders(),
+      {AccountRow("3001", std::string(151, 'z'), "Сосновка", "Лесная", "1", "", "1"),
+       AccountRow("3002", "Жилец", "Сосновка", "Лесная", "123456", "", "1"), phone,
+       AccountRow("3003", [] { std::string n; for (int i = 0; i < 150; ++i) n += "я"; return n; }(), "Сосновка",
+                  "Лесная", "3", "", "1")});
+  EXPECT_EQ(Load("ls.xlsx"), "1Загружено 1, пропущено 3. Создан месяц k" + clock);
+  EXPECT_EQ(Sql("select KOD, char_length(NAME) from " + Kart()), (std::vector<std::string>{"3003\t150"}));
+  const std::vector<std::string> board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 4, board.end() - 1),
+            (std::vector<std::string>{
+                "Строка 2: Значение поля \"ФИО\" длиннее 150 символов: \"" + std::string(40, 'z') + "…\"",
+                "Строка 3: Значение поля \"Дом\" длиннее 5 символов: \"123456\"",
+                "Строка 4: Значение поля \"Телефон\" длиннее 31 символа: \"" + std::string(32, '7') + "\""}));
+}
+
 TEST_F(FirstLoadJob, TheSameAccountsTwiceAddNobodyAndKeepTheirStartDates) {
   WriteAccounts();
   Load("ls.xlsx");

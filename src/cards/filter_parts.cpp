@@ -14,6 +14,15 @@ std::string QuoteFilterText(std::string_view text) {
   return quoted + "'";
 }
 
+std::string LikeLiteral(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 std::string Alternatives(const MemTable& book, std::string_view key_field, const std::string& field,
                          std::string_view column, bool quoted) {
   if (field.empty()) return {};
@@ -46,7 +55,7 @@ std::string ChargeKindCondition(const MemTable& kinds, const std::string& field)
 }
 
 std::string Beginning(std::string_view column, const std::string& field) {
-  return field.empty() ? std::string() : " AND " + std::string(column) + " LIKE " + QuoteFilterText(text::ToUpper(field) + "%");
+  return field.empty() ? std::string() : " AND " + std::string(column) + " LIKE " + QuoteFilterText(LikeLiteral(text::ToUpper(field)) + "%");
 }
 
 std::string Pattern(std::string_view column, const std::string& field) {

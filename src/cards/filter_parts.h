@@ -14,6 +14,9 @@ namespace tv::cards {
 // A text as a quoted constant of the filter language.
 std::string QuoteFilterText(std::string_view text);
 
+// A text for a LIKE pattern that matches it as written: its "%", "_" and "\" signs taken literally.
+std::string LikeLiteral(std::string_view text);
+
 // " AND (raion=3 or raion=12)": one alternative per row of the book whose name begins with the field
 // text, every one of them. quoted: the column holds the id as text and is compared by LIKE; otherwise
 // the id is compared as a number.
@@ -27,7 +30,7 @@ std::string NormCondition(const MemTable& norms, const std::string& field);
 // A charge kind is found by its whole name only.
 std::string ChargeKindCondition(const MemTable& kinds, const std::string& field);
 
-// The column's text begins with the field text, in any case.
+// The column's text begins with the field text, in any case; "%" and "_" in it are the signs themselves.
 std::string Beginning(std::string_view column, const std::string& field);
 
 // A pattern as typed: "1" is house 1 only, "1%" every house from 1.

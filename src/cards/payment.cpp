@@ -249,6 +249,12 @@ void PostFromPanel(program::Program& p) {
     p.Refuse(kBadAmount);
     return;
   }
+  if (text::Length(f.Memo2.Text()) > kLongestRemark) {
+    f.Image55.Hide();
+    f.Memo2.SetFocus();
+    p.Refuse(kRemarkTooLong);
+    return;
+  }
   {
     auto hold = p.tables.KartMemTable.Hold();
     e.account_id = p.tables.KartMemTable.FieldByName("ID").AsString();

@@ -17,6 +17,9 @@ inline constexpr const char* kNoServicesRefusal = "Необходимо указ
 inline constexpr const char* kUnknownKind = "Выберите вид оплаты из списка!";
 inline constexpr const char* kBadAmount = "Сумма оплаты указана неверно!";
 inline constexpr const char* kPostingFailed = "Оплата не проведена!";
+// The payment row's remark holds this many characters.
+inline constexpr size_t kLongestRemark = 100;
+inline constexpr const char* kRemarkTooLong = "Оплата не проведена! Комментарий длиннее 100 символов.";
 inline constexpr const char* kRecomputeFailed = "Оплата проведена, но баланс лицевого счёта не пересчитан: откройте карточку заново.";
 inline constexpr const char* kReceiptMark = "*";
 // The operator whose payments leave no chronology row: the bulk loads of payments post under this name.

@@ -74,21 +74,16 @@ std::vector<std::string> DecodeSettingsLines(std::string_view bytes) {
 ConnFile ConnFile::Load(const std::filesystem::path& file) {
   // Only a file that is not there is missing; one that is there but cannot be read (no permission, a
   // folder, a disk error) is told with its reason.
-  auto unreadable = [&](int error) {
-    return ConnFileError("Не удалось прочитать файл настроек подключения " + file.string() + ": " + std::strerror(error),
-                         error);
-  };
-  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), std::fclose);
-  if (!in) {
-    const int error = errno;
-    if (error == ENOENT) throw ConnFileMissing("Файл настроек подключения не найден: " + file.string(), error);
-    throw unreadable(error);
-  }
   std::string bytes;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) bytes.append(buffer.data(), n);
-  if (std::ferror(in.get())) throw unreadable(errno);
+  try {
+    bytes = os::ReadSettingsFile(file);
+  } catch (const std::system_error& e) {
+    const int error = e.code().value();
+    if (error == ENOENT) throw ConnFileMissing("Файл настроек подключения не найден: " + file.string(), error);
+    throw ConnFileError("Не удалось прочитать файл настроек подключения " + file.string() + ": " +
+                            os::SettingsFileFailure(e),
+                        error);
+  }
   return ConnFile(DecodeSettingsLines(bytes));
 }
 

@@ -295,6 +295,15 @@ TEST_F(BankJobs, AnAmountThatIsNoNumberOrBeyondTheBoundStopsTheFileNamingItsLine
             "1Файл не загружен, оплаты не внесены: Строка 1: файл в UTF-16 обрывается или испорчен");
 }
 
+// A real day the trade cannot have paid on stops the file like any other bad line: nothing is posted.
+TEST_F(BankJobs, ALineDatedBeforeThePaymentYearsPostsNothing) {
+  WriteFile("old.txt", {BankLine("05-03-2025", "1001", "10"), BankLine("05-12-1800", "1002", "10")});
+  EXPECT_EQ(Job("44", {"old.txt"}), "1Файл не загружен, оплаты не внесены: Строка 2: дата оплаты \"05-12-1800\" вне "
+                                    "пределов: с 01.01.1990 по 31.12.2100");
+  EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+}
+
 // Beside a closing the month's guard refuses the payments: the operator reads what happened and what to do.
 TEST_F(BankJobs, AFileRefusedByAClosingSaysTheMonthIsBeingClosed) {
   Sql("CREATE EXCEPTION TV_MONTH_CLOSED 'Месяц закрыт на другом рабочем месте'");

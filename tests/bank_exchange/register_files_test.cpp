@@ -121,6 +121,17 @@ TEST(BankFile, ALineThatCannotBePostedStopsTheWholeFileAndIsNamed) {
       {BankLine("вчера", "1001", "12"), "Строка 500: дата оплаты \"вчера\" не читается: нужна дата вида дд-мм-гггг"},
       {BankLine("08-12-Л026", "1001", "12"),
        "Строка 500: дата оплаты \"08-12-Л026\" не читается: нужна дата вида дд-мм-гггг"},
+      // Real days outside the years a payment can be dated in.
+      {BankLine("05-12-1800", "1001", "12"),
+       "Строка 500: дата оплаты \"05-12-1800\" вне пределов: с 01.01.1990 по 31.12.2100"},
+      {BankLine("31-12-1989", "1001", "12"),
+       "Строка 500: дата оплаты \"31-12-1989\" вне пределов: с 01.01.1990 по 31.12.2100"},
+      {BankLine("01-01-2101", "1001", "12"),
+       "Строка 500: дата оплаты \"01-01-2101\" вне пределов: с 01.01.1990 по 31.12.2100"},
+      // A long value is quoted by its first characters only.
+      {BankLine("05-03-2025", "1001", "0x10"), "Строка 500: сумма \"0x10\" не число"},
+      {BankLine("05-03-2025", "1001", "1" + std::string(5000, 'x')),
+       "Строка 500: сумма \"1" + std::string(39, 'x') + "…\" не число"},
       // What the card refuses as an amount the file cannot post either.
       {BankLine("05-03-2025", "1001", "nan"), "Строка 500: сумма \"nan\" не число"},
       {BankLine("05-03-2025", "1001", "inf"), "Строка 500: сумма \"inf\" не число"},
@@ -149,6 +160,12 @@ TEST(BankFile, ALineThatCannotBePostedStopsTheWholeFileAndIsNamed) {
     lines[499] = k.line;
     const BankFileCheck c = CheckBankFile(lines, kAccounts);
     EXPECT_EQ(c.errors, std::vector<std::string>{k.error}) << k.line;
+  }
+  // The payment years' first and last days are taken.
+  for (const char* day : {"01-01-1990", "31-12-2100"}) {
+    const BankFileCheck c = CheckBankFile({BankLine(day, "1001", "12")}, kAccounts);
+    EXPECT_TRUE(c.errors.empty()) << day << ": " << c.errors.front();
+    EXPECT_EQ(c.payments.size(), 1u) << day;
   }
 }
 

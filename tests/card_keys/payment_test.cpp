@@ -170,8 +170,9 @@ TEST_F(Payment, RefusalsAndFailuresWriteNothingAndKeepThePanelOpen) {
   };
   for (const Case& c : {Case{"", "10", "", kUnknownKind}, Case{"x Прочее", "10", "", kUnknownKind},
                         Case{"1", "1,2,3", "", kBadAmount}, Case{"1", "", "", kBadAmount},
-                        // A remark longer than its column fails the insert after the counter moved.
-                        Case{"1", "10", std::string(101, 'a'), kPostingFailed}}) {
+                        // A remark longer than its column is refused naming it, however long it is.
+                        Case{"1", "10", std::string(101, 'a'), kRemarkTooLong},
+                        Case{"1", "10", std::string(10000, 'a'), kRemarkTooLong}}) {
     SCOPED_TRACE(std::string(c.kind) + " / " + c.amount);
     Open("101");
     Run("key Down\nkey Enter\n");

@@ -525,6 +525,11 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
   Payments("minus_opl.dbf", {{"1001", "-5", "05.03.2025"}});
   CentreFile("huge_pok.dbf", {{"ls", 'C', 10}, {"pok", 'N', 20, 3}, {"date", 'D', 8}},
              {{"1001", "1000000000000000", "05.03.2025"}});
+  // A sum field of a type that holds no number: a memo's block number "7", a text of letters and digits.
+  CentreFile("memo_opl.dbf", {{"ls", 'C', 10}, {"summa", 'M', 10}, {"date", 'D', 8}}, {{"1001", "7", "05.03.2025"}});
+  CentreFile("text_opl.dbf", {{"ls", 'C', 10}, {"summa", 'C', 10}, {"date", 'D', 8}}, {{"1001", "7", "05.03.2025"}});
+  // A real day before the years a payment can be dated in.
+  Payments("old_opl.dbf", {{"1001", "5", "05.12.1800"}});
   // A table cut off inside its second record: its header still counts two.
   const fs::path cut = Payments("cut_opl.dbf", {{"1001", "6", "05.03.2025"}, {"1001", "7", "05.03.2025"}});
   fs::resize_file(cut, fs::file_size(cut) - 12);
@@ -546,6 +551,12 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
                         "должна быть больше нуля"},
       {"huge_pok.dbf", "1Файл не загружен, показания не внесены: Запись 1: показания \"1000000000000000.000\" больше "
                        "наибольшего допустимого 99 999 999,999"},
+      {"memo_opl.dbf", "1Файл не загружен, оплаты не внесены: в файле поле summa не числового типа (тип M), а "
+                       "должно быть числовым (N)"},
+      {"text_opl.dbf", "1Файл не загружен, оплаты не внесены: в файле поле summa не числового типа (тип C), а "
+                       "должно быть числовым (N)"},
+      {"old_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 1: дата оплаты \"05.12.1800\" вне пределов: с "
+                      "01.01.1990 по 31.12.2100"},
       // What the library found is for the log; the operator is told in words.
       {"junk_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: junk_opl.dbf"},
       {"cut_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: cut_opl.dbf"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "data/conn_file.h"
@@ -85,16 +87,29 @@ TEST_F(ConnFileTest, MissingFileCannotConnect) {
   EXPECT_THROW(ConnFile::Load(dir_.Path() / "нет" / "conn.txt"), ConnFileMissing);
 }
 
-// A folder where the file should be is there, not missing: the error says it cannot be read and why.
+// A folder or a FIFO where the file should be is there, not missing: the error says at once, in words,
+// that it cannot be read and why; a FIFO is never waited on.
 TEST_F(ConnFileTest, AFileThatCannotBeReadIsNotMissing) {
-  std::filesystem::create_directory(file_);
-  try {
-    ConnFile::Load(file_);
-    FAIL() << "a folder read as conn.txt";
-  } catch (const ConnFileMissing& e) {
-    FAIL() << "told as missing: " << e.what();
-  } catch (const ConnFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "Не удалось прочитать файл настроек подключения " + file_.string() + ": Is a directory");
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "это папка"},
+      {"fifo", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "это не обычный файл"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(file_);
+    c.make(file_);
+    try {
+      ConnFile::Load(file_);
+      ADD_FAILURE() << "read as conn.txt";
+    } catch (const ConnFileMissing& e) {
+      ADD_FAILURE() << "told as missing: " << e.what();
+    } catch (const ConnFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "Не удалось прочитать файл настроек подключения " + file_.string() + ": " + c.reason);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "panel_fixture.h"
 #include "platform/office/workbook.h"
 #include "platform/office/zip_package.h"
+#include "platform/os/date_serial.h"
 #include "platform/os/workstation_format.h"
 #include "worker/exchange/input_workbook.h"
 #include "worker/jobs/job_list.h"
@@ -140,6 +142,27 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
   EXPECT_EQ(copy.Text(6, 20), "Номер дома \"12а\" не число");
   EXPECT_EQ(copy.Text(4, 20), "");
   EXPECT_EQ(worker::InputWorkbook(dir.Path() / "abonents_ls.xlsx").Text(5, 20), "");
+}
+
+// Texts past the account's columns are refused naming the field and its width, in any letters; a text of
+// the width itself is written.
+TEST_F(FirstLoadJob, AccountTextsPastTheirColumnAreRefusedNamingTheField) {
+  InputRow phone = AccountRow("3004", "Жилец", "Сосновка", "Лесная", "4", "", "1");
+  phone[8] = std::string(32, '7');
+  tv::test::WriteInputSheet(
+      dir.Path() / "ls.xlsx", tv::test::AccountHeaders(),
+      {AccountRow("3001", std::string(151, 'z'), "Сосновка", "Лесная", "1", "", "1"),
+       AccountRow("3002", "Жилец", "Сосновка", "Лесная", "123456", "", "1"), phone,
+       AccountRow("3003", [] { std::string n; for (int i = 0; i < 150; ++i) n += "я"; return n; }(), "Сосновка",
+                  "Лесная", "3", "", "1")});
+  EXPECT_EQ(Load("ls.xlsx"), "1Загружено 1, пропущено 3. Создан месяц k" + clock);
+  EXPECT_EQ(Sql("select KOD, char_length(NAME) from " + Kart()), (std::vector<std::string>{"3003\t150"}));
+  const std::vector<std::string> board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 4, board.end() - 1),
+            (std::vector<std::string>{
+                "Строка 2: Значение поля \"ФИО\" длиннее 150 символов: \"" + std::string(40, 'z') + "…\"",
+                "Строка 3: Значение поля \"Дом\" длиннее 5 символов: \"123456\"",
+                "Строка 4: Значение поля \"Телефон\" длиннее 31 символа: \"" + std::string(32, '7') + "\""}));
 }
 
 TEST_F(FirstLoadJob, TheSameAccountsTwiceAddNobodyAndKeepTheirStartDates) {
@@ -741,6 +764,75 @@ TEST_F(FirstLoadJob, AmountsAndQuantitiesBeyondTheOneBoundSkipTheirRowNamingTheV
   tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
   EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 0, пропущено 1");
   EXPECT_EQ(One("select count(*) from COUNTS" + clock), "0");
+}
+
+// Cells that only look like payments: a number cell whose text is no number, a payment of nothing, a date
+// cell of no real day or of a year the trade has no payments in, texts past their column's width. Each row
+// is refused naming its field and why, a long value quoted by its first characters; the others are written,
+// their control characters and bytes that are no UTF-8 left out of what is stored.
+TEST_F(FirstLoadJob, CellsThatAreNoPaymentAreRefusedNamingTheirField) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputDay day{2026, 12, 3};
+  const auto row = [](InputCell amount, InputCell date, const std::string& document = "",
+                      const std::string& remark = "") {
+    return InputRow{std::string("1001"), std::move(amount), std::move(date), document, remark};
+  };
+  // The amounts 7001 and 7002, the days of January 2031 and the texts in capitals mark the cells whose XML
+  // is then rewritten.
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {row(7001.0, day), row(7002.0, day), row(0.0, day), row(10.0, InputDay{2031, 1, 1}),
+                             row(10.0, InputDay{2031, 1, 2}), row(10.0, InputDay{2031, 1, 3}),
+                             row(10.0, std::string("05.12.1800")), row(10.0, InputDay{1950, 5, 5}),
+                             row(10.0, day, "12345678901"), row(10.0, day, "", std::string(101, 'z')),
+                             row(10.0, day, "", "HUGE"), row(10.0, day, "Д-1", "ок-CTRL-NOTUTF8-"),
+                             row(150.5, day, "1234567890", std::string(100, 'w'))});
+  office::ZipPackage zip = office::ZipPackage::Read(dir.Path() / "plat.xlsx");
+  std::string sheet = zip.Get("xl/worksheets/sheet1.xml"), strings = zip.Get("xl/sharedStrings.xml");
+  const auto rewrite = [](std::string& xml, const std::string& from, const std::string& to) {
+    const size_t at = xml.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    xml.replace(at, from.size(), to);
+  };
+  const auto serial = [](int january) {
+    return "<v>" + std::to_string(static_cast<long>(os::ToSerial(std::chrono::year{2031} / 1 / january))) + "</v>";
+  };
+  rewrite(sheet, "<v>7001</v>", "<v>12abc</v>");
+  rewrite(sheet, "<v>7002</v>", "<v>0x10</v>");
+  rewrite(sheet, serial(1), "<v>-1</v>");
+  rewrite(sheet, serial(2), "<v>NaN</v>");
+  rewrite(sheet, serial(3), "<v>1e300</v>");
+  rewrite(strings, "CTRL", "_x001B__x0000_");
+  rewrite(strings, "NOTUTF8", "\xFF");
+  rewrite(strings, "HUGE", std::string(1 << 20, 'z'));  // past what a spreadsheet program writes in a cell
+  zip.Set("xl/worksheets/sheet1.xml", sheet);
+  zip.Set("xl/sharedStrings.xml", strings);
+  zip.Write(dir.Path() / "hostile plat.xlsx");
+
+  EXPECT_EQ(Load("hostile plat.xlsx"), "1Загружено 2, пропущено 11");
+  EXPECT_EQ(Sql("select SUMMA, NOM_DOC, PS_TXT from PLAT" + clock + " order by SUMMA"),
+            (std::vector<std::string>{"10\tД-1\tок--\xEF\xBF\xBD-", "150.5\t1234567890\t" + std::string(100, 'w')}));
+  std::map<int, std::string> refused;
+  for (const std::string& line : Board())
+    if (line.starts_with("Строка ")) refused[std::stoi(line.substr(std::string("Строка ").size()))] = line;
+  const std::string z40 = std::string(40, 'z') + "…";
+  const std::map<int, std::string> plain = {
+      {2, "Строка 2: Значение поля \"Сумма\" \"12abc\" не число"},
+      {3, "Строка 3: Значение поля \"Сумма\" \"0x10\" не число"},
+      {4, "Строка 4: Значение поля \"Сумма\" \"0\" равно нулю: оплата без суммы не вносится"},
+      {6, "Строка 6: Значение поля \"Дата\" \"NaN\" не дата"},
+      {8, "Строка 8: Значение поля \"Дата\" \"05.12.1800\" вне пределов дат: с 01.01.1900 по 31.12.2100"},
+      {9, "Строка 9: Значение поля \"Дата\" \"05.05.1950\" вне пределов: с 01.01.1990 по 31.12.2100"},
+      {10, "Строка 10: Значение поля \"Документ\" длиннее 10 символов: \"12345678901\""},
+      {11, "Строка 11: Значение поля \"Комментарий\" длиннее 100 символов: \"" + z40 + "\""},
+      {12, "Строка 12: Значение поля \"Комментарий\" длиннее 100 символов: \"" + z40 + "\""},
+  };
+  for (const auto& [at, said] : plain) EXPECT_EQ(refused[at], said);
+  // A serial day of -1 or 1e300 is named as the sheet shows it, whatever that is.
+  for (int at : {5, 7}) {
+    EXPECT_TRUE(refused[at].starts_with("Строка " + std::to_string(at) + ": Значение поля \"Дата\" \"")) << refused[at];
+    EXPECT_TRUE(refused[at].ends_with("\" вне пределов дат: с 01.01.1900 по 31.12.2100")) << refused[at];
+  }
 }
 
 // A month being closed refuses every row alike: the load ends with one word for the operator, not the

@@ -1,4 +1,5 @@
-// LIKE patterns on their own: "%" at either end or both, "_" for one letter, runs that need to step back.
+// LIKE patterns on their own: "%" at either end or both, "_" for one letter, runs that need to step back,
+// signs taken literally after "\".
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,13 @@ INSTANTIATE_TEST_SUITE_P(
                       LikeCase{"%aab", "aaab", true}, LikeCase{"%ab%ab", "abxab", true},
                       LikeCase{"%ab%ab", "abab", true}, LikeCase{"%ab%ab", "ab", false},
                       LikeCase{"%03.2025%", "15.03.2025", true}, LikeCase{"100%", "100", true},
-                      LikeCase{"о'Н%", "о'Нил", true}, LikeCase{"_%_", "ab", true}, LikeCase{"_%_", "a", false}));
+                      LikeCase{"о'Н%", "о'Нил", true}, LikeCase{"_%_", "ab", true}, LikeCase{"_%_", "a", false},
+                      // A sign after a backslash is itself: an operator's "%", "_" or backslash matches only that sign.
+                      LikeCase{"\\%%", "%скидка", true}, LikeCase{"\\%%", "скидка", false},
+                      LikeCase{"100\\%%", "100% Вода", true}, LikeCase{"100\\%%", "1000 Вода", false},
+                      LikeCase{"\\_%", "_x", true}, LikeCase{"\\_%", "ax", false},
+                      LikeCase{"а\\\\б", "а\\б", true}, LikeCase{"а\\\\б", "аб", false},
+                      LikeCase{"%\\%", "50%", true}, LikeCase{"%\\%", "50", false}));
 
 }  // namespace
 }  // namespace tv::memtable

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -87,6 +88,46 @@ TEST(HttpClient, ARefusedConnectionIsReported) {
   const test::ReservedPort closed;  // nothing listens on it
   std::string url = "http://127.0.0.1:" + std::to_string(closed.Port()) + "/sys/send.php?psw=secret";
   ExpectFailure([&] { HttpClient().Get(url); }, HttpError::Kind::Connection, "Нет соединения");
+}
+
+// A gigabyte's answer is stopped at the cap, whether its length is declared ahead or it just keeps coming,
+// and so is a failure's body; the operator reads the cap in words. An answer of the cap itself is taken.
+TEST(HttpClient, AnAnswerPastTheCapIsStoppedInWords) {
+  constexpr std::uint64_t kGigabyte = 1ULL << 30;
+  struct Case {
+    const char* what;
+    HttpReply reply;
+  } cases[] = {
+      {"declared", HttpReply{.body = "[", .filler = kGigabyte}},
+      {"endless", HttpReply{.body = "[", .filler = kGigabyte, .filler_declared = false}},
+      {"error status", HttpReply{.status = 500, .body = "[", .filler = kGigabyte, .filler_declared = false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHttpServer server([&c](const HttpRequest&) { return c.reply; });
+    ExpectFailure([&] { HttpClient().Get(server.BaseUrl() + "/api?psw=secret"); }, HttpError::Kind::TooLarge,
+                  "Ответ от http://127.0.0.1:" + std::to_string(server.Port()) + "/api больше 16 МБ и не принят");
+  }
+  FakeHttpServer whole([](const HttpRequest&) { return HttpReply{.body = "", .filler = kLargestReply}; });
+  EXPECT_EQ(HttpClient().Get(whole.BaseUrl()).body.size(), kLargestReply);
+}
+
+// What the library says goes to the log; the operator's message is in words of its own.
+TEST(HttpClient, TheLibrarysWordsStayInTheLog) {
+  const test::ReservedPort closed;
+  const std::string site = "http://127.0.0.1:" + std::to_string(closed.Port()) + "/x";
+  std::string said, library;
+  testing::internal::CaptureStderr();
+  try {
+    HttpClient().Get(site);
+  } catch (const HttpError& e) {
+    said = e.what();
+    library = e.CurlMessage();
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Нет соединения с " + site + ": сервер не принимает соединение");
+  ASSERT_FALSE(library.empty());
+  EXPECT_NE(log.find(library), std::string::npos) << log;
 }
 
 TEST(HttpClient, OnlyHttpAndHttpsAreFollowed) {

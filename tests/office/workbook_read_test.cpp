@@ -3,6 +3,7 @@
 #include "office_fixtures.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook.h"
+#include "platform/office/zip_package.h"
 #include "support/temp_dir.h"
 
 namespace tv::office {
@@ -38,6 +39,37 @@ TEST_F(WorkbookRead, ReadsCellsAsTheUserSeesThem) {
   EXPECT_TRUE(sheet.Cells(9, 1).MergeCells());
   EXPECT_TRUE(sheet.Cells(9, 4).MergeCells());
   EXPECT_FALSE(sheet.Cells(9, 5).MergeCells());
+}
+
+// A number cell is a number only when its whole text is a finite one: "12abc" is no 12 and "0x10" no 0.
+// Anything else reads as the text the cell holds, for its reader to refuse.
+TEST_F(WorkbookRead, ANumberCellIsANumberOnlyWhenItsWholeTextIsOne) {
+  const ZipPackage sample = ZipPackage::Read(file_);
+  const std::string sheet_xml = sample.Get("xl/worksheets/sheet1.xml");
+  const size_t at = sheet_xml.find("<v>1234.5</v>");
+  ASSERT_NE(at, std::string::npos) << sheet_xml;
+  struct Case {
+    std::string raw;
+    tv::Value value;
+  } cases[] = {
+      {"12abc", tv::Value("12abc")}, {"0x10", tv::Value("0x10")}, {"nan", tv::Value("nan")},
+      {"inf", tv::Value("inf")},     {"1e999", tv::Value("1e999")}, {"12,5", tv::Value("12,5")},
+      {"1e3", tv::Value(1000.0)},    {"-0.5", tv::Value(-0.5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    ZipPackage zip = ZipPackage::Read(file_);
+    zip.Set("xl/worksheets/sheet1.xml", std::string(sheet_xml).replace(at, 13, "<v>" + c.raw + "</v>"));
+    const std::filesystem::path changed = dir_.Path() / "changed.xlsx";
+    zip.Write(changed);
+    auto book = Workbook::Open(changed);
+    Worksheet& sheet = book->Worksheets(1);
+    EXPECT_EQ(sheet.Cells(2, 2).Value(), c.value);
+    if (c.value.IsText()) {
+      EXPECT_EQ(sheet.Cells(2, 2).Text(), c.raw);
+    }
+    EXPECT_EQ(sheet.RowTexts(2, 2)[2], sheet.Cells(2, 2).Text());
+  }
 }
 
 TEST_F(WorkbookRead, ReadsAWholeRowAsItsCellsReadOneByOne) {

@@ -1,9 +1,11 @@
 #include "platform/os/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
+#include "platform/os/whole_file.h"
 #include "support/temp_dir.h"
 
 namespace tv::os {
@@ -32,6 +34,11 @@ TEST(IniFile, WhatCannotBeReadGivesNoKeys) {
   fs::create_directory(dir.Path() / "folder.ini");
   EXPECT_FALSE(IniFile::Load(dir.Path() / "folder.ini").Has("service.password"));
   EXPECT_FALSE(IniFile::Load(dir.Path() / "missing.ini").Has("service.password"));
+  // A FIFO with no writer is not waited on, and a file past the bound of settings is not read into memory.
+  ASSERT_EQ(::mkfifo((dir.Path() / "fifo.ini").c_str(), 0600), 0);
+  EXPECT_FALSE(IniFile::Load(dir.Path() / "fifo.ini").Has("service.password"));
+  std::ofstream(dir.Path() / "huge.ini") << "service.password = 1\n" << std::string(kLargestSettingsFile, '#');
+  EXPECT_FALSE(IniFile::Load(dir.Path() / "huge.ini").Has("service.password"));
   EXPECT_THROW(IniFile().Save(dir.Path() / "folder.ini"), std::runtime_error);
 }
 

@@ -111,6 +111,10 @@ TEST_F(AccountSearch, TypedTextsStayTexts) {
   // A quote cannot close the text and add a condition of its own.
   EXPECT_EQ(Find({.owner = "x' OR name LIKE '"}), Kods{});
   EXPECT_EQ(Find({.account = "3' OR kod<>'"}), Kods{});
+  // "%" and "_" are the signs themselves, not every name or any letter.
+  EXPECT_EQ(SearchFilter(t, {.owner = "100%_"}), "name LIKE '100\\%\\_%'");
+  EXPECT_EQ(Find({.owner = "%"}), Kods{});
+  EXPECT_EQ(Find({.owner = "_ванов"}), Kods{});
   EXPECT_EQ(last.found, 0);
   EXPECT_EQ(SearchSummary(last), "Не найдено!");
 }

@@ -57,6 +57,21 @@ TEST_F(Prepared, ValuesAParameterCannotTakeAreRefusedAndChangeNothing) {
   EXPECT_EQ(Rows("select count(*) from t")[0][0], Value(1LL));
 }
 
+// A text longer than its column, however long, is refused as the engine's truncation is, so that callers
+// word it alike, and the value itself is never repeated in the message.
+TEST_F(Prepared, ATextPastItsColumnIsATruncationThatDoesNotRepeatTheValue) {
+  for (const std::string& text : {std::string(11, 'x'), std::string(64 << 20, 'x')}) {
+    try {
+      q.Execute({"insert into t (id, name) values (?, ?)", {1, text}});
+      ADD_FAILURE() << "stored " << text.size();
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.Failure(), DbFailure::TooLong) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("xxxxxxxxxxx"), std::string::npos) << std::string(e.what()).substr(0, 200);
+    }
+  }
+  EXPECT_EQ(Rows("select count(*) from t")[0][0], Value(0LL));
+}
+
 TEST_F(Prepared, ColumnsOfEveryKindReadAsBefore) {
   q.Execute({"insert into t (id, price, code, born, seen) values (1, 12.5, 'ab', '2025-03-05', "
              "'2025-03-05 14:07:09')",

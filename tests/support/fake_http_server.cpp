@@ -48,12 +48,14 @@ int Listen(int* port) {
   return fd;
 }
 
-void SendAll(int fd, const std::string& data) {
+// False once the client has closed the connection.
+bool SendAll(int fd, std::string_view data) {
   for (size_t done = 0; done < data.size();) {
     ssize_t n = send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
+  return true;
 }
 
 const char* Reason(int status) {
@@ -188,10 +190,19 @@ void FakeHttpServer::Serve(int fd) {
   if (reply.hang) {
     std::unique_lock lock(mutex_);
     stopped_cv_.wait(lock, [this] { return stopping_; });
-  } else {
+  } else if (reply.filler == 0) {
     SendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) + "\r\nContent-Type: " +
                     reply.content_type + "\r\nContent-Length: " + std::to_string(reply.body.size()) +
                     "\r\nConnection: close\r\n\r\n" + reply.body);
+  } else {
+    const std::string declared =
+        reply.filler_declared ? "Content-Length: " + std::to_string(reply.body.size() + reply.filler) + "\r\n" : "";
+    bool open = SendAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " " + Reason(reply.status) +
+                                "\r\nContent-Type: " + reply.content_type + "\r\n" + declared +
+                                "Connection: close\r\n\r\n" + reply.body);
+    const std::string block(64 * 1024, ' ');
+    for (std::uint64_t left = reply.filler; open && left > 0; left -= std::min<std::uint64_t>(left, block.size()))
+      open = SendAll(fd, std::string_view(block).substr(0, std::min<std::uint64_t>(left, block.size())));
   }
   finish();
 }

@@ -4,6 +4,7 @@
 // One thread per connection, so a hanging request never blocks the next one.
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -37,6 +38,11 @@ struct HttpReply {
   std::string body;
   std::string content_type = "text/plain; charset=utf-8";
   bool hang = false;  // send nothing and keep the connection open until the server stops
+  // Bytes of filler sent after the body, a block at a time, until all are sent or the client closes: a
+  // reply of a gigabyte without the test holding it. With its length declared in the header, or without
+  // (the reply then ends when the connection does).
+  std::uint64_t filler = 0;
+  bool filler_declared = true;
 };
 
 class FakeHttpServer {

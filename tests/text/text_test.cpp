@@ -31,6 +31,31 @@ TEST(Text, CharactersNotBytes) {
   EXPECT_EQ(Decode("\xFF" "a"), std::u32string(U"\uFFFDa"));
 }
 
+// What a refusal quotes of a value: its first characters (not bytes), with "…" when there are more, and
+// nothing that would garble the line it stands in.
+TEST(Text, AValueQuotedByItsHead) {
+  struct Case {
+    std::string value;
+    size_t count;
+    std::string head;
+  } cases[] = {
+      {"", 3, ""},
+      {"абв", 3, "абв"},
+      {"абвг", 3, "абв…"},
+      {std::string(64 << 20, 'z'), 2, "zz…"},
+      {"а\x1B[2Jб\nв", 10, "а\uFFFD[2Jб\uFFFDв"},
+      {"\xFF\xFEок", 10, "\uFFFD\uFFFDок"},
+      {"ок\xD0", 10, "ок\uFFFD"},  // a character cut off at the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(Head(c.value, c.count), c.head) << c.value.substr(0, 20);
+}
+
+TEST(Text, ValidUtf8KeepsWhatIsValidAndMarksTheRest) {
+  EXPECT_EQ(ValidUtf8("Иванов ё №"), "Иванов ё №");
+  EXPECT_EQ(ValidUtf8("a\xFF" "b\xD0"), "a\uFFFD" "b\uFFFD");
+  EXPECT_EQ(ValidUtf8(""), "");
+}
+
 TEST(Text, Windows1251RoundTrip) {
   std::string cp = ToCp1251("Счёт №5");
   EXPECT_EQ(cp, "\xD1\xF7\xB8\xF2 \xB9" "5");

@@ -15,7 +15,7 @@ size_t NextChar(std::string_view s, size_t at) {
 }  // namespace
 
 LikePattern::LikePattern(std::string pattern) : pattern_(std::move(pattern)) {
-  if (pattern_.find('_') != std::string::npos) return;
+  if (pattern_.find_first_of("_\\") != std::string::npos) return;
   const size_t first = pattern_.find_first_not_of('%');
   if (first == std::string::npos) {  // "" matches only "", nothing but "%" any text
     shape_ = pattern_.empty() ? Shape::Exact : Shape::Prefix;
@@ -39,9 +39,9 @@ bool LikePattern::Matches(std::string_view text) const {
   return MatchesGeneral(text);
 }
 
-// Greedy match that returns to the last "%" on a mismatch. A literal byte never matches in the middle
-// of a character, since UTF-8 lead and continuation bytes differ, so only "_" and the "%" restarts need
-// to step by whole characters.
+// Greedy match that returns to the last "%" on a mismatch; "\" takes the byte after it as itself. A
+// literal byte never matches in the middle of a character, since UTF-8 lead and continuation bytes
+// differ, so only "_" and the "%" restarts need to step by whole characters.
 bool LikePattern::MatchesGeneral(std::string_view text) const {
   const std::string_view p = pattern_;
   size_t pi = 0, ti = 0;
@@ -53,8 +53,9 @@ bool LikePattern::MatchesGeneral(std::string_view text) const {
     } else if (pi < p.size() && p[pi] == '_') {
       ++pi;
       ti = NextChar(text, ti);
-    } else if (pi < p.size() && p[pi] == text[ti]) {
-      ++pi;
+    } else if (const size_t literal = pi + 1 < p.size() && p[pi] == '\\' ? pi + 1 : pi;
+               literal < p.size() && p[literal] == text[ti]) {
+      pi = literal + 1;
       ++ti;
     } else if (star != std::string_view::npos) {
       pi = star;

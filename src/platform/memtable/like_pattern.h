@@ -1,5 +1,6 @@
 #pragma once
 // LIKE of the filter language: "%" stands for any run of characters, "_" for exactly one character,
+// "\%", "\_" and "\\" for the sign itself (so that a text typed by the operator is matched as written),
 // everything else for itself; the pattern covers the whole text. Works on UTF-8, so "_" takes one
 // Cyrillic letter, not one byte.
 

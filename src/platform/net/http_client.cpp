@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <iostream>
 #include <memory>
 
 #include "platform/net/curl_init.h"
@@ -9,9 +10,23 @@
 namespace tv::net {
 namespace {
 
-size_t Collect(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
+// The answer as it arrives, up to the largest the program takes: past it the transfer is ended (curl
+// reports a write error), so a peer that sends without end costs at most that much memory.
+struct ReplyBody {
+  std::string& text;
+  size_t largest;
+  bool over = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* sink) {
+  ReplyBody& body = *static_cast<ReplyBody*>(sink);
+  const size_t n = size * count;
+  if (n > body.largest - body.text.size()) {
+    body.over = true;
+    return CURL_WRITEFUNC_ERROR;
+  }
+  body.text.append(data, n);
+  return n;
 }
 
 // Scheme, host, port and path of a URL, for messages: the query and any user name or password stay out.
@@ -29,24 +44,36 @@ std::string Site(const std::string& url) {
   return site;
 }
 
-HttpError Failure(CURLcode code, const std::string& url, const char* details) {
+HttpError Failure(CURLcode code, const std::string& url, const char* details, bool over) {
   std::string site = Site(url);
   std::string curl_message = *details ? details : curl_easy_strerror(code);
+  if (over || code == CURLE_FILESIZE_EXCEEDED)
+    return HttpError(HttpError::Kind::TooLarge,
+                     "Ответ от " + site + " больше " + std::to_string(kLargestReply / (1024 * 1024)) +
+                         " МБ и не принят",
+                     0, {}, curl_message);
+  // The operator reads what happened in words; the library's own text goes to the log.
+  std::cerr << "tarvelon: request to " << site << " failed: " << curl_message << '\n';
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
       return HttpError(HttpError::Kind::Timeout, "Нет ответа от " + site + " за отведённое время", 0, {}, curl_message);
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
+      return HttpError(HttpError::Kind::Connection, "Нет соединения с " + site + ": адрес не найден", 0, {},
+                       curl_message);
     case CURLE_COULDNT_CONNECT:
-      return HttpError(HttpError::Kind::Connection, "Нет соединения с " + site + ": " + curl_message, 0, {}, curl_message);
+      return HttpError(HttpError::Kind::Connection, "Нет соединения с " + site + ": сервер не принимает соединение",
+                       0, {}, curl_message);
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
-      return HttpError(HttpError::Kind::Tls, "Не удалось проверить защищённое соединение с " + site + ": " + curl_message, 0, {},
-                       curl_message);
+      return HttpError(HttpError::Kind::Tls,
+                       "Не удалось проверить защищённое соединение с " + site +
+                           ": сертификат сервера не подтверждён или сервер не отвечает по защищённому протоколу",
+                       0, {}, curl_message);
     default:
-      return HttpError(HttpError::Kind::Other, "Ошибка обмена с " + site + ": " + curl_message, 0, {}, curl_message);
+      return HttpError(HttpError::Kind::Other, "Ошибка обмена с " + site + ": ответ не получен", 0, {}, curl_message);
   }
 }
 
@@ -80,8 +107,10 @@ HttpResponse HttpClient::Perform(const std::string& url, const std::string_view*
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, details);
+  ReplyBody body{response.body, kLargestReply};
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kLargestReply));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
   if (post_body) {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post_body->size()));
@@ -91,7 +120,7 @@ HttpResponse HttpClient::Perform(const std::string& url, const std::string_view*
   }
 
   CURLcode code = curl_easy_perform(h);
-  if (code != CURLE_OK) throw Failure(code, url, details);
+  if (code != CURLE_OK) throw Failure(code, url, details, body.over);
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
   if (response.status < 200 || response.status > 299)
     throw HttpError(HttpError::Kind::Status, Site(url) + " ответил ошибкой HTTP " + std::to_string(response.status),

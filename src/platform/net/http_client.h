@@ -2,8 +2,8 @@
 // HTTP(S) requests over libcurl for the program's outside services (the SMS gateway, the address
 // service). Each request has a curl handle of its own, so the event thread, the worker and background
 // senders can all request at once without sharing state. TLS certificates and host names are always
-// verified, only http and https URLs are followed, and every request is bounded in time: a server
-// that accepts the connection and never answers costs at most the total timeout.
+// verified, only http and https URLs are followed, and every request is bounded in time (a server
+// that accepts the connection and never answers costs at most the total timeout) and in size.
 
 #include <chrono>
 #include <string>
@@ -13,6 +13,10 @@
 #include "platform/net/url.h"
 
 namespace tv::net {
+
+// The largest answer taken: the services' answers are a few kilobytes; a longer one is refused as it
+// arrives, never read whole into memory.
+inline constexpr size_t kLargestReply = 16 * 1024 * 1024;
 
 struct HttpTimeouts {
   std::chrono::milliseconds connect{10'000};  // to set up the connection (TLS included)
@@ -28,7 +32,8 @@ class HttpClient {
  public:
   explicit HttpClient(HttpTimeouts timeouts = {});
 
-  // A 2xx answer, or HttpError: no connection, a timeout, a TLS failure, another status (its body kept).
+  // A 2xx answer, or HttpError: no connection, a timeout, a TLS failure, an answer over kLargestReply,
+  // another status (its body kept).
   HttpResponse Get(const std::string& url) const;
   HttpResponse Post(const std::string& url, std::string_view body, const std::string& content_type) const;
   // A form POST: the fields encoded as a query is ("application/x-www-form-urlencoded").

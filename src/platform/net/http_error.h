@@ -15,6 +15,7 @@ class HttpError : public std::runtime_error {
     Timeout,     // no connection or no complete answer within the time allowed
     Tls,         // the site's certificate or the TLS handshake failed
     Status,      // the server answered with a status other than 2xx
+    TooLarge,    // the answer was longer than the program takes
     Other,       // a malformed URL, an unsupported scheme, a broken answer
   };
 

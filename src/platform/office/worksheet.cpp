@@ -47,6 +47,15 @@ bool NeedsPreserve(std::string_view text) {
   return !text.empty() && (space(text.front()) || space(text.back()));
 }
 
+// A number cell's value only when its whole text is a finite number: "12abc" or "0x10" is no 12 or 0, and
+// "nan" or "1e999" no value at all; such a cell is read as the text it holds, which its reader refuses.
+std::optional<double> CellNumber(std::string_view raw) {
+  double number = 0;
+  const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), number);
+  if (ec != std::errc() || end != raw.data() + raw.size() || !std::isfinite(number)) return std::nullopt;
+  return number;
+}
+
 // Days since 1899-12-30 for an ISO date "yyyy-mm-ddThh:mm:ss" of a date-typed cell.
 std::optional<double> IsoToSerial(std::string_view iso) {
   int y = 0, m = 0, d = 0, hh = 0, mm = 0;
@@ -273,8 +282,9 @@ std::string Worksheet::CellText(pugi::xml_node cell) const {
     if (!serial) return std::string(raw);
     number = *serial;
   } else {
-    auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), number);
-    if (ec != std::errc()) return std::string(raw);
+    const std::optional<double> read = CellNumber(raw);
+    if (!read) return std::string(raw);
+    number = *read;
   }
   return FormatNumber(number, book_.GetStyles().FormatCode(cell.attribute("s").as_int()), book_.Date1904());
 }
@@ -295,10 +305,8 @@ tv::Value Worksheet::Value(CellRef c) const {
     if (auto serial = IsoToSerial(raw)) return tv::Value(*serial);
     return tv::Value(std::string(raw));
   }
-  double number = 0;
-  auto [p, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), number);
-  if (ec != std::errc()) return tv::Value(std::string(raw));
-  return tv::Value(number);
+  if (const std::optional<double> number = CellNumber(raw)) return tv::Value(*number);
+  return tv::Value(std::string(raw));
 }
 
 std::string Worksheet::Formula(CellRef c) const {

@@ -1,6 +1,8 @@
 #include "platform/os/ini_file.h"
 
-#include <fstream>
+#include <cerrno>
+#include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/os/whole_file.h"
@@ -10,7 +12,16 @@ namespace tv::os {
 
 IniFile IniFile::Load(const std::filesystem::path& file) {
   IniFile ini;
-  std::ifstream in(file, std::ios::binary);
+  std::string bytes;
+  try {
+    bytes = ReadSettingsFile(file);
+  } catch (const std::system_error& e) {
+    // Every key then takes its default; a file there that cannot be taken is said in the log.
+    if (e.code().value() != ENOENT)
+      std::cerr << "tarvelon: settings " << file.string() << " not read: " << SettingsFileFailure(e) << '\n';
+    return ini;
+  }
+  std::istringstream in(bytes);
   std::string line;
   bool first = true;
   while (std::getline(in, line)) {

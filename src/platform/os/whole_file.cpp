@@ -91,6 +91,45 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
   return bytes;
 }
 
+std::string ReadSettingsFile(const std::filesystem::path& file, size_t largest) {
+  const auto fail = [&](int error) { return std::system_error(error, std::generic_category(), file.string()); };
+  // Opened without waiting: a FIFO opened for reading would otherwise block here until a writer comes.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw fail(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw fail(errno);
+  if (S_ISDIR(st.st_mode)) throw fail(EISDIR);
+  if (!S_ISREG(st.st_mode)) throw fail(EINVAL);
+  if (static_cast<unsigned long long>(st.st_size) > largest) throw fail(EFBIG);
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw fail(errno);
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+    if (bytes.size() > largest) throw fail(EFBIG);  // grown since it was measured
+  }
+  return bytes;
+}
+
+std::string SettingsFileFailure(const std::system_error& e) {
+  switch (e.code().value()) {
+    case ENOENT: return "файл не найден";
+    case EINVAL: return "это не обычный файл";
+    case EFBIG: return "файл больше " + std::to_string(kLargestSettingsFile / 1024) + " КБ";
+    case EACCES:
+    case EPERM: return "нет прав на чтение";
+    case EISDIR: return "это папка";
+    default: return "ошибка чтения (код " + std::to_string(e.code().value()) + ")";
+  }
+}
+
 bool RestrictTo(const std::filesystem::path& file, std::filesystem::perms mode) {
   // Through a descriptor opened without following a link, so a link put in its place changes nothing.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

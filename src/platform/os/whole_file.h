@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tv::os {
 
@@ -40,6 +41,17 @@ void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes,
 
 // The bytes of a file read whole; nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+
+// Settings beside the program (conn.txt, tarvelon.ini) are a few hundred bytes.
+inline constexpr size_t kLargestSettingsFile = 1024 * 1024;
+
+// A settings file's bytes, read only when it is a regular file of at most `largest` bytes: a FIFO or a
+// device put in its place would hold the start for ever, a huge file fill the memory. Throws
+// std::system_error with the reason: ENOENT when there is no file, EISDIR for a folder, EINVAL for any other that is no regular file, EFBIG
+// for a larger one, or the error of the open or the read.
+std::string ReadSettingsFile(const std::filesystem::path& file, size_t largest = kLargestSettingsFile);
+// The reason of ReadSettingsFile's failure in the operator's words.
+std::string SettingsFileFailure(const std::system_error& e);
 
 // Gives a file another program wrote (a converted document) or a folder the permissions given; false when
 // it cannot.

@@ -149,8 +149,11 @@ void PreparedStatement::BindParam(size_t i, const Value& v) {
   };
   auto text = [&](std::string_view t, short charset) {
     if (t.size() > 32765 || (IsText(p.type) && t.size() > static_cast<size_t>(p.length)))
-      throw soci::soci_error("Value \"" + std::string(t) + "\" is too long (" + std::to_string(t.size()) +
-                             " bytes) to be stored in column of size " + std::to_string(p.length) + " bytes");
+      // Marked as the engine marks a truncation, so that callers word it alike; the value itself, which
+      // may be megabytes long, is not repeated.
+      throw DbError("A value of " + std::to_string(t.size()) + " bytes is too long to be stored in column " +
+                        std::to_string(i + 1) + " of size " + std::to_string(p.length) + " bytes",
+                    isc_string_truncation);
     bind(SQL_VARYING, static_cast<short>(t.size()), charset, t.data(), t.size(), sizeof(short));
   };
   auto real = [&](double x) { bind(SQL_DOUBLE, sizeof x, 0, &x, sizeof x, 0); };

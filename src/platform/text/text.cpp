@@ -134,6 +134,27 @@ std::string Substr(std::string_view s, size_t start, size_t count) {
   return Encode(std::u32string_view(d).substr(start, count));
 }
 
+std::string ValidUtf8(std::string s) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  const auto length = static_cast<int32_t>(s.size());
+  for (int32_t i = 0; i < length;) {
+    UChar32 c;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) return Encode(Decode(s));
+  }
+  return s;
+}
+
+std::string Head(std::string_view s, size_t count) {
+  // Only the bytes the characters kept can take are decoded: a value of many megabytes costs nothing.
+  std::u32string d = Decode(s.substr(0, std::min(s.size(), (count + 1) * U8_MAX_LENGTH)));
+  const bool longer = d.size() > count;
+  if (longer) d.resize(count);
+  for (char32_t& c : d)
+    if (c < 0x20 || c == 0x7F) c = 0xFFFD;
+  return Encode(d) + (longer ? "…" : "");
+}
+
 namespace {
 // growth: the most bytes one input byte can become (a single-byte code page never grows from UTF-8; its
 // bytes become at most three of UTF-8), so the output buffer is never larger than it can need.

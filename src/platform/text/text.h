@@ -24,10 +24,17 @@ std::string_view TrimRight(std::string_view s);
 std::u32string Decode(std::string_view utf8);
 std::string Encode(std::u32string_view text);
 std::string Encode(char32_t c);
+// The text as it is when it is valid UTF-8, else with each invalid byte made U+FFFD (as Decode reads it).
+std::string ValidUtf8(std::string utf8);
 // Number of characters (not bytes).
 size_t Length(std::string_view utf8);
 // Characters [start, start+count) of a UTF-8 text, counted in characters.
 std::string Substr(std::string_view utf8, size_t start, size_t count = std::string::npos);
+
+// The first `count` characters of a text quoted back to the operator, with "…" when there are more;
+// invalid bytes and control characters shown as U+FFFD, so that a refusal never echoes a whole value.
+inline constexpr size_t kQuotedCharacters = 40;
+std::string Head(std::string_view utf8, size_t count = kQuotedCharacters);
 
 // Windows-1251 at the edge of the files that are kept in it. Characters without a place in the code
 // page become "?".

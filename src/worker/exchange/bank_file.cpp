@@ -152,15 +152,19 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     const auto account = accounts.find(text::ToLower(number));
     if (account == accounts.end()) {
       out.skipped.push_back(LineNote(i, number.empty() ? "нет номера лицевого счета"
-                                                       : "лицевой счет " + number + " не найден"));
+                                                       : "лицевой счет " + text::Head(number) + " не найден"));
       continue;
     }
+    const std::optional<std::string> date_refusal =
+        day ? PaymentDateRefusal("дата оплаты", written_date, *day) : std::nullopt;
     if (!day) {
       out.errors.push_back(LineNote(i, BadDateNote("дата оплаты", written_date, kBankDateShape)));
+    } else if (date_refusal) {
+      out.errors.push_back(LineNote(i, *date_refusal));
     } else if (written.empty()) {
       out.errors.push_back(LineNote(i, "сумма не указана"));
     } else if (!read) {
-      out.errors.push_back(LineNote(i, "сумма \"" + written + "\" не число"));
+      out.errors.push_back(LineNote(i, "сумма \"" + text::Head(written) + "\" не число"));
     } else if (refusal) {
       out.errors.push_back(LineNote(i, *refusal));
     } else {

@@ -59,6 +59,14 @@ std::optional<Fields> FindFields(const dbf::TableReader& table, const char* valu
     }
     *place = *at;
   }
+  // A sum or a reading only from a field of a numeric type: a memo's block number or a text field's letters
+  // are no amount.
+  const char type = table.Definition(f.value).type;
+  if (std::string_view("NFYBI").find(type) == std::string_view::npos) {
+    errors.push_back(std::string("в файле поле ") + value + " не числового типа (тип " + text::Head(std::string(1, type)) +
+                     "), а должно быть числовым (N)");
+    return std::nullopt;
+  }
   f.serial = table.Field("serial");
   return f;
 }
@@ -151,6 +159,8 @@ CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
       out.errors.push_back(RecordNote(rec + 1, *refusal));
     } else if (!date) {
       out.errors.push_back(RecordNote(rec + 1, BadDateNote("дата оплаты", date_text)));
+    } else if (const auto date_refusal = PaymentDateRefusal("дата оплаты", date_text, *os::ParseShortDate(*date))) {
+      out.errors.push_back(RecordNote(rec + 1, *date_refusal));
     } else {
       out.payments.push_back({rec + 1, *account, *date, amount, os::FormatFloat("0.00", amount, '.'), key});
     }

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "cards/payment_posting.h"
+#include "data/db_error_text.h"
 #include "data/loaded_files.h"
 #include "platform/office/number_format.h"
 #include "platform/os/workstation_format.h"
@@ -74,6 +76,24 @@ double HouseNumber(const std::string& what, const std::string& value) {
   return n;
 }
 
+// "символов", or "символа" after 21, 31, ...: "длиннее 31 символа".
+std::string CharactersWord(size_t n) { return n % 10 == 1 && n % 100 != 11 ? "символа" : "символов"; }
+
+// A text cell within the width of the column it is written to, checked before the write, so that the row is
+// refused naming its field and the width rather than in the engine's words.
+struct TextWidth {
+  int col;
+  size_t width;
+};
+void CheckWidths(const InputWorkbook& book, int row, std::initializer_list<TextWidth> widths) {
+  for (const TextWidth& w : widths) {
+    const std::string value = book.Text(row, w.col);
+    if (text::Length(value) > w.width)
+      throw std::invalid_argument("Значение поля \"" + book.Header(w.col) + "\" длиннее " + std::to_string(w.width) +
+                                  " " + CharactersWord(w.width) + ": \"" + text::Head(value) + "\"");
+  }
+}
+
 std::string StoredNumber(std::optional<double> n) { return n ? office::NumberToStored(*n) : std::string(); }
 
 // "Значение поля "Сумма"": how a refusal names a column.
@@ -115,7 +135,9 @@ void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, const FirstLo
     if (e.Failure() == sql::DbFailure::ConnectionLost || e.Failure() == sql::DbFailure::Conflict ||
         IsMonthClosedRefusal(e))
       throw;
-    SkipFirstLoadRow(book, out, row, e.what());
+    // The operator reads the refusal in words; the engine's own text goes to the log.
+    std::cerr << "tarvelon: row " << row << " of the first load refused: " << e.what() << '\n';
+    SkipFirstLoadRow(book, out, row, data::DbErrorHeadline(e));
   } catch (const std::invalid_argument& e) {
     SkipFirstLoadRow(book, out, row, e.what());
   }
@@ -283,6 +305,10 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
         ++out.existing;
         return;
       }
+      // A new account: the columns's columns the row's texts go to (: number, name, settlement, street, house, building, flat,
+      // residents, telephone, the organisation's name and address, its codes and the contract).
+      CheckWidths(book, row, {{1, 11}, {2, 150}, {3, 50}, {4, 50}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 31},
+                              {12, 200}, {13, 200}, {14, 50}, {15, 50}, {16, 50}, {19, 26}});
       const std::string settlement = cell[3], street = cell[4], house = cell[5], korp = cell[6], flat = cell[7];
       const double domi = HouseNumber("Номер дома", house);
       const double kvi = HouseNumber("Номер квартиры", flat);
@@ -346,12 +372,19 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
         }
         const std::string correct = "update " + open.Table("plat") + " set SUMMA=?, DAT=? where ID=? and ID_PLAT=?";
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
+          CheckWidths(book, row, {{4, 10}, {5, 100}});  // the document's number and the remark
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
           if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Text(row, 2), *amount))
             throw std::invalid_argument(*refusal);
+          // A negative payment corrects an earlier one; a payment of nothing is none, as in the bank's file.
+          if (data::KopecksText(*amount) == data::KopecksText(0))
+            throw std::invalid_argument(FieldName(book, 2) + " \"" + text::Head(book.Text(row, 2)) +
+                                        "\" равно нулю: оплата без суммы не вносится");
           if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+          if (const auto refusal = PaymentDateRefusal(FieldName(book, 3), *date, *os::ParseShortDate(*date)))
+            throw std::invalid_argument(*refusal);
           const std::string doc = book.Text(row, 4);
           const std::string what = "оплата по документу " + doc + " лицевого счета " + book.Text(row, 1);
           if (const StoredRow* s = doc.empty() ? nullptr

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <unordered_map>
 
 #include "data/tables.h"
@@ -14,6 +15,22 @@ namespace tv::worker {
 namespace {
 
 using nlohmann::json;
+
+// Real answers nest a few levels; a reply nested deeper is refused while it is read, so that neither the
+// reader nor the walk over its objects goes down thousands of levels of the worker's stack.
+constexpr int kDeepestReply = 64;
+
+// A house code as the register gives it: a GUID, 8-4-4-4-12 hexadecimal digits. Anything else is refused
+// before it is written.
+bool IsHouseCode(std::string_view code) {
+  static constexpr size_t kLength = 36;
+  if (code.size() != kLength) return false;
+  for (size_t i = 0; i < code.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (dash ? code[i] != '-' : !std::isxdigit(static_cast<unsigned char>(code[i]))) return false;
+  }
+  return true;
+}
 
 struct Named {
   std::string folded;
@@ -61,7 +78,13 @@ std::string AddressText(const Address& house) {
 }
 
 std::optional<std::string> HouseCodeIn(std::string_view reply, const Address& house) {
-  json parsed = json::parse(reply.begin(), reply.end(), nullptr, false);
+  const json::parser_callback_t depth_bound = [](int depth, json::parse_event_t, json&) {
+    if (depth > kDeepestReply)
+      throw AddressReplyError("ответ адресного сервиса вложен глубже " + std::to_string(kDeepestReply) +
+                              " уровней и не читается");
+    return true;
+  };
+  json parsed = json::parse(reply.begin(), reply.end(), depth_bound, false);
   if (parsed.is_discarded()) throw AddressReplyError("ответ адресного сервиса не читается");
   const json* elements = Elements(parsed);
   if (!elements) return std::nullopt;
@@ -81,7 +104,11 @@ std::optional<std::string> HouseCodeIn(std::string_view reply, const Address& ho
     auto guid = house_object->find("objectGuid");
     if (guid == house_object->end() || !guid->is_string() || guid->get<std::string>().empty())
       throw AddressReplyError("в ответе адресного сервиса у дома нет кода");
-    return guid->get<std::string>();
+    const std::string& code = guid->get_ref<const std::string&>();
+    if (!IsHouseCode(code))
+      throw AddressReplyError("код дома в ответе адресного сервиса не GUID вида "
+                              "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx: \"" + text::Head(code) + "\"");
+    return code;
   }
   return std::nullopt;
 }

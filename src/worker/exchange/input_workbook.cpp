@@ -9,6 +9,7 @@
 #include "platform/os/date_serial.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
+#include "worker/month/import_values.h"
 
 namespace tv::worker {
 namespace {
@@ -40,6 +41,22 @@ std::optional<double> InputNumber(std::string text) {
   return value;
 }
 
+// A cell's text without the control characters a sheet may carry as "_x0000_" or "_x001B_" escapes (NUL,
+// ESC, ...): no value the program keeps holds them. Tabs and line ends stay. Bytes that are no UTF-8 are
+// read as U+FFFD, which the database takes.
+bool IsControl(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u < 0x20 && c != '\t' && c != '\n' && c != '\r') || u == 0x7F;
+}
+
+std::string Trimmed(std::string text) {
+  std::erase_if(text, IsControl);
+  text = text::ValidUtf8(std::move(text));
+  const std::string_view trimmed = text::Trim(text);
+  if (trimmed.size() != text.size()) text = std::string(trimmed);
+  return text;
+}
+
 }  // namespace
 
 InputWorkbook::InputWorkbook(const std::filesystem::path& file)
@@ -47,33 +64,41 @@ InputWorkbook::InputWorkbook(const std::filesystem::path& file)
 
 std::string InputWorkbook::Header(int col) const { return Text(1, col); }
 
-std::string InputWorkbook::Text(int row, int col) const {
-  return std::string(text::Trim(sheet_->Text({row, col})));
-}
+std::string InputWorkbook::Text(int row, int col) const { return Trimmed(sheet_->Text({row, col})); }
 
 std::vector<std::string> InputWorkbook::Texts(int row, int last_col) const {
   std::vector<std::string> texts = sheet_->RowTexts(row, last_col);
-  for (std::string& t : texts) {
-    const std::string_view trimmed = text::Trim(t);
-    if (trimmed.size() != t.size()) t = std::string(trimmed);
-  }
+  for (std::string& t : texts) t = Trimmed(std::move(t));
   return texts;
 }
 
 std::optional<std::string> InputWorkbook::Date(int row, int col) const {
+  const auto named = [&](const std::string& shown) {
+    return "Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\"";
+  };
+  const auto outside = [&](const std::string& shown) {
+    return std::invalid_argument(named(shown) + " вне пределов дат: с 01.01." + std::to_string(kFirstFileYear) +
+                                 " по 31.12." + std::to_string(kLastFileYear));
+  };
   const Value v = sheet_->Value({row, col});
   if (v.IsNumber()) {
     const std::string code = book_->GetStyles().FormatCode(sheet_->StyleOf({row, col}));
     if (office::IsDateFormat(code)) {
       double serial = v.AsNumber().value_or(0);
       if (book_->Date1904()) serial += 1462;
+      // Bounded before it is turned into a day: a serial of 1e300 has no day to fall on.
+      static const double kFirst = os::ToSerial(std::chrono::year{kFirstFileYear} / 1 / 1);
+      static const double kPastLast = os::ToSerial(std::chrono::year{kLastFileYear + 1} / 1 / 1);
+      if (!std::isfinite(serial) || serial < kFirst || serial >= kPastLast) throw outside(Text(row, col));
       return os::FormatShortDate(os::SerialDate(serial));
     }
   }
   const std::string shown = Text(row, col);
   if (shown.empty()) return std::nullopt;
-  if (const auto day = os::ParseShortDate(shown)) return os::FormatShortDate(*day);
-  throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + shown + "\" не дата");
+  const auto day = os::ParseShortDate(shown);
+  if (!day) throw std::invalid_argument(named(shown) + " не дата");
+  if (!WithinYears(*day, kFirstFileYear, kLastFileYear)) throw outside(shown);
+  return os::FormatShortDate(*day);
 }
 
 std::optional<double> InputWorkbook::Amount(int row, int col) const {
@@ -82,7 +107,7 @@ std::optional<double> InputWorkbook::Amount(int row, int col) const {
   const std::string shown = Text(row, col);
   if (shown.empty()) return std::nullopt;
   if (const auto n = InputNumber(shown)) return n;
-  throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + shown + "\" не число");
+  throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");
 }
 
 void InputWorkbook::Note(int row, int col, const std::string& text) { sheet_->SetText({row, col}, text); }

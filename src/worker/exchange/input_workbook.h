@@ -21,7 +21,7 @@ class InputWorkbook {
 
   // The header of a column (row 1), as shown.
   std::string Header(int col) const;
-  // The text a cell shows, blanks around it removed.
+  // The text a cell shows, blanks around it and control characters (NUL, ESC, ...) removed.
   std::string Text(int row, int col) const;
   // The texts of row's cells 1..last_col as Text gives them, indexed by column number (0 unused).
   std::vector<std::string> Texts(int row, int last_col) const;

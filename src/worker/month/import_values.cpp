@@ -16,7 +16,18 @@ std::string BadDateNote(const std::string& what, const std::string& date, const 
   static const std::regex kDayShape(R"(\d{1,2}[.\-/]\d{1,2}[.\-/]\d{2,4})");
   if (std::regex_match(date, kDayShape))
     return what + " \"" + date + "\" неверна: такого дня в календаре нет. Исправьте дату в файле";
-  return what + " \"" + date + "\" не читается: нужна дата вида " + shape;
+  return what + " \"" + text::Head(date) + "\" не читается: нужна дата вида " + shape;
+}
+
+bool WithinYears(std::chrono::year_month_day day, int first, int last) {
+  return day.ok() && day.year() >= std::chrono::year{first} && day.year() <= std::chrono::year{last};
+}
+
+std::optional<std::string> PaymentDateRefusal(const std::string& what, const std::string& written,
+                                              std::chrono::year_month_day day) {
+  if (WithinYears(day, kFirstPaymentYear, kLastPaymentYear)) return std::nullopt;
+  return what + " \"" + text::Head(written) + "\" вне пределов: с 01.01." + std::to_string(kFirstPaymentYear) +
+         " по 31.12." + std::to_string(kLastPaymentYear);
 }
 
 namespace {
@@ -24,7 +35,7 @@ namespace {
 // largest_text: the bound as the operator reads it.
 std::string BoundRefusal(const std::string& what, const std::string& written, double value, double largest,
                          const char* largest_text, const char* unit) {
-  const std::string named = what + " \"" + written + "\"";
+  const std::string named = what + " \"" + text::Head(written) + "\"";
   if (!std::isfinite(value)) return named + " не число";
   if (std::fabs(value) > largest) return named + " больше наибольшего допустимого " + largest_text;
   return named + " не в целых " + unit;
@@ -35,7 +46,7 @@ std::string BoundRefusal(const std::string& what, const std::string& written, do
 std::optional<std::string> AmountRefusal(const std::string& what, const std::string& written, double value,
                                          bool payment) {
   if (!IsMoneyAmount(value)) return BoundRefusal(what, written, value, kLargestAmount, "99 999 999,99", "копейках");
-  if (payment && value <= 0) return what + " \"" + written + "\" не больше нуля: оплата должна быть больше нуля";
+  if (payment && value <= 0) return what + " \"" + text::Head(written) + "\" не больше нуля: оплата должна быть больше нуля";
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 // What the imports of money files say of a value they cannot take, in the operator's words, over the bound
 // they share with the card (platform/value/money.h).
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -11,6 +12,17 @@ namespace tv::worker {
 // what: "дата оплаты". Empty: "... не указана"; a day the calendar lacks (31.02.2025): named as such; else
 // "... не читается", with the shape the file's dates take (shape: "дд.мм.гггг", the bank's "дд-мм-гггг").
 std::string BadDateNote(const std::string& what, const std::string& date, const std::string& shape = "дд.мм.гггг");
+
+// The years a file's dates may fall in (a birth, a meter's installation): the calendar's real days of
+// those years only, so that a serial day of -1 or 1e300, or a year 1800, is no date.
+inline constexpr int kFirstFileYear = 1900, kLastFileYear = 2100;
+// The years a payment a file brings may be dated in.
+inline constexpr int kFirstPaymentYear = 1990, kLastPaymentYear = 2100;
+bool WithinYears(std::chrono::year_month_day day, int first, int last);
+// Why a payment's date is refused, or nothing when it lies within the payment years. what: "дата оплаты";
+// written: as the file gives it. Gives "дата оплаты "05.12.1800" вне пределов: с 01.01.1990 по 31.12.2100".
+std::optional<std::string> PaymentDateRefusal(const std::string& what, const std::string& written,
+                                              std::chrono::year_month_day day);
 
 // Why a value a file gives as money is refused, naming it as the file writes it (`written`): not a number,
 // beyond the one bound of amounts, not in whole kopecks, or, for a payment, not above zero; nothing when it

@@ -1,7 +1,9 @@
 #include "program/file_choice.h"
 
 #include "platform/os/desktop_folder.h"
+#include "program/document_output.h"
 #include "program/program.h"
+#include "program/reserved_files.h"
 
 namespace tv::program {
 
@@ -14,7 +16,11 @@ std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& ch
   if (!answer || answer->empty()) return std::nullopt;
   std::filesystem::path chosen(*answer);
   if (!chosen.has_extension() && !choice.extension.empty()) chosen += "." + choice.extension;
+  if (choice.format) chosen = WithFormatExtension(chosen, *choice.format);
   if (chosen.has_parent_path()) p.g.dialogFolder = chosen.parent_path().string();
+  if (choice.save)
+    if (const std::string reason = p.documents.ReservedFileReason(chosen); !reason.empty())
+      throw SaveRefused(chosen, reason);
   return chosen;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/office/libreoffice.h"
+
 namespace tv::app {
 namespace {
 
@@ -26,6 +28,9 @@ void CloseBeforeStatics() {
 void EndAfterLostDisplay(program::Program& program) {
   guarded.store(nullptr);
   program.Close();
+  // The spreadsheet converter is a process of its own with a profile folder in the temporary folder; the
+  // statics that would shut it down are left alone below, so it is shut down here, once no job uses it.
+  office::LibreOffice::Shared().Stop();
   std::fflush(nullptr);
   // The statics and the windowing library's own handlers are left as they are: the threads that used them
   // have ended, and nothing is gained by tearing down a library whose display is gone.

@@ -10,8 +10,9 @@
 
 namespace tv::app {
 
-// Closes the program as closing the window does (threads stopped and joined, connections closed) and ends
-// the process at once, leaving the statics alone; for a display that has gone away.
+// Closes the program as closing the window does (threads stopped and joined, connections closed), shuts
+// the spreadsheet converter down with its profile folder, and ends the process at once, leaving the
+// statics alone; for a display that has gone away.
 [[noreturn]] void EndAfterLostDisplay(program::Program& program);
 
 class EndWholeOnExit {

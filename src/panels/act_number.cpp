@@ -25,27 +25,35 @@ std::optional<int> Whole(std::string_view text) {
   return static_cast<int>(n);
 }
 
-int ReserveOnce(sql::Connection& connection, sql::Query& q, const std::optional<int>& typed) {
+ActNumber ReserveOnce(sql::Connection& connection, sql::Query& q, const std::optional<int>& typed,
+                      const std::optional<int>& repeat) {
   sql::Transaction t(connection);
   // The row stays locked until the commit: a second workstation's reservation waits and then reads the
   // advanced number.
   const ResultSet rows = q.Select({"select aktnum from last with lock", {}});
   if (rows.rows.empty()) throw ActRefusal("В реквизитах нет строки с номером акта");
-  int number = 0;
-  if (typed) {
-    number = *typed;
-  } else {
-    const std::string stored = rows.rows[0][0].AsText();
-    const auto n = Whole(stored);
-    if (!n) throw ActRefusal("\"" + stored + "\" не является номером акта");
-    number = *n;
+  const std::string stored = rows.rows[0][0].AsText();
+  // A stored text that is no number gives way to a typed number, as it always has.
+  const std::optional<int> next = Whole(stored);
+  if (!typed && !next) throw ActRefusal("\"" + stored + "\" не является номером акта");
+  const int number = typed ? *typed : *next;
+  if (next && number < *next) {
+    if (number != repeat) throw ActNumberGiven(number, *next);
+    t.Commit();  // a repeat leaves the counter where it stands
+    return {number, *next};
   }
   q.Execute({"update last set aktnum = ?", {std::to_string(number + 1)}});
   t.Commit();
-  return number;
+  return {number, number + 1};
 }
 
 }  // namespace
+
+ActNumberGiven::ActNumberGiven(int number, int next)
+    : ActRefusal("Акт № " + std::to_string(number) + " уже выдавался, следующий свободный номер " + std::to_string(next) +
+                 ". Enter — напечатать документы ещё раз под № " + std::to_string(number) + ", Esc — отказаться"),
+      number_(number),
+      next_(next) {}
 
 int ParseActNumber(const std::string& typed) {
   if (text::Trim(typed).empty()) throw ActRefusal("Не указан номер акта");
@@ -54,13 +62,14 @@ int ParseActNumber(const std::string& typed) {
   return *n;
 }
 
-int ReserveActNumber(sql::Connection& connection, sql::Query& q, const std::string& typed, const std::string& offered) {
+ActNumber ReserveActNumber(sql::Connection& connection, sql::Query& q, const std::string& typed,
+                           const std::string& offered, std::optional<int> repeat) {
   const int number = ParseActNumber(typed);
   std::optional<int> chosen;
   if (!Whole(offered) || *Whole(offered) != number) chosen = number;
   for (int attempt = 1;; ++attempt) {
     try {
-      return ReserveOnce(connection, q, chosen);
+      return ReserveOnce(connection, q, chosen, repeat);
     } catch (const sql::DbError& error) {
       if (error.Failure() != sql::DbFailure::Conflict || attempt == kConflictAttempts) throw;
     }

@@ -1,11 +1,15 @@
 #include "panels/act_set_print.h"
 
+#include <utility>
+#include <vector>
+
 #include "cards/panel_fields.h"
 #include "data/account_months.h"
 #include "data/selected_month.h"
 #include "panels/act_number.h"
 #include "panels/act_set.h"
 #include "panels/print_periods.h"
+#include "program/exception_report.h"
 
 namespace tv::panels {
 
@@ -42,8 +46,8 @@ std::string Offered(MemTable& last) {
   return RowText(last, "aktnum");
 }
 
-void KeepNext(program::Program& p, int number) {
-  const std::string next = std::to_string(number + 1);
+void KeepNext(program::Program& p, int following) {
+  const std::string next = std::to_string(following);
   {
     MemTable& last = p.tables.lastMemTable;
     auto hold = last.Hold();
@@ -65,6 +69,32 @@ void PrintDocument(program::Program& p, const char* template_name, Fill fill) {
   p.documents.PrintCopies(kActCopies);
 }
 
+// The set's documents in print order, by the names the operator knows them by.
+struct SetDocument {
+  const char* name;
+  const char* template_name;
+  void (*write)(office::Worksheet&, const ActSet&);
+};
+constexpr SetDocument kSetDocuments[] = {{"акт", kActTemplate, WriteAct},
+                                         {"счет", kBillTemplate, WriteBill},
+                                         {"счет-фактура", kInvoiceTemplate, WriteInvoice},
+                                         {"акт снятия показаний", kMeterActTemplate, WriteMeterAct}};
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// A set cut off while printing has used its number: the operator hears which documents went to the
+// printer, and how to print the set again under the same number.
+std::string PrintFailure(const ActNumber& reserved, const std::vector<std::string>& printed, const std::string& reason) {
+  const std::string n = std::to_string(reserved.number);
+  return "Документы № " + n + " не напечатаны: " + reason + ". Номер " + n + " израсходован" +
+         (printed.empty() ? "" : " (напечатаны: " + Joined(printed) + ")") + ", следующий свободный номер " +
+         std::to_string(reserved.next) + "; чтобы повторить печать под № " + n + ", введите " + n;
+}
+
 ActSet ReadSet(program::Program& p) {
   const auto from = PrintPeriodMonth(p.form.Edit58.Text());
   if (!from) throw ActRefusal("\"" + p.form.Edit58.Text() + "\" не является месяцем");
@@ -83,29 +113,44 @@ ActSet ReadSet(program::Program& p) {
 
 }  // namespace
 
-bool PrintActSet(program::Program& p) {
+bool PrintActSet(program::Program& p, ActRepeatQuestion& question) {
+  const std::optional<int> repeat = std::exchange(question.asked, std::nullopt);
   // The worker's documents and this set share the one document in hand.
   if (!p.g.focusPr.Get().empty() || p.documents.Ap()) {
     p.Refuse(kDocumentsBusy);
     return false;
   }
   ActSet set;
+  ActNumber reserved;
   try {
     ParseActNumber(p.form.Edit60.Text());
     set = ReadSet(p);
-    set.number = ReserveActNumber(p.db.DataConnection, p.db.PassTable, p.form.Edit60.Text(),
-                                  Offered(p.tables.lastMemTable));
+    reserved = ReserveActNumber(p.db.DataConnection, p.db.PassTable, p.form.Edit60.Text(),
+                                Offered(p.tables.lastMemTable), repeat);
+  } catch (const ActNumberGiven& given) {
+    question.asked = given.Number();
+    p.Refuse(given.what());
+    return false;
   } catch (const ActRefusal& refusal) {
     p.Refuse(refusal.what());
     return false;
   }
-  KeepNext(p, set.number);
-  PrintDocument(p, kActTemplate, [&](office::Worksheet& s) { WriteAct(s, set); });
-  PrintDocument(p, kBillTemplate, [&](office::Worksheet& s) { WriteBill(s, set); });
-  PrintDocument(p, kInvoiceTemplate, [&](office::Worksheet& s) { WriteInvoice(s, set); });
-  // The act of meter readings goes to paper only when the account has meters in the last period.
-  if (!set.months.back().meters.empty())
-    PrintDocument(p, kMeterActTemplate, [&](office::Worksheet& s) { WriteMeterAct(s, set); });
+  set.number = reserved.number;
+  KeepNext(p, reserved.next);
+  std::vector<std::string> printed;
+  try {
+    for (const SetDocument& d : kSetDocuments) {
+      // The act of meter readings goes to paper only when the account has meters in the last period.
+      if (d.write == WriteMeterAct && set.months.back().meters.empty()) continue;
+      PrintDocument(p, d.template_name, [&](office::Worksheet& s) { d.write(s, set); });
+      printed.push_back(d.name);
+    }
+  } catch (...) {
+    // The next free number is offered as the panel offers it on opening: typing replaces it.
+    tv::form::FocusSelected(p.form.Edit60);
+    p.Refuse(PrintFailure(reserved, printed, program::ExceptionMessage(std::current_exception())));
+    return false;
+  }
   return true;
 }
 

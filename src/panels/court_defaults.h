@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "program/reserved_files.h"
+
 namespace tv::panels {
 
-inline constexpr const char* kCourtDefaultsFile = "1.txt";
+using program::kCourtDefaultsFile;
 
 using CourtValues = std::array<std::string, 4>;
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -88,7 +89,8 @@ void OpenCourt(program::Program& p) {
 }
 
 // The next act's number as a whole number; a stored value that is none stops the panel from opening.
-void OpenAct(program::Program& p) {
+void OpenAct(program::Program& p, ActRepeatQuestion& question) {
+  question.asked.reset();
   program::TForm1& f = p.form;
   std::string stored;
   {
@@ -109,7 +111,7 @@ void OpenAct(program::Program& p) {
   FocusSelected(f.Edit60);
 }
 
-void AddCourtBlocks(program::Program& p, dispatch::Dispatcher& d) {
+void AddCourtBlocks(program::Program& p, dispatch::Dispatcher& d, std::shared_ptr<ActRepeatQuestion> question) {
   auto at = [&p](const char* code) { return [&p, code] { return dispatch::CardShown(p) && p.g.focKart == code; }; };
   program::TForm1& f = p.form;
   d.form_blocks.Add(FormKeySlot::DocumentDialogs, {"card: Enter on 613 opens the pre-court claim", vk::Enter,
@@ -123,7 +125,7 @@ void AddCourtBlocks(program::Program& p, dispatch::Dispatcher& d) {
   d.form_blocks.Add(FormKeySlot::DocumentDialogs,
                     {"card: Enter on 615 opens the act number", vk::Enter,
                      [&p] { return dispatch::CardKeys(p) && p.g.focKart == kActItem; },
-                     [&p](KeyPress&) { OpenAct(p); }, dispatch::Consumes::No});
+                     [&p, question](KeyPress&) { OpenAct(p, *question); }, dispatch::Consumes::No});
 }
 
 // The court panel's moves: a field's keys lead to another field, the four kept fields saving 1.txt first
@@ -204,7 +206,7 @@ void AttachHandOver(program::Program& p, Edit& field, tv::form::Image& panel, co
   };
 }
 
-void AttachCourtFields(program::Program& p) {
+void AttachCourtFields(program::Program& p, std::shared_ptr<ActRepeatQuestion> question) {
   program::TForm1& f = p.form;
   AttachSteps(p, f.Edit96, {{vk::Down, &f.Edit97, true}, {vk::Enter, &f.Edit97, true}});
   AttachSteps(p, f.Edit97,
@@ -221,11 +223,14 @@ void AttachCourtFields(program::Program& p) {
   AttachHandOver(p, f.Edit137, f.Image302, kCourtItem, kCourtJob, &f.Edit103, f.Edit101);
   AttachHandOver(p, f.Edit106, f.Image303, kPreCourtItem, kPreCourtJob, nullptr, f.Edit106);
   // Enter prints the act and invoice set and closes the panel; a refused set keeps it open. Esc closes it.
-  f.Edit60.OnKeyDown = [&p, &f](tv::form::Control&, int& key, char32_t& ch, unsigned) {
+  // A repeat of a number given before is asked about, and Enter straight after prints it; any other key
+  // takes the question back.
+  f.Edit60.OnKeyDown = [&p, &f, question](tv::form::Control&, int& key, char32_t& ch, unsigned) {
+    if (key != vk::Enter) question->asked.reset();
     if (key != vk::Esc && key != vk::Enter) return;
     const bool print = key == vk::Enter;
     tv::form::ConsumeKey(key, ch);
-    if (print && !PrintActSet(p)) return;
+    if (print && !PrintActSet(p, *question)) return;
     Close(p, f.Image144, kActItem);
   };
 }
@@ -242,8 +247,10 @@ std::string CardDebt(program::Program& p) {
 }
 
 void AttachCourtPanels(program::Program& p, dispatch::Dispatcher& keys) {
-  AddCourtBlocks(p, keys);
-  AttachCourtFields(p);
+  // Shared by the panel's opening and its field; the handlers keep it.
+  const auto question = std::make_shared<ActRepeatQuestion>();
+  AddCourtBlocks(p, keys, question);
+  AttachCourtFields(p, question);
 }
 
 }  // namespace tv::panels

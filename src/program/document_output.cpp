@@ -7,7 +7,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/preview_size.h"
 #include "platform/office/workbook_output.h"
-#include "program/template_names.h"
+#include "program/reserved_files.h"
 
 namespace tv::program {
 namespace {
@@ -21,28 +21,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// The file under the extension of the format it is written in: another format's extension is replaced,
-// anything else (a dot inside the name) is kept and the extension added.
-std::filesystem::path WithExtension(std::filesystem::path file, office::FileFormat format) {
-  const char* wanted = "";
-  bool known = Lower(file.extension().string()) == ".html";
-  for (const auto& [f, extension] : kExtensions) {
-    if (f == format) wanted = extension;
-    known = known || Lower(file.extension().string()) == extension;
-  }
-  if (Lower(file.extension().string()) == wanted) return file;
-  if (known) return file.replace_extension(wanted);
-  file += wanted;
-  return file;
-}
-
-bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code ec;
-  if (std::filesystem::equivalent(a, b, ec)) return true;
-  return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
-}
-
 std::string Reason(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
@@ -54,6 +32,19 @@ std::string Reason(std::exception_ptr error) {
 }
 
 }  // namespace
+
+std::filesystem::path WithFormatExtension(std::filesystem::path file, office::FileFormat format) {
+  const char* wanted = "";
+  bool known = Lower(file.extension().string()) == ".html";
+  for (const auto& [f, extension] : kExtensions) {
+    if (f == format) wanted = extension;
+    known = known || Lower(file.extension().string()) == extension;
+  }
+  if (Lower(file.extension().string()) == wanted) return file;
+  if (known) return file.replace_extension(wanted);
+  file += wanted;
+  return file;
+}
 
 DocumentOutput::DocumentOutput(DocumentOutputSetup setup, office::OfficeServices office)
     : setup_(std::move(setup)), office_(office) {
@@ -124,19 +115,16 @@ void DocumentOutput::PrintCopies(int copies) {
   office::PrintOut(*ap_, office_, copies);
 }
 
-bool DocumentOutput::IsTemplateFile(const std::filesystem::path& file) const {
-  const std::string name = file.filename().string();
-  if (std::find(kTemplateNames.begin(), kTemplateNames.end(), name) == kTemplateNames.end()) return false;
-  return SameFolder(file.parent_path(), setup_.program_folder) || SameFolder(file.parent_path(), setup_.executable_folder);
+std::string DocumentOutput::ReservedFileReason(const std::filesystem::path& file) const {
+  return program::ReservedFileReason(file, setup_.program_folder, setup_.executable_folder);
 }
 
 std::filesystem::path DocumentOutput::SaveAs(const std::filesystem::path& chosen, office::FileFormat format) {
   std::lock_guard lock(mutex_);
   if (!ap_) throw office::OfficeError("Нет открытого документа");
-  const std::filesystem::path file = WithExtension(chosen, format);
-  if (IsTemplateFile(file))
-    throw office::OfficeError("Имя " + file.filename().string() + " в папке программы занято шаблоном: документ не сохранён, " +
-                              "выберите другое имя или папку");
+  const std::filesystem::path file = WithFormatExtension(chosen, format);
+  if (const std::string reason = ReservedFileReason(file); !reason.empty())
+    throw office::OfficeError(reason + ": документ не сохранён, выберите другое имя или папку");
   std::filesystem::path partial = file;
   partial += ".part";
   try {

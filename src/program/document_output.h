@@ -40,6 +40,10 @@ inline constexpr const char* kPreviewProgram = "pr";
 // The white area of a preview reaches this many rows below the used range.
 inline constexpr int kPreviewSpareRows = 15;
 
+// The file under the extension of the format it is written in: another format's extension is replaced,
+// anything else (a dot inside the name) is kept and the extension added ("zp.xlsx" as .xls: "zp.xls").
+std::filesystem::path WithFormatExtension(std::filesystem::path file, office::FileFormat format);
+
 class DocumentOutput {
  public:
   DocumentOutput(DocumentOutputSetup setup, office::OfficeServices office);
@@ -58,7 +62,8 @@ class DocumentOutput {
   // SaveAs of the open document to a file the operator chose: written under a temporary name beside it
   // and renamed when complete, so that a failed save leaves any earlier file of that name as it was.
   // The name takes the format's extension ("zp.xlsx" saved as .xls is written as "zp.xls"); a name of one
-  // of the program's templates in the program's folders is refused with OfficeError, nothing written.
+  // the program reads as its own (a template, a blank, a setting: ReservedFileReason) is refused with
+  // OfficeError, nothing written.
   // Returns the file written.
   std::filesystem::path SaveAs(const std::filesystem::path& file, office::FileFormat format);
   // Ap := unassigned. Safe to call when nothing is open.
@@ -67,8 +72,8 @@ class DocumentOutput {
   void Reprint();
 
   std::filesystem::path WorkFile(const char* name) const { return setup_.program_folder / name; }
-  // Whether `file` would stand in the program's folders under a template's name.
-  bool IsTemplateFile(const std::filesystem::path& file) const;
+  // Why `file` may not be saved (it would replace a file the program reads as its own), or empty.
+  std::string ReservedFileReason(const std::filesystem::path& file) const;
   // Another preview program than the one beside the executable (a test's own).
   void SetPreviewProgram(std::filesystem::path program);
 

@@ -1,6 +1,8 @@
 #include "program/file_choice.h"
 
+#include "program/document_output.h"
 #include "program/program.h"
+#include "program/reserved_files.h"
 
 namespace tv::program {
 
@@ -15,7 +17,11 @@ std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& ch
   if (!answer || answer->empty()) return std::nullopt;
   std::filesystem::path chosen(*answer);
   if (!chosen.has_extension() && !choice.extension.empty()) chosen += "." + choice.extension;
+  if (choice.format) chosen = WithFormatExtension(chosen, *choice.format);
   if (chosen.has_parent_path()) p.g.dialogFolder = chosen.parent_path().string();
+  if (choice.save)
+    if (const std::string reason = p.documents.ReservedFileReason(chosen); !reason.empty())
+      throw SaveRefused(chosen, reason);
   return chosen;
 }
 

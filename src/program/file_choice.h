@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/office/office_services.h"
+
 namespace tv::program {
 
 class Program;
@@ -17,9 +19,14 @@ struct FileChoice {
   std::string title;
   std::string extension;  // "txt": the filter "txt|*.txt" and the default extension
   std::string file_name;  // proposed name (save dialogs)
+  // A save written in this format gets its extension on the name (WithFormatExtension) before the name is
+  // checked and returned.
+  std::optional<office::FileFormat> format = std::nullopt;
 };
 
-// The chosen file, or nothing when the operator cancels (or no dialog can be shown).
+// The chosen file, or nothing when the operator cancels (or no dialog can be shown). A save dialog's
+// answer that names a template, a blank or a setting of the program's folders throws SaveRefused
+// (reserved_files.h) with the operator's words; the caller tells them and writes nothing.
 std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& choice);
 
 }  // namespace tv::program

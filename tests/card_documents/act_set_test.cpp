@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "card_fixture.h"
 #include "data/text_helpers.h"
@@ -314,11 +315,47 @@ TEST_F(ActSet, TypedNumbersAreCheckedAndTheOfferedOneIsTakenFromTheDatabase) {
   }
   EXPECT_EQ(panels::ParseActNumber("2147483646"), 2147483646);
   sql::Connection& c = program.db.DataConnection;
-  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "0012", "42"), 12);
-  EXPECT_EQ(Stored(), "13");
-  // The offered 42 left as it was: another workstation has moved on to 13 meanwhile.
-  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "42", "42"), 13);
-  EXPECT_EQ(Stored(), "14");
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "0050", "42").number, 50);
+  EXPECT_EQ(Stored(), "51");
+  // The offered 42 left as it was: another workstation has moved on to 51 meanwhile.
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "42", "42").number, 51);
+  EXPECT_EQ(Stored(), "52");
+}
+
+// The counter stands at 42 (acts up to 41 given). A number typed below it is a repeat: asked about with
+// nothing written, and printed only under the number the operator confirmed, the counter staying where it
+// stands; a number at or above it is new and moves the counter past it.
+TEST_F(ActSet, ANumberTypedBelowTheCounterIsARepeatAskedAboutAndNeverLowersIt) {
+  struct Case {
+    const char* typed;
+    std::optional<int> repeat;  // the number the operator confirmed
+    std::optional<int> number;  // the set's; none: asked about
+    const char* stored;         // aktnum afterwards
+  };
+  for (const Case& c : {Case{"1", std::nullopt, std::nullopt, "0042"},
+                        Case{"41", std::nullopt, std::nullopt, "0042"},
+                        Case{"41", 40, std::nullopt, "0042"},  // confirmed another number
+                        Case{"41", 41, 41, "0042"},
+                        Case{"0001", 1, 1, "0042"},
+                        Case{"42", std::nullopt, 42, "43"},
+                        Case{"60", std::nullopt, 60, "61"}}) {
+    SCOPED_TRACE(std::string(c.typed) + " repeat " + std::to_string(c.repeat.value_or(-1)));
+    driver.Sql("update last set aktnum = '0042'");
+    try {
+      const panels::ActNumber got =
+          panels::ReserveActNumber(program.db.DataConnection, program.db.PassTable, c.typed, "7", c.repeat);
+      EXPECT_EQ(std::optional<int>(got.number), c.number);
+      EXPECT_EQ(std::to_string(got.next), text::Trim(c.stored) == "0042" ? "42" : c.stored);
+    } catch (const panels::ActNumberGiven& given) {
+      EXPECT_EQ(c.number, std::nullopt) << given.what();
+      EXPECT_EQ(given.Next(), 42);
+      EXPECT_EQ(std::string(given.what()), "Акт № " + std::to_string(given.Number()) +
+                                               " уже выдавался, следующий свободный номер 42. Enter — напечатать "
+                                               "документы ещё раз под № " + std::to_string(given.Number()) +
+                                               ", Esc — отказаться");
+    }
+    EXPECT_EQ(Stored(), c.stored);
+  }
 }
 
 TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
@@ -363,15 +400,66 @@ TEST_F(ActSet, MissingTariffOrABusyDocumentRefusesAndKeepsTheNumber) {
   EXPECT_EQ(Stored(), "0042");
 }
 
-TEST_F(ActSet, APrinterFailureDoesNotGiveTheNumberAgain) {
+// A set cut off by the printer has used its number: the operator is told so, with the next free number,
+// and the same number typed again is a repeat asked about like any other.
+TEST_F(ActSet, APrinterFailureTellsTheNumberItUsedUp) {
   tv::test::CupsServerScope nowhere("127.0.0.1:9");
   Open("102");
   ASSERT_EQ(Run(kToActNumber), "");
-  const std::string shown = Run("key Enter\nmessages\n");
-  EXPECT_NE(shown, "");
+  std::string shown = Run("key Enter\nmessages\n");
+  EXPECT_NE(shown.find("1Документы № 42 не напечатаны: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(". Номер 42 израсходован, следующий свободный номер 43; чтобы повторить печать под № 42, введите 42"),
+            std::string::npos)
+      << shown;
   EXPECT_EQ(Stored(), "43");
   EXPECT_EQ(Show("Edit60"), "43");
   EXPECT_EQ(Get("focKart"), "6151");
+
+  shown = Run("type 42\nkey Enter\nmessages\n");
+  EXPECT_NE(shown.find("1Акт № 42 уже выдавался, следующий свободный номер 43"), std::string::npos) << shown;
+  shown = Run("key Enter\nmessages\n");
+  EXPECT_NE(shown.find("1Документы № 42 не напечатаны: "), std::string::npos) << shown;
+  EXPECT_EQ(Stored(), "43");
+}
+
+// The operator types numbers below the counter (42): each is asked about and nothing is printed or
+// stored; a key other than Enter takes the question back; Enter straight after the question prints the
+// set under that number once, and the counter stays at 42.
+TEST_F(ActSet, ANumberTypedBelowTheCounterPrintsOnlyWhenConfirmed) {
+  tv::test::PrivateCups cups;
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  Open("102");
+  ASSERT_EQ(Run(kToActNumber), "");
+  struct Step {
+    const char* keys;
+    const char* message;  // the start of mes afterwards
+    const char* focKart;
+  };
+  for (const Step& step : {Step{"type 1\nkey Enter\n", "1Акт № 1 уже выдавался, следующий свободный номер 42. Enter", "6151"},
+                           Step{"key Backspace\ntype 41\nkey Enter\n", "1Акт № 41 уже выдавался", "6151"},
+                           // Backspace and the same number again: the question is asked anew.
+                           Step{"key Backspace\ntype 1\nkey Enter\n", "1Акт № 41 уже выдавался", "6151"},
+                           Step{"key End\nkey Enter\n", "1Акт № 41 уже выдавался", "6151"}}) {
+    SCOPED_TRACE(step.keys);
+    const std::string shown = Run(std::string(step.keys) + "messages\n");
+    EXPECT_EQ(shown.rfind(step.message, 0), 0u) << shown;
+    EXPECT_EQ(Get("focKart"), step.focKart);
+    EXPECT_EQ(Stored(), "0042");
+  }
+  EXPECT_TRUE(cups.Outputs().empty());
+
+  ASSERT_EQ(Run("key Enter\n"), "");
+  EXPECT_EQ(Get("focKart"), "615");
+  EXPECT_EQ(Stored(), "0042");
+  ASSERT_TRUE(cups.WaitForOutputs(4 * panels::kActCopies, 60)) << cups.Outputs().size() << " jobs printed";
+  const std::string act = tv::test::PdfText(cups.Outputs().front());
+  EXPECT_NE(act.find("Акт № 41 от"), std::string::npos) << act;
+
+  // The panel opens again on the next free number, and Enter prints the set under it.
+  ASSERT_EQ(Run("key Enter\n"), "");
+  EXPECT_EQ(Show("Edit60"), "42");
+  ASSERT_EQ(Run("key Enter\n"), "");
+  EXPECT_EQ(Stored(), "43");
 }
 
 }  // namespace

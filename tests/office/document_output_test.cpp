@@ -233,6 +233,43 @@ TEST_F(DocumentOutputTest, ASaveNeverTakesATemplatesName) {
   EXPECT_EQ(Output().OpenTemplate("zp.xlsx").ActiveSheet().Cells(1, 1).Text(), "Расчет доплаты контролерам");
 }
 
+// What a save may not replace: a template, a setting or a blank of the program's folders, whatever way
+// the name reaches them (relative to the working folder, through "..", through a link); the same names
+// elsewhere, in other letters' case or under a format's extension are free.
+TEST_F(DocumentOutputTest, ASaveIsRefusedWhereTheProgramReadsItsOwnFiles) {
+  const std::filesystem::path link = dir_.Path() / "ярлык";
+  std::filesystem::create_directory_symlink(folder_, link);
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(folder_);
+  struct Case {
+    std::filesystem::path file;
+    std::string reason;  // empty: may be written
+  };
+  const std::string taken = " в папке программы занято шаблоном";
+  for (const Case& c : {
+           Case{folder_ / "k1.xlsx", "Имя k1.xlsx" + taken},
+           Case{"zp.xlsx", "Имя zp.xlsx" + taken},
+           Case{folder_ / "sh" / ".." / "AKT.xlsx", "Имя AKT.xlsx" + taken},
+           Case{link / "A0.xlsx", "Имя A0.xlsx" + taken},
+           Case{executable_folder_ / "co.xlsx", "Имя co.xlsx" + taken},
+           Case{folder_ / "conn.txt", "Имя conn.txt в папке программы занято файлом настроек"},
+           Case{folder_ / "tarvelon.ini", "Имя tarvelon.ini в папке программы занято файлом настроек"},
+           Case{executable_folder_ / "1.txt", "Имя 1.txt в папке программы занято файлом настроек"},
+           Case{folder_ / "sh" / "ls.dbf", "Папка sh программы хранит бланки выгрузки для кассового центра"},
+           Case{executable_folder_ / "sh" / "реестр.txt", "Папка sh программы хранит бланки выгрузки для кассового центра"},
+           Case{folder_ / "K1.XLSX", ""},
+           Case{folder_ / "k1.xls", ""},
+           Case{folder_ / "k1.xlsx.txt", ""},
+           Case{folder_ / "bsh" / "ls.dbf", ""},
+           Case{dir_.Path() / "k1.xlsx", ""},
+           Case{dir_.Path() / "conn.txt", ""},
+       }) {
+    SCOPED_TRACE(c.file.string());
+    EXPECT_EQ(Output().ReservedFileReason(c.file), c.reason);
+  }
+  std::filesystem::current_path(working);
+}
+
 // A template of the program folder that cannot be read (an old save under its name, a broken copy) is
 // named to the operator and the program's own takes its place; with no readable copy at all the error says
 // which files were tried and why.

@@ -189,6 +189,15 @@ TEST_F(SalarySheet, ASheetNamedAfterItsTemplateNeverReplacesIt) {
   }
 }
 
+// A name in the folder of the cash-desk blanks is refused before the sheet is filled: nothing is written.
+TEST_F(SalarySheet, ASheetNamedIntoTheBlanksFolderIsRefusedInWords) {
+  EXPECT_EQ(RunSheet(kDownToRun, dir.Path() / "sh" / "ведомость"),
+            "1Ведомость не сохранена: Папка sh программы хранит бланки выгрузки для кассового центра, выберите "
+            "другое имя или папку\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "sh"));
+  EXPECT_EQ(program.documents.Ap(), nullptr);
+}
+
 TEST_F(SalarySheet, NoControllerRowsGiveATotalOfZero) {
   Sql("update KART0325 set KONT = '0'");
   EXPECT_EQ(RunSheet(kDownToRun, SheetPath()), "1Ведомость сохранена: " + SheetPath().string() + "\n");

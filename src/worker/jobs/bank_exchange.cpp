@@ -14,6 +14,7 @@
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "program/file_choice.h"
+#include "program/reserved_files.h"
 #include "worker/exchange/bank_file.h"
 #include "worker/exchange/bank_registers.h"
 #include "worker/jobs/file_load.h"
@@ -48,10 +49,15 @@ struct SavedRegister {
 };
 
 // Offers one register's save dialog and writes it whole when the operator confirms; a cancelled dialog
-// writes nothing.
+// writes nothing, and neither does a name the program keeps for its own files.
 std::optional<SavedRegister> SaveRegister(program::Program& p, const char* title, const std::string& name,
                                           const text::RegisterLines& lines) {
-  const std::optional<std::filesystem::path> file = program::ChooseFile(p, {true, title, "txt", name});
+  std::optional<std::filesystem::path> file;
+  try {
+    file = program::ChooseFile(p, {true, title, "txt", name});
+  } catch (const program::SaveRefused& refused) {
+    return SavedRegister{std::string(title) + ": " + refused.what(), false, refused.what()};
+  }
   if (!file) return std::nullopt;
   try {
     os::WriteWholeFile(*file, lines.Bytes());

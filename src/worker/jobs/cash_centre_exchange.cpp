@@ -23,6 +23,7 @@
 #include "platform/text/text.h"
 #include "program/file_choice.h"
 #include "program/program_folder.h"
+#include "program/reserved_files.h"
 #include "worker/exchange/bank_file.h"
 #include "worker/exchange/cash_centre_file.h"
 #include "worker/exchange/cash_desk_set.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr const char* kExportWait = "Выгрузка данных..";
 constexpr const char* kPostalIndexKey = "cash_centre.postal_index";
 constexpr const char* kDefaultPostalIndex = "000000";
-constexpr const char* kBlanksFolder = "sh";
+using program::kBlanksFolder;
 constexpr const char* kExportFolder = "bsh";
 
 constexpr const char* kCentreKind = "ю";
@@ -177,8 +178,14 @@ void CashDeskExport(program::Program& p) {
   std::string word = "1Выгружено за " + base.Suffix() + ": лицевых счетов " + std::to_string(counts.accounts) +
                      ", приборов учета " + std::to_string(counts.meters);
   const std::string proposed = "Выгрузка" + os::FormatShortDate(os::Today()) + ".zip";
-  if (const std::optional<fs::path> archive =
-          program::ChooseFile(p, {true, "Архив для кассового центра", "zip", proposed})) {
+  std::optional<fs::path> archive;
+  std::string refused;  // why the name given for the archive may not be written
+  try {
+    archive = program::ChooseFile(p, {true, "Архив для кассового центра", "zip", proposed});
+  } catch (const program::SaveRefused& e) {
+    refused = e.what();
+  }
+  if (archive) {
     office::ZipPackage zip;
     try {
       for (const char* table : worker::kCashDeskTables) {
@@ -193,6 +200,7 @@ void CashDeskExport(program::Program& p) {
       word += std::string(", архив не записан: ") + e.what();
     }
   } else {
+    if (!refused.empty()) word += ", архив не записан: " + refused;
     word += std::string(", папка ") + kExportFolder;
   }
   p.g.mes = word;

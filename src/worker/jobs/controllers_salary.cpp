@@ -11,6 +11,7 @@
 #include "data/period_code.h"
 #include "panels/salary.h"
 #include "program/file_choice.h"
+#include "program/reserved_files.h"
 #include "platform/os/workstation_format.h"
 #include "worker/jobs/job_status.h"
 #include "worker/jobs/job_list.h"
@@ -23,9 +24,15 @@ namespace {
 constexpr const char* kSheetTables[] = {"Kart", "nach", "Plat", "counts"};
 constexpr const char* kExtension = ".xls";
 
-// Where the sheet goes: the save dialog, proposing the month's name; nullopt when the operator cancels.
+// Where the sheet goes: the save dialog, proposing the month's name; nullopt when the operator cancels or
+// names a file the program reads as its own (told in mes).
 std::optional<std::filesystem::path> SalarySheetPath(program::Program& p, const std::string& proposed) {
-  return program::ChooseFile(p, {true, "Сохранить ведомость", "xls", proposed + kExtension});
+  try {
+    return program::ChooseFile(p, {true, "Сохранить ведомость", "xls", proposed + kExtension, office::FileFormat::Xls});
+  } catch (const program::SaveRefused& refused) {
+    p.g.mes = std::string("1Ведомость не сохранена: ") + refused.what();
+    return std::nullopt;
+  }
 }
 
 }  // namespace

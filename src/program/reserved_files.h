@@ -1,0 +1,37 @@
+#pragma once
+// Files of the program's folders that the program reads as its own: the spreadsheet templates, the blanks
+// of the cash-desk set, the settings. A file the operator saves (a document, a register, an archive) never
+// takes their place: the next document, export or start would read the operator's file instead.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace tv::program {
+
+// The folder of the cash-desk set's dBase blanks, in the program's folders.
+inline constexpr const char* kBlanksFolder = "sh";
+// The court application's values kept between runs.
+inline constexpr const char* kCourtDefaultsFile = "1.txt";
+
+// Whether two paths name one folder, as the system resolves them; never for an empty path.
+bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Why `file` may not be written, in the operator's words ("Имя k1.xlsx в папке программы занято
+// шаблоном"), or empty when it may. A relative name is taken from the working folder, as the writers take
+// it; the folders are compared as the system resolves them (a link, "..").
+std::string ReservedFileReason(const std::filesystem::path& file, const std::filesystem::path& program_folder,
+                               const std::filesystem::path& executable_folder);
+
+// A save dialog's answer that names a reserved file; nothing was written.
+class SaveRefused : public std::runtime_error {
+ public:
+  SaveRefused(std::filesystem::path file, const std::string& reason)
+      : std::runtime_error(reason + ", выберите другое имя или папку"), file_(std::move(file)) {}
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+};
+
+}  // namespace tv::program

@@ -479,6 +479,18 @@ class ClosingLock {
     return Holder::None;
   }
 
+  // Once the closing has committed, the held row is let go as changed: a card's write that began before
+  // and waits for the row is then refused as a conflict and starts again from a snapshot that holds the new
+  // month, where a rollback would let it on with the closed month in its snapshot. Throws nothing: the
+  // closing is done either way, and a lock not committed ends with the attachment.
+  void LetGoChanged() noexcept {
+    try {
+      transaction_->Commit();
+    } catch (const std::exception& e) {
+      std::cerr << "closing lock not committed: " << e.what() << '\n';
+    }
+  }
+
  private:
   sql::Connection connection_;
   std::optional<sql::Query> query_;
@@ -636,6 +648,7 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
     ClosingFigures figures =
         Fill(db, periods, month, closed, opened, balance_columns, after_step, writers_wait_seconds);
     figures.cleared = cleared;
+    lock.LetGoChanged();
     return figures;
   } catch (...) {
     // The statements prepared on the new tables keep them in use: the attachment goes first.

@@ -1,9 +1,9 @@
 #pragma once
-// Where a run's statements go. The program's sink runs one account's statements through ExecSQL (so the
-// open-month rule holds) inside one transaction on the main connection: a failing statement takes the
-// account's earlier ones back with it. A whole-month run may write through a batch writer instead, its
-// commits paced by the job (after every N accounts, or once for the month), or through a batch on a thread
-// of its own.
+// Where a run's statements go. The transactional sink runs one account's statements through ExecSQL (so
+// the open-month rule holds) inside one transaction on the main connection: a failing statement takes the
+// account's earlier ones back with it (the card's own runs go through its write turns instead). A
+// whole-month run may write through a batch writer instead, its commits paced by the job (after every N
+// accounts, or once for the month), or through a batch on a thread of its own.
 
 #include <functional>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "cards/account_mark.h"
 
+#include "cards/card_write.h"
 #include "data/selected_month.h"
-#include "program/open_month_write.h"
 
 namespace tv::cards {
 
@@ -13,8 +13,15 @@ bool SetAccountMark(program::Program& p, const std::string& mark) {
     id = kart.FieldByName("ID").AsString();
   }
   const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
-  if (!program::WriteInOpenMonth(p, {"update " + month.Table("kart") + " set sood = ? where Id = ?", {mark, id}}))
+  if (!OpenMonthWrite(p)) return false;
+  try {
+    WriteTurn(p, [&] {
+      p.runner.ExecSQL({"update " + month.Table("kart") + " set sood = ? where Id = ?", {mark, id}});
+    });
+  } catch (const WriteRefused& e) {
+    p.Refuse(e.what());
     return false;
+  }
   {
     auto hold = kart.Hold();
     kart.Edit();

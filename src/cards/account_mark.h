@@ -16,8 +16,9 @@ inline constexpr const char* kMarkCleared = "1Пометка снята.";
 
 // Writes the mark (empty text clears it) of the open card's account in the selected month, the database
 // first: the in-memory row and the message line ("1Пометка \"В суде.\"", "1Пометка снята.") follow only
-// once the row is written. In an older month the mark is refused out loud and false returned; a database
-// error reaches the caller with nothing changed. Event thread.
+// once the row is written. In an older month, in a month closed meanwhile on another workstation, or for a
+// user deleted meanwhile, the mark is refused out loud and false returned; a database error reaches the
+// caller with nothing changed. Event thread.
 bool SetAccountMark(program::Program& p, const std::string& mark);
 
 }  // namespace tv::cards

@@ -172,7 +172,7 @@ bool WriteAccountChange(program::Program& p, const AccountChange& change) {
     ShowStoredAccount(p);
     p.Refuse(kChangedElsewhere);
     return false;
-  } catch (const UserGone& e) {
+  } catch (const WriteRefused& e) {
     p.Refuse(e.what());
     return false;
   } catch (const sql::DbError& e) {

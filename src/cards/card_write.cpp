@@ -39,7 +39,7 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
   for (int turn = 1;; ++turn) {
     try {
       sql::Transaction t(p.db.DataConnection);
-      p.db.PassTable.Execute({"update period set per = per where per = ?", {Value(month)}});
+      ConfirmOpenMonth(p, month);
       CheckUserStillListed(p);
       write();
       t.Commit();
@@ -48,6 +48,15 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
       if (!LostTurn(e) || turn == kTurns) throw;
     }
   }
+}
+
+void ConfirmOpenMonth(program::Program& p, const std::string& month) {
+  sql::Query& q = p.db.PassTable;
+  // The row is held first: a closing that ended after this transaction began has taken it meanwhile, and
+  // the write is then told of the conflict and starts again, from a snapshot that holds the new month.
+  q.Execute({"update period set per = per where per = ?", {Value(month)}});
+  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
+  if (last.rows.empty() || !text::EqualNoCase(text::Trim(last.rows[0][0].AsText()), month)) throw MonthClosedMeanwhile();
 }
 
 void CheckUserStillListed(program::Program& p) {

@@ -24,19 +24,39 @@ inline constexpr const char* kUserGone =
     "Пользователь удалён на другом рабочем месте: ничего не записано. Войдите в программу под другим именем.";
 inline constexpr const char* kMonthClosedMeanwhile = "Месяц закрыт на другом рабочем месте: изменение не выполнено.";
 
-// Thrown inside a write's transaction when the logged-in user's row is no longer in the users' list.
-class UserGone : public std::runtime_error {
+// A write refused inside its transaction for a reason the operator reads as it is; nothing was written.
+class WriteRefused : public std::runtime_error {
  public:
-  UserGone() : std::runtime_error(kUserGone) {}
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown inside a write's transaction when the logged-in user's row is no longer in the users' list.
+class UserGone : public WriteRefused {
+ public:
+  UserGone() : WriteRefused(kUserGone) {}
+};
+
+// Thrown inside a write's transaction when its month is no longer the open one: another workstation has
+// closed it since this one read it.
+class MonthClosedMeanwhile : public WriteRefused {
+ public:
+  MonthClosedMeanwhile() : WriteRefused(kMonthClosedMeanwhile) {}
 };
 
 // False, after the refusal of an older month, when the open month is not the selected one.
 bool OpenMonthWrite(program::Program& p);
 
 // Runs write inside the transaction and commits. Errors reach the caller with nothing written; write may
-// run more than once, so it changes nothing outside the database. A logged-in user no longer in the users'
-// list is refused with UserGone before write runs.
+// run more than once, so it changes nothing outside the database. A month closed meanwhile is refused with
+// MonthClosedMeanwhile, a logged-in user no longer in the users' list with UserGone, before write runs.
 void WriteTurn(program::Program& p, const std::function<void()>& write);
+
+// Inside a write's transaction, before its first statement on the month's tables: the month's period row
+// held until the commit (a closing takes the same row, so it cannot start under the write), and the month
+// confirmed as the open one, the last period row. Otherwise MonthClosedMeanwhile. The guard a closing puts
+// on the closed month's tables does not stop statements this workstation prepared before it, so the month
+// is confirmed here, by every write.
+void ConfirmOpenMonth(program::Program& p, const std::string& month);
 
 // Throws UserGone when the logged-in user (a login with a row of pass) has lost that row. Inside the write's
 // transaction, so that a user deleted meanwhile writes nothing.

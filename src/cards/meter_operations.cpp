@@ -44,7 +44,7 @@ bool WrittenOrTold(program::Program& p, const char* refusal, const std::function
   try {
     write();
     return true;
-  } catch (const UserGone& e) {
+  } catch (const WriteRefused& e) {
     p.Refuse(e.what());
   } catch (const sql::DbError& e) {
     p.Refuse(RefusalWords(e, refusal));

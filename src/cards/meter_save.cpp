@@ -87,7 +87,7 @@ MeterSaved SaveMeterChange(program::Program& p, const MeterChange& change) {
     if (FindMeter(meters, change.key)) PutTexts(meters, change.fields, changed.stored);
     p.Refuse(kMeterChanged);
     return MeterSaved::Changed;
-  } catch (const UserGone& e) {
+  } catch (const WriteRefused& e) {
     FindMeter(meters, change.key);
     p.Refuse(e.what());
     return MeterSaved::Refused;

@@ -1,6 +1,8 @@
 #include "cards/nach.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "billing/charge_run.h"
 #include "billing/statement_sink.h"
@@ -68,7 +70,23 @@ void Run(program::Program& p, const billing::StatementSink& sink) { Show(p, Comp
 
 }  // namespace
 
-void nach(program::Program& p) { Run(p, billing::TransactionalSink(p.runner, p.db.DataConnection)); }
+void nach(program::Program& p) {
+  // The account's statements go in one write turn, which confirms the month is still the open one: a card
+  // opened after another workstation closed the month writes nothing into it and says so, and shows what
+  // it computed.
+  std::optional<std::string> refused;
+  Run(p, [&p, &refused](const std::vector<sql::Statement>& statements) {
+    if (statements.empty() || !p.runner.OpenMonthSelected()) return;
+    try {
+      WriteTurn(p, [&] {
+        for (const sql::Statement& s : statements) p.runner.ExecSQL(s);
+      });
+    } catch (const WriteRefused& e) {
+      refused = e.what();
+    }
+  });
+  if (refused) p.Refuse(*refused);
+}
 
 void ShowCharges(program::Program& p) {
   const Computed c = Compute(p, billing::NoWrites());

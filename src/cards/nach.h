@@ -2,9 +2,10 @@
 // nach: recomputes the charges of the account on which KartMemTable stands, for the selected month and
 // the bounds dn, dk, dd (billing/charge_run.h), and shows them on the card unless focus is "f54" or "f56" (the
 // worker's re-indexing and month closing). Sets kopkart and nsals. The account's statements run through
-// ExecSQL as one transaction. Notes for the operator (the card's notes, spoken, and a kind priced at 0
-// because its norm or tariff is missing) reach the operator in turn and stay in Memo1
-// (Program::PostNotes). Errors reach the caller.
+// ExecSQL as one transaction (a write turn, cards/card_write.h); in a month closed meanwhile, or for a user
+// deleted meanwhile, nothing is written and the operator told why. Notes for the operator (the card's
+// notes, spoken, and a kind priced at 0 because its norm or tariff is missing) reach the operator in turn
+// and stay in Memo1 (Program::PostNotes). Errors reach the caller.
 
 #include <functional>
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <iostream>
 #include <thread>
 
 #include "billing/charge_run.h"
@@ -74,8 +75,12 @@ void RecomputeAfterPayment(program::Program& p) {
   try {
     nachStored(p);
     FillServicesGrid(p);
-  } catch (const std::exception& error) {
+  } catch (const WriteRefused& error) {
     p.Refuse(kRecomputeFailed, error.what());
+  } catch (const std::exception& error) {
+    // The database's own text goes to the log, not to the operator.
+    std::cerr << "tarvelon: " << kRecomputeFailed << " " << error.what() << '\n';
+    p.Refuse(kRecomputeFailed);
   }
 }
 
@@ -142,8 +147,17 @@ void OpenPaymentPanel(program::Program& p) {
   if (refused) return;
 
   // The amount due as stored now: another workstation may have taken a payment or changed the account since
-  // the card was read.
-  nachStored(p);
+  // the card was read. A month closed there meanwhile is told in words and the panel stays closed, the
+  // keyboard where it was.
+  try {
+    nachStored(p);
+  } catch (const WriteRefused& error) {
+    p.Refuse(error.what());
+    return;
+  } catch (const sql::DbError& error) {
+    p.Refuse(RefusalWords(error, kPostingFailed));
+    return;
+  }
   FillServicesGrid(p);
   program::TForm1& f = p.form;
   f.Label36.SetText("ОПЛАТЫ");
@@ -185,6 +199,7 @@ long long PostOnce(program::Program& p, const PaymentEntry& e) {
   const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
   sql::Query& q = p.db.PassTable;
   sql::Transaction t(p.db.DataConnection);
+  ConfirmOpenMonth(p, month.Text());
   // The counter moves first, in the database, so the number is this posting's alone; the user's row is
   // locked until the commit, and a second workstation's posting waits for it.
   long long number = p.g.numkvit + 1LL;
@@ -271,7 +286,7 @@ void PostFromPanel(program::Program& p) {
   long long number = 0;
   try {
     number = PostPayment(p, e);
-  } catch (const UserGone& error) {
+  } catch (const WriteRefused& error) {
     f.Image55.Hide();
     p.Refuse(error.what());
     return;

@@ -59,7 +59,8 @@ void OpenPaymentPanel(program::Program& p);
 long long NextReceiptNumber(program::Program& p);
 
 // Writes the payment in one transaction and returns the receipt number it took. Throws UserGone, with nothing
-// written, when the user's row (oper_id) is gone from the users' list. Throws what the database
+// written, when the user's row (oper_id) is gone from the users' list, MonthClosedMeanwhile when the month
+// is no longer the open one. Throws what the database
 // throws, after everything was rolled back. The caller recomputes the balance.
 long long PostPayment(program::Program& p, const PaymentEntry& e);
 

@@ -67,7 +67,7 @@ ServicesWritten WriteServices(program::Program& p, const std::vector<ServiceRead
     });
   } catch (const ServicesChangedElsewhere&) {
     return ServicesWritten::Changed;
-  } catch (const UserGone& e) {
+  } catch (const WriteRefused& e) {
     p.Refuse(e.what());
     return ServicesWritten::Refused;
   } catch (const sql::DbError& e) {

@@ -36,6 +36,7 @@
 #include "support/fake_preview.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
+#include "worker/closing/month_closing.h"
 
 namespace tv::cards::test {
 namespace {
@@ -299,6 +300,64 @@ TEST_F(TwoWorkstationsOnACard, APaymentIntoAMonthClosedMeanwhileIsRefusedInWords
   Sql("create trigger TV_CLOSED_PLAT0325 for plat0325 before insert as begin exception TV_MONTH_CLOSED; end");
   EXPECT_EQ(Pay(*b, "100"), std::string("1") + kMonthClosedMeanwhile + "\n");
   EXPECT_EQ(One("select count(*) from plat0325"), "0");
+}
+
+// A closing on another workstation while this one has its card open and has written through it already, so
+// that the statements of its payment, its reading and its owner's change were prepared before the closing
+// made the month's guard: each of them after the closing is refused in the closed month's words and nothing
+// more lands in the closed month, nor does the court mark; the payment panel opened after the closing says so
+// and the keyboard stays on the card's menu.
+TEST_F(TwoWorkstationsOnACard, WritesAfterAClosingElsewhereAreRefusedAndNothingLandsInTheClosedMonth) {
+  b->Open("101");
+  OpenPaymentPanel(*b);
+  ASSERT_EQ(Pay(*b, "100"), "");
+  ASSERT_EQ(b->Run("key Down x3\nkey Enter\nfocused\n"), "Edit35\n");
+  ASSERT_EQ(b->Run("type Бета Вторая\nkey Enter\nmessages\nkey Esc\nget focKart\n"), "focKart=5\n");
+  ASSERT_EQ(b->Run("key Up x4\nkey Enter\ntype 150\nkey Enter\nmessages\nget focKart\n"), "focKart=1\n");
+  OpenPaymentPanel(*b);
+  const auto closed_month = [this] {
+    return One("select count(*) || '|' || cast(coalesce(sum(summa), 0) as numeric(18, 2)) from plat0325") + " " +
+           One("select vm_pokk from counts0325 where ind_cou = 'm1'") + " " +
+           One("select name || '|' || coalesce(sood, '') from kart0325 where id = '1'") + " " +
+           One("select count(*) from NEW_TABLE");
+  };
+  const std::string before = closed_month();
+  ASSERT_EQ(before.substr(0, before.find(' ')), "1|100.00");
+  {
+    tv::test::TempDir folder;
+    program::Program other(folder.Path(), nullptr);
+    other.db.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile),
+                       server.DatabaseString(dbsetup::kMessageDatabaseFile), {"SYSDBA", server.Password()});
+    data::Tables month;
+    worker::CloseMonth(other.db, data::PeriodCode::Require("k0325"), month);
+    other.db.CloseAll();
+  }
+  ASSERT_EQ(One("select per from period where id = (select max(id) from period)"), "k0425");
+
+  const std::string refused = std::string("1") + kMonthClosedMeanwhile + "\n";
+  EXPECT_EQ(Pay(*b, "5"), refused);
+  EXPECT_EQ(b->Run("get focKart\nkey Esc\nkey Down x3\nkey Enter\nfocused\n"), "focKart=21\nEdit35\n");
+  EXPECT_EQ(b->Run("type Гамма Третья\nkey Enter\nmessages\nkey Esc\n"), refused);
+  EXPECT_EQ(b->Run("key Up x4\nkey Enter\ntype 190\nkey Enter\nmessages\nkey Esc\nget focKart\nfocused\n"),
+            refused + "focKart=1\nEdit2\n");
+  // The payment panel opened now says the same; the keyboard stays on the card's menu.
+  EXPECT_EQ(b->Run("key Down\nkey Enter\nmessages\nget focKart\nfocused\n"), refused + "focKart=2\nEdit2\n");
+  EXPECT_EQ(b->Run("key F10\nmessages\n"), refused);  // the court mark
+  EXPECT_EQ(closed_month(), before);
+  EXPECT_EQ(One("select count(*) from plat0425"), "0");
+
+  // The card opened again after the closing, its stored balance set off in the closed month as only the
+  // closing may: its recomputation would put the balance right, and writes nothing into the closed month.
+  {
+    sql::Transaction closing(check);
+    query.Select({"select rdb$set_context('USER_TRANSACTION', 'TV_MONTH_CLOSING', '1') from rdb$database", {}});
+    Sql("update kart0325 set saldo = 0 where id = '1'");
+    closing.Commit();
+  }
+  ASSERT_EQ(b->Run("key Esc\nget focus\n"), "focus=111\n");
+  b->Open("101");
+  EXPECT_EQ(b->Run("messages\n"), refused);
+  EXPECT_EQ(One("select saldo from kart0325 where id = '1'"), "0");
 }
 
 // The stale workstation's service step after the other one changed the first service's factor: refused with

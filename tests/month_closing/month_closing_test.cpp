@@ -24,7 +24,7 @@ TEST(ShiftHistory, DropsTheOldestAndAppendsTheWholeQuantity) {
   EXPECT_EQ(ShiftHistory("17", 1), "171,");  // no comma: nothing to drop
 }
 
-TEST(SpreadPayments, InProportionTheLastTakingTheRemainder) {
+TEST(SpreadPayments, InProportionInWholeKopecksTheLastTakingTheRemainder) {
   struct Case {
     std::vector<double> balances;
     double payments;
@@ -36,6 +36,11 @@ TEST(SpreadPayments, InProportionTheLastTakingTheRemainder) {
       {{0, 0, 0}, 90, {-30, -20, -40}},  // equal shares of what is left, the last the remainder
       {{250}, 100, {150}},
       {{}, 100, {}},
+      // Whole kopecks: each row rounded, the last taking what makes the rows add up to the balance.
+      {{100, 200}, 100, {66.67, 133.33}},
+      {{0, 0, 0}, 100, {-33.33, -22.22, -44.45}},
+      {{217.395, 182.745}, 0, {217.40, 182.74}},  // fractions an older carry left: 400,14 stays 400,14
+      {{1000.01, 0.01, 0.01}, 0.01, {1000.00, 0.01, 0.01}},
   };
   for (const Case& c : cases) {
     const std::vector<double> got = SpreadPayments(c.balances, c.payments);

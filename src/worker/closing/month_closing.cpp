@@ -1,6 +1,7 @@
 #include "worker/closing/month_closing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <iostream>
 #include <map>
@@ -39,26 +40,42 @@ std::string ShiftHistory(std::string_view graf, double quantity) {
   return out + std::to_string(static_cast<long long>(os::Round(quantity, 0))) + ",";
 }
 
+namespace {
+
+// An amount in whole kopecks as an integer, so that sums of kopecks are exact.
+long long KopecksOf(double amount) { return std::llround(os::Round(amount, 2) * 100); }
+
+}  // namespace
+
 std::vector<double> SpreadPayments(const std::vector<double>& balances, double payments) {
   double s_total = 0;
   for (double s : balances) s_total += s;
+  // What the rows must add up to: the account's balance less its payments, in kopecks, as the account's
+  // closing balance shows it. Each row is rounded on its own and the last takes what is left, so the rows
+  // never drift from the total by a kopeck, whatever fractions older rows held.
+  const long long total = KopecksOf(s_total - payments);
   const double n = static_cast<double>(balances.size());
   double p = payments;
+  long long given = 0;
   std::vector<double> out;
   out.reserve(balances.size());
   for (size_t i = 0; i < balances.size(); ++i) {
     const double s = balances[i];
     if (i + 1 == balances.size()) {
-      out.push_back(s - p);  // the last row takes the remainder
-    } else if (s_total != 0) {
-      const double share = p * s / s_total;
-      out.push_back(s - share);
-      p -= share;
+      out.push_back(static_cast<double>(total - given) / 100);
+      break;
+    }
+    double share = 0;
+    if (s_total != 0) {
+      share = p * s / s_total;
       s_total -= s;
     } else {
-      out.push_back(s - p / n);
-      p -= p / n;
+      share = p / n;
     }
+    p -= share;
+    const long long row = KopecksOf(s - share);
+    given += row;
+    out.push_back(static_cast<double>(row) / 100);
   }
   return out;
 }
@@ -154,7 +171,9 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, ClosingFigures& f) {
   billing::RowReader p(old.PlatMemTable, {"id", "summa"});
   for (int rec = 1; rec <= p.Count(); ++rec) payments[p.Text(rec, 0)].push_back(p.Number(rec, 1));
 
-  std::set<std::string> missing;
+  // Every account's rows are carried in whole kopecks adding up to its closing balance, paid or not: rows
+  // with fractions of a kopeck (left by older closings) are put right on the way.
+  std::unordered_map<std::string, double> paid_totals;
   billing::RowReader k(old.KartMemTable, {"id"});
   for (int rec = 1; rec <= k.Count(); ++rec) {
     const std::string account = k.Text(rec, 0);
@@ -165,19 +184,31 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, ClosingFigures& f) {
       total += amount;
       if (amount > 0) f.oplmes += amount;
     }
-    auto rows = balances.find(account);
-    if (rows == balances.end() || rows->second.empty()) continue;
+    paid_totals[account] = total;
+  }
+  std::set<std::string> missing;
+  for (auto& [account, rows] : balances) {
+    if (rows.empty()) continue;
+    const auto paid = paid_totals.find(account);
     std::vector<double> sums;
-    for (const Balance& b : rows->second) sums.push_back(b.summa);
-    const std::vector<double> spread = SpreadPayments(sums, total);
+    for (const Balance& b : rows) sums.push_back(b.summa);
+    const std::vector<double> spread = SpreadPayments(sums, paid == paid_totals.end() ? 0 : paid->second);
     for (size_t i = 0; i < spread.size(); ++i) {
-      Balance& b = rows->second[i];
+      Balance& b = rows[i];
+      if (paid == paid_totals.end()) {
+        if (spread[i] != b.summa) {
+          b.summa = spread[i];
+          b.changed = true;
+        }
+        continue;
+      }
       auto price = prices.find(b.id_tarif);
       if (price == prices.end()) missing.insert(b.id_tarif);
-      // Without a price the quantity of a balance is unknown: 0, and the operator is told.
+      // Without a price the quantity of a balance is unknown: 0, and the operator is told. The quantity is
+      // the one of the amount in kopecks, so both say the same.
       const double tariff = price == prices.end() ? 0 : price->second;
       b.kol = tariff != 0 ? os::Round(spread[i] / tariff, 3) : 0;
-      b.summa = os::Round(spread[i], 3);
+      b.summa = spread[i];
       b.changed = true;
     }
   }
@@ -448,6 +479,18 @@ class ClosingLock {
     return Holder::None;
   }
 
+  // Once the closing has committed, the held row is let go as changed: a card's write that began before
+  // and waits for the row is then refused as a conflict and starts again from a snapshot that holds the new
+  // month, where a rollback would let it on with the closed month in its snapshot. Throws nothing: the
+  // closing is done either way, and a lock not committed ends with the attachment.
+  void LetGoChanged() noexcept {
+    try {
+      transaction_->Commit();
+    } catch (const std::exception& e) {
+      std::cerr << "closing lock not committed: " << e.what() << '\n';
+    }
+  }
+
  private:
   sql::Connection connection_;
   std::optional<sql::Query> query_;
@@ -605,6 +648,7 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
     ClosingFigures figures =
         Fill(db, periods, month, closed, opened, balance_columns, after_step, writers_wait_seconds);
     figures.cleared = cleared;
+    lock.LetGoChanged();
     return figures;
   } catch (...) {
     // The statements prepared on the new tables keep them in use: the attachment goes first.

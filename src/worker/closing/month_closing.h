@@ -27,7 +27,9 @@ std::string ShiftHistory(std::string_view graf, double quantity);
 
 // The month's payments P spread over an account's balances (their sums, in order): in proportion to the
 // balances, the last row taking the remainder; when the balances sum to zero, in equal shares of what
-// is left. A negative P (refunds above payments) raises the balances.
+// is left. A negative P (refunds above payments) raises the balances. In whole kopecks: each row is
+// rounded and the last takes what makes the rows add up to the balances less P in kopecks, so that the
+// new month opens exactly where the account closed.
 std::vector<double> SpreadPayments(const std::vector<double>& balances, double payments);
 
 // "Декабрь 2025": the month's name and year, as the chart table lists months.

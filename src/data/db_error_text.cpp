@@ -19,14 +19,24 @@ const char* CommonHeadline(sql::DbFailure failure) {
     case sql::DbFailure::Conflict: return "Запись изменяет другой пользователь, повторите позже.";
     case sql::DbFailure::NoPrivilege: return "Нет прав на эту операцию в базе данных.";
     case sql::DbFailure::MissingFile:
+    case sql::DbFailure::EngineLockFiles:
     case sql::DbFailure::Other: break;
   }
   return nullptr;
 }
 
+// What to do when a killed program left the engine's lock files half made and another one keeps them: the
+// engine makes them anew at the first start after every program using them has ended.
+std::string EngineLockFilesWords() {
+  return "Файлы блокировок базы в папке " + sql::EngineLockFolder() +
+         " оставлены прерванной программой и заняты другой: закройте все программы с этой базой на компьютере и "
+         "войдите снова.";
+}
+
 }  // namespace
 
 std::string DbErrorHeadline(const sql::DbError& error) {
+  if (error.Failure() == sql::DbFailure::EngineLockFiles) return EngineLockFilesWords();
   if (error.Failure() == sql::DbFailure::NoPrivilege) return MissingGrantText(error.what());
   if (const char* common = CommonHeadline(error.Failure())) return common;
   if (error.Failure() == sql::DbFailure::MissingFile) return std::string(kDatabaseNotFound);
@@ -36,6 +46,7 @@ std::string DbErrorHeadline(const sql::DbError& error) {
 std::string OpenFailureHeadline(const sql::DbError& error) {
   if (error.Failure() == sql::DbFailure::MissingFile) return std::string(kDatabaseNotFound);
   if (error.Failure() == sql::DbFailure::NoPrivilege) return MissingGrantText(error.what());
+  if (error.Failure() == sql::DbFailure::EngineLockFiles) return EngineLockFilesWords();
   if (const char* common = CommonHeadline(error.Failure())) return common;
   return "Не удалось открыть базу данных.";
 }

@@ -56,8 +56,8 @@ void PaintEdit(QPainter& p, const tv::form::Edit& edit, const PaintState& state)
     return;
   }
 
-  // Where the text starts: by its alignment while it fits, else from its first letter; only the field with the
-  // keyboard scrolls, so that its caret stays in view.
+  // Where the text starts: by its alignment while it fits, else from its first letter (from its end in a field
+  // that shrinks its text to show it whole); the field with the keyboard scrolls, so that its caret stays in view.
   const double text_width = metrics.horizontalAdvance(text);
   const double caret_x = metrics.horizontalAdvance(Prefix(text, edit.CaretPosition()));
   double start = inner.left();
@@ -66,6 +66,8 @@ void PaintEdit(QPainter& p, const tv::form::Edit& edit, const PaintState& state)
     if (edit.Align() == tv::form::TextAlign::Trailing) start += inner.width() - text_width;
   } else if (focused) {
     start -= std::max(0.0, caret_x - inner.width() + 2);
+  } else if (edit.ShrinkLimit() > 0) {
+    start -= text_width - inner.width();  // a long path: its end names the file
   }
 
   if (focused && edit.SelLength() > 0) {

@@ -8,6 +8,7 @@
 #include "platform/form/controls.h"
 #include "platform/form/font_metrics.h"
 #include "platform/form/form.h"
+#include "platform/form/keys.h"
 #include "platform/form/screen_size.h"
 #include "platform/form/stacking.h"
 #include "platform/form/visibility.h"
@@ -92,6 +93,50 @@ TEST_F(VisibilityTest, TextWiderThanItsBoxIsCut) {
   EXPECT_TRUE(problems[0].starts_with("Edit3: text \"Касса (фискальный регистратор)\" needs ")) << problems[0];
   field.SetWidth(needed + 2 * kTextMargin);
   EXPECT_TRUE(Problems(form).empty());
+}
+
+// A path field shrinks its letters so that a long folder's path shows whole, typed or set, and grows them
+// back as the path gets shorter; a path too long even at the smallest size is reported, not hidden.
+TEST_F(VisibilityTest, APathFieldShrinksItsTextToShowItWhole) {
+  Edit path{"Edit127"};
+  form.Adopt(path, form.Root(), Design().At(10, 400).Size(560, 30).FontSize(20).ShrinkToFit(11));
+  path.SetFocus();
+  const double room = path.Width() - 2 * kTextMargin;
+  const std::string folder = "/home/operator/tarvelon-scenario-FiEvuZ";
+  struct Case {
+    std::string text;
+    bool whole;  // shows whole at some size down to the smallest
+  };
+  for (const Case& c : std::vector<Case>{{"/srv/DATA.FDB", true},
+                                         {folder + "/DATA.FDB", true},
+                                         {folder + "/program-small/DATA.FDB", true},
+                                         {folder + folder + folder + folder + "/DATA.FDB", false}}) {
+    SCOPED_TRACE(c.text);
+    path.SetText(c.text);
+    const Font shown = path.GetFont();
+    const int px = DefaultFontPx(Kind::Edit);
+    EXPECT_GE(shown.size, 11);
+    EXPECT_LE(shown.size, 20);
+    if (c.whole) {
+      EXPECT_LE(TextWidth(c.text, shown, px), room);
+      // The largest size that holds it: a point more would not.
+      if (shown.size < 20) {
+        EXPECT_GT(TextWidth(c.text, Font{shown.family, shown.size + 1, shown.bold}, px), room);
+      }
+      EXPECT_TRUE(Problems(form).empty());
+    } else {
+      EXPECT_EQ(shown.size, 11);
+      EXPECT_EQ(Problems(form).size(), 1u);
+    }
+  }
+  // Typed a character at a time the letters shrink as needed, and come back whole with Backspace.
+  path.Clear();
+  EXPECT_EQ(path.GetFont().size, 20);
+  for (char ch : folder + "/program-small/DATA.FDB") form.PressKey(KeyCodeOfChar(ch), static_cast<char32_t>(ch), kNoShift);
+  EXPECT_LT(path.GetFont().size, 20);
+  EXPECT_TRUE(Problems(form).empty());
+  for (int i = 0; i < 30; ++i) form.PressKey(vk::Backspace, 0, kNoShift);
+  EXPECT_EQ(path.GetFont().size, 20);
 }
 
 // Each panel on screen holds its children, the cursor's or not; a label docked to a panel's bottom follows

@@ -5,16 +5,23 @@
 // month's tables in both databases take rows, and the engine's full validation finds no error.
 //
 // The run to kill is a child process (this test program started again on the child's test alone), which
-// kills itself with SIGKILL the given number of microseconds after its copies are taken.
+// kills itself with SIGKILL the given number of microseconds after its copies are taken. The next start
+// is a process of its own too, as the program's is: the test's own process never attaches to the
+// databases it kills a run on. The two children keep the embedded engine's lock and shared-memory files
+// in a folder of the test, apart from the test process's: a computer where the killed program was the
+// only one using the engine. (A second program that stays attached while another is killed is what the
+// README's paragraph on crashes warns an operator of.)
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -50,6 +57,8 @@ constexpr const char* kStructureLogin = "TV_TEST_STRUCTURE_USER";
 constexpr const char* kStructurePassword = "TV_TEST_STRUCTURE_PASSWORD";
 constexpr const char* kStructureNotes = "TV_TEST_STRUCTURE_NOTES";  // the workstation's folder, kept between runs
 constexpr const char* kStructureArmed = "armed";  // written there when the timed part starts
+constexpr const char* kStructureNextStart = "TV_TEST_STRUCTURE_NEXT_START";  // set for the next start's process
+constexpr const char* kStructureRebuilt = "rebuilt=";  // the next start's answer: whether it rebuilt a database
 
 // The first load runs on the first of May 2027, after the fixture's open month of April: it makes May.
 constexpr std::chrono::year_month_day kStructureFirstLoadDay{std::chrono::year{2027}, std::chrono::May,
@@ -122,6 +131,72 @@ bool StructureClosingLockFree(data::Connections& db) {
   return true;
 }
 
+// The next start after a kill, in a process of its own: a restore that was cut off is done again before
+// anything attaches, the closing cut off is cleared, and then the open month reads and takes a payment,
+// the month closes to the end, the new month takes rows and the engine's full validation finds no error.
+// It tells the test whether it found a damaged database and rebuilt it.
+TEST(KilledStructureNextStart, OpensTheDatabasesAndClosesTheMonth) {
+  const char* job_text = std::getenv(kStructureJob);
+  if (!job_text || !std::getenv(kStructureNextStart)) GTEST_SKIP() << "started by the killed-structure tests only";
+  const std::string job = job_text;
+  const std::pair<std::string, std::string> pair{std::getenv(kStructureMainDb), std::getenv(kStructureMessageDb)};
+  const sql::Credentials credentials{std::getenv(kStructureLogin), std::getenv(kStructurePassword)};
+  const std::filesystem::path notes = std::getenv(kStructureNotes);
+  const bool local = credentials.user.empty();
+
+  for (const std::string& database : {pair.first, pair.second})
+    sql::FinishInterruptedRestore(database, credentials, notes);
+  program::Program p(notes, nullptr);
+  p.db.Configure(pair.first, pair.second, credentials);
+  // A server lets go of the killed attachment's lock once it has seen it gone.
+  for (int attempt = 0; attempt < 200 && !StructureClosingLockFree(p.db); ++attempt)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::optional<std::string> told = ClearInterruptedClosing(p.db, notes);
+  EXPECT_FALSE(StructureDamaged(p.db));
+  // No copy cut off is left beside a local database, nor the backup lock it took.
+  if (local) {
+    for (const std::string& database : {pair.first, pair.second})
+      EXPECT_FALSE(std::filesystem::exists(sql::PartialCopyPath(StructureCopyPath(database))));
+  }
+  for (sql::Query* q : {&p.db.PassTable, &p.db.smstab})
+    EXPECT_EQ(q->Select({"select mon$backup_state from mon$database", {}}).rows.at(0).at(0).Integer(), 0);
+  if (job == "first_load") PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay);
+
+  sql::Query& q = p.db.PassTable;
+  const auto open = [&q] {
+    const ResultSet rs = q.Select({"select trim(per) from period where id = (select max(id) from period)", {}});
+    return data::PeriodCode::Require(rs.rows.at(0).at(0).AsText());
+  };
+  const auto usable = [&](const data::PeriodCode& month) {
+    SCOPED_TRACE(month.Text());
+    for (const char* base : {"KART", "KART_U", "TARIF", "UDOB", "COUNTS", "SALDO", "NACH", "PLAT"})
+      q.Select({"select count(*) from " + month.Table(base), {}});
+    q.Execute({"insert into " + month.Table("PLAT") + " (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)",
+               {"961", 1.0, "о", "Петрова"}});
+    p.db.smstab.Execute({"insert into " + month.Table("stopi") + " (ID, POLZ, TEXT) values (?, ?, ?)",
+                         {Value(std::int64_t{900000}), "Петрова", "после сбоя"}});
+    EXPECT_EQ(q.Select({"select count(*) from " + month.Table("PLAT") + " where RAB_M = 'Петрова'", {}})
+                  .rows.at(0).at(0).Integer(),
+              1);
+  };
+  const data::PeriodCode before = open();
+  if (job == "rebuild" || job == "put_back") {
+    // No account and no payment lost.
+    EXPECT_EQ(q.Select({"select count(*) from " + before.Table("KART"), {}}).rows.at(0).at(0).Integer(), 1);
+    EXPECT_EQ(q.Select({"select count(*) from " + before.Table("PLAT"), {}}).rows.at(0).at(0).Integer(), 1);
+  }
+  usable(before);
+  data::Tables month;
+  const ClosingFigures closed = CloseMonth(p.db, before, month);
+  EXPECT_TRUE(closed.opened == before.Next()) << closed.opened.Text();
+  usable(open());
+  p.db.CloseAll();
+  const std::string user = local ? sql::kEmbeddedUser : credentials.user;
+  ExpectValidationClean(pair.first, user, credentials.password, notes);
+  ExpectValidationClean(pair.second, user, credentials.password, notes);
+  std::cout << kStructureRebuilt << (told && told->find("пересобрала") != std::string::npos ? 1 : 0) << std::endl;
+}
+
 // Where a run's databases live: a folder for the embedded engine, or a server.
 struct StructurePlace {
   std::filesystem::path dir;
@@ -169,21 +244,29 @@ class KilledStructure : public ::testing::Test {
     return {at.database(main), at.database(message)};
   }
 
+  // What the run and its next start are told: the job, the databases, the login, the workstation's folder
+  // and the engine's lock folder they share.
+  std::map<std::string, std::string> ChildEnvironment(const StructurePlace& at,
+                                                      const std::pair<std::string, std::string>& pair,
+                                                      const std::string& job) const {
+    return {{kStructureJob, job},
+            {kStructureMainDb, pair.first},
+            {kStructureMessageDb, pair.second},
+            {kStructureLogin, at.user},
+            {kStructurePassword, at.password},
+            {kStructureNotes, folder_.Path().string()},
+            {"FIREBIRD_LOCK", EngineLocks().string()}};
+  }
+
   // Runs the job in a child; its exit status. With a server to kill, the child is not killed: the server
   // is, kill_after microseconds after the child's timed part starts, and started again once the child ended.
   int RunChild(const StructurePlace& at, const std::pair<std::string, std::string>& pair, const std::string& job,
                long kill_after, std::string* out = nullptr, test::FirebirdServer* kill_server = nullptr) {
     const std::filesystem::path armed = folder_.Path() / kStructureArmed;
     std::filesystem::remove(armed);
-    app::test::Child child("/proc/self/exe", {"--gtest_filter=KilledStructureChild.*"},
-                           {{kStructureJob, job},
-                            {kStructureKillAfter, std::to_string(kill_server ? -1 : kill_after)},
-                            {kStructureMainDb, pair.first},
-                            {kStructureMessageDb, pair.second},
-                            {kStructureLogin, at.user},
-                            {kStructurePassword, at.password},
-                            {kStructureNotes, folder_.Path().string()}},
-                           folder_.Path());
+    std::map<std::string, std::string> env = ChildEnvironment(at, pair, job);
+    env[kStructureKillAfter] = std::to_string(kill_server ? -1 : kill_after);
+    app::test::Child child("/proc/self/exe", {"--gtest_filter=KilledStructureChild.*"}, env, folder_.Path());
     if (kill_server) {
       for (int waited = 0; waited < 60000 && !std::filesystem::exists(armed); ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -231,60 +314,34 @@ class KilledStructure : public ::testing::Test {
               << " left a damaged database that the next start rebuilt\n";
   }
 
-  // Whether the next start found a damaged database and rebuilt it.
+  // Whether the next start, a process of its own, found a damaged database and rebuilt it. A start that
+  // does not end within its time is a failure (the child is killed), never a test that waits for ever.
   bool CheckAfterKill(const StructurePlace& at, const std::pair<std::string, std::string>& pair,
                       const std::string& job) {
-    // The next start: a restore that was cut off is done again before anything attaches.
-    for (const std::string& database : {pair.first, pair.second})
-      sql::FinishInterruptedRestore(database, {at.user, at.password}, folder_.Path());
-    program::Program p(folder_.Path(), nullptr);
-    p.db.Configure(pair.first, pair.second, {at.user, at.password});
-    // A server lets go of the killed attachment's lock once it has seen it gone.
-    for (int attempt = 0; attempt < 200 && !StructureClosingLockFree(p.db); ++attempt)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::optional<std::string> told = ClearInterruptedClosing(p.db, folder_.Path());
-    EXPECT_FALSE(StructureDamaged(p.db));
-    // No copy cut off is left beside a local database, nor the backup lock it took.
-    if (at.user.empty()) {
-      for (const std::string& database : {pair.first, pair.second})
-        EXPECT_FALSE(std::filesystem::exists(sql::PartialCopyPath(StructureCopyPath(database))));
-    }
-    for (sql::Query* q : {&p.db.PassTable, &p.db.smstab})
-      EXPECT_EQ(q->Select({"select mon$backup_state from mon$database", {}}).rows.at(0).at(0).Integer(), 0);
-    if (job == "first_load") PrepareFirstLoadMonth(p.db, kStructureFirstLoadDay);
+    std::map<std::string, std::string> env = ChildEnvironment(at, pair, job);
+    env[kStructureNextStart] = "1";
+    app::test::Child start("/proc/self/exe", {"--gtest_filter=KilledStructureNextStart.*"}, env, StartOutput());
+    const std::optional<int> status = start.Wait(std::chrono::minutes(3));
+    EXPECT_EQ(status, std::optional<int>(0)) << (status ? "" : "the next start did not end in 3 minutes\n")
+                                             << start.Out() << start.Err();
+    const std::string out = start.Out();
+    const size_t answer = out.find(kStructureRebuilt);
+    EXPECT_NE(answer, std::string::npos) << out;
+    return answer != std::string::npos && out.compare(answer + std::strlen(kStructureRebuilt), 1, "1") == 0;
+  }
 
-    sql::Query& q = p.db.PassTable;
-    const auto open = [&q] {
-      const ResultSet rs = q.Select({"select trim(per) from period where id = (select max(id) from period)", {}});
-      return data::PeriodCode::Require(rs.rows.at(0).at(0).AsText());
-    };
-    const auto usable = [&](const data::PeriodCode& month) {
-      SCOPED_TRACE(month.Text());
-      for (const char* base : {"KART", "KART_U", "TARIF", "UDOB", "COUNTS", "SALDO", "NACH", "PLAT"})
-        q.Select({"select count(*) from " + month.Table(base), {}});
-      q.Execute({"insert into " + month.Table("PLAT") + " (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, ?, ?)",
-                 {"961", 1.0, "о", "Петрова"}});
-      p.db.smstab.Execute({"insert into " + month.Table("stopi") + " (ID, POLZ, TEXT) values (?, ?, ?)",
-                           {Value(std::int64_t{900000}), "Петрова", "после сбоя"}});
-      EXPECT_EQ(q.Select({"select count(*) from " + month.Table("PLAT") + " where RAB_M = 'Петрова'", {}})
-                    .rows.at(0).at(0).Integer(),
-                1);
-    };
-    const data::PeriodCode before = open();
-    if (job == "rebuild" || job == "put_back") {
-      // No account and no payment lost.
-      EXPECT_EQ(q.Select({"select count(*) from " + before.Table("KART"), {}}).rows.at(0).at(0).Integer(), 1);
-      EXPECT_EQ(q.Select({"select count(*) from " + before.Table("PLAT"), {}}).rows.at(0).at(0).Integer(), 1);
-    }
-    usable(before);
-    data::Tables month;
-    const ClosingFigures closed = CloseMonth(p.db, before, month);
-    EXPECT_TRUE(closed.opened == before.Next()) << closed.opened.Text();
-    usable(open());
-    p.db.CloseAll();
-    ExpectValidationClean(pair.first, at.user.empty() ? sql::kEmbeddedUser : at.user, at.password, folder_.Path());
-    ExpectValidationClean(pair.second, at.user.empty() ? sql::kEmbeddedUser : at.user, at.password, folder_.Path());
-    return told && told->find("пересобрала") != std::string::npos;
+  // Where the next starts' output goes, apart from the files of the programs they start in the notes folder.
+  std::filesystem::path StartOutput() const {
+    const std::filesystem::path output = folder_.Path() / "starts";
+    std::filesystem::create_directories(output);
+    return output;
+  }
+
+  // The engine's lock and shared-memory files of the runs and their next starts.
+  std::filesystem::path EngineLocks() const {
+    const std::filesystem::path locks = folder_.Path() / "engine";
+    std::filesystem::create_directories(locks);
+    return locks;
   }
 
   static BillingFixture* made_;

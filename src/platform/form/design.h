@@ -44,6 +44,7 @@ struct Design {
   std::optional<bool> word_wrap, read_only, password, checked, scroll_bars, row_lines, header;
   std::optional<std::string> filter, prompt, picture;
   std::optional<int> max_length;
+  std::optional<double> shrink_limit;  // an edit's smallest font size for a text to show whole
   std::optional<ImageRole> role;
   std::optional<int> row_count, col_count;
   std::optional<double> row_height, column_width;
@@ -88,6 +89,7 @@ struct Design {
   Design& Filter(std::string chars) { filter = std::move(chars); return *this; }
   Design& Prompt(std::string v) { prompt = std::move(v); return *this; }
   Design& MaxLength(int n) { max_length = n; return *this; }
+  Design& ShrinkToFit(double smallest) { shrink_limit = smallest; return *this; }
   Design& Role(ImageRole r) { role = r; return *this; }
   Design& Picture(std::string name) { picture = std::move(name); return *this; }
   Design& Rows(int n) { row_count = n; return *this; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/form/font_metrics.h"
 #include "platform/text/text.h"
 
 namespace tv::form {
@@ -18,7 +19,26 @@ void Edit::Store(std::u32string chars, int caret) {
   chars_ = std::move(chars);
   text_ = text::Encode(chars_);
   caret_ = anchor_ = std::clamp(caret, 0, Length());
+  FitFont();
   Changed();
+}
+
+void Edit::SetShrinkLimit(double smallest) {
+  shrink_limit_ = std::max(0.0, smallest);
+  full_size_ = GetFont().size > 0 ? GetFont().size : DefaultFontPx(GetKind());
+  FitFont();
+}
+
+void Edit::FitFont() {
+  if (shrink_limit_ <= 0) return;
+  const std::string shown = DisplayText();
+  const double room = Width() - 2 * kTextMargin;
+  Font font = GetFont();
+  // Whole points, as the view paints at a whole pixel size.
+  for (font.size = full_size_; font.size - 1 >= shrink_limit_; font.size -= 1) {
+    if (TextWidth(shown, font, DefaultFontPx(GetKind())) <= room) break;
+  }
+  SetFont(std::move(font));
 }
 
 void Edit::SetText(std::string text) {
@@ -154,6 +174,7 @@ void Edit::ApplyDesign(const Design& d) {
   if (d.prompt) SetTextPrompt(*d.prompt);
   if (d.read_only) SetReadOnly(*d.read_only);
   if (d.align) SetAlign(*d.align);
+  if (d.shrink_limit) SetShrinkLimit(*d.shrink_limit);
   if (d.text) SetText(*d.text);
 }
 

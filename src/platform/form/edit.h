@@ -50,6 +50,12 @@ class Edit : public Control {
   void SetReadOnly(bool v);
   TextAlign Align() const { return align_; }
   void SetAlign(TextAlign a);
+  // A field that holds a long value the operator must read whole (a path): while the text is wider than
+  // the field, its font goes down a point at a time from the size it had when this was set, to `smallest`
+  // at the least, and back up as the text gets shorter. A text still too wide at `smallest` is shown
+  // scrolled to its end, where a path names its file. 0 (the default): the size stays.
+  double ShrinkLimit() const { return shrink_limit_; }
+  void SetShrinkLimit(double smallest);
 
   // The text as painted: masked for password fields.
   std::string DisplayText() const;
@@ -68,6 +74,7 @@ class Edit : public Control {
   void Store(std::u32string chars, int caret);
   void MoveCaret(int pos, bool extend);
   void Insert(char32_t ch);
+  void FitFont();
 
   std::string text_;
   std::u32string chars_;
@@ -80,6 +87,8 @@ class Edit : public Control {
   std::string prompt_;
   bool read_only_ = false;
   TextAlign align_ = TextAlign::Leading;
+  double shrink_limit_ = 0;
+  double full_size_ = 0;  // the font size the text is shown at while it fits
 };
 
 // Where a panel moves on to a field: the keyboard focus with the whole text selected, so typing replaces it.

@@ -3,12 +3,19 @@
 #include <ibase.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace tv::sql {
+
+std::string EngineLockFolder() {
+  const char* chosen = std::getenv("FIREBIRD_LOCK");
+  return chosen != nullptr && *chosen != '\0' ? chosen : "/tmp/firebird";
+}
 
 DbFailure DbError::Failure() const {
   if (lost_ || Has(isc_net_connect_err) || Has(isc_net_lookup_err)) return DbFailure::ConnectionLost;
   if (Has(isc_login) || Has(isc_login_error)) return DbFailure::WrongLogin;
+  if (Has(isc_lockmanerr)) return DbFailure::EngineLockFiles;
   if (Has(isc_already_opened)) return DbFailure::InUse;
   if (os_error_ == ENOENT || os_error_ == ENOTDIR) return DbFailure::MissingFile;
   if (os_error_ == EACCES || os_error_ == EPERM || os_error_ == EROFS || Has(isc_lock_dir_access))

@@ -24,7 +24,12 @@ enum class DbFailure {
   TooLong,         // a text longer than its column
   Conflict,        // a row locked or changed by another user meanwhile
   NoPrivilege,     // the database user lacks the right
+  EngineLockFiles, // the embedded engine's lock files on this computer, left half made by a program killed while
+                   // it made them, are kept open by another program, so they cannot be made anew
 };
+
+// The folder of the embedded engine's lock files on this computer: FIREBIRD_LOCK, else the engine's own.
+std::string EngineLockFolder();
 
 class DbError : public std::runtime_error {
  public:

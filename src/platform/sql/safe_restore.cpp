@@ -45,6 +45,14 @@ long long OtherAttachments(const std::string& database, const Credentials& crede
   }
 }
 
+// Told with the engine's code for an object in use, so that a start finishing a cut restore waits for the
+// other workstation as it waits for the server's own restore.
+DbError AttachedElsewhere(const std::string& database, long long others) {
+  return DbError("База " + database + " не восстановлена из копии: к ней подключены другие рабочие места (" +
+                     std::to_string(others) + ")",
+                 isc_obj_in_use);
+}
+
 // Restored into a new file beside the database, which is renamed over it when complete: a cut before the
 // rename leaves the old file (and an unfinished new one that the next restore replaces), after it the new.
 void RestoreBeside(const std::string& database, const Credentials& credentials, const std::string& backup_path,
@@ -60,8 +68,7 @@ void RestoreBeside(const std::string& database, const Credentials& credentials, 
   // The rename would leave a workstation still attached writing into the old file, which nobody reads.
   if (const long long others = OtherAttachments(database, credentials); others > 0) {
     std::filesystem::remove(fresh, ignored);
-    throw DbError("База " + database + " не восстановлена из копии: к ней подключены другие рабочие места (" +
-                  std::to_string(others) + ")");
+    throw AttachedElsewhere(database, others);
   }
   std::error_code kept;
   const std::filesystem::perms mode = std::filesystem::status(file, kept).permissions();
@@ -82,10 +89,22 @@ void RestoreInPlaceOf(const std::string& database, const Credentials& credential
   }
   if (kind == CopyKind::Pages)
     throw DbError("База " + database + " не восстановлена из копии: копия страниц берётся только у местной базы");
+  // The server's restore begins by dropping the database, which it refuses while another workstation is
+  // attached; that one goes on writing. Refused here, before any note, the database staying as it is.
+  if (const long long others = OtherAttachments(database, credentials); others > 0)
+    throw AttachedElsewhere(database, others);
   const std::filesystem::path note = NotePath(database, notes_folder);
-  os::WriteWholeFile(note, backup_path);
-  RestoreDatabase(database, credentials, backup_path);
   std::error_code ignored;
+  // A note already there is of a restore cut off before: it stays until a restore ends.
+  const bool cut_before = std::filesystem::exists(note, ignored);
+  os::WriteWholeFile(note, backup_path);
+  try {
+    RestoreDatabase(database, credentials, backup_path);
+  } catch (const DbError& e) {
+    // One that attached meanwhile: the server refused to begin and put nothing over the database.
+    if (!cut_before && (e.Has(isc_gbak_db_in_use) || e.Has(isc_obj_in_use))) std::filesystem::remove(note, ignored);
+    throw;
+  }
   std::filesystem::remove(note, ignored);
 }
 

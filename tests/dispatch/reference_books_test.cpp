@@ -59,9 +59,10 @@ TEST_F(ReferenceBooks, ALongBookTakesTheFormsHeight) {
     Sql("insert into Raion (ID, name) values (?, ?)", {Value(id), Value("Бюджет " + std::to_string(id))});
   LoadBooks();
   OpenBook(0);
-  // 43 rows: 20 * 43 + 270 is more than the form's 1000.
-  EXPECT_EQ(Show("imsprav", "Height"), "900");
-  EXPECT_EQ(Show("StringGrid10", "Height"), "840");
+  // 43 rows: 20 * 43 + 270 is more than the form's 1000, so the panel runs from below the title's bar to 50
+  // above the form's bottom.
+  EXPECT_EQ(Show("imsprav", "Height"), "850");
+  EXPECT_EQ(Show("StringGrid10", "Height"), "790");
   EXPECT_EQ(Get("spravi"), "44");
 }
 

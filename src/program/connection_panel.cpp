@@ -54,7 +54,7 @@ void TryNewDatabase(Program& p) {
     std::cerr << "tarvelon: the database " << f.Edit126.Text() << " did not open: " << e.what() << '\n';
     const std::string headline = data::OpenFailureHeadline(e);
     f.Image362Reason.SetText(OpenFailureReason(e, f.Edit126.Text(), data::ConnFile()));
-    p.Refuse(headline, headline == kDatabaseNotFound ? std::string() : std::string(e.what()));
+    p.Refuse(headline);
   } catch (const std::exception& e) {
     f.Image362Reason.SetText(std::string(kConnectionNotSaved));
     p.Refuse(kConnectionNotSaved, e.what());

@@ -136,8 +136,8 @@ class DatabaseHolder {
   int output_ = -1;
 };
 
-// Why a database cannot be opened reaches the operator: a Russian first line, spoken and shown, with the
-// database's own text beneath; nothing is saved.
+// Why a database cannot be opened reaches the operator in Russian alone, spoken and shown; the database's
+// own text is left to the standard error; nothing is saved.
 TEST_F(ConnectionPanelTest, WhyADatabaseCannotBeOpenedIsTold) {
   const std::filesystem::path noise = dir.Path() / "шум.FDB";
   std::ofstream(noise, std::ios::binary) << std::string(40000, '\x5A');
@@ -161,8 +161,8 @@ TEST_F(ConnectionPanelTest, WhyADatabaseCannotBeOpenedIsTold) {
     program->form.Edit127.SetText(c.path.empty() ? gone : c.path);
     program->form.Edit127.SetFocus();
     const std::string told = Run("key Enter\nmessages\nspoken\nfocused\n");
-    EXPECT_EQ(told.rfind("1" + c.headline + "\\n", 0), 0u) << told;
-    EXPECT_NE(told.find(c.database_says), std::string::npos) << told;
+    EXPECT_EQ(told.rfind("1" + c.headline + "\n", 0), 0u) << told;
+    EXPECT_EQ(told.find(c.database_says), std::string::npos) << told;
     EXPECT_NE(told.find("\n" + c.headline + "\nEdit127\n"), std::string::npos) << "only the first line is spoken: " << told;
     EXPECT_EQ(ReadBytes(ConnTxt()), original);
     // The panel's line keeps the reason once the notice has gone.

@@ -114,6 +114,18 @@ TEST_F(ApplicationData, ARefusedLoginOrNoServerIsToldAndLeavesNoFile) {
   EXPECT_FALSE(std::filesystem::exists(f.Folder() / "deb.txt"));
 }
 
+// The mail library's English stays in the log: the operator reads the refusal in Russian alone.
+TEST_F(ApplicationData, TheMailLibrarysWordsNeverReachTheOperator) {
+  const tv::test::ReservedPort closed;  // nothing listens on it
+  for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{{"mail.password", "wrong"},
+                                                                                   {"mail.port", std::to_string(closed.Port())}}) {
+    SCOPED_TRACE(key);
+    f.Setting(key, value);
+    const std::string told = Run();
+    EXPECT_EQ(told.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), std::string::npos) << told;
+  }
+}
+
 TEST(ApplicationDataFile, IsReadableByItsOwnerOnlyAndReplacesAnOlderOne) {
   tv::test::TempDir dir;
   const auto file = dir.Path() / "deb.txt";

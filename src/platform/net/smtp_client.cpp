@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 
 #include "platform/net/curl_init.h"
@@ -16,21 +17,29 @@ std::string InCharset(const std::string& utf8, const std::string& charset) {
 }
 
 SmtpError Failure(CURLcode code, const std::string& server, const char* details) {
-  const std::string why = *details ? details : curl_easy_strerror(code);
+  // The operator reads what happened in words; the library's own text goes to the log.
+  std::cerr << "tarvelon: mail to " << server << " failed: " << (*details ? details : curl_easy_strerror(code)) << '\n';
   switch (code) {
     case CURLE_LOGIN_DENIED:
-      return SmtpError(SmtpError::Kind::Login, "Почтовый сервер " + server + " не принял вход: " + why);
+      return SmtpError(SmtpError::Kind::Login,
+                       "Почтовый сервер " + server + " не принял вход: проверьте имя и пароль почты в настройках");
     case CURLE_COULDNT_RESOLVE_HOST:
+      return SmtpError(SmtpError::Kind::Connection, "Нет соединения с почтовым сервером " + server + ": адрес не найден");
     case CURLE_COULDNT_CONNECT:
+      return SmtpError(SmtpError::Kind::Connection,
+                       "Нет соединения с почтовым сервером " + server + ": сервер не принимает соединение");
     case CURLE_OPERATION_TIMEDOUT:
-      return SmtpError(SmtpError::Kind::Connection, "Нет соединения с почтовым сервером " + server + ": " + why);
+      return SmtpError(SmtpError::Kind::Connection,
+                       "Нет соединения с почтовым сервером " + server + ": нет ответа за отведённое время");
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CACERT_BADFILE:
-      return SmtpError(SmtpError::Kind::Tls, "Не удалось проверить защищённое соединение с " + server + ": " + why);
+      return SmtpError(SmtpError::Kind::Tls, "Не удалось проверить защищённое соединение с " + server +
+                                                 ": сертификат сервера не подтверждён или сервер не отвечает по "
+                                                 "защищённому протоколу");
     default:
-      return SmtpError(SmtpError::Kind::Refused, "Почтовый сервер " + server + " не принял письмо: " + why);
+      return SmtpError(SmtpError::Kind::Refused, "Почтовый сервер " + server + " не принял письмо");
   }
 }
 

@@ -87,19 +87,23 @@ TEST_F(ImportBesideCashier, APaymentBetweenTheReadAndThePostingIsInTheStoredBala
   EXPECT_EQ(BalanceGap(), "0");
 }
 
-// The cashier's payment commits after the import's transaction began and before it holds the account: the
-// import's hold is refused as a conflict and the posting runs again, seeing the payment.
-TEST_F(ImportBesideCashier, APaymentDuringThePostingMakesItRunAgainWithThePayment) {
+// The cashier pays while the import's transaction holds the open month: the card's payment, which holds the
+// month too so that it never lands in one closed meanwhile, waits for the posting's commit and is posted
+// after it. The import, never refused, stores the balance of the rows it saw; the cashier's card computes its
+// own balance from the stored rows after its payment.
+TEST_F(ImportBesideCashier, APaymentDuringThePostingWaitsForItsCommit) {
   data::Tables copy;
   const data::PeriodCode open = worker::LoadPostingAccounts(importer->db.PassTable, copy);
   int runs = 0;
+  std::thread cashier_pays;
   Import(copy, open, 7.22, [&] {
-    if (++runs == 1) CashierPays(380.9);
+    if (++runs == 1) cashier_pays = std::thread([&] { CashierPays(380.9); });
   });
-  EXPECT_EQ(runs, 2);
+  cashier_pays.join();
+  EXPECT_EQ(runs, 1);
   EXPECT_EQ(One("select count(*) from plat0325"), "2");
-  EXPECT_EQ(One("select cast(saldo as numeric(18, 2)) from KART0325 where id = '1'"), "111.88");
-  EXPECT_EQ(BalanceGap(), "0");
+  EXPECT_EQ(One("select cast(saldo as numeric(18, 2)) from KART0325 where id = '1'"), "492.78");
+  EXPECT_EQ(One("select cast(sum(summa) as numeric(18, 2)) from plat0325 where id = '1'"), "388.12");
 }
 
 // The same file imported on two workstations at once: the second waits for the first's month, runs again

@@ -6,6 +6,7 @@
 #include "cards/chronology_row.h"
 #include "cards/panel_fields.h"
 #include "data/db_error_text.h"
+#include "data/open_month_hold.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
@@ -51,12 +52,7 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
 }
 
 void ConfirmOpenMonth(program::Program& p, const std::string& month) {
-  sql::Query& q = p.db.PassTable;
-  // The row is held first: a closing that ended after this transaction began has taken it meanwhile, and
-  // the write is then told of the conflict and starts again, from a snapshot that holds the new month.
-  q.Execute({"update period set per = per where per = ?", {Value(month)}});
-  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
-  if (last.rows.empty() || !text::EqualNoCase(text::Trim(last.rows[0][0].AsText()), month)) throw MonthClosedMeanwhile();
+  if (!data::HoldMonthIfOpen(p.db.PassTable, month)) throw MonthClosedMeanwhile();
 }
 
 void CheckUserStillListed(program::Program& p) {

@@ -11,10 +11,10 @@
 #include "billing/charge_rules.h"
 #include "billing/month_bounds.h"
 #include "cards/chronology_row.h"
+#include "data/open_month_hold.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
-#include "platform/text/text.h"
 
 namespace tv::cards {
 namespace {
@@ -75,11 +75,8 @@ void Recompute(sql::Connection& c, const data::PeriodCode& month, data::Tables& 
 }  // namespace
 
 void HoldOpenMonth(sql::Query& q, const data::PeriodCode& month, std::string_view refusal) {
-  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
-  const std::string open = last.rows.empty() ? std::string() : std::string(text::Trim(last.rows[0][0].AsText()));
-  if (!text::EqualNoCase(open, month.Text()))
+  if (!data::HoldMonthIfOpen(q, month.Text()))
     throw MonthNotOpen("Месяц " + month.Text() + " уже закрыт: " + std::string(refusal));
-  q.Execute({"update period set per = per where per = ?", {Value(open)}});
 }
 
 namespace {

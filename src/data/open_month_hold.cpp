@@ -1,0 +1,15 @@
+#include "data/open_month_hold.h"
+
+#include <string>
+
+#include "platform/text/text.h"
+
+namespace tv::data {
+
+bool HoldMonthIfOpen(sql::Query& q, std::string_view month) {
+  q.Execute({"update period set per = per where per = ?", {Value(std::string(month))}});
+  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
+  return !last.rows.empty() && text::EqualNoCase(text::Trim(last.rows[0][0].AsText()), month);
+}
+
+}  // namespace tv::data

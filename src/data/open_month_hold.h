@@ -1,0 +1,18 @@
+#pragma once
+// Every write into a month's tables, by a card or by a file's posting, runs while the month is the open
+// one. A closing updates the same period row, so holding it keeps a closing from starting under the write,
+// and a closing that committed after the write's snapshot began is met as a conflict of that row.
+
+#include <string_view>
+
+#include "platform/sql/query.h"
+
+namespace tv::data {
+
+// Inside the caller's transaction on q's connection: holds the period row of `month` until the commit, then
+// tells whether `month` is still the open month (the last period row). The row is held before the month is
+// read, so that a closing committed meanwhile throws the engine's update conflict here and the caller's
+// write starts again from a snapshot that holds the new month.
+bool HoldMonthIfOpen(sql::Query& q, std::string_view month);
+
+}  // namespace tv::data

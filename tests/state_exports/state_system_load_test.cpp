@@ -227,6 +227,19 @@ TEST_F(StateSystemLoad, ValuesPastTheirColumnRefuseTheFileNamingTheField) {
   EXPECT_EQ(Sql("select VM_AM_PLOM from COUNTS0325"), (std::vector<std::string>{""}));
 }
 
+// The database refusing the file's writes is told in Russian; the engine's English goes to standard error.
+TEST_F(StateSystemLoad, AnEnginesRefusalIsToldInRussianAndItsTextLogged) {
+  Sql("alter table fias drop UN2");
+  ExportSheet s;
+  PutRow(s, 3, {{1, "1003"}, {3, "NEW"}, {5, ""}});
+  testing::internal::CaptureStderr();
+  const std::string said = Load("ЕЛС.xlsx", {s});
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "1Файл не загружен, данные не внесены: Ошибка базы данных.");
+  EXPECT_NE(log.find("UN2"), std::string::npos) << log;
+  EXPECT_EQ(Sql("select count(*) from fias"), (std::vector<std::string>{"0"}));
+}
+
 TEST_F(StateSystemLoad, AFileThatCannotBeStoredWholeWritesNothing) {
   Sql("insert into fias (ID, els) values ('1003', 'OLD')");
   ExportSheet s;

@@ -66,7 +66,8 @@ bool IsOwnWords(const std::exception& error) {
   if (const auto* refused = dynamic_cast<const sql::DbError*>(&error))
     return refused->Code() == 0 && refused->OsError() == 0 && !refused->ConnectionLost() && !refused->LibraryText();
   // The standard library's own kinds of runtime_error carry its English; the program throws the plain ones.
-  if (dynamic_cast<const std::system_error*>(&error) != nullptr || dynamic_cast<const std::regex_error*>(&error) != nullptr ||
+  if (dynamic_cast<const std::system_error*>(&error) != nullptr ||
+      dynamic_cast<const std::regex_error*>(&error) != nullptr ||
       dynamic_cast<const std::range_error*>(&error) != nullptr ||
       dynamic_cast<const std::overflow_error*>(&error) != nullptr ||
       dynamic_cast<const std::underflow_error*>(&error) != nullptr)

@@ -116,7 +116,8 @@ void Reindexing(program::Program& p) {
     batch.Commit();
   } catch (const std::exception& e) {
     // Nothing was committed: the batch rolls back what it holds when it goes.
-    p.g.mes = "1Индексация не выполнена, базы остались прежними: " + data::LoggedFailureWords(e, "the re-indexing failed");
+    p.g.mes = "1Индексация не выполнена, базы остались прежними: " +
+              data::LoggedFailureWords(e, "the re-indexing failed");
     return;
   }
   worker::ShowMonth(month, p.tables);

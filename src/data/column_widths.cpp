@@ -26,6 +26,21 @@ std::optional<std::string> ColumnWidths::TooLong(const std::string& column, cons
   return TooLongText(caption, *width);
 }
 
+namespace {
+
+// "символов", or "символа" after 21, 31, ...: "длиннее 31 символа".
+std::string CharactersWord(int n) { return n % 10 == 1 && n % 100 != 11 ? "символа" : "символов"; }
+
+}  // namespace
+
+std::optional<std::string> ColumnWidths::FieldTooLong(const std::string& column, const std::string& field,
+                                                      const std::string& value) const {
+  const std::optional<int> width = Of(column);
+  if (!width || text::Length(value) <= static_cast<size_t>(*width)) return std::nullopt;
+  return "Значение поля \"" + field + "\" длиннее " + std::to_string(*width) + " " + CharactersWord(*width) + ": \"" +
+         text::Head(value) + "\"";
+}
+
 std::string TooLongText(const std::string& caption, int width) {
   const std::string limit = "е более " + std::to_string(width) + " символов!";
   const std::string_view name = text::Trim(caption);

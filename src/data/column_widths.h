@@ -26,6 +26,12 @@ class ColumnWidths {
   std::optional<std::string> TooLong(const std::string& column, const std::string& caption,
                                      const std::string& value) const;
 
+  // The refusal for a file's value longer than its column, naming the field and the width and quoting the
+  // value's first characters: "Значение поля "Документ" длиннее 10 символов: "12345678901""; nullopt when
+  // the value fits.
+  std::optional<std::string> FieldTooLong(const std::string& column, const std::string& field,
+                                          const std::string& value) const;
+
  private:
   std::map<std::string, int> widths_;
 };

@@ -1,5 +1,10 @@
 #include "data/db_error_text.h"
 
+#include <iostream>
+#include <new>
+#include <regex>
+#include <system_error>
+
 #include "data/missing_grant.h"
 
 namespace tv::data {
@@ -57,13 +62,36 @@ std::string DescribeDbError(const sql::DbError& error) {
   return text.empty() ? headline : headline + "\n" + text;
 }
 
+bool IsOwnWords(const std::exception& error) {
+  if (const auto* refused = dynamic_cast<const sql::DbError*>(&error))
+    return refused->Code() == 0 && refused->OsError() == 0 && !refused->ConnectionLost() && !refused->LibraryText();
+  // The standard library's own kinds of runtime_error carry its English; the program throws the plain ones.
+  if (dynamic_cast<const std::system_error*>(&error) != nullptr ||
+      dynamic_cast<const std::regex_error*>(&error) != nullptr ||
+      dynamic_cast<const std::range_error*>(&error) != nullptr ||
+      dynamic_cast<const std::overflow_error*>(&error) != nullptr ||
+      dynamic_cast<const std::underflow_error*>(&error) != nullptr)
+    return false;
+  return dynamic_cast<const std::runtime_error*>(&error) != nullptr ||
+         dynamic_cast<const std::invalid_argument*>(&error) != nullptr;
+}
+
 std::string FailureWords(const std::exception& error) {
-  const auto* refused = dynamic_cast<const sql::DbError*>(&error);
-  // A database error without the engine's codes was worded by the program's own layer.
-  if (refused == nullptr || (refused->Code() == 0 && refused->OsError() == 0 && !refused->ConnectionLost()))
-    return error.what();
-  const std::string headline = DbErrorHeadline(*refused);
-  return refused->Operation().empty() ? headline : refused->Operation() + ": " + headline;
+  if (IsOwnWords(error)) return error.what();
+  if (const auto* refused = dynamic_cast<const sql::DbError*>(&error)) {
+    const std::string headline = DbErrorHeadline(*refused);
+    return refused->Operation().empty() ? headline : refused->Operation() + ": " + headline;
+  }
+  if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) return "Не хватило памяти.";
+  if (dynamic_cast<const std::system_error*>(&error) != nullptr)
+    return "Операционная система отказала в работе с файлом.";
+  return "Внутренняя ошибка программы.";
+}
+
+std::string LoggedFailureWords(const std::exception& error, std::string_view doing) {
+  if (IsOwnWords(error)) return error.what();
+  std::cerr << "tarvelon: " << doing << ": " << error.what() << '\n';
+  return FailureWords(error);
 }
 
 }  // namespace tv::data

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
+#include <system_error>
 #include <stdexcept>
 
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/os/desktop_folder.h"
 #include "platform/os/whole_file.h"
 #include "platform/sql/db_error.h"
+#include "platform/sql/status_vector.h"
 #include "platform/text/register_lines.h"
 #include "platform/text/text.h"
 #include "support/temp_dir.h"
@@ -264,7 +267,9 @@ TEST(BankFile, TheRecordsOfARewriteAreTheSame) {
   EXPECT_NE(records(text::ToCp1251(other)), first);
 }
 
-// What the database refuses is told in the operator's words; other failures as they were thrown.
+// What the database refuses is told in the operator's words; the program's own refusals as they were thrown;
+// the engine's, the driver's and the libraries' English never: a Russian headline of its kind, the English on
+// standard error.
 TEST(ImportFailure, TheDatabasesRefusalsInTheOperatorsWords) {
   const std::string conflict =
       "другое рабочее место сейчас записывает те же лицевые счета (загружает файл или закрывает месяц). Ничего не "
@@ -273,6 +278,7 @@ TEST(ImportFailure, TheDatabasesRefusalsInTheOperatorsWords) {
     const char* what;
     std::shared_ptr<std::exception> error;
     std::string said;
+    bool logged = false;  // the error's own text written to standard error
   };
   const Case cases[] = {
       {"deadlock", std::make_shared<sql::DbError>("deadlock\nupdate conflicts with concurrent update",
@@ -289,9 +295,31 @@ TEST(ImportFailure, TheDatabasesRefusalsInTheOperatorsWords) {
       {"other database error", std::make_shared<sql::DbError>("Значение \"x\" не является числом"),
        "Значение \"x\" не является числом"},
       {"not the database's", std::make_shared<std::runtime_error>("Месяц k0325 уже закрыт"), "Месяц k0325 уже закрыт"},
+      {"the engine's truncation",
+       std::make_shared<sql::DbError>("arithmetic exception, numeric overflow, or string truncation\nstring right "
+                                      "truncation\nexpected length 10, actual 11",
+                                      std::vector<long>{isc_arith_except, isc_string_truncation}, 0, false),
+       "Текст длиннее, чем помещается в поле базы данных.", true},
+      {"the engine's text without a code",
+       std::make_shared<sql::DbError>(sql::ErrorFromStatus("Malformed string", std::vector<ISC_STATUS>{isc_arg_end})),
+       "Ошибка базы данных.", true},
+      {"the driver's text", std::make_shared<sql::DbError>(sql::DbError::FromLibrary("Null value fetched")),
+       "Ошибка базы данных.", true},
+      {"out of memory", std::make_shared<std::bad_alloc>(), "Не хватило памяти.", true},
+      {"the operating system's",
+       std::make_shared<std::filesystem::filesystem_error>(
+           "cannot open", std::filesystem::path("/srv/plat.xlsx"),
+           std::make_error_code(std::errc::permission_denied)),
+       "Операционная система отказала в работе с файлом.", true},
+      {"a fault of the program", std::make_shared<std::out_of_range>("vector::_M_range_check: __n >= this->size()"),
+       "Внутренняя ошибка программы.", true},
   };
   for (const Case& k : cases) {
+    testing::internal::CaptureStderr();
     EXPECT_EQ(ImportFailureText(*k.error), k.said) << k.what;
+    const std::string logged = testing::internal::GetCapturedStderr();
+    if (k.logged) EXPECT_NE(logged.find(k.error->what()), std::string::npos) << k.what << ": " << logged;
+    else EXPECT_EQ(logged, "") << k.what;
     EXPECT_EQ(IsMonthClosedRefusal(*k.error), std::string(k.what) == "month closed") << k.what;
   }
 }

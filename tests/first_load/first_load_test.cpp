@@ -61,6 +61,32 @@ class FirstLoadJob : public PanelFixture {
   }
   std::string Kart() { return "KART" + clock; }
 
+  // Cold water charged to account 1001 by its norm, as the charges' workbook gives it.
+  static InputRow ColdWater() {
+    InputRow charge(12);
+    charge[0] = std::string("1001");
+    charge[1] = std::string("Холодная вода");
+    charge[2] = std::string("Норма ХВС");
+    charge[3] = 45.5;
+    charge[4] = 4.2;
+    charge[5] = std::string("1");
+    charge[10] = InputDay{2021, 2, 1};
+    return charge;
+  }
+  // The kitchen meter of account 1001 as the meters' workbook gives it, its reading's date left empty.
+  static InputRow KitchenMeter() {
+    InputRow meter(12);
+    meter[0] = std::string("1001");
+    meter[1] = std::string("СВ-15");
+    meter[2] = std::string("Кухня");
+    meter[3] = InputDay{2020, 6, 1};
+    meter[4] = InputDay{2026, 6, 1};
+    meter[5] = 10.0;
+    meter[6] = std::string("12,5");
+    meter[7] = std::string("N-77");
+    return meter;
+  }
+
   // Three accounts of two settlements, one of them a legal entity with its flat "0".
   void WriteAccounts(const std::string& name = "ls.xlsx") {
     InputRow legal = AccountRow("1003", "ООО Ромашка", "Берёзовка", "Садовая", "7", "0", "1");
@@ -250,15 +276,7 @@ TEST_F(FirstLoadJob, ChargesMetersBalancesAndPaymentsGoToTheAccountsTheyName) {
   EXPECT_EQ(One("select count(distinct I) from KART_U" + clock), "3");
   EXPECT_EQ(Board().end()[-2], "Строка 5: лицевой счет 9999 не найден");
 
-  InputRow meter(12);
-  meter[0] = std::string("1001");
-  meter[1] = std::string("СВ-15");
-  meter[2] = std::string("Кухня");
-  meter[3] = InputDay{2020, 6, 1};
-  meter[4] = InputDay{2026, 6, 1};
-  meter[5] = 10.0;
-  meter[6] = std::string("12,5");
-  meter[7] = std::string("N-77");
+  InputRow meter = KitchenMeter();
   meter[11] = InputDay{2026, 11, 25};
   InputRow bad_date = meter;
   bad_date[0] = std::string("1002");
@@ -897,6 +915,159 @@ TEST_F(FirstLoadJob, ADamagedWorkbookIsRefusedInWordsAndNothingIsWritten) {
     EXPECT_EQ(said, "1Файл " + name + " не загружен: Файл повреждён или это не книга Excel: " + name);
     EXPECT_NE(log.find("workbook " + (dir.Path() / name).string() + " not read: "), std::string::npos) << log;
   }
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
+  EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+}
+
+
+// Texts past the columns they are written to, in the meters', charges' and balances' workbooks: each row is
+// refused naming its field and the column's width, as the database declares it, and quoting the value's first
+// 40 characters; a refused row writes nothing, not even a new name in a book.
+std::string Repeated(const std::string& letter, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += letter;
+  return out;
+}
+
+struct OverLongCell {
+  int col;          // 1-based, as the workbook's columns
+  InputCell value;
+  std::string said;  // the refusal after "Строка N: "
+};
+
+// The workbook of one base row per case, each with its cell put in; returns the board's lines of the rows.
+std::vector<std::string> RowsRefused(const std::vector<std::string>& board) {
+  std::vector<std::string> out;
+  for (const std::string& line : board)
+    if (line.starts_with("Строка ")) out.push_back(line);
+  return out;
+}
+
+std::vector<InputRow> RowsWith(const InputRow& base, const std::vector<OverLongCell>& cases) {
+  std::vector<InputRow> rows;
+  for (const OverLongCell& c : cases) {
+    InputRow row = base;
+    row[static_cast<size_t>(c.col - 1)] = c.value;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> LinesOf(const std::vector<OverLongCell>& cases) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < cases.size(); ++i) lines.push_back("Строка " + std::to_string(i + 2) + ": " + cases[i].said);
+  return lines;
+}
+
+std::string Quoted40(const std::string& letter) { return "\"" + Repeated(letter, 40) + "…\""; }
+
+TEST_F(FirstLoadJob, MeterTextsPastTheirColumnAreRefusedNamingTheField) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputRow meter = KitchenMeter();
+  const std::vector<OverLongCell> cases = {
+      {2, Repeated("т", 51), "Значение поля \"Тип\" длиннее 50 символов: " + Quoted40("т")},
+      {3, Repeated("м", 101), "Значение поля \"Место\" длиннее 100 символов: " + Quoted40("м")},
+      {8, Repeated("n", 102), "Значение поля \"Номер\" длиннее 101 символа: " + Quoted40("n")},
+      {9, Repeated("p", 102), "Значение поля \"Пломба\" длиннее 101 символа: " + Quoted40("p")},
+      {10, Repeated("g", 1000), "Значение поля \"Номер ГИС\" длиннее 101 символа: " + Quoted40("g")},
+      {11, std::string("связь-123456"), "Значение поля \"Связь\" длиннее 11 символов: \"связь-123456\""},
+      {7, 99999999.999, "Значение поля \"Текущие\" длиннее 11 символов: \"99999999,999\""},
+  };
+  const std::string kinds = One("select count(*) from pribuch"), places = One("select count(*) from mesto");
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), RowsWith(meter, cases));
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 0, пропущено " + std::to_string(cases.size()));
+  EXPECT_EQ(RowsRefused(Board()), LinesOf(cases));
+  EXPECT_EQ(One("select count(*) from COUNTS" + clock), "0");
+  EXPECT_EQ(One("select count(*) from pribuch"), kinds);
+  EXPECT_EQ(One("select count(*) from mesto"), places);
+  EXPECT_EQ(One("select count(*) from " + Kart() + " where VM_PRI = 'д'"), "0");
+  // Each text at its width is written.
+  InputRow full = meter;
+  full[1] = Repeated("т", 50);
+  full[2] = Repeated("м", 100);
+  full[7] = Repeated("n", 101);
+  full[10] = Repeated("с", 11);
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {full});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(One("select char_length(VM_NOMER) || '/' || char_length(PR_NACH) from COUNTS" + clock), "101/11");
+}
+
+TEST_F(FirstLoadJob, ChargeTextsPastTheirColumnAreRefusedNamingTheField) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputRow charge = ColdWater();
+  const std::vector<OverLongCell> cases = {
+      {2, Repeated("в", 51), "Значение поля \"Вид начисления\" длиннее 50 символов: " + Quoted40("в")},
+      {3, Repeated("н", 51), "Значение поля \"Норматив\" длиннее 50 символов: " + Quoted40("н")},
+      {6, std::string("суточная-11"), "Значение поля \"Тип нормы\" длиннее 10 символов: \"суточная-11\""},
+      {10, std::string("прибор-0011"), "Значение поля \"Прибор\" длиннее 10 символов: \"прибор-0011\""},
+      {9, 1.23456789012, "Значение поля \"Коэффициент\" длиннее 10 символов: \"1,23456789012\""},
+  };
+  const std::string kinds = One("select count(*) from vid_nachis");
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), RowsWith(charge, cases));
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 0, пропущено " + std::to_string(cases.size()));
+  EXPECT_EQ(RowsRefused(Board()), LinesOf(cases));
+  for (const std::string table : {"KART_U", "TARIF", "UDOB"})
+    EXPECT_EQ(One("select count(*) from " + table + clock), "0") << table;
+  EXPECT_EQ(One("select count(*) from vid_nachis"), kinds);
+}
+
+// The balances' workbook writes no text of its own: a kind, a norm or an account past any column is not
+// found, and named by its first 40 characters.
+TEST_F(FirstLoadJob, BalanceNamesPastAnyColumnAreNotFoundAndQuotedShort) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputRow charge = ColdWater();
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), {charge});
+  ASSERT_EQ(Load("nach.xlsx"), "1Загружено 1, пропущено 0");
+  const InputRow balance{std::string("1001"), 2.0, 91.0, std::string("Холодная вода"), std::string("Норма ХВС")};
+  const std::vector<OverLongCell> cases = {
+      {4, Repeated("в", 5000), "вид начисления " + Quoted40("в") + " не найден"},
+      {5, Repeated("н", 5000), "норматив " + Quoted40("н") + " не найден"},
+      {1, Repeated("7", 5000), "лицевой счет " + Repeated("7", 40) + "… не найден"},
+  };
+  tv::test::WriteInputSheet(dir.Path() / "saldo.xlsx", tv::test::BalanceHeaders(), RowsWith(balance, cases));
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 0, пропущено " + std::to_string(cases.size()));
+  EXPECT_EQ(RowsRefused(Board()), LinesOf(cases));
+  EXPECT_EQ(One("select count(*) from SALDO" + clock), "0");
+}
+
+// The accounts' names of an area, a controller and a contract are checked against the widths the database
+// declares, the books' as the month's.
+TEST_F(FirstLoadJob, AccountBookNamesPastTheirColumnAreRefusedNamingTheField) {
+  const InputRow account = AccountRow("4001", "Жилец", "Сосновка", "Лесная", "1", "", "1");
+  const std::vector<OverLongCell> cases = {
+      {10, Repeated("у", 101), "Значение поля \"Участок\" длиннее 100 символов: " + Quoted40("у")},
+      {11, Repeated("к", 101), "Значение поля \"Контролер\" длиннее 100 символов: " + Quoted40("к")},
+      {19, Repeated("д", 27), "Значение поля \"Договор\" длиннее 26 символов: \"" + Repeated("д", 27) + "\""},
+      {3, Repeated("с", 51), "Значение поля \"Населенный пункт\" длиннее 50 символов: " + Quoted40("с")},
+  };
+  const std::string areas = One("select count(*) from route"), controllers = One("select count(*) from kont"),
+                    settlements = One("select count(*) from np");
+  tv::test::WriteInputSheet(dir.Path() / "ls.xlsx", tv::test::AccountHeaders(), RowsWith(account, cases));
+  EXPECT_EQ(Load("ls.xlsx"), "1Загружено 0, пропущено " + std::to_string(cases.size()) + ". Создан месяц k" + clock);
+  EXPECT_EQ(RowsRefused(Board()), LinesOf(cases));
+  EXPECT_EQ(One("select count(*) from " + Kart()), "0");
+  EXPECT_EQ(One("select count(*) from route"), areas);
+  EXPECT_EQ(One("select count(*) from kont"), controllers);
+  EXPECT_EQ(One("select count(*) from np"), settlements);
+}
+
+// The engine refusing the load itself, not one of its rows, is told in Russian; its English goes to standard
+// error alone.
+TEST_F(FirstLoadJob, AnEnginesRefusalOfTheLoadIsToldInRussianAndItsTextLogged) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  // The month's payments without their document number: the load's first reading of them fails.
+  Sql("alter table PLAT" + clock + " drop NOM_DOC");
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), 10.0, InputDay{2026, 12, 3}}});
+  testing::internal::CaptureStderr();
+  const std::string said = Load("plat.xlsx");
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "1Файл plat.xlsx не загружен: Ошибка базы данных.");
+  EXPECT_NE(log.find("NOM_DOC"), std::string::npos) << log;
   EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
   EXPECT_EQ(One("select count(*) from loaded_files"), "0");
 }

@@ -135,15 +135,17 @@ class ReindexingUnreadable : public Reindexing {
   ReindexingUnreadable() : Reindexing("k0525") {}
 };
 
-// A month table that cannot be read ends the job before anything is written, with the database's reason.
+// A month table that cannot be read ends the job before anything is written, told in Russian.
 TEST_F(ReindexingUnreadable, AMonthTableThatCannotBeReadWritesNothing) {
   f.Put({.id = "901", .services = {{"2", "2"}}});
   f.P().db.PassTable.Execute({"drop table " + f.Table("plat"), {}});
 
+  // The operator reads the refusal in Russian; the engine's text, naming the table, goes to standard error.
+  testing::internal::CaptureStderr();
   jobs::Reindexing(f.P());
-  const std::string mes = f.P().g.mes.Get();
-  EXPECT_EQ(mes.rfind("1Индексация не выполнена, базы остались прежними: ", 0), 0u) << mes;
-  EXPECT_NE(text::ToUpper(mes).find(text::ToUpper(f.Table("plat"))), std::string::npos) << mes;
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.P().g.mes.Get(), "1Индексация не выполнена, базы остались прежними: Ошибка базы данных.");
+  EXPECT_NE(text::ToUpper(log).find(text::ToUpper(f.Table("plat"))), std::string::npos) << log;
   EXPECT_EQ(f.DbKartField("901", "UDOB"), "");
   EXPECT_TRUE(f.DbRows("nach", "901").empty());
 }

@@ -191,13 +191,63 @@ TEST_F(StateSystemLoad, AccountsFoundByTheirHouseCodeOrAddress) {
   EXPECT_TRUE(OnBoard("Строка 6: по адресу \"г. Сосновка, ул. Мира, д. 7\" найдено лицевых счетов: 3"));
 }
 
+// Each identity value and meter number past its column, as the database declares it, refuses the file naming
+// the row, the field and the width, quoting at most the value's first 40 characters; nothing is written.
+TEST_F(StateSystemLoad, ValuesPastTheirColumnRefuseTheFileNamingTheField) {
+  Sql("insert into fias (ID, els) values ('1001', 'E1')");
+  Sql("insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_AM_PLOM) values ('1', 'a', 'N-1', '')");
+  const std::string g40 = std::string(40, 'g') + "…";
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, std::string>> cells;  // of row 3, by column
+    std::string said;
+  };
+  for (const Case& c : {
+           Case{"house code", {{1, "г. Сосновка, ул. Лесная, д. 121"}, {2, std::string(51, 'g')}},
+                "Значение поля \"код дома\" длиннее 50 символов: \"" + g40 + "\""},
+           Case{"premises id",
+                {{1, "г. Сосновка, ул. Лесная, д. 121"}, {2, "H-121"}, {19, std::string(101, 'g')}},
+                "Значение поля \"идентификатор помещения\" длиннее 100 символов: \"" + g40 + "\""},
+           Case{"second premises id",
+                {{1, "г. Сосновка, ул. Лесная, д. 121"}, {2, "H-121"}, {20, std::string(5000, 'g')}},
+                "Значение поля \"идентификатор помещения\" длиннее 100 символов: \"" + g40 + "\""},
+       }) {
+    SCOPED_TRACE(c.name);
+    ExportSheet s;
+    PutRow(s, 3, c.cells);
+    EXPECT_EQ(Load("Объекты жилищного фонда.xlsx", {s}), "1Файл не загружен, данные не внесены: Строка 3: " + c.said);
+  }
+  ExportSheet meters;
+  PutRow(meters, 3, {{1, "1"}, {2, "N-1"}, {5, std::string(102, 'g')}, {23, "E1"}});
+  EXPECT_EQ(Load("Экспорт сведений о приборах учета.xlsx", {meters}),
+            "1Файл не загружен, данные не внесены: Строка 3: Значение поля \"номер прибора учета в ГИС ЖКХ\" длиннее "
+            "101 символа: \"" + g40 + "\"");
+  EXPECT_EQ(Sql("select ID, coalesce(fias, '-'), coalesce(UN1, '-'), coalesce(UN2, '-') from fias"),
+            (std::vector<std::string>{"1001\t-\t-\t-"}));
+  EXPECT_EQ(Sql("select VM_AM_PLOM from COUNTS0325"), (std::vector<std::string>{""}));
+}
+
+// The database refusing the file's writes is told in Russian; the engine's English goes to standard error.
+TEST_F(StateSystemLoad, AnEnginesRefusalIsToldInRussianAndItsTextLogged) {
+  Sql("alter table fias drop UN2");
+  ExportSheet s;
+  PutRow(s, 3, {{1, "1003"}, {3, "NEW"}, {5, ""}});
+  testing::internal::CaptureStderr();
+  const std::string said = Load("ЕЛС.xlsx", {s});
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "1Файл не загружен, данные не внесены: Ошибка базы данных.");
+  EXPECT_NE(log.find("UN2"), std::string::npos) << log;
+  EXPECT_EQ(Sql("select count(*) from fias"), (std::vector<std::string>{"0"}));
+}
+
 TEST_F(StateSystemLoad, AFileThatCannotBeStoredWholeWritesNothing) {
   Sql("insert into fias (ID, els) values ('1003', 'OLD')");
   ExportSheet s;
   PutRow(s, 3, {{1, "1003"}, {3, "NEW"}, {5, ""}});
   PutRow(s, 4, {{1, "1007"}, {3, std::string(21, '7')}, {5, "с. Ивановка, ул. Лесная, д. 3"}});
   EXPECT_EQ(Load("ЕЛС.xlsx", {s}),
-            "1Файл не загружен, данные не внесены: Строка 4: ЕЛС длиннее 20 знаков: " + std::string(21, '7'));
+            "1Файл не загружен, данные не внесены: Строка 4: Значение поля \"ЕЛС\" длиннее 20 символов: \"" +
+                std::string(21, '7') + "\"");
   EXPECT_EQ(Sql("select ID, els from fias"), (std::vector<std::string>{"1003\tOLD"}));
 
   // A name without any of the phrases: nothing read, the operator asked for an export.

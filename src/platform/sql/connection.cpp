@@ -101,7 +101,7 @@ void Connection::Open() {
   } catch (const soci::firebird_soci_error& e) {
     throw ErrorFromStatus(e.get_error_message(), e.status_);
   } catch (const soci::soci_error& e) {
-    throw DbError(e.get_error_message());
+    throw DbError::FromLibrary(e.get_error_message());
   }
 }
 
@@ -165,11 +165,11 @@ void Connection::Raise(const std::exception& e) {
   if (auto* fb = dynamic_cast<const soci::firebird_soci_error*>(&e)) {
     error = ErrorFromStatus(fb->get_error_message(), fb->status_);
   } else if (auto* se = dynamic_cast<const soci::soci_error*>(&e)) {
-    error = DbError(se->get_error_message());
+    error = DbError::FromLibrary(se->get_error_message());
   } else if (auto* de = dynamic_cast<const DbError*>(&e)) {
     error = *de;
   } else {
-    error = DbError(e.what());
+    error = DbError::FromLibrary(e.what());
   }
   if (error.ConnectionLost()) {
     DropSession(true);  // a dead attachment cannot be used again; the next use reconnects

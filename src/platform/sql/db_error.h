@@ -51,10 +51,20 @@ class DbError : public std::runtime_error {
   // не сделана"), for a failure outside a statement; the message starts with it. Empty otherwise.
   const std::string& Operation() const { return operation_; }
   void SetOperation(std::string operation) { operation_ = std::move(operation); }
+  // Whether the message is the engine's or the driver's own text (English), not this layer's words in
+  // Russian; the operator is then told by the failure's kind, never by the text.
+  bool LibraryText() const { return library_text_; }
+  void MarkLibraryText() { library_text_ = true; }
+  static DbError FromLibrary(const std::string& message) {
+    DbError error(message);
+    error.MarkLibraryText();
+    return error;
+  }
 
  private:
   std::vector<long> codes_;
   std::string operation_;
+  bool library_text_ = false;
   int os_error_ = 0;
   bool lost_;
 };

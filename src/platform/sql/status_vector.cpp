@@ -59,7 +59,9 @@ DbError ErrorFromStatus(const std::string& message, const ISC_STATUS* status, si
   }
   std::string text = message;
   while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return DbError(text, std::move(codes), os_error, lost);
+  DbError error(text, std::move(codes), os_error, lost);
+  error.MarkLibraryText();  // the engine's words, even when the status carried no code
+  return error;
 }
 
 DbError ErrorFromStatus(const std::string& message, const std::vector<ISC_STATUS>& status) {

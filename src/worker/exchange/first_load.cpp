@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "cards/payment_posting.h"
+#include "data/column_widths.h"
 #include "data/db_error_text.h"
 #include "data/loaded_files.h"
 #include "platform/office/number_format.h"
@@ -60,7 +61,7 @@ void SkipFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, int row, const
   out.skipped.push_back({row, text});
 }
 
-std::string UnknownAccountText(const std::string& number) { return "лицевой счет " + number + " не найден"; }
+std::string UnknownAccountText(const std::string& number) { return "лицевой счет " + text::Head(number) + " не найден"; }
 
 // A house or flat number as the account keeps it beside the text: "0" put in front, so an empty one is 0.
 double HouseNumber(const std::string& what, const std::string& value) {
@@ -76,22 +77,27 @@ double HouseNumber(const std::string& what, const std::string& value) {
   return n;
 }
 
-// "символов", or "символа" after 21, 31, ...: "длиннее 31 символа".
-std::string CharactersWord(size_t n) { return n % 10 == 1 && n % 100 != 11 ? "символа" : "символов"; }
-
-// A text cell within the width of the column it is written to, checked before the write, so that the row is
-// refused naming its field and the width rather than in the engine's words.
-struct TextWidth {
+// A text cell checked against the column it is written to, before the write, so that the row is refused
+// naming its field and the column's width as the database declares it rather than in the engine's words.
+struct CellColumn {
   int col;
-  size_t width;
+  const data::ColumnWidths* table;
+  const char* column;
 };
-void CheckWidths(const InputWorkbook& book, int row, std::initializer_list<TextWidth> widths) {
-  for (const TextWidth& w : widths) {
-    const std::string value = book.Text(row, w.col);
-    if (text::Length(value) > w.width)
-      throw std::invalid_argument("Значение поля \"" + book.Header(w.col) + "\" длиннее " + std::to_string(w.width) +
-                                  " " + CharactersWord(w.width) + ": \"" + text::Head(value) + "\"");
-  }
+void CheckWidths(const InputWorkbook& book, int row, std::initializer_list<CellColumn> cells) {
+  for (const CellColumn& c : cells)
+    if (const auto refusal = c.table->FieldTooLong(c.column, book.Header(c.col), book.Text(row, c.col)))
+      throw std::invalid_argument(*refusal);
+}
+
+// The same for a number the row keeps as text, named by its cell's field and quoted with the comma the
+// operator writes.
+void CheckStoredWidth(const InputWorkbook& book, int col, const data::ColumnWidths& table, const char* column,
+                      const std::string& stored) {
+  std::string shown = stored;
+  for (char& c : shown)
+    if (c == '.') c = ',';
+  if (const auto refusal = table.FieldTooLong(column, book.Header(col), shown)) throw std::invalid_argument(*refusal);
 }
 
 std::string StoredNumber(std::optional<double> n) { return n ? office::NumberToStored(*n) : std::string(); }
@@ -278,6 +284,8 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
   std::unordered_map<std::string, KnownAccount> accounts = FirstLoadAccounts(q, open, &largest_id);
   NamedBook areas(q, "route", "name"), controllers(q, "kont", "name"), settlements(q, "np", "name");
   StreetBook streets(q);
+  const data::ColumnWidths kart(q, open.Table("kart")), np_names(q, "np"), street_names(q, "ulic"),
+      area_names(q, "route"), controller_names(q, "kont");
   const std::string insert = AccountInsertText(open);
   const std::string start_update = "update " + open.Table("kart") + " set data_n=? where Id=?";
   static constexpr int kRequired[] = {1, 2, 3, 4, 5, 8};
@@ -305,10 +313,14 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
         ++out.existing;
         return;
       }
-      // A new account: the columns's columns the row's texts go to (: number, name, settlement, street, house, building, flat,
-      // residents, telephone, the organisation's name and address, its codes and the contract).
-      CheckWidths(book, row, {{1, 11}, {2, 150}, {3, 50}, {4, 50}, {5, 5}, {6, 5}, {7, 5}, {8, 5}, {9, 31},
-                              {12, 200}, {13, 200}, {14, 50}, {15, 50}, {16, 50}, {19, 26}});
+      // A new account: the columns the row's texts go to (number, name, settlement, street, house, building,
+      // flat, residents, telephone, area, controller, the organisation's name and address, its codes and the
+      // contract), the books' names among them.
+      CheckWidths(book, row, {{1, &kart, "KOD"}, {2, &kart, "NAME"}, {3, &kart, "NPI"}, {3, &np_names, "NAME"},
+                              {4, &kart, "ULI"}, {4, &street_names, "NAME"}, {5, &kart, "DOM"}, {6, &kart, "KORP"},
+                              {7, &kart, "KV"}, {8, &kart, "K_CHEL"}, {9, &kart, "N_TEL"}, {10, &area_names, "NAME"},
+                              {11, &controller_names, "NAME"}, {12, &kart, "UNAME"}, {13, &kart, "UADRES"},
+                              {14, &kart, "INN"}, {15, &kart, "KPP"}, {16, &kart, "RC"}, {19, &kart, "DOG"}});
       const std::string settlement = cell[3], street = cell[4], house = cell[5], korp = cell[6], flat = cell[7];
       const double domi = HouseNumber("Номер дома", house);
       const double kvi = HouseNumber("Номер квартиры", flat);
@@ -371,8 +383,9 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
                       Trimmed(r[5]) == kPaymentKind ? "" : "оплата внесена не загрузкой шаблона"});
         }
         const std::string correct = "update " + open.Table("plat") + " set SUMMA=?, DAT=? where ID=? and ID_PLAT=?";
+        const data::ColumnWidths plat(q, open.Table("plat"));
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
-          CheckWidths(book, row, {{4, 10}, {5, 100}});  // the document's number and the remark
+          CheckWidths(book, row, {{4, &plat, "NOM_DOC"}, {5, &plat, "PS_TXT"}});  // the document and the remark
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
@@ -464,9 +477,17 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
         static const std::vector<std::string> kMeterFields = {
             "тип", "место установки", "дата установки", "поверка до", "предыдущие показания", "текущие показания",
             "номер", "пломба", "номер в ГИС ЖКХ", "связь", "дата показаний"};
+        const data::ColumnWidths meters(q, open.Table("counts")), kind_names_width(q, "pribuch"),
+            place_names_width(q, "mesto");
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
+          // The kind, the place, the number, the seal, the state system's number and the link.
+          CheckWidths(book, row, {{2, &kind_names_width, "PRIB"}, {3, &place_names_width, "NAME"},
+                                  {8, &meters, "VM_NOMER"}, {9, &meters, "VM_PLOMBA"}, {10, &meters, "VM_AM_PLOM"},
+                                  {11, &meters, "PR_NACH"}});
           const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
           const std::string previous = StoredQuantity(book, row, 6), current = StoredQuantity(book, row, 7);
+          CheckStoredWidth(book, 6, meters, "VM_POKN", previous);
+          CheckStoredWidth(book, 7, meters, "VM_POKK", current);
           const std::string read_on = book.Date(row, 12).value_or("");
           const std::string link = book.Text(row, 11);
           const StoredRow* s = nullptr;
@@ -534,6 +555,8 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
         const std::string correct =
             "update " + open.Table("kart_u") + " set KOD_UD=?, KOIF=?, PRIB=? where ID=? and I=?";
         const std::string clear_tokens = "update " + open.Table("kart") + " set udob='' where ID=?";
+        const data::ColumnWidths services(q, open.Table("kart_u")), tariffs(q, open.Table("tarif")),
+            norms(q, open.Table("udob")), kind_names_width(q, "vid_nachis");
         for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
           const std::string kind_name = book.Text(row, 2), norm_name = book.Text(row, 3);
           if (kind_name.empty() || norm_name.empty()) {
@@ -542,10 +565,14 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             continue;
           }
           WriteFirstLoadRow(book, out, guard, row, [&] {
+            // The kind names a charge kind and a tariff, the norm a norm; its type and the meter are kept.
+            CheckWidths(book, row, {{2, &kind_names_width, "NAME"}, {2, &tariffs, "NAME"}, {3, &norms, "NAME"},
+                                    {6, &norms, "TIP"}, {10, &services, "PRIB"}});
             const std::optional<double> price = book.Amount(row, 4), norm = book.Amount(row, 5);
             if (norm) CheckQuantity(book, row, 5, *norm);
             const std::string norm_from = book.Date(row, 7).value_or(""), norm_to = book.Date(row, 8).value_or("");
             const std::string coefficient = StoredNumber(book.Amount(row, 9));
+            CheckStoredWidth(book, 9, services, "KOIF", coefficient);
             const std::string from = book.Date(row, 11).value_or(""), to = book.Date(row, 12).value_or("");
             const std::string kind = kinds.IdOf(kind_name);
             std::optional<TariffRow> tariff = prices.FindTariff(kind_name);
@@ -600,9 +627,9 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
             "update " + open.Table("saldo") + " set KOL=?, SUMMA=? where ID=? and PR_NACH=? and ID_TARIF=?";
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           const std::optional<std::string> kind = kinds.Find(book.Text(row, 4));
-          if (!kind) throw std::invalid_argument("вид начисления \"" + book.Text(row, 4) + "\" не найден");
+          if (!kind) throw std::invalid_argument("вид начисления \"" + text::Head(book.Text(row, 4)) + "\" не найден");
           const std::optional<NormRow> norm = prices.FindNorm(book.Text(row, 5));
-          if (!norm) throw std::invalid_argument("норматив \"" + book.Text(row, 5) + "\" не найден");
+          if (!norm) throw std::invalid_argument("норматив \"" + text::Head(book.Text(row, 5)) + "\" не найден");
           const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
           if (const auto refusal = AmountRefusal(FieldName(book, 3), book.Text(row, 3), *amount))

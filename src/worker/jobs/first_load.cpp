@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/db_error_text.h"
 #include "data/loaded_files.h"
 #include "data/selected_month.h"
 #include "platform/office/office_error.h"
@@ -178,14 +179,14 @@ void FirstLoad(program::Program& p) {
       book->SaveCopy(copy);
       lines.push_back("Причины записаны в столбец 20 копии " + copy.filename().string() + " рядом с файлом");
     } catch (const std::exception& e) {
-      lines.push_back("Копия с причинами не записана: " + std::string(e.what()));
+      lines.push_back("Копия с причинами не записана: " + data::LoggedFailureWords(e, "the notes' copy not written"));
     }
   }
   std::string where;
   try {
     where = ShowFirstLoad(p, *kind, *month);
   } catch (const std::exception& e) {
-    where = std::string("Данные загружены, но экран не обновлён: ") + e.what();
+    where = "Данные загружены, но экран не обновлён: " + data::LoggedFailureWords(e, "the loaded month not shown");
   }
   if (!where.empty()) lines.push_back(where);
   std::string said = "1Загружено " + std::to_string(outcome->loaded);

@@ -12,7 +12,6 @@
 #include "billing/month_bounds.h"
 #include "data/db_error_text.h"
 #include "platform/os/full_disk.h"
-#include "platform/sql/db_error.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/sql/batch_thread.h"
@@ -57,17 +56,16 @@ void TellProblems(program::Program& p, const std::vector<std::string>& problems)
 }
 
 // Why a closing failed, in the operator's words: a full disk as such with its folder, a database error by
-// its kind after what the program was doing (a missing right named with who gives it). The engine's own
-// text, in English, goes to the log and the board beneath the message, never onto the message line.
+// its kind after what the program was doing (a missing right named with who gives it), the program's own
+// refusals as they stand. The engine's and the libraries' own text, in English, goes to standard error
+// alone, never onto the message line or the board.
 constexpr std::string_view kNotClosed = "Месяц не закрыт, открытый месяц остался прежним: ";
 
-std::string ClosingFailureWords(program::Program& p, const std::exception& e) {
+std::string ClosingFailureWords(const std::exception& e) {
   const std::string text = e.what();
-  const auto* refused = dynamic_cast<const sql::DbError*>(&e);
   const std::optional<std::string> full = os::FullDiskFolder(text);
-  if (!full && !refused) return text;
+  if (!full && data::IsOwnWords(e)) return text;
   std::cerr << "tarvelon: " << kNotClosed << text << '\n';
-  AddToBoard(p, {text});
   if (full) return os::FullDiskWords(*full) + ". Освободите место и повторите закрытие";
   return data::FailureWords(e);
 }
@@ -81,7 +79,7 @@ void MonthClosing(program::Program& p) {
   try {
     closing = worker::CloseMonth(p.db, HeldOpen(p), month);
   } catch (const std::exception& e) {
-    p.g.mes = "1" + std::string(kNotClosed) + ClosingFailureWords(p, e);
+    p.g.mes = "1" + std::string(kNotClosed) + ClosingFailureWords(e);
     return;
   }
   const data::PeriodCode& opened = closing->opened;
@@ -118,7 +116,8 @@ void Reindexing(program::Program& p) {
     batch.Commit();
   } catch (const std::exception& e) {
     // Nothing was committed: the batch rolls back what it holds when it goes.
-    p.g.mes = std::string("1Индексация не выполнена, базы остались прежними: ") + e.what();
+    p.g.mes = "1Индексация не выполнена, базы остались прежними: " +
+              data::LoggedFailureWords(e, "the re-indexing failed");
     return;
   }
   worker::ShowMonth(month, p.tables);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cards/payment_posting.h"
+#include "data/db_error_text.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook.h"
 #include "program/file_choice.h"
@@ -62,6 +63,11 @@ void StateSystemLoad(program::Program& p) {
     return;
   } catch (const office::OfficeError& e) {
     RefuseFile(p, *file, {e.what()}, "данные");
+    return;
+  } catch (const std::exception& e) {
+    // The database refusing, or any failure not of the program's own words: its kind in Russian, its text
+    // to standard error.
+    RefuseFile(p, *file, {data::LoggedFailureWords(e, "the state system's file not stored")}, "данные");
     return;
   }
   if (!result.errors.empty()) {

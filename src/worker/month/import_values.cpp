@@ -5,6 +5,7 @@
 #include <regex>
 #include <string_view>
 
+#include "data/db_error_text.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "platform/value/money.h"
@@ -74,17 +75,18 @@ std::string ImportFailureText(const std::exception& e) {
   if (IsMonthClosedRefusal(e))
     return "месяц сейчас закрывается на другом рабочем месте, запись в него запрещена. Когда закрытие "
            "закончится, войдите в программу заново и загрузите файл в новый месяц";
-  const auto* db = dynamic_cast<const sql::DbError*>(&e);
-  if (db == nullptr) return e.what();
-  switch (db->Failure()) {
-    case sql::DbFailure::Conflict:
-      return "другое рабочее место сейчас записывает те же лицевые счета (загружает файл или закрывает месяц). "
-             "Ничего не записано; загрузите файл ещё раз, когда та работа закончится";
-    case sql::DbFailure::ConnectionLost:
-      return "связь с базой данных прервалась. Ничего не записано; загрузите файл ещё раз, когда связь "
-             "восстановится";
-    default: return e.what();
+  if (const auto* db = dynamic_cast<const sql::DbError*>(&e)) {
+    switch (db->Failure()) {
+      case sql::DbFailure::Conflict:
+        return "другое рабочее место сейчас записывает те же лицевые счета (загружает файл или закрывает месяц). "
+               "Ничего не записано; загрузите файл ещё раз, когда та работа закончится";
+      case sql::DbFailure::ConnectionLost:
+        return "связь с базой данных прервалась. Ничего не записано; загрузите файл ещё раз, когда связь "
+               "восстановится";
+      default: break;
+    }
   }
+  return data::LoggedFailureWords(e, "the load refused");
 }
 
 }  // namespace tv::worker

@@ -39,8 +39,8 @@ std::optional<double> ReadAmountText(const std::string& written);
 inline constexpr const char* kMonthClosedException = "TV_MONTH_CLOSED";
 
 // What a load refused by the database tells the operator instead of the engine's text: another
-// workstation writing the same accounts, the month being closed, the connection lost; anything else as
-// it was thrown.
+// workstation writing the same accounts, the month being closed, the connection lost; the program's own
+// refusals as they were thrown; anything else a Russian headline of its kind, its own text on standard error.
 std::string ImportFailureText(const std::exception& e);
 // Whether the database refused a write because the month is being closed.
 bool IsMonthClosedRefusal(const std::exception& e);

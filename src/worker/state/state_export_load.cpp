@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "cards/payment_posting.h"
+#include "data/column_widths.h"
 #include "data/period_code.h"
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
@@ -18,13 +19,13 @@ namespace {
 
 std::string TrimmedText(const Value& v) { return std::string(text::Trim(v.AsText())); }
 
-// The identity columns the export files fill, with their widths in the table.
+// The identity columns the export files fill.
 enum FiasField { kHouseCode, kUnifiedNumber, kPremises1, kPremises2, kFiasFields };
 constexpr std::array<const char*, kFiasFields> kFiasColumns = {"fias", "els", "UN1", "UN2"};
-constexpr std::array<size_t, kFiasFields> kFiasWidths = {50, 20, 100, 100};
 constexpr const char* kFiasTitles[kFiasFields] = {"код дома", "ЕЛС", "идентификатор помещения",
                                                   "идентификатор помещения"};
-constexpr size_t kMeterNumberWidth = 101;  // VM_AM_PLOM of the month's meters
+constexpr const char* kMeterNumberColumn = "VM_AM_PLOM";  // of the month's meters
+constexpr const char* kMeterNumberTitle = "номер прибора учета в ГИС ЖКХ";
 
 struct ExportAccount {
   std::string id, kod, flat;
@@ -164,20 +165,23 @@ std::string Line(const StateExportRow& row, const std::string& why) {
 
 // The reason an address gave no single account, for the skipped list.
 std::string NoSingleAccount(const std::string& address, const ExportAddressMatch& m) {
-  if (!m.problem.empty()) return "адрес \"" + address + "\": " + m.problem;
-  if (m.accounts.empty()) return "по адресу \"" + address + "\" лицевой счет не найден";
-  return "по адресу \"" + address + "\" найдено лицевых счетов: " + std::to_string(m.accounts.size());
+  const std::string quoted = "\"" + text::Head(address) + "\"";
+  if (!m.problem.empty()) return "адрес " + quoted + ": " + m.problem;
+  if (m.accounts.empty()) return "по адресу " + quoted + " лицевой счет не найден";
+  return "по адресу " + quoted + " найдено лицевых счетов: " + std::to_string(m.accounts.size());
 }
 
-void CheckWidth(const StateExportRow& row, const std::string& value, size_t width, const char* title,
-                StateExportResult& r) {
-  if (text::Length(value) > width)
-    r.errors.push_back(Line(row, std::string(title) + " длиннее " + std::to_string(width) + " знаков: " + value));
+// A value longer than its column, as the database declares it, refuses the file naming the row and the field.
+void CheckWidth(const StateExportRow& row, const std::string& value, const data::ColumnWidths& table,
+                const char* column, const char* title, StateExportResult& r) {
+  if (const auto refusal = table.FieldTooLong(column, title, value)) r.errors.push_back(Line(row, *refusal));
 }
 
 class ExportStore {
  public:
-  ExportStore(sql::Query& q, StateExportKind kind) : kind_(kind), data_(ReadExportData(q, kind)), fias_(q) {}
+  ExportStore(sql::Query& q, StateExportKind kind)
+      : kind_(kind), data_(ReadExportData(q, kind)), fias_(q), fias_widths_(q, "fias"),
+        meter_widths_(q, data_.month.Table("counts")) {}
 
   void Take(const StateExportRow& row) {
     ++result_.rows;
@@ -231,10 +235,10 @@ class ExportStore {
     const std::string& own_number = row.cells[2];
     if (els.empty()) return Skip(row, "ЕЛС не указан");
     if (state_number.empty()) return Skip(row, "номер прибора учета в ГИС ЖКХ не указан");
-    CheckWidth(row, state_number, kMeterNumberWidth, "номер прибора учета в ГИС ЖКХ", result_);
+    CheckWidth(row, state_number, meter_widths_, kMeterNumberColumn, kMeterNumberTitle, result_);
     const std::vector<std::string> kods = fias_.WithValue(kUnifiedNumber, els);
-    if (kods.empty()) return Skip(row, "ЕЛС " + els + " не найден");
-    if (kods.size() > 1) return Skip(row, "ЕЛС " + els + " у нескольких лицевых счетов");
+    if (kods.empty()) return Skip(row, "ЕЛС " + text::Head(els) + " не найден");
+    if (kods.size() > 1) return Skip(row, "ЕЛС " + text::Head(els) + " у нескольких лицевых счетов");
     const ExportAccount* account = AccountOf(kods.front());
     if (!account) return Skip(row, "лицевой счет " + kods.front() + " (ЕЛС " + els + ") не найден");
     auto it = data_.meters.find(account->id);
@@ -251,7 +255,7 @@ class ExportStore {
     if (!meter && meters.size() == 1) meter = &meters.front();
     if (!meter)
       return Skip(row, "у лицевого счета " + account->kod + " приборов учета " + std::to_string(meters.size()) +
-                           ", прибора с номером \"" + own_number + "\" среди них нет");
+                           ", прибора с номером \"" + text::Head(own_number) + "\" среди них нет");
     if (meter->state_number == state_number) return;
     meter->state_number = state_number;
     for (auto& change : meter_changes_)
@@ -270,7 +274,7 @@ class ExportStore {
   }
 
   void Give(const StateExportRow& row, const std::string& kod, FiasField field, const std::string& value) {
-    CheckWidth(row, value, kFiasWidths[field], kFiasTitles[field], result_);
+    CheckWidth(row, value, fias_widths_, kFiasColumns[field], kFiasTitles[field], result_);
     fias_.Set(kod, field, value);
   }
 
@@ -320,7 +324,7 @@ class ExportStore {
     const ExportAddressMatch m = data_.addresses->Find(address);
     if (!kod.empty() && fias_.Has(kod)) {
       if (!address.empty() && !AddressIsAccounts(m, kod))
-        return Skip(row, "адрес \"" + address + "\" не адрес лицевого счета " + kod);
+        return Skip(row, "адрес \"" + text::Head(address) + "\" не адрес лицевого счета " + kod);
       return Give(row, kod, kUnifiedNumber, els);
     }
     std::vector<size_t> accounts = m.accounts;
@@ -332,6 +336,7 @@ class ExportStore {
   StateExportKind kind_;
   ExportData data_;
   IdentityPlan fias_;
+  const data::ColumnWidths fias_widths_, meter_widths_;
   std::vector<std::tuple<std::string, std::string, std::string>> meter_changes_;  // account ID, IND_COU, number
   StateExportResult result_;
 };

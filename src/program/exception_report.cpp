@@ -13,22 +13,11 @@ namespace tv::program {
 std::string ExceptionMessage(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
-  } catch (const sql::DbError& e) {
-    return data::DescribeDbError(e);
   } catch (const std::exception& e) {
-    return e.what();
+    // The engine's, a library's or the system's own text goes to the log; the operator reads Russian.
+    return data::LoggedFailureWords(e, "an unhandled failure");
   } catch (...) {
     return "unknown error";
-  }
-}
-
-std::string ExceptionHeadline(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const sql::DbError& e) {
-    return data::DbErrorHeadline(e);
-  } catch (...) {
-    return ExceptionMessage(std::current_exception());
   }
 }
 

@@ -6,12 +6,10 @@
 
 namespace tv::program {
 
-// The message of a standard exception (a database error with its Russian first line, data/db_error_text.h);
-// "unknown error" for anything else.
+// The message of a standard exception in the operator's words (data::FailureWords): the program's own
+// refusal as it stands, a database's or a library's failure as a Russian headline of its kind, their own
+// text written to standard error; "unknown error" for anything else.
 std::string ExceptionMessage(std::exception_ptr error);
-// The message line's share of it: a database error's Russian first line only (the database's own text
-// goes to the message log), anything else as ExceptionMessage.
-std::string ExceptionHeadline(std::exception_ptr error);
 // The class of the thrown object as the source names it ("std::runtime_error", "tv::sql::DbError").
 std::string ExceptionClassName(std::exception_ptr error);
 // The worker guard's text: "Exception: " + class + CR + "Exception.Message: " + message.

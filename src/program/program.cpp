@@ -161,9 +161,11 @@ void Program::PostNotes(const std::vector<std::string>& notes) {
 }
 
 void Program::AppException(std::exception_ptr error) {
-  // The operator reads and hears the headline; the database's own text stays in the log beneath it.
-  g.mes = "1" + ExceptionHeadline(error);
-  AddLines(form.Memo1, ExceptionMessage(error));
+  // The operator reads, hears and finds on the board the failure in Russian; a database's or a library's
+  // own text goes to standard error.
+  const std::string words = ExceptionMessage(error);
+  g.mes = "1" + words;
+  AddLines(form.Memo1, words);
 }
 
 }  // namespace tv::program

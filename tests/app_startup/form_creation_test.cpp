@@ -1,6 +1,12 @@
 // Form creation, activation and closing: what start-up sets on the form, the exception sink, the fade-in
 // marks, the voice, and one running copy of the program.
 
+#include <filesystem>
+#include <functional>
+#include <new>
+#include <system_error>
+
+#include "platform/sql/db_error.h"
 #include "program/key_legend.h"
 #include "platform/os/workstation_format.h"
 #include "platform/speech/recording_voice.h"
@@ -106,6 +112,36 @@ TEST_F(FormCreationTest, AnExceptionOfAHandlerIsShownAndTheProgramGoesOn) {
   // The worker shows it on its next turn; the event loop has gone on.
   EXPECT_EQ(Run("wait idle\nshow Imes2\nshow labmes2\nget mes\nkey Home\nfocused\n"),
             "Imes2.Visible=True\nlabmes2.Text=Внимание!\\nНеверная дата\nmes=\nEdit23\n");
+}
+
+// A library's or the engine's failure that no handler caught: the operator reads a Russian headline on the
+// message line and the board, and its English goes to standard error alone.
+TEST_F(FormCreationTest, AForeignFailureOfAHandlerIsShownInRussianAndItsTextLogged) {
+  struct Case {
+    std::function<void()> fail;
+    std::string words, logged;
+  };
+  const Case cases[] = {
+      {[] { throw std::filesystem::filesystem_error("cannot copy", std::make_error_code(std::errc::io_error)); },
+       "Операционная система отказала в работе с файлом.", "cannot copy"},
+      {[] { throw tv::sql::DbError("Dynamic SQL Error / Table unknown PLAT", 335544569L); }, "Ошибка базы данных.",
+       "Table unknown PLAT"},
+      {[] { throw std::bad_alloc(); }, "Не хватило памяти.", "bad_alloc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    Start();
+    program->form.Edit23.OnKeyDown = [&c](tv::form::Control&, int& key, char32_t&, unsigned) {
+      if (key == tv::form::vk::Enter) c.fail();
+    };
+    testing::internal::CaptureStderr();
+    const std::string shown = Run("key Enter\nmessages\nshow Memo1\n");
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shown, "1" + c.words + "\nMemo1.Text=" + c.words + "\n");
+    EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+    driver.reset();
+    program.reset();
+  }
 }
 
 TEST_F(FormCreationTest, EscOnAStartFieldClosesTheProgramAndSavesTheCount) {

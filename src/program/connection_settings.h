@@ -5,6 +5,7 @@
 // All four connections follow line 2 together: the three of the main database and SMSCON on the message
 // database beside it, so that a reconnect leaves none of them on the old path.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,20 @@ class Program;
 // conn.txt in the program folder.
 std::filesystem::path ConnFilePath(const Program& program);
 
+// The trial attachment that comes first at a start to local databases (see sql::TryAttachInChild): its
+// executable and how long the start waits for it. Until changed: sql::kAttachTrialProgram in the
+// executable's folder, sql::kAttachTrialLimit. Without the executable the start attaches unguarded and says
+// so on the standard error.
+struct AttachTrialSetup {
+  std::filesystem::path program;
+  std::chrono::milliseconds limit;
+};
+AttachTrialSetup AttachTrialInUse();
+void UseAttachTrial(AttachTrialSetup setup);
+
 // Form creation: loads parconn, points the connections at line 2 and its message database, opens and
-// closes DataConnection as a test, completes a short list and shows line 5 in LabZad. When any step fails
+// closes DataConnection as a test (a local database tried first by the trial attachment, whose time
+// running out is the reason for the panel),  completes a short list and shows line 5 in LabZad. When any step fails
 // (no file, no line 2, no database there, no server, a refused login, a login without its rights in one
 // of the two databases) the connection panel is due: the
 // reason for its line is returned, and nothing is posted or spoken. The database's own text goes to the

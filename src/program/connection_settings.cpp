@@ -106,6 +106,9 @@ std::optional<std::string> ConnectAtStart(Program& p) {
 
 void Reconnect(Program& p, const std::string& database) {
   const sql::Credentials credentials = data::LoadCredentials(p.Folder());
+  if (std::optional<std::string> waiting =
+          AttachTrialProblem({database, data::MessageDatabasePath(database)}, credentials))
+    throw EngineLockWaitError(*waiting);
   {
     sql::Connection trial(p.db.DataConnection.Name());
     trial.Configure(database, credentials);

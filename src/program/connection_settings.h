@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace tv::program {
@@ -37,9 +38,17 @@ void UseAttachTrial(AttachTrialSetup setup);
 // standard error.
 std::optional<std::string> ConnectAtStart(Program& program);
 
+// The trial attachment to a new database still waited on the engine's lock files at its limit; what() is the
+// panel's reason.
+class EngineLockWaitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Points the four connections at database (the message database derived from it) and opens
 // DataConnection. The new database is tried on an attachment of its own first, so a database that cannot
-// be opened throws and leaves every connection where it was; so does a server's login that lacks its
+// be opened throws and leaves every connection where it was, after the trial attachment for a local one
+// (EngineLockWaitError when its time ran out); so does a server's login that lacks its
 // rights there (data::LoginRightsError, with the words for the panel).
 void Reconnect(Program& program, const std::string& database);
 

@@ -130,13 +130,29 @@ TEST_F(EngineLockWaitStartTest, ADatabaseWhoseLockFilesAnotherProgramHoldsIsTold
     OtherProgram other(file, c.kind);
     ASSERT_TRUE(other.Holds());
 
+    const std::string told = "Image362.Visible=True\nImage362Reason.Text=" + std::string(c.reason_head) +
+                             sql::EngineLockFolder() + c.reason_tail + "\n";
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(StartAndShowPanel(), "Image362.Visible=True\nImage362Reason.Text=" + std::string(c.reason_head) +
-                                       sql::EngineLockFolder() + c.reason_tail + "\n");
+    EXPECT_EQ(StartAndShowPanel(), told);
     // The start came up on its own: the trial's limit and the program's own refusal, not a wait on the files.
     EXPECT_LT(std::chrono::steady_clock::now() - started, kLimit + std::chrono::seconds(20));
 
-    other.End();
+    // The panel's try again, while the other program still runs, is told the same; once it has gone, the
+    // same try opens the database.
+    Start();
+    for (const bool other_runs : {true, false}) {
+      SCOPED_TRACE(other_runs ? "the other program runs" : "the other program has ended");
+      if (!other_runs) other.End();
+      program->form.Edit128.SetText("");
+      program->form.Edit127.SetText(db);
+      program->form.Edit127.SetFocus();
+      EXPECT_EQ(Run("key Enter\nshow Image362\nshow Image362Reason\n"),
+                other_runs ? told : "Image362.Visible=False\nImage362Reason.Text=" + told.substr(told.find("Text=") + 5));
+    }
+    EXPECT_EQ(Run("sql select count(*) from rdb$database\nsqlmes select count(*) from rdb$database\n"), "1\n1\n");
+    driver->Finish();
+    driver.reset();
+    program.reset();
     EXPECT_EQ(StartAndShowPanel(), "Image362.Visible=False\nImage362Reason.Text=\n");
   }
 }

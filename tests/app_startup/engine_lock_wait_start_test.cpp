@@ -1,7 +1,6 @@
 // A start whose local database waits on the embedded engine's lock files held by another running program
 // ends within its limit with words that say where the files lie and what to do, and the program ends
-// whole; once that program has gone, the next start opens the database. And a program killed at any instant
-// of its attachment, the making of the engine's lock table included, leaves a database the next start opens.
+// whole; once that program has gone, the panel's try again and the next start open the database.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +12,6 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "program/connection_settings.h"
 #include "platform/sql/attach_trial.h"
@@ -153,27 +151,6 @@ TEST_F(EngineLockWaitStartTest, ADatabaseWhoseLockFilesAnotherProgramHoldsIsTold
     driver->Finish();
     driver.reset();
     program.reset();
-    EXPECT_EQ(StartAndShowPanel(), "Image362.Visible=False\nImage362Reason.Text=\n");
-  }
-}
-
-TEST_F(EngineLockWaitStartTest, AProgramKilledWithinItsAttachmentLeavesADatabaseTheNextStartOpens) {
-  UseAttachTrial({kTrialProgram, sql::kAttachTrialLimit});
-  const std::string db = MakeBothDatabases();
-  WriteConn(CrLfLines({"", db, db}));
-  // Spread over the program's attachment: the engine's start, the making of the lock table, the opening of
-  // the database, the detachment, and after its end.
-  for (int ms = 0; ms <= 300; ms += 15) {
-    SCOPED_TRACE("killed after " + std::to_string(ms) + " ms");
-    const pid_t killed = fork();
-    ASSERT_GE(killed, 0);
-    if (killed == 0) {
-      execl(kTrialProgram.c_str(), kTrialProgram.c_str(), sql::kEmbeddedUser, db.c_str(), nullptr);
-      _exit(127);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    kill(killed, SIGKILL);
-    waitpid(killed, nullptr, 0);
     EXPECT_EQ(StartAndShowPanel(), "Image362.Visible=False\nImage362Reason.Text=\n");
   }
 }

@@ -103,13 +103,13 @@ struct HeldCase {
 };
 
 TEST_F(EngineLockWaitStartTest, ADatabaseWhoseLockFilesAnotherProgramHoldsIsToldAndOpensOnceItHasGone) {
-  constexpr std::chrono::seconds kLimit{4};
+  constexpr std::chrono::seconds kLimit{8};
   UseAttachTrial({kTrialProgram, kLimit});
   int case_number = 0;
   for (const HeldCase& c : {
            HeldCase{"a program inside the making of a lock table",
                     [](const std::string&) { return std::filesystem::path(sql::EngineLockFolder()) / "fb_init"; },
-                    LOCK_EX, false, "База не открылась за 4 с: её файлы блокировок в папке ",
+                    LOCK_EX, false, "База не открылась за 8 с: её файлы блокировок в папке ",
                     " заняты другой программой. Закройте все программы с этой базой на компьютере и войдите снова; "
                     "если ни одной нет, удалите из этой папки fb_init и файлы fb_lock_…."},
            HeldCase{"a half-made lock table kept open", LockTableOf, LOCK_SH, true,

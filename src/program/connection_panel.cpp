@@ -49,6 +49,9 @@ void TryNewDatabase(Program& p) {
   } catch (const data::LoginRightsError& e) {
     f.Image362Reason.SetText(e.what());
     p.Refuse(e.what());
+  } catch (const EngineLockWaitError& e) {
+    f.Image362Reason.SetText(e.what());
+    p.Refuse(e.what());
   } catch (const sql::DbError& e) {
     // The engine's text for the administrator, whatever the operator is told.
     std::cerr << "tarvelon: the database " << f.Edit126.Text() << " did not open: " << e.what() << '\n';

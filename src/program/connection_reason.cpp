@@ -63,6 +63,13 @@ std::string InterruptedRestoreReason(const std::string& database) {
   return "Прерванное восстановление базы " + file + " не завершено, её копия сохранена рядом с ней.";
 }
 
+std::string EngineLockWaitReason(long seconds) {
+  const std::string folder = sql::EngineLockFolder();
+  return "База не открылась за " + std::to_string(seconds) + " с: её файлы блокировок в папке " + folder +
+         " заняты другой программой. Закройте все программы с этой базой на компьютере и войдите снова; если ни "
+         "одной нет, удалите из этой папки fb_init и файлы fb_lock_….";
+}
+
 std::string NoDatabaseLineReason() {
   return "В файле conn.txt нет третьей строки, полного пути к базе (сервер:путь)." + std::string(kTypeThem);
 }

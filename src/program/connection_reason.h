@@ -16,6 +16,9 @@ std::string NoConnFileReason();
 std::string UnreadableConnFileReason(const data::ConnFileError& error);
 // A restore that a crash cut off could not be finished before the start (its copy is kept).
 std::string InterruptedRestoreReason(const std::string& database);
+// The trial attachment to the local databases still waited on the engine's lock files after `seconds`: where
+// they lie, that another program holds them, and what the operator does.
+std::string EngineLockWaitReason(long seconds);
 // conn.txt read, but without the full database string of its third line.
 std::string NoDatabaseLineReason();
 // The database of the full string did not open: the reason from the database's refusal (no file, no

@@ -1,17 +1,60 @@
 #include "program/connection_settings.h"
 
 #include <iostream>
+#include <mutex>
 
 #include "program/connection_reason.h"
 #include "program/program.h"
+#include "program/program_folder.h"
 #include "data/conn_file.h"
 #include "data/db_settings.h"
 #include "data/login_rights.h"
+#include "platform/sql/attach_trial.h"
 #include "platform/sql/safe_restore.h"
 
 namespace tv::program {
 
+namespace {
+
+std::mutex trial_mutex;
+std::optional<AttachTrialSetup> trial_setup;
+
+// Whether the databases' first attachment of this start got through the trial (or ran unguarded); the
+// reason for the panel when the trial was still waiting at its limit.
+std::optional<std::string> AttachTrialProblem(const std::vector<std::string>& databases,
+                                              const sql::Credentials& credentials) {
+  const AttachTrialSetup setup = AttachTrialInUse();
+  switch (sql::TryAttachInChild(setup.program, databases, credentials.user, setup.limit)) {
+    case sql::AttachTrial::NotNeeded:
+    case sql::AttachTrial::Ended: return std::nullopt;
+    case sql::AttachTrial::NoProgram:
+      std::cerr << "tarvelon: " << setup.program.string()
+                << " could not be started: the databases are opened without a time limit\n";
+      return std::nullopt;
+    case sql::AttachTrial::TimedOut: break;
+  }
+  const long seconds = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(setup.limit).count());
+  std::cerr << "tarvelon: the trial attachment to " << databases.front() << " still waited after " << seconds
+            << " s and was killed: the engine's lock files in " << sql::EngineLockFolder()
+            << " are held by another program\n";
+  return EngineLockWaitReason(seconds);
+}
+
+}  // namespace
+
 std::filesystem::path ConnFilePath(const Program& program) { return program.Folder() / data::ConnFile::kFileName; }
+
+AttachTrialSetup AttachTrialInUse() {
+  std::lock_guard lock(trial_mutex);
+  if (!trial_setup)
+    trial_setup = AttachTrialSetup{ExecutableFolder() / sql::kAttachTrialProgram, sql::kAttachTrialLimit};
+  return *trial_setup;
+}
+
+void UseAttachTrial(AttachTrialSetup setup) {
+  std::lock_guard lock(trial_mutex);
+  trial_setup = std::move(setup);
+}
 
 std::optional<std::string> ConnectAtStart(Program& p) {
   try {
@@ -27,6 +70,11 @@ std::optional<std::string> ConnectAtStart(Program& p) {
   const std::string database = p.parconn.Database();
   try {
     const sql::Credentials credentials = data::LoadCredentials(p.Folder());
+    // Nothing of this process touches a local database before the trial got through: an attachment that
+    // waits on another program's lock files would hold the start, and its end, for ever.
+    if (std::optional<std::string> waiting =
+            AttachTrialProblem({database, data::MessageDatabasePath(database)}, credentials))
+      return waiting;
     // A restore of this workstation's that a crash cut off left a database nobody can open: done again
     // from its complete copy before anything attaches.
     for (const std::string& each : {database, data::MessageDatabasePath(database)}) {
@@ -58,6 +106,9 @@ std::optional<std::string> ConnectAtStart(Program& p) {
 
 void Reconnect(Program& p, const std::string& database) {
   const sql::Credentials credentials = data::LoadCredentials(p.Folder());
+  if (std::optional<std::string> waiting =
+          AttachTrialProblem({database, data::MessageDatabasePath(database)}, credentials))
+    throw EngineLockWaitError(*waiting);
   {
     sql::Connection trial(p.db.DataConnection.Name());
     trial.Configure(database, credentials);

@@ -5,8 +5,10 @@
 // All four connections follow line 2 together: the three of the main database and SMSCON on the message
 // database beside it, so that a reconnect leaves none of them on the old path.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace tv::program {
@@ -16,17 +18,37 @@ class Program;
 // conn.txt in the program folder.
 std::filesystem::path ConnFilePath(const Program& program);
 
+// The trial attachment that comes first at a start to local databases (see sql::TryAttachInChild): its
+// executable and how long the start waits for it. Until changed: sql::kAttachTrialProgram in the
+// executable's folder, sql::kAttachTrialLimit. Without the executable the start attaches unguarded and says
+// so on the standard error.
+struct AttachTrialSetup {
+  std::filesystem::path program;
+  std::chrono::milliseconds limit;
+};
+AttachTrialSetup AttachTrialInUse();
+void UseAttachTrial(AttachTrialSetup setup);
+
 // Form creation: loads parconn, points the connections at line 2 and its message database, opens and
-// closes DataConnection as a test, completes a short list and shows line 5 in LabZad. When any step fails
+// closes DataConnection as a test (a local database tried first by the trial attachment, whose time
+// running out is the reason for the panel),  completes a short list and shows line 5 in LabZad. When any step fails
 // (no file, no line 2, no database there, no server, a refused login, a login without its rights in one
 // of the two databases) the connection panel is due: the
 // reason for its line is returned, and nothing is posted or spoken. The database's own text goes to the
 // standard error.
 std::optional<std::string> ConnectAtStart(Program& program);
 
+// The trial attachment to a new database still waited on the engine's lock files at its limit; what() is the
+// panel's reason.
+class EngineLockWaitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Points the four connections at database (the message database derived from it) and opens
 // DataConnection. The new database is tried on an attachment of its own first, so a database that cannot
-// be opened throws and leaves every connection where it was; so does a server's login that lacks its
+// be opened throws and leaves every connection where it was, after the trial attachment for a local one
+// (EngineLockWaitError when its time ran out); so does a server's login that lacks its
 // rights there (data::LoginRightsError, with the words for the panel).
 void Reconnect(Program& program, const std::string& database);
 

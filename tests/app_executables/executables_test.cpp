@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -118,6 +119,29 @@ TEST_F(ExecutablesTest, MovedDatabasesAreFoundAgainThroughTheConnectionPanel) {
   EXPECT_EQ(text::FromCp1251(ReadBytes(folder / "conn.txt")), "\r\n" + db + "\r\n" + db + "\r\n0\r\n0\r\n0\r\n");
   // The next start goes straight to the login.
   EXPECT_EQ(Drive(folder, "show Image362\nfocused\n"), "Image362.Visible=False\nEdit23\n");
+}
+
+// A program killed at any instant of its attachment, the engine's making of the database's lock table
+// included, leaves a database the next start opens. The killed program is the start's trial attachment
+// itself; the test's own process never uses the engine, as no other program runs on an operator's computer.
+TEST_F(ExecutablesTest, AProgramKilledWithinItsAttachmentLeavesADatabaseTheNextStartOpens) {
+  const std::filesystem::path folder = MakeFolder("program");
+  const std::string db = (folder / "DATA.FDB").string();
+  // Spread over the attachment: the engine's start, the making of the lock table, the opening of the
+  // database, the detachment, and after its end.
+  for (int ms = 0; ms <= 300; ms += 15) {
+    SCOPED_TRACE("killed after " + std::to_string(ms) + " ms");
+    const pid_t killed = fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+      execl(TARVELON_ATTACH, TARVELON_ATTACH, "SYSDBA", db.c_str(), nullptr);
+      _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    kill(killed, SIGKILL);
+    waitpid(killed, nullptr, 0);
+    EXPECT_EQ(Drive(folder, "show Image362\nshow Image362Reason\n"), "Image362.Visible=False\nImage362Reason.Text=\n");
+  }
 }
 
 // Runs a program as another account of the machine, in the group of the folder's maker and in the

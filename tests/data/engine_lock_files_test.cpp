@@ -4,18 +4,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "data/db_error_text.h"
+#include "platform/sql/attach_trial.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
 #include "platform/sql/query.h"
@@ -25,20 +23,8 @@
 namespace tv::data {
 namespace {
 
-// The engine names a database's lock table after the file's device and inode, their bytes in hex.
-std::filesystem::path LockTableOf(const std::string& database) {
-  struct stat st {};
-  if (stat(database.c_str(), &st) != 0) return {};
-  std::string name = "fb_lock_";
-  for (const std::uint64_t part : {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}) {
-    for (int byte = 0; byte < 8; ++byte) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>((part >> (8 * byte)) & 0xff));
-      name += hex;
-    }
-  }
-  return std::filesystem::path(sql::EngineLockFolder()) / name;
-}
+// The lock table the engine makes for the database.
+std::filesystem::path LockTableOf(const std::string& database) { return sql::EngineFileOf("fb_lock_", database); }
 
 TEST(EngineLockFiles, AHalfMadeTableKeptOpenIsToldInWordsAndMadeAnewOnceLetGo) {
   test::TempDir dir;

@@ -1,0 +1,159 @@
+// A start whose local database waits on the embedded engine's lock files held by another running program
+// ends within its limit with words that say where the files lie and what to do, and the program ends
+// whole; once that program has gone, the panel's try again and the next start open the database.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+
+#include "program/connection_settings.h"
+#include "platform/sql/attach_trial.h"
+#include "platform/sql/db_error.h"
+#include "startup_fixture.h"
+
+namespace tv::app::test {
+using namespace tv::program;
+namespace {
+
+const std::filesystem::path kTrialProgram = std::filesystem::path(TARVELON_PROGRAM_DIR) / sql::kAttachTrialProgram;
+
+// The lock table the engine makes for the database.
+std::filesystem::path LockTableOf(const std::string& database) { return sql::EngineFileOf("fb_lock_", database); }
+
+// Another running program: a process that opens `file` and holds a lock of `kind` on it until destroyed.
+class OtherProgram {
+ public:
+  OtherProgram(const std::filesystem::path& file, int kind) {
+    int ready[2], stop[2];
+    if (pipe(ready) != 0 || pipe(stop) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      close(ready[0]);
+      close(stop[1]);
+      const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0660);
+      const char held = fd >= 0 && flock(fd, kind) == 0 ? '1' : '0';
+      if (write(ready[1], &held, 1) != 1) _exit(1);
+      char end;
+      while (read(stop[0], &end, 1) < 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(stop[0]);
+    stop_ = stop[1];
+    char held = '0';
+    if (read(ready[0], &held, 1) != 1) held = '0';
+    close(ready[0]);
+    holds_ = held == '1';
+  }
+  ~OtherProgram() { End(); }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+  bool Holds() const { return holds_; }
+  void End() {
+    if (pid_ <= 0) return;
+    close(stop_);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int stop_ = -1;
+  bool holds_ = false;
+};
+
+class EngineLockWaitStartTest : public StartupTest {
+ protected:
+  EngineLockWaitStartTest() : before_(AttachTrialInUse()) {}
+  ~EngineLockWaitStartTest() override { UseAttachTrial(before_); }
+
+  // Starts the program and tells the connection panel's state and reason.
+  std::string StartAndShowPanel() {
+    Start();
+    const std::string shown = Run("show Image362\nshow Image362Reason\n");
+    driver->Finish();
+    driver.reset();
+    program.reset();
+    return shown;
+  }
+
+ private:
+  AttachTrialSetup before_;
+};
+
+struct HeldCase {
+  const char* name;
+  // The file the other program keeps and how: the engine's start lock held by a program inside the making
+  // of a lock table, or a table half made by a killed program and kept open by a live one.
+  std::function<std::filesystem::path(const std::string& database)> file;
+  int kind;
+  bool half_made;
+  const char* reason_head;  // the reason line up to the lock folder
+  const char* reason_tail;  // after it
+};
+
+TEST_F(EngineLockWaitStartTest, ADatabaseWhoseLockFilesAnotherProgramHoldsIsToldAndOpensOnceItHasGone) {
+  constexpr std::chrono::seconds kLimit{8};
+  UseAttachTrial({kTrialProgram, kLimit});
+  int case_number = 0;
+  for (const HeldCase& c : {
+           HeldCase{"a program inside the making of a lock table",
+                    [](const std::string&) { return std::filesystem::path(sql::EngineLockFolder()) / "fb_init"; },
+                    LOCK_EX, false, "База не открылась за 8 с: её файлы блокировок в папке ",
+                    " заняты другой программой. Закройте все программы с этой базой на компьютере и войдите снова; "
+                    "если ни одной нет, удалите из этой папки fb_init и файлы fb_lock_…."},
+           HeldCase{"a half-made lock table kept open", LockTableOf, LOCK_SH, true,
+                    "Файлы блокировок базы в папке ",
+                    " оставлены прерванной программой и заняты другой: закройте все программы с этой базой на "
+                    "компьютере и войдите снова."},
+       }) {
+    SCOPED_TRACE(c.name);
+    const std::string case_folder = "case-" + std::to_string(case_number++) + "/";
+    MakeDatabase(case_folder + "MES.FDB");
+    const std::string db = MakeDatabase(case_folder + "DATA.FDB");
+    WriteConn(CrLfLines({"", db, db}));
+    const std::filesystem::path file = c.file(db);
+    ASSERT_FALSE(file.empty());
+    if (c.half_made) std::ofstream(file, std::ios::binary) << std::string(1 << 20, '\0');
+    OtherProgram other(file, c.kind);
+    ASSERT_TRUE(other.Holds());
+
+    const std::string told = "Image362.Visible=True\nImage362Reason.Text=" + std::string(c.reason_head) +
+                             sql::EngineLockFolder() + c.reason_tail + "\n";
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(StartAndShowPanel(), told);
+    // The start came up on its own: the trial's limit and the program's own refusal, not a wait on the files.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kLimit + std::chrono::seconds(20));
+
+    // The panel's try again, while the other program still runs, is told the same; once it has gone, the
+    // same try opens the database.
+    Start();
+    for (const bool other_runs : {true, false}) {
+      SCOPED_TRACE(other_runs ? "the other program runs" : "the other program has ended");
+      if (!other_runs) other.End();
+      program->form.Edit128.SetText("");
+      program->form.Edit127.SetText(db);
+      program->form.Edit127.SetFocus();
+      EXPECT_EQ(Run("key Enter\nshow Image362\nshow Image362Reason\n"),
+                other_runs ? told : "Image362.Visible=False\nImage362Reason.Text=" + told.substr(told.find("Text=") + 5));
+    }
+    EXPECT_EQ(Run("sql select count(*) from rdb$database\nsqlmes select count(*) from rdb$database\n"), "1\n1\n");
+    driver->Finish();
+    driver.reset();
+    program.reset();
+    EXPECT_EQ(StartAndShowPanel(), "Image362.Visible=False\nImage362Reason.Text=\n");
+  }
+}
+
+}  // namespace
+}  // namespace tv::app::test

@@ -22,6 +22,15 @@ namespace tv::sql {
 namespace {
 
 constexpr std::chrono::seconds kRestoreUnderWayWait{120};
+// A workstation killed just after it asked the server for a restore leaves its note on a database that the
+// server drops only a moment later: for that long a sound database may still be about to be restored.
+constexpr std::chrono::seconds kRestoreBeginning{10};
+
+bool NoteYoung(const std::filesystem::path& note) {
+  std::error_code gone;
+  const auto written = std::filesystem::last_write_time(note, gone);
+  return !gone && std::filesystem::file_time_type::clock::now() - written < kRestoreBeginning;
+}
 
 std::filesystem::path NotePath(const std::string& database, const std::filesystem::path& notes_folder) {
   std::string name = "restoring-";
@@ -29,6 +38,9 @@ std::filesystem::path NotePath(const std::string& database, const std::filesyste
     name += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ? c : '_';
   return notes_folder / (name + ".txt");
 }
+
+// The engine tells a database shut down with the words of a lost connection.
+bool ServerOutOfReach(const DbError& e) { return e.Failure() == DbFailure::ConnectionLost && !e.Has(isc_shutdown); }
 
 // Attachments to the database other than the one that asks (the engine's own are not counted). A file
 // the engine cannot open at all has none; one that another program holds exclusively is refused.
@@ -43,7 +55,7 @@ long long OtherAttachments(const std::string& database, const Credentials& crede
     return rs.rows.at(0).at(0).Integer();
   } catch (const DbError& e) {
     // A server out of reach cannot have begun anything: nothing is noted for a restore that never starts.
-    if (e.Failure() == DbFailure::InUse || e.Failure() == DbFailure::ConnectionLost) throw;
+    if (e.Failure() == DbFailure::InUse || ServerOutOfReach(e)) throw;
     return 0;
   }
 }
@@ -66,9 +78,9 @@ Found Inspect(const std::string& database, const Credentials& credentials) {
     Query q("RestoreCheck", connection);
     shutdown_mode = q.Select({"select mon$shutdown_mode from mon$database", {}}).rows.at(0).at(0).Integer();
   } catch (const DbError& e) {
-    if (e.Failure() == DbFailure::ConnectionLost) throw;
     // Single-user shutdown admits one attachment: the restore's own while it runs.
     if (e.Has(isc_shutdown) || e.Failure() == DbFailure::InUse) return Found::UnderRestore;
+    if (ServerOutOfReach(e)) throw;
     std::cerr << "tarvelon: the database " << database << " a restore was noted for does not open: " << e.what()
               << '\n';
     return Found::LeftByRestore;
@@ -161,6 +173,10 @@ std::optional<std::string> FinishInterruptedRestore(const std::string& database,
   // (the first to start after a damage repairs it): the database is theirs until it ends.
   for (const auto until = std::chrono::steady_clock::now() + kRestoreUnderWayWait;;) {
     const Found found = Inspect(database, credentials);
+    if (found == Found::Sound && NoteYoung(note) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      continue;
+    }
     if (found == Found::Sound) {
       // Restored on another workstation since, or cut off before the server dropped anything: rows written
       // since are kept, and the operator is told why no copy was put back.

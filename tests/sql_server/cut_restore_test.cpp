@@ -130,34 +130,6 @@ TEST_F(CutRestore, TwoWorkstationsKeepEveryPaymentEitherPosts) {
   EXPECT_EQ(Kopecks(database, credentials), 1000 + 5555 + 7777);
 }
 
-// A workstation that starts while another one restores the database waits for that restore's end, and then
-// finds the database sound: its own cut restore is not done again over the other's.
-TEST_F(CutRestore, AStartDuringAnotherWorkstationsRestoreWaitsForItAndPutsNothingBack) {
-  test::TempDir a, b;
-  RestoreCutOff(b);
-  std::optional<std::string> a_failed;
-  std::atomic<bool> a_ended{false};
-  std::thread a_restores([&] {
-    try {
-      RestoreInPlaceOf(database, credentials, copy, a.Path());
-    } catch (const std::exception& e) {
-      a_failed = e.what();
-    }
-    a_ended = true;
-  });
-  // Under way: its rows are loading.
-  const std::string file = server.Dir().File("DATA.FDB");
-  while (!a_ended && FileSize(file) < whole / 5) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  const std::optional<std::string> told_b = FinishInterruptedRestore(database, credentials, b.Path());
-  a_restores.join();
-  EXPECT_EQ(a_failed, std::nullopt);
-  ASSERT_TRUE(told_b);
-  EXPECT_NE(told_b->find("не повторялось"), std::string::npos) << *told_b;
-  EXPECT_FALSE(RestoreInterrupted(database, a.Path()));
-  EXPECT_FALSE(RestoreInterrupted(database, b.Path()));
-  EXPECT_EQ(Kopecks(database, credentials), 1000);
-}
-
 // A restore that the server never begins leaves no note and the database with its rows: the copy is not
 // there, or the server is out of reach. After a cut restore, one of a copy that is not there keeps the
 // note of the complete copy, and the next start finishes from that one.

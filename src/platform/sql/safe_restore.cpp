@@ -40,7 +40,7 @@ std::filesystem::path NotePath(const std::string& database, const std::filesyste
 }
 
 // The engine tells a database shut down with the words of a lost connection.
-bool ServerOutOfReach(const DbError& e) { return e.Failure() == DbFailure::ConnectionLost && !e.Has(isc_shutdown); }
+bool ServerOutOfReach(const DbError& e) { return e.Failure() == DbFailure::ConnectionLost && !e.DatabaseShutDown(); }
 
 // Attachments to the database other than the one that asks (the engine's own are not counted). A file
 // the engine cannot open at all has none; one that another program holds exclusively is refused.
@@ -79,7 +79,7 @@ Found Inspect(const std::string& database, const Credentials& credentials) {
     shutdown_mode = q.Select({"select mon$shutdown_mode from mon$database", {}}).rows.at(0).at(0).Integer();
   } catch (const DbError& e) {
     // Single-user shutdown admits one attachment: the restore's own while it runs.
-    if (e.Has(isc_shutdown) || e.Failure() == DbFailure::InUse) return Found::UnderRestore;
+    if (e.DatabaseShutDown() || e.Failure() == DbFailure::InUse) return Found::UnderRestore;
     if (ServerOutOfReach(e)) throw;
     std::cerr << "tarvelon: the database " << database << " a restore was noted for does not open: " << e.what()
               << '\n';

@@ -31,6 +31,12 @@ std::string DbRefusalWords(const sql::DbError& error, const std::string& databas
              ": проверьте путь к базе.";
     }
     case sql::DbFailure::ConnectionLost:
+      // A server's database shut down is told with the words of a lost link: a restore holds it so while it
+      // runs, the first workstation to repair a damaged database restoring it for all.
+      if (error.DatabaseShutDown())
+        return "База " + std::filesystem::path(sql::DatabaseString::Parse(database).path).filename().string() +
+               " закрыта на сервере: её восстанавливают на другом рабочем месте или закрыл администратор. "
+               "Войдите снова через минуту.";
       return std::string(data::kNoConnection) + " " + ServerWords(database) +
              " не отвечает: проверьте имя сервера и порт и что сервер запущен.";
     case sql::DbFailure::WrongLogin:

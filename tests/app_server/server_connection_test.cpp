@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -150,6 +151,26 @@ TEST_F(ServerConnectionTest, AServerAndPathTypedIntoThePanel) {
             (std::vector<std::string>{host, path, host + ":" + path}));
   EXPECT_EQ(program->db.SMSCON.Database(), server->DatabaseString("MES.FDB"));
   EXPECT_EQ(Run("sqlmes select count(*) from rdb$database\n"), "1\n");
+}
+
+// A database the server holds shut down (another workstation's restore keeps it so while it runs, or an
+// administrator closed it) is told as such in the panel's line, not as a server that does not answer.
+TEST_F(ServerConnectionTest, ADatabaseShutDownOnTheServerIsToldInThePanelsLine) {
+  const sql::Credentials login{"SYSDBA", server->Password(), "UTF8"};
+  const std::string database = server->DatabaseString("SHUT.FDB");
+  sql::CreateDatabase(database, login);
+  ASSERT_EQ(std::system(("gfix -shut full -force 0 -user SYSDBA -password '" + server->Password() + "' '" + database +
+                         "' >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  Start(database);
+  // Followed by the words on conn.txt's first two lines, which name another database.
+  const std::string shown = Run("show Image362\nshow Image362Reason\n");
+  EXPECT_EQ(shown.rfind("Image362.Visible=True\nImage362Reason.Text=База SHUT.FDB закрыта на сервере: её "
+                        "восстанавливают на другом рабочем месте или закрыл администратор. Войдите снова через минуту.",
+                        0),
+            0u)
+      << shown;
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ using billing::test::BillingFixture;
 using StructureClock = std::chrono::steady_clock;
 
 // "closing", "first_load", "rebuild" (both databases rebuilt from backups of themselves), "put_back" (the
-// copies taken before a closing put back) or "copy" (the copies a closing takes first)
+// copies taken before a closing put back), "copy" (the copies a closing takes first) or "repair" (the
+// start's repair of both databases with no copy of the month beside them)
 constexpr const char* kStructureJob = "TV_TEST_STRUCTURE_JOB";
 constexpr const char* kStructureKillAfter = "TV_TEST_STRUCTURE_KILL_US";  // below 0: run to the end and tell the time
 constexpr const char* kStructureMainDb = "TV_TEST_STRUCTURE_MAIN_DB";
@@ -102,6 +103,11 @@ TEST(KilledStructureChild, RunsUntilKilled) {
   } else if (std::string_view(job) == "copy") {
     arm();
     TakeStructureCopies(p.db);
+    made = StructureClock::now();
+  } else if (std::string_view(job) == "repair") {
+    // A rebuild cut off falls back on the month's copy, which is not there.
+    arm();
+    RepairStructureDamage(p.db, true, notes, true);
     made = StructureClock::now();
   } else {
     const bool rebuild = std::string_view(job) == "rebuild";
@@ -180,7 +186,7 @@ TEST(KilledStructureNextStart, OpensTheDatabasesAndClosesTheMonth) {
               1);
   };
   const data::PeriodCode before = open();
-  if (job == "rebuild" || job == "put_back") {
+  if (job == "rebuild" || job == "put_back" || job == "repair") {
     // No account and no payment lost.
     EXPECT_EQ(q.Select({"select count(*) from " + before.Table("KART"), {}}).rows.at(0).at(0).Integer(), 1);
     EXPECT_EQ(q.Select({"select count(*) from " + before.Table("PLAT"), {}}).rows.at(0).at(0).Integer(), 1);
@@ -299,7 +305,7 @@ class KilledStructure : public ::testing::Test {
     for (int run = 1; run <= instants; ++run) {
       // A repair's or a copy's few instants go inside it; a structure change's also at its start and a
       // little past it.
-      const bool repair = job == "rebuild" || job == "put_back" || job == "copy";
+      const bool repair = job == "rebuild" || job == "put_back" || job == "copy" || job == "repair";
       const long kill_after = repair ? span * 5 / 6 * run / (instants + 1) : span * (run - 1) / std::max(1, instants - 1);
       SCOPED_TRACE(job + " killed " + std::to_string(kill_after) + " us after its copies");
       const auto pair = FreshPair(at, label, run);
@@ -390,6 +396,15 @@ TEST_F(KilledStructure, RebuildAndPutBackWithTheServerKilledLeaveDatabasesThatWo
   const StructurePlace at = OnServer(server);
   KillAtInstants(at, "rebuild", 2, &server);
   KillAtInstants(at, "put_back", 2, &server);
+}
+
+// With no copy of the month beside the databases (a closing on a local database took a copy of pages, or
+// an administrator removed it), a repair whose server is killed within its rebuild's backup leaves the
+// database as it was, and within its restore leaves the note of the rebuild's complete backup: the next
+// start finishes from that one, and no row is lost.
+TEST_F(KilledStructure, RepairWithNoMonthCopyAndTheServerKilledIsFinishedFromTheRebuildCopy) {
+  test::FirebirdServer server("repair-no-copy");
+  KillAtInstants(OnServer(server), "repair", 4, &server);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ std::vector<std::string> AllReasons() {
       program::InterruptedRestoreReason(database),
       refused("I/O error during \"open\" operation", isc_io_error, ENOENT, false),
       refused("Unable to complete network request to host", isc_network_error, 0, true),
+      refused("database /var/lib/firebird/3.0/data/DATA.FDB shutdown", isc_shutdown, 0, true),
       refused("Your user name and password are not defined", isc_login, 0, false),
       refused("no permission for SELECT access to TABLE STOPI0127", isc_no_priv, 0, false),
       refused("database disk image is malformed", isc_bad_db_format, 0, false),

@@ -44,9 +44,9 @@ void SpbNumber(std::string& spb, char tag, std::uint32_t value) {
 }
 
 // Runs one request on the database's service manager and waits until the service has finished; its
-// failure comes back in the status of the last query.
+// failure comes back in the status of the last query. lines: where the service's lines are kept, if wanted.
 void RunService(const std::string& database, const Credentials& credentials, const std::string& request,
-                const std::string& what) {
+                const std::string& what, std::vector<std::string>* lines = nullptr) {
   const DatabaseString where = DatabaseString::Parse(database);
   const std::string service = where.Embedded() ? "service_mgr" : where.host + ":service_mgr";
   std::string spb;
@@ -79,6 +79,7 @@ void RunService(const std::string& database, const Credentials& credentials, con
     if (answer[0] != isc_info_svc_line) break;
     const auto length = static_cast<unsigned short>(isc_vax_integer(answer.data() + 1, 2));
     if (length == 0) break;  // the service has ended
+    if (lines) lines->emplace_back(answer.data() + 3, length);
   }
 }
 
@@ -130,6 +131,18 @@ void RestoreDatabasePages(const std::string& copy_path, const std::string& new_f
   SpbText(request, isc_spb_nbk_file, copy_path);
   SpbText(request, isc_spb_dbname, new_file);
   RunService(new_file, credentials, request, "База " + new_file + " не восстановлена из копии");
+}
+
+std::vector<std::string> OnlineValidationFaults(const std::string& database, const Credentials& credentials) {
+  std::string request(1, static_cast<char>(isc_action_svc_validate));
+  SpbText(request, isc_spb_dbname, DatabaseString::Parse(database).path);
+  std::vector<std::string> lines, faults;
+  RunService(database, credentials, request, "База " + database + " не проверена", &lines);
+  // A table or an index it found damaged ends with "N ERRORS found"; one it could not lock (a writer held it
+  // past the wait) is told as such and was not read, which is no damage.
+  for (const std::string& line : lines)
+    if (line.find("ERROR") != std::string::npos) faults.push_back(line);
+  return faults;
 }
 
 int StrayRelationRows(Connection& connection) {

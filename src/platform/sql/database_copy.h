@@ -5,6 +5,7 @@
 // server, and the backup file is a path as the server sees it.
 
 #include <string>
+#include <vector>
 
 #include "platform/sql/connection.h"
 
@@ -25,6 +26,10 @@ void RestoreDatabase(const std::string& database, const Credentials& credentials
 // A new database file (which must not exist) made from a copy of a local database's pages taken under
 // the engine's backup lock (see TakePageCopy). Throws DbError; a failure part way removes what was made.
 void RestoreDatabasePages(const std::string& copy_path, const std::string& new_file, const Credentials& credentials);
+
+// The engine's validation of a database's pages and indexes, run while others stay attached (each table is
+// locked for a moment): its lines that tell damage, none when it found none. Throws DbError when it cannot run.
+std::vector<std::string> OnlineValidationFaults(const std::string& database, const Credentials& credentials);
 
 // Rows of the engine's page and format lists for relation ids that no table has and that the engine
 // would give to the next table made: what a crash within the commit of a CREATE TABLE leaves (its id is

@@ -12,6 +12,8 @@ std::string EngineLockFolder() {
   return chosen != nullptr && *chosen != '\0' ? chosen : "/tmp/firebird";
 }
 
+bool DbError::DatabaseShutDown() const { return Has(isc_shutdown); }
+
 DbFailure DbError::Failure() const {
   if (lost_ || Has(isc_net_connect_err) || Has(isc_net_lookup_err)) return DbFailure::ConnectionLost;
   if (Has(isc_login) || Has(isc_login_error)) return DbFailure::WrongLogin;

@@ -43,6 +43,9 @@ class DbError : public std::runtime_error {
   long Code() const { return codes_.empty() ? 0 : codes_.front(); }
   // Whether any code of the status is this one.
   bool Has(long code) const { return std::find(codes_.begin(), codes_.end(), code) != codes_.end(); }
+  // A server's database shut down (a restore runs on it, or its administrator closed it), which Failure()
+  // tells as a lost connection.
+  bool DatabaseShutDown() const;
   // errno of the file operation that failed inside the engine, 0 when none was reported.
   int OsError() const { return os_error_; }
   bool ConnectionLost() const { return lost_; }

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 #include <cstdio>
+#include <iostream>
+#include <vector>
 #include <system_error>
 
 #include "platform/os/on_disk.h"
@@ -20,6 +22,15 @@ namespace tv::sql {
 namespace {
 
 constexpr std::chrono::seconds kRestoreUnderWayWait{120};
+// A workstation killed just after it asked the server for a restore leaves its note on a database that the
+// server drops only a moment later: for that long a sound database may still be about to be restored.
+constexpr std::chrono::seconds kRestoreBeginning{10};
+
+bool NoteYoung(const std::filesystem::path& note) {
+  std::error_code gone;
+  const auto written = std::filesystem::last_write_time(note, gone);
+  return !gone && std::filesystem::file_time_type::clock::now() - written < kRestoreBeginning;
+}
 
 std::filesystem::path NotePath(const std::string& database, const std::filesystem::path& notes_folder) {
   std::string name = "restoring-";
@@ -27,6 +38,9 @@ std::filesystem::path NotePath(const std::string& database, const std::filesyste
     name += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ? c : '_';
   return notes_folder / (name + ".txt");
 }
+
+// The engine tells a database shut down with the words of a lost connection.
+bool ServerOutOfReach(const DbError& e) { return e.Failure() == DbFailure::ConnectionLost && !e.DatabaseShutDown(); }
 
 // Attachments to the database other than the one that asks (the engine's own are not counted). A file
 // the engine cannot open at all has none; one that another program holds exclusively is refused.
@@ -40,9 +54,42 @@ long long OtherAttachments(const std::string& database, const Credentials& crede
                                    {}});
     return rs.rows.at(0).at(0).Integer();
   } catch (const DbError& e) {
-    if (e.Failure() == DbFailure::InUse) throw;
+    // A server out of reach cannot have begun anything: nothing is noted for a restore that never starts.
+    if (e.Failure() == DbFailure::InUse || ServerOutOfReach(e)) throw;
     return 0;
   }
+}
+
+// What a start finds of a database whose restore this workstation noted.
+enum class Found {
+  Sound,         // opens, is online and the engine's validation finds no damage: nothing to put back
+  LeftByRestore, // does not open, or is still in the shutdown a restore keeps it in until its end
+  UnderRestore,  // refused as shut down while attached to: another workstation's restore is under way
+};
+
+// The server's restore builds the database in single-user shutdown and puts it online as its last step; a
+// restore cut off leaves it shut down (or, cut very early, a file that does not open). A database that was
+// online already holds whatever was written since: putting a copy over it would lose that.
+Found Inspect(const std::string& database, const Credentials& credentials) {
+  long long shutdown_mode = 0;
+  try {
+    Connection connection("RestoreCheck");
+    connection.Configure(database, credentials);
+    Query q("RestoreCheck", connection);
+    shutdown_mode = q.Select({"select mon$shutdown_mode from mon$database", {}}).rows.at(0).at(0).Integer();
+  } catch (const DbError& e) {
+    // Single-user shutdown admits one attachment: the restore's own while it runs.
+    if (e.DatabaseShutDown() || e.Failure() == DbFailure::InUse) return Found::UnderRestore;
+    if (ServerOutOfReach(e)) throw;
+    std::cerr << "tarvelon: the database " << database << " a restore was noted for does not open: " << e.what()
+              << '\n';
+    return Found::LeftByRestore;
+  }
+  if (shutdown_mode != 0) return Found::LeftByRestore;
+  const std::vector<std::string> faults = OnlineValidationFaults(database, credentials);
+  for (const std::string& fault : faults)
+    std::cerr << "tarvelon: the validation of " << database << " a restore was noted for: " << fault << '\n';
+  return faults.empty() ? Found::Sound : Found::LeftByRestore;
 }
 
 // Told with the engine's code for an object in use, so that a start finishing a cut restore waits for the
@@ -95,14 +142,18 @@ void RestoreInPlaceOf(const std::string& database, const Credentials& credential
     throw AttachedElsewhere(database, others);
   const std::filesystem::path note = NotePath(database, notes_folder);
   std::error_code ignored;
-  // A note already there is of a restore cut off before: it stays until a restore ends.
+  // A note already there is of a restore cut off before, and names the complete copy it began from: it stays
+  // until a restore ends and is never replaced, so that this one cut off too leaves the next start that
+  // copy, not one that may not be there (a repair falls back on the month's copy when its rebuild failed).
   const bool cut_before = std::filesystem::exists(note, ignored);
-  os::WriteWholeFile(note, backup_path);
+  if (!cut_before) os::WriteWholeFile(note, backup_path);
   try {
     RestoreDatabase(database, credentials, backup_path);
   } catch (const DbError& e) {
-    // One that attached meanwhile: the server refused to begin and put nothing over the database.
-    if (!cut_before && (e.Has(isc_gbak_db_in_use) || e.Has(isc_obj_in_use))) std::filesystem::remove(note, ignored);
+    // One that attached meanwhile, or a copy the server cannot open: it refused to begin and put nothing
+    // over the database.
+    if (!cut_before && (e.Has(isc_gbak_db_in_use) || e.Has(isc_obj_in_use) || e.Has(isc_gbak_open_bkup_error)))
+      std::filesystem::remove(note, ignored);
     throw;
   }
   std::filesystem::remove(note, ignored);
@@ -115,10 +166,30 @@ bool RestoreInterrupted(const std::string& database, const std::filesystem::path
 
 std::optional<std::string> FinishInterruptedRestore(const std::string& database, const Credentials& credentials,
                                                     const std::filesystem::path& notes_folder) {
-  const std::optional<std::string> backup = os::ReadWholeFile(NotePath(database, notes_folder));
+  const std::filesystem::path note = NotePath(database, notes_folder);
+  const std::optional<std::string> backup = os::ReadWholeFile(note);
   if (!backup) return std::nullopt;
-  // A server goes on with a restore whose client was cut off: the database is its until it ends.
+  // A server goes on with a restore whose client was cut off, and another workstation may be restoring
+  // (the first to start after a damage repairs it): the database is theirs until it ends.
   for (const auto until = std::chrono::steady_clock::now() + kRestoreUnderWayWait;;) {
+    const Found found = Inspect(database, credentials);
+    if (found == Found::Sound && NoteYoung(note) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      continue;
+    }
+    if (found == Found::Sound) {
+      // Restored on another workstation since, or cut off before the server dropped anything: rows written
+      // since are kept, and the operator is told why no copy was put back.
+      std::error_code ignored;
+      std::filesystem::remove(note, ignored);
+      return "Восстановление базы " + database + " из копии " + *backup + ", прерванное на этом рабочем месте, " +
+             "не повторялось: база открывается и проверка не нашла в ней повреждений (её уже восстановили на " +
+             "другом рабочем месте или восстановление прервалось до начала), все записи в ней сохранены";
+    }
+    if (found == Found::UnderRestore && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      continue;
+    }
     try {
       RestoreInPlaceOf(database, credentials, *backup, notes_folder);
       break;

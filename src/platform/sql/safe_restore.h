@@ -4,7 +4,9 @@
 // beside the database, which takes the database's place in one rename once it is complete. Through a
 // server the file cannot be renamed from here: the restore goes over the live file, and a note in the
 // workstation's folder names the backup until the restore has ended, so that the next start of this
-// workstation restores again from that complete backup before it attaches.
+// workstation restores again from that complete backup before it attaches. Several workstations: a restore
+// runs only with nobody else attached, so the first to repair does it and the others are refused (told) or,
+// at their start, wait while it runs and then find the database sound and put nothing back.
 
 #include <filesystem>
 #include <optional>
@@ -29,7 +31,10 @@ void RestoreInPlaceOf(const std::string& database, const Credentials& credential
 bool RestoreInterrupted(const std::string& database, const std::filesystem::path& notes_folder);
 
 // Restores again what a restore cut off part-way left its note for; the operator's words for it, or
-// nothing when there was none. Throws as RestoreInPlaceOf, the note staying.
+// nothing when there was none. A database that opens, is online and validates needs no copy (another
+// workstation restored it, or the restore was cut off before it began): the note goes, nothing is put over
+// the database, and the words say so. While another workstation's restore holds the database, waits for
+// its end. Throws as RestoreInPlaceOf, the note staying.
 std::optional<std::string> FinishInterruptedRestore(const std::string& database, const Credentials& credentials,
                                                     const std::filesystem::path& notes_folder);
 

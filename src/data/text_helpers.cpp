@@ -78,7 +78,7 @@ void AppendGroup(std::string& out, const Group& g, std::int64_t p) {
 }
 
 [[noreturn]] void OutOfRange(double number) {
-  throw std::out_of_range("Сумма прописью: " + os::FormatFloat("0.00", number) + " вне диапазона 0 - 999999999,99");
+  throw AmountInWordsOutOfRange("Сумма прописью: " + os::FormatFloat("0.00", number) + " вне диапазона 0 - 999999999,99");
 }
 
 }  // namespace

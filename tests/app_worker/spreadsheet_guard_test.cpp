@@ -27,14 +27,14 @@ TEST(SpreadsheetGuard, AJobThatFailsMidDocumentLeavesNoDocumentOpen) {
   program.jobs.Register(5, [&] {
     program.documents.OpenTemplate("k2.xlsx").ActiveSheet().Cells(5, 2) = "ДЕТАЛИЗАЦИЯ";
     opened = program.documents.Ap() != nullptr;
-    throw std::out_of_range("Строка вне листа");
+    throw std::runtime_error("Строка вне листа");
   });
   program.jobs.HandOver("5");
   driver.WaitIdle();
   EXPECT_TRUE(opened);
   EXPECT_EQ(program.documents.Ap(), nullptr);
   EXPECT_EQ(program.g.mes.TakePosted(),
-            std::vector<std::string>{"1Exception: std::out_of_range\rException.Message: Строка вне листа"});
+            std::vector<std::string>{"1Exception: std::runtime_error\rException.Message: Строка вне листа"});
   driver.Finish();
 }
 

@@ -88,7 +88,7 @@ TEST(SumNumToFull, EveryAmountReadsCleanly) {
 TEST(SumNumToFull, RefusesAmountsOutsideItsRange) {
   for (double bad : {-0.01, -5.0, 1e9, 2e9, 999999999.999, std::numeric_limits<double>::quiet_NaN(),
                      std::numeric_limits<double>::infinity()}) {
-    EXPECT_THROW(SumNumToFull(bad), std::out_of_range) << bad;
+    EXPECT_THROW(SumNumToFull(bad), AmountInWordsOutOfRange) << bad;
   }
 }
 

@@ -76,7 +76,8 @@ TEST_F(AddressRewrite, AFailureLeavesEveryAddressAsItWas) {
   EXPECT_EQ(Addresses(), before);
   const std::vector<std::string> messages = driver.Messages();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("адрес не меняется"), std::string::npos) << messages[0];
+  // The operator reads the kind of failure; the trigger's words are the database's, for the log.
+  EXPECT_NE(messages[0].find("Ошибка базы данных."), std::string::npos) << messages[0];
   // The book keeps the new name: the rename itself went through before the job.
   EXPECT_EQ(Rows("select name from np where ID = 1"), (Strings{"Сосновый Бор"}));
 }

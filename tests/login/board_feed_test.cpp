@@ -128,12 +128,16 @@ TEST_F(BoardFeed, AFailingPostKeepsTheLineAndTellsWhy) {
     periods.FieldByName("per").Set("k0125");
     periods.Post();
   }
+  testing::internal::CaptureStderr();
   EXPECT_EQ(Run("type Обед\nkey Enter\nshow Edit2\n"), "Edit2.Text=Обед\n");
+  const std::string logged = testing::internal::GetCapturedStderr();
   const auto posted = station->program.g.mes.TakePosted();
   ASSERT_FALSE(posted.empty());
-  // The message line says what failed in words; the database's text, naming the table, is in the log.
+  // The message line and the board say what failed in words; the database's text, naming the table, goes to
+  // standard error.
   EXPECT_EQ(posted.back(), "1Ошибка базы данных.");
-  EXPECT_NE(station->program.form.Memo1.Text().find("STOPI0125"), std::string::npos) << station->program.form.Memo1.Text();
+  EXPECT_EQ(station->program.form.Memo1.Text().find("STOPI0125"), std::string::npos) << station->program.form.Memo1.Text();
+  EXPECT_NE(logged.find("STOPI0125"), std::string::npos) << logged;
 }
 
 TEST_F(BoardFeed, ALineWhileAnOlderMonthIsSelectedGoesToThatMonthsBoard) {

@@ -96,22 +96,32 @@ class Computation {
     }
   }
 
+  // The charges of a kind whose services are gone go with them; its balance row goes only when it holds
+  // nothing, since what was owed or paid on the kind before stays the customer's. Any amount, however
+  // small, is money: the statement deletes a row of exactly nothing, whatever memory was read from.
   void DropOrphans() {
-    std::set<std::string> dropped;
-    auto drop = [&](auto& rows, const char* table) {
-      for (auto it = rows.begin(); it != rows.end();) {
-        if (HasService(it->pr_nach)) {
-          ++it;
-          continue;
-        }
-        Exec("DELETE FROM " + Table(table) + " WHERE ID=? and pr_nach=?", {a_.id, it->pr_nach});
-        dropped.insert(it->pr_nach);
-        it = rows.erase(it);
+    std::set<std::string> charges, balances;
+    for (auto it = a_.charges.begin(); it != a_.charges.end();) {
+      if (HasService(it->pr_nach)) {
+        ++it;
+        continue;
       }
-    };
-    drop(a_.charges, "nach");
-    drop(a_.balances, "saldo");
-    out_.dropped_kinds.assign(dropped.begin(), dropped.end());
+      if (charges.insert(it->pr_nach).second)
+        Exec("DELETE FROM " + Table("nach") + " WHERE ID=? and pr_nach=?", {a_.id, it->pr_nach});
+      it = a_.charges.erase(it);
+    }
+    for (auto it = a_.balances.begin(); it != a_.balances.end();) {
+      if (HasService(it->pr_nach) || it->summa != 0) {
+        ++it;
+        continue;
+      }
+      if (balances.insert(it->pr_nach).second)
+        Exec("DELETE FROM " + Table("saldo") + " WHERE ID=? and pr_nach=? and coalesce(summa, 0) = 0",
+             {a_.id, it->pr_nach});
+      it = a_.balances.erase(it);
+    }
+    out_.dropped_kinds.assign(charges.begin(), charges.end());
+    out_.dropped_balance_kinds.assign(balances.begin(), balances.end());
   }
 
   struct KindTotals {
@@ -162,7 +172,8 @@ class Computation {
         charge->summa = sum;
         out_.charge_writes.push_back({kind, kol, sum, charge->rec});
       }
-    } else {
+    } else if (HasService(kind)) {
+      // A kind kept for its money alone, its services gone, is charged nothing and gets no charge row.
       Exec("INSERT INTO " + Table("nach") + " (ID, kol, summa, pr_nach) VALUES (?, ?, ?, ?)",
            {a_.id, Places(kol, 3), Places(sum, 2), kind});
       out_.charge_writes.push_back({kind, kol, sum, 0});
@@ -230,24 +241,31 @@ class Computation {
     for (const BalanceRow& b : a_.balances) charged += b.summa;
     for (const ChargeRow& c : a_.charges) charged += c.summa;
     double k = charged;
-    for (const PaymentRow& p : a_.payments) k -= p.summa;
+    std::vector<double> paid;
+    for (const PaymentRow& p : a_.payments) {
+      k -= p.summa;
+      paid.push_back(p.summa);
+    }
     out_.kopkart = k;
     if (run_.display) {
       // The card's payments may lack those another workstation has posted since the card was read: the
       // stored balance takes the account's payments from the database, in the transaction that writes it,
-      // and an unchanged balance leaves the row alone.
-      const std::string stored = "ROUND(? - (SELECT COALESCE(SUM(SUMMA), 0) FROM " + Table("PLAT") + " WHERE ID=?), 3)";
-      const double base = os::Round(charged, 3);
+      // and an unchanged balance leaves the row alone. The engine computes it as StoredBalance does: in
+      // exact millionths, rounded once, halves away from zero.
+      const std::string stored = "ROUND(CAST(? AS NUMERIC(18, 6)) - (SELECT COALESCE(SUM(CAST(SUMMA AS NUMERIC(18, 6))), 0) "
+                                 "FROM " + Table("PLAT") + " WHERE ID=?), " + std::to_string(kStoredBalancePlaces) + ")";
+      const Value base = ExactText(charged);
       Exec("UPDATE " + Table("kart") + " SET saldo=" + stored + " WHERE Id=? AND saldo IS DISTINCT FROM " + stored,
            {base, a_.id, a_.id, base, a_.id});
       if (a_.saldo != k) {
         a_.saldo = k;
         out_.saldo = k;
       }
-    } else if (a_.saldo != k && !os::SameRounded(a_.saldo, k, 3)) {
-      a_.saldo = k;
-      out_.saldo = k;
-      Exec("UPDATE " + Table("kart") + " SET saldo=? WHERE Id=?", {Places(k, 3), a_.id});
+    } else if (const double stored = StoredBalance(charged, paid);
+               a_.saldo != stored && !os::SameRounded(a_.saldo, stored, kStoredBalancePlaces)) {
+      a_.saldo = stored;
+      out_.saldo = stored;
+      Exec("UPDATE " + Table("kart") + " SET saldo=? WHERE Id=?", {stored, a_.id});
     }
     if (!a_.sood.empty() && Kopecks(a_.saldo) < kMarkThreshold) {
       Exec("UPDATE " + Table("kart") + " SET sood=? WHERE Id=?", {"", a_.id});
@@ -272,6 +290,31 @@ ChargeOutcome ComputeCharges(AccountRows& rows, const ChargeBooks& books, const 
   ChargeOutcome out;
   Computation(rows, books, run, out).Run();
   return out;
+}
+
+namespace {
+
+// Six places hold every amount the books keep, and a balance of billions still fits a long long.
+constexpr int kExactPlaces = 6;
+constexpr long long kPerStoredUnit = 1000;  // millionths in a thousandth
+
+long long Millionths(double amount) { return std::llround(os::Round(amount, kExactPlaces) * 1e6); }
+
+}  // namespace
+
+double StoredBalance(double charged, const std::vector<double>& payments) {
+  long long m = Millionths(charged);
+  for (double p : payments) m -= Millionths(p);
+  long long units = m / kPerStoredUnit;
+  const long long rest = m % kPerStoredUnit;
+  if (rest >= kPerStoredUnit / 2) ++units;
+  if (rest <= -kPerStoredUnit / 2) --units;
+  return static_cast<double>(units) / kPerStoredUnit;
+}
+
+std::string ExactText(double amount) {
+  const os::DecimalDigits d = os::RoundDecimal(amount, kExactPlaces);
+  return std::string(amount < 0 && !d.Zero() ? "-" : "") + (d.integer.empty() ? "0" : d.integer) + "." + d.fraction;
 }
 
 }  // namespace tv::billing

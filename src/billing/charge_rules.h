@@ -36,7 +36,9 @@ struct ChargeOutcome {
 
   // Changes of the in-memory tables, made after the statements ran.
   std::vector<BalanceRow> added_balances;
-  std::vector<std::string> dropped_kinds;  // charge and balance rows of these kinds go (display runs)
+  // Kinds whose services are gone (display runs): every charge row of dropped_kinds goes, and the balance
+  // rows of dropped_balance_kinds that hold nothing.
+  std::vector<std::string> dropped_kinds, dropped_balance_kinds;
   std::vector<ChargeWrite> charge_writes;
   std::optional<std::string> vm_pri;  // the account's new meter flag
   std::optional<double> saldo;        // the account's new balance
@@ -63,5 +65,14 @@ ChargeOutcome ComputeCharges(AccountRows& rows, const ChargeBooks& books, const 
 
 // Amounts compared as their formatted kopecks, as the screen shows them.
 double Kopecks(double amount);
+
+// An account's balance as its row in kart keeps it, the one rounding of every writer of it (the card, the
+// re-indexing, the closing's recomputations): its opening rows and charges less its payments, added in
+// exact millionths and rounded once to three places, halves away from zero. The card has the engine
+// compute the same from the payments stored (see CloseBalance).
+inline constexpr int kStoredBalancePlaces = 3;
+double StoredBalance(double charged, const std::vector<double>& payments);
+// An amount to six places with a decimal point, as a statement binds it for exact arithmetic: "-12.004500".
+std::string ExactText(double amount);
 
 }  // namespace tv::billing

@@ -94,19 +94,21 @@ void ApplyToTables(data::Tables& t, const AccountRows& rows, const ChargeOutcome
       saldo.Post();
     }
   }
-  if (!o.dropped_kinds.empty()) {
-    for (MemTable* table : {&t.nachMemTable, &t.saldoMemTable}) {
-      auto hold = table->Hold();
-      Field kind = table->FieldByName("pr_nach");
-      table->First();
-      while (!table->Eof()) {
-        if (std::find(o.dropped_kinds.begin(), o.dropped_kinds.end(), kind.AsString()) != o.dropped_kinds.end())
-          table->Delete();
-        else
-          table->Next();
-      }
+  const auto drop = [](MemTable& table, const std::vector<std::string>& kinds, bool money_stays) {
+    if (kinds.empty()) return;
+    auto hold = table.Hold();
+    Field kind = table.FieldByName("pr_nach"), summa = table.FieldByName("summa");
+    table.First();
+    while (!table.Eof()) {
+      if (std::find(kinds.begin(), kinds.end(), kind.AsString()) != kinds.end() &&
+          !(money_stays && summa.AsValue().AsNumber().value_or(0) != 0))
+        table.Delete();
+      else
+        table.Next();
     }
-  }
+  };
+  drop(t.nachMemTable, o.dropped_kinds, false);
+  drop(t.saldoMemTable, o.dropped_balance_kinds, true);
   {
     MemTable& nach = t.nachMemTable;
     auto hold = nach.Hold();

@@ -81,7 +81,11 @@ const Case kCases[] = {
      {{{"1", {3.5 / 29 * 15, 72.41}}}, {"1"}, 72.41, ""}},
     {"OrphanKindInADisplayRun", "k0324", "112",
      {.id = "111", .services = {{"1", "1", "", "", ""}}, .saldo_rows = {{"5", 0, 30}}, .nach_rows = {{"5", 1, 20}}},
-     // Kind 5 has no service any more: its rows go.
+     // Kind 5 has no service any more: its charge goes, and its balance row, which holds money, stays.
+     {{{"1", {3.5, 140}}}, {"1", "5"}, 170, ""}},
+    {"OrphanKindOfNothingInADisplayRun", "k0324", "112",
+     {.id = "114", .services = {{"1", "1", "", "", ""}}, .saldo_rows = {{"5", 0, 0}}, .nach_rows = {{"5", 1, 20}}},
+     // A balance row of nothing goes with the charge.
      {{{"1", {3.5, 140}}}, {"1"}, 140, ""}},
     {"OrphanKindInAWorkerRun", "k0324", "f54",
      {.id = "112", .services = {{"1", "1", "", "", ""}}, .saldo_rows = {{"5", 0, 30}}, .nach_rows = {{"5", 1, 20}}},
@@ -136,6 +140,33 @@ TEST_P(ChargeCases, RowsAndBalance) {
     EXPECT_TRUE(posted.empty()) << posted.front();
   else
     EXPECT_NE(std::find(posted.begin(), posted.end(), c.want.mes), posted.end()) << ::testing::PrintToString(posted);
+}
+
+// A balance whose third place is a half (an opening an older carry left with four places, less payments)
+// is stored alike by the card and by the re-indexing, halves away from zero, above zero and below it:
+// neither rewrites what the other stored.
+TEST(StoredBalance, TheCardAndTheReindexingRoundAHalfAlike) {
+  struct Case {
+    double opening, paid;
+    const char* stored;
+  } cases[] = {
+      {900.0045, 400, "500.005"},      {1.0045, 1, "0.005"},      {0.0045, 1, "-0.996"},
+      {0.0145, 0.3, "-0.286"},         {12345.6785, 12.34, "12333.339"}, {-2.0015, 0, "-2.002"},
+  };
+  BillingFixture f("k0324");
+  program::Program& p = f.P();
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string id = std::to_string(121 + n++);
+    f.Put({.id = id, .saldo_rows = {{"1", 0, c.opening}}, .payments = {{c.paid, "о"}}});
+    for (const char* focus : {"112", "f54", "112"}) {
+      SCOPED_TRACE(std::to_string(c.opening) + " less " + std::to_string(c.paid) + ", focus " + focus);
+      f.LoadAccount(id);
+      p.g.focus = focus;
+      cards::nach(p);
+      EXPECT_EQ(f.DbKartField(id, "SALDO"), c.stored);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Worked, ChargeCases, ::testing::ValuesIn(kCases),

@@ -152,6 +152,18 @@ TEST_F(BankJobs, TheBankFilePostedWholeOnceWithItsAccountsRecomputed) {
   EXPECT_EQ(One("select count(*) from plat0325"), "4");
 }
 
+// A new account paid by the bank before it has any service, and an account whose charge has no balance row
+// of its kind: both the payment and the charge open the next month on the account.
+TEST_F(BankJobs, APaymentForAnAccountWithoutServicesOpensTheNextMonth) {
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('4', '1004', 'Новиков', 0)");
+  WriteFile("bank.txt", {BankLine("07-03-2025", "1004", "250,50"), BankLine("07-03-2025", "1003", "10,00")});
+  EXPECT_EQ(Job("44", {"bank.txt"}), "1Внесено оплат: 2 на сумму 260,50, пропущено строк: 0");
+  Job("34", {});  // tells the rows priced at no tariff: this month has none
+  EXPECT_EQ(One("select per from period where id = (select max(id) from period)"), "k0425");
+  EXPECT_EQ(Sql("select ID, PR_NACH, SUMMA from SALDO0425 where ID in ('3', '4') order by ID, PR_NACH"),
+            (std::vector<std::string>{"3\t1\t20", "3\t2\t0", "4\t1\t-250.5"}));
+}
+
 TEST_F(BankJobs, ABadLinePostsNothingAndIsNamed) {
   std::vector<std::string> lines(1000, BankLine("05-03-2025", "1001", "1,00"));
   lines[499] = BankLine("05-03-2025", "1002", "");

@@ -79,6 +79,17 @@ BillingFixture::BillingFixture(const std::string& month) : month_(month) {
 
 BillingFixture::~BillingFixture() { program_->Close(); }
 
+void BillingFixture::MoveTo(const std::string& month) {
+  month_ = month;
+  program::Program& p = *program_;
+  Load(p.tables.PERIODMemTable, "select * from period order by id");
+  p.tables.PERIODMemTable.Last();
+  const MonthBounds b = Bounds();
+  p.g.dn = b.dn;
+  p.g.dk = b.dk;
+  p.g.dd = b.dd;
+}
+
 MonthBounds BillingFixture::Bounds() const { return MonthBounds::Of(data::PeriodCode::Require(month_)); }
 
 std::string BillingFixture::Table(const std::string& base) const { return data::PeriodCode::Require(month_).Table(base); }

@@ -51,6 +51,10 @@ class BillingFixture {
   MonthBounds Bounds() const;
   std::string Table(const std::string& base) const;
 
+  // Works on another month of the same databases from now on (the one a closing opened): its periods
+  // and bounds as a login into it has them.
+  void MoveTo(const std::string& month);
+
   // Writes the account's rows to the month's tables and loads them as an opened card has them.
   void Put(const AccountFix& a);
   void LoadAccount(const std::string& id);

@@ -96,10 +96,12 @@ TEST_F(MonthClosingJob, ClosesDecemberIntoJanuary) {
               std::vector<std::string>{"0,0,0,0,0,0,0,0,0,0,5,7,|"})
         << kart;
   EXPECT_EQ(Column(q, "select VM_POKN, VM_POKK from COUNTS0126 where ID='901'"), std::vector<std::string>{"12.4|12,4|"});
-  EXPECT_EQ(Column(q, "select ID, PR_NACH, KOL, SUMMA from SALDO0126 where ID in ('901', '902', '903', '904', '906')"),
-            (std::vector<std::string>{"901|1|7.4|296|", "902|1|7.5|300|", "902|2|5|200|", "903|1|-1.125|-45|",
-                                      "903|2|-1.125|-45|", "904|1|3.125|125|", "904|2|3.125|125|", "906|2|11|300|"}));
-  EXPECT_EQ(Column(q, "select count(*) from SALDO0126 where ID='905'"), std::vector<std::string>{"0|"});
+  // 905 paid without any row: its credit opens a row of the first charge kind, at that kind's first price.
+  EXPECT_EQ(Column(q, "select ID, PR_NACH, ID_TARIF, KOL, SUMMA from SALDO0126 where ID in ('901', '902', '903', '904', "
+                      "'905', '906')"),
+            (std::vector<std::string>{"901|1|1|7.4|296|", "902|1|1|7.5|300|", "902|2|1|5|200|", "903|1|1|-1.125|-45|",
+                                      "903|2|1|-1.125|-45|", "904|1|1|3.125|125|", "904|2|1|3.125|125|",
+                                      "905|1|1|-1.75|-70|", "906|2|1|11|300|"}));
   // The new month is recomputed: its charges are there, and nothing was paid in it yet.
   EXPECT_EQ(Column(q, "select PR_NACH, SUMMA from NACH0126 where ID='906'"), std::vector<std::string>{"2|255|"});
   EXPECT_EQ(Column(q, "select count(*) from PLAT0126"), std::vector<std::string>{"0|"});
@@ -171,6 +173,63 @@ TEST_F(MonthClosingFailure, AFailureInTheMiddleLeavesTheDatabasesAsTheyWereAndAS
   EXPECT_EQ(month.KartMemTable.RecordCount(), 2);
   EXPECT_EQ(Column(f.P().db.PassTable, "select SUMMA from SALDO1025 where ID='952'"),
             (std::vector<std::string>{"200|", "300|"}));
+}
+
+// The carry proven before the commit: a new month whose openings do not add up to the closed month's
+// balances (here one row put off by a kopeck after the carry) is refused naming the account with both
+// amounts, and nothing is changed.
+TEST_F(MonthClosingFailure, ACarryThatDoesNotAddUpIsRefusedNamingTheAccountAndChangesNothing) {
+  f.Put({.id = "953", .saldo_rows = {{"1", 0, 100}}});
+  f.Put({.id = "954", .saldo_rows = {{"1", 0, 50}}, .payments = {{20, "о"}}});
+  const std::vector<std::string> before = Dump();
+  data::Tables month;
+  try {
+    CloseMonth(f.P().db, September(), month, [this](std::string_view step) {
+      if (step == "recompute")
+        f.P().db.PassTable.Execute({"update SALDO1025 set SUMMA = SUMMA + 0.01 where ID = '953'", {}});
+    });
+    ADD_FAILURE() << "closed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Входящее сальдо нового месяца не сходится с сальдо на конец месяца по лицевым счетам 9953 (сальдо "
+              "100,00, входящее 100,01). Всего сальдо 130,00, входящее 130,01");
+  }
+  EXPECT_EQ(Dump(), before);
+}
+
+// Money on an account that has no balance row of its kind, or none at all, opens the next month whole.
+class MonthClosingKindless : public MonthClosingFailure {
+ protected:
+  MonthClosingKindless() : MonthClosingFailure("k1125") {}
+};
+
+TEST_F(MonthClosingKindless, EveryKopeckOpensTheNextMonthInARowOfItsKind) {
+  struct Case {
+    billing::test::AccountFix account;
+    std::vector<std::string> opened;  // kind|summa of the new month's rows
+  } cases[] = {
+      // A new account paid by a file, no service ever: the first charge kind.
+      {{.id = "961", .payments = {{250.5, "б"}}}, {"1|-250.5|"}},
+      // Its only service deleted (a row of nothing went with it), paid at the card before.
+      {{.id = "962", .payments = {{400, "о"}}}, {"1|-400|"}},
+      // A credit kept on a kind whose service was deleted: it stays on its kind.
+      {{.id = "963", .services = {{"1", "1"}}, .saldo_rows = {{"1", 0, -1665.65}, {"2", 0, -1400.18}}},
+       {"1|-1525.65|", "2|-1400.18|"}},
+      // A charge of a kind without a balance row opens that kind's row; the other kinds are paid in proportion.
+      {{.id = "964", .saldo_rows = {{"1", 0, 10}}, .nach_rows = {{"2", 1, 25.5}}}, {"1|10|", "2|25.5|"}},
+      {{.id = "965", .saldo_rows = {{"1", 0, 30}}, .nach_rows = {{"2", 1, 30}}, .payments = {{30, "о"}}},
+       {"1|15|", "2|15|"}},
+      // Nothing, or payments that cancel out: no row.
+      {{.id = "966"}, {}},
+      {{.id = "967", .payments = {{100, "о"}, {-100, "б"}}}, {}},
+  };
+  for (const Case& c : cases) f.Put(c.account);
+  data::Tables month;
+  CloseMonth(f.P().db, data::PeriodCode::Require("k1125"), month);
+  for (const Case& c : cases)
+    EXPECT_EQ(Column(f.P().db.PassTable, "select PR_NACH, SUMMA from SALDO1225 where ID = ?", {Value(c.account.id)}),
+              c.opened)
+        << c.account.id;
 }
 
 // The engine refuses a statement of the closing (an index of another table already holds the new month's

@@ -92,13 +92,29 @@ std::string BalanceKey(std::string_view id, std::string_view kind) {
   return std::string(EngineText(id)) + '\x1f' + std::string(EngineText(kind));
 }
 
-// The balance updates "set kol=?, summa=? where ID=? and pr_nach=?" on the rows in memory.
+// The balance updates "set kol=?, summa=? where ID=? and pr_nach=?" on the rows in memory, and the rows
+// added.
 void WriteBalancesInMemory(MemTable& saldo, const std::vector<BalanceWrite>& balances) {
   std::unordered_map<std::string, const BalanceWrite*> last;
-  for (const BalanceWrite& b : balances) last[BalanceKey(b.id, b.pr_nach)] = &b;
-  if (last.empty()) return;
+  for (const BalanceWrite& b : balances)
+    if (!b.added) last[BalanceKey(b.id, b.pr_nach)] = &b;
   const int id = ClosingColumnIndex(saldo, "ID"), kind = ClosingColumnIndex(saldo, "PR_NACH");
   const int kol = ClosingColumnIndex(saldo, "KOL"), summa = ClosingColumnIndex(saldo, "SUMMA");
+  // The rows added go after the copied ones, as the inserts after the copy leave them.
+  const auto append_added = [&] {
+    const int tariff = ClosingColumnIndex(saldo, "ID_TARIF");
+    for (const BalanceWrite& b : balances) {
+      if (!b.added) continue;
+      saldo.Append();
+      saldo.Fields(id).Set(b.id);
+      saldo.Fields(kind).Set(b.pr_nach);
+      saldo.Fields(tariff).Set(b.id_tarif);
+      saldo.Fields(kol).Set(b.kol);
+      saldo.Fields(summa).Set(b.summa);
+      saldo.Post();
+    }
+  };
+  if (last.empty()) return append_added();
   for (int rec = 1; rec <= saldo.RecordCount(); ++rec) {
     const Value row_id = saldo.At(rec, id), row_kind = saldo.At(rec, kind);
     if (row_id.IsNull() || row_kind.IsNull()) continue;
@@ -110,6 +126,7 @@ void WriteBalancesInMemory(MemTable& saldo, const std::vector<BalanceWrite>& bal
     saldo.Fields(summa).Set(write->second->summa);
     saldo.Post();
   }
+  append_added();
 }
 
 // The columns each copied table's changes set, with the type they assume; the tables a closing copies.

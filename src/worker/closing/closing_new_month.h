@@ -23,6 +23,8 @@ namespace tv::worker {
 struct BalanceWrite {
   std::string id, pr_nach;
   double kol = 0, summa = 0;
+  std::string id_tarif;  // for a row added
+  bool added = false;    // a row the closed month lacks: inserted, not updated
 };
 
 // The copy of the meters into the new month that also carries each current reading into the previous

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -21,8 +22,10 @@
 #include "platform/sql/table_reservation.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
+#include "worker/closing/carry_proof.h"
 #include "worker/closing/closing_new_month.h"
 #include "worker/closing/closing_room.h"
+#include "worker/closing/closing_sum.h"
 #include "worker/closing/closing_value_check.h"
 #include "worker/closing/closing_write_order.h"
 #include "worker/month/import_values.h"
@@ -48,12 +51,17 @@ long long KopecksOf(double amount) { return std::llround(os::Round(amount, 2) * 
 }  // namespace
 
 std::vector<double> SpreadPayments(const std::vector<double>& balances, double payments) {
+  ClosingSum total;
+  for (double s : balances) total.Add(s);
+  total.Subtract(payments);
+  return SpreadPayments(balances, payments, total.Kopecks());
+}
+
+std::vector<double> SpreadPayments(const std::vector<double>& balances, double payments, long long total) {
   double s_total = 0;
   for (double s : balances) s_total += s;
-  // What the rows must add up to: the account's balance less its payments, in kopecks, as the account's
-  // closing balance shows it. Each row is rounded on its own and the last takes what is left, so the rows
-  // never drift from the total by a kopeck, whatever fractions older rows held.
-  const long long total = KopecksOf(s_total - payments);
+  // Each row is rounded on its own and the last takes what is left of the total, so the rows never drift
+  // from it by a kopeck, whatever fractions older rows held.
   const double n = static_cast<double>(balances.size());
   double p = payments;
   long long given = 0;
@@ -132,71 +140,95 @@ struct ClosingTextPairHash {
 struct Balance {
   std::string id, pr_nach, id_tarif;
   double kol = 0, summa = 0;
-  bool changed = false;
+  bool changed = false, added = false;
+};
+
+// What a closing needs of the closed month's books to give money a kind row of its own: the first norm's
+// tariff of each kind, and the company's first charge kind.
+struct KindBooks {
+  std::unordered_map<std::string, std::string> tariff_of_kind;
+  std::string first_kind;
 };
 
 // Charges into the balances and the payments spread over them, computed from the closed month's rows
-// as its recomputation left them. Returns each changed row's write, by account and charge kind, the
-// accounts in the order their rows were read.
-std::vector<BalanceWrite> CarryBalances(data::Tables& old, ClosingFigures& f) {
+// as its recomputation left them. Every account opens the new month at its closing balance, its opening
+// rows, all its charges less all its payments: a charge of a kind the account has no row of opens a row of
+// that kind, and an account with money but no row at all gets one of the company's first kind. Returns each
+// changed or added row's write, by account and charge kind, the accounts in the order their rows were read.
+std::vector<BalanceWrite> CarryBalances(data::Tables& old, const KindBooks& books, ClosingFigures& f) {
   for (MemTable* t : {&old.saldoMemTable, &old.nachMemTable, &old.PlatMemTable}) t->SetFiltered(false);
 
-  // The first charge row of each account and kind.
-  std::unordered_map<std::pair<std::string, std::string>, std::pair<double, double>, ClosingTextPairHash> charges;
-  billing::RowReader n(old.nachMemTable, {"id", "pr_nach", "kol", "summa"});
-  for (int rec = 1; rec <= n.Count(); ++rec)
-    charges.try_emplace({n.Text(rec, 0), n.Text(rec, 1)}, n.Number(rec, 2), n.Number(rec, 3));
-
-  std::map<std::string, std::vector<Balance>> balances;
+  // Each account's money, its rows in the order they were read; keyed as the engine compares ids.
+  struct Account {
+    std::vector<Balance> rows;
+    ClosingSum closing;
+    std::optional<double> paid;
+    std::string id;  // as the payments name it, for a row opened for them
+  };
+  std::unordered_map<std::string, Account> accounts;
   MemTable& saldo = old.saldoMemTable;
   const LoadedOrder order(saldo, "id");
   billing::RowReader s(saldo, {"id", "pr_nach", "id_tarif", "kol", "summa"});
   for (int rec = 1; rec <= s.Count(); ++rec) {
-    Balance b{s.Text(rec, 0), s.Text(rec, 1), s.Text(rec, 2), s.Number(rec, 3), s.Number(rec, 4)};
-    if (auto c = charges.find({b.id, b.pr_nach}); c != charges.end()) {
-      b.kol = os::Round(b.kol + c->second.first, 2);
-      b.summa = os::Round(b.summa + c->second.second, 2);
-      b.changed = true;
-      f.nachmes += c->second.second;
+    Account& a = accounts[std::string(EngineText(s.Text(rec, 0)))];
+    a.rows.push_back({s.Text(rec, 0), s.Text(rec, 1), s.Text(rec, 2), s.Number(rec, 3), s.Number(rec, 4)});
+    a.closing.Add(a.rows.back().summa);
+  }
+
+  // Every charge row goes into its kind's first row, or into a row of its kind opened for it.
+  billing::RowReader n(old.nachMemTable, {"id", "pr_nach", "kol", "summa"});
+  for (int rec = 1; rec <= n.Count(); ++rec) {
+    const std::string id = n.Text(rec, 0), kind = n.Text(rec, 1);
+    const double kol = n.Number(rec, 2), summa = n.Number(rec, 3);
+    Account& a = accounts[std::string(EngineText(id))];
+    a.closing.Add(summa);
+    f.nachmes += summa;
+    auto row = std::find_if(a.rows.begin(), a.rows.end(), [&](const Balance& b) { return b.pr_nach == kind; });
+    if (row == a.rows.end()) {
+      const auto tariff = books.tariff_of_kind.find(kind);
+      a.rows.push_back({id, kind, tariff == books.tariff_of_kind.end() ? std::string() : tariff->second});
+      a.rows.back().added = true;
+      row = std::prev(a.rows.end());
     }
-    std::vector<Balance>& rows = balances[b.id];
-    rows.push_back(std::move(b));
+    row->kol = os::Round(row->kol + kol, 2);
+    row->summa += summa;
+    row->changed = true;
   }
 
   std::unordered_map<std::string, double> prices;
   billing::RowReader t(old.tarifMemTable, {"kod", "tarif"});
   for (int rec = 1; rec <= t.Count(); ++rec) prices.try_emplace(t.Text(rec, 0), t.Number(rec, 1));
 
-  std::unordered_map<std::string, std::vector<double>> payments;
   billing::RowReader p(old.PlatMemTable, {"id", "summa"});
-  for (int rec = 1; rec <= p.Count(); ++rec) payments[p.Text(rec, 0)].push_back(p.Number(rec, 1));
+  for (int rec = 1; rec <= p.Count(); ++rec) {
+    const std::string id = p.Text(rec, 0);
+    Account& a = accounts[std::string(EngineText(id))];
+    const double amount = p.Number(rec, 1);
+    a.closing.Subtract(amount);
+    a.paid = a.paid.value_or(0) + amount;
+    if (amount > 0) f.oplmes += amount;
+    if (a.id.empty()) a.id = id;
+  }
 
   // Every account's rows are carried in whole kopecks adding up to its closing balance, paid or not: rows
   // with fractions of a kopeck (left by older closings) are put right on the way.
-  std::unordered_map<std::string, double> paid_totals;
-  billing::RowReader k(old.KartMemTable, {"id"});
-  for (int rec = 1; rec <= k.Count(); ++rec) {
-    const std::string account = k.Text(rec, 0);
-    auto paid = payments.find(account);
-    if (paid == payments.end()) continue;
-    double total = 0;
-    for (double amount : paid->second) {
-      total += amount;
-      if (amount > 0) f.oplmes += amount;
-    }
-    paid_totals[account] = total;
-  }
   std::set<std::string> missing;
-  for (auto& [account, rows] : balances) {
-    if (rows.empty()) continue;
-    const auto paid = paid_totals.find(account);
+  for (auto& [account, a] : accounts) {
+    // Money on an account without a row of any kind (paid, its services gone or never there) opens a row
+    // of the company's first kind; without a kinds book it stays unwritten and the proof names it.
+    if (a.rows.empty()) {
+      if (a.closing.Kopecks() == 0 || books.first_kind.empty()) continue;
+      const auto tariff = books.tariff_of_kind.find(books.first_kind);
+      a.rows.push_back({a.id, books.first_kind, tariff == books.tariff_of_kind.end() ? std::string() : tariff->second});
+      a.rows.back().added = true;
+    }
     std::vector<double> sums;
-    for (const Balance& b : rows) sums.push_back(b.summa);
-    const std::vector<double> spread = SpreadPayments(sums, paid == paid_totals.end() ? 0 : paid->second);
+    for (const Balance& b : a.rows) sums.push_back(b.summa);
+    const std::vector<double> spread = SpreadPayments(sums, a.paid.value_or(0), a.closing.Kopecks());
     for (size_t i = 0; i < spread.size(); ++i) {
-      Balance& b = rows[i];
-      if (paid == paid_totals.end()) {
-        if (spread[i] != b.summa) {
+      Balance& b = a.rows[i];
+      if (!a.paid) {
+        if (b.added || spread[i] != b.summa) {
           b.summa = spread[i];
           b.changed = true;
         }
@@ -216,25 +248,50 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, ClosingFigures& f) {
     f.problems.push_back("Нет тарифа " + code + ": количество в сальдо нового месяца записано 0");
 
   // Each account's place is looked up once, not at every comparison of the sort.
-  std::vector<std::pair<size_t, const std::vector<Balance>*>> accounts;
-  accounts.reserve(balances.size());
-  for (const auto& [id, rows] : balances) accounts.emplace_back(order.Of(id), &rows);
-  std::stable_sort(accounts.begin(), accounts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::pair<size_t, const std::vector<Balance>*>> places;
+  places.reserve(accounts.size());
+  for (const auto& [id, a] : accounts) places.emplace_back(order.Of(id), &a.rows);
+  std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<BalanceWrite> writes;
   writes.reserve(static_cast<size_t>(s.Count()));
-  for (const auto& account : accounts)
+  for (const auto& account : places)
     for (const Balance& b : *account.second)
-      if (b.changed) writes.push_back({b.id, b.pr_nach, b.kol, b.summa});
+      if (b.changed) writes.push_back({b.id, b.pr_nach, b.kol, b.summa, b.id_tarif, b.added});
   return writes;
 }
 
+// The books a carry reads beside the month's rows, from the closed month's norms and the charge kinds.
+KindBooks ReadKindBooks(sql::Query& q, data::Tables& old, const data::PeriodCode& closed) {
+  KindBooks books;
+  billing::RowReader u(old.udobMemTable, {"pr_nach", "id_tarf"});
+  for (int rec = 1; rec <= u.Count(); ++rec) books.tariff_of_kind.try_emplace(u.Text(rec, 0), u.Text(rec, 1));
+  // Without a charge kinds book, the lowest kind the month's norms, else its balance rows, name.
+  for (const std::string& statement :
+       {std::string("select first 1 id from vid_nachis where id is not null order by id"),
+        "select first 1 pr_nach from " + closed.Table("udob") + " where pr_nach > '' order by pr_nach",
+        "select first 1 pr_nach from " + closed.Table("saldo") + " where pr_nach > '' order by pr_nach"}) {
+    const ResultSet first = q.Select({statement, {}});
+    if (first.rows.empty()) continue;
+    books.first_kind = first.rows.front().at(0).AsText();
+    break;
+  }
+  return books;
+}
+
 // The balances written into a copy of the closed month's rows, account by account in the order the rows
-// were read.
+// were read; the rows the closed month lacks inserted.
 void UpdateCopiedBalances(const std::vector<BalanceWrite>& writes, const data::PeriodCode& opened,
                           sql::BatchWriter& batch) {
   // One statement object for every row: its text is built once and its parameters' room is reused.
   sql::Statement row_update{"update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?", {}};
+  sql::Statement row_insert{
+      "insert into " + opened.Table("SALDO") + " (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values (?, ?, ?, ?, ?)", {}};
   for (const BalanceWrite& b : writes) {
+    if (b.added) {
+      row_insert.params.assign({b.id, b.kol, b.summa, b.pr_nach, b.id_tarif});
+      batch.Run(row_insert);
+      continue;
+    }
     row_update.params.assign({b.kol, b.summa, b.id, b.pr_nach});
     batch.Run(row_update);
   }
@@ -384,8 +441,9 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   // them. The balances going from memory are rows of their own, which the new month's pass never
   // touches; the new month's balances share them (an edit on either side writes its own row).
   MemTable carried("carried");
+  const KindBooks books = ReadKindBooks(q, old, closed);
   std::future<std::vector<BalanceWrite>> carrying = std::async(std::launch::async, [&] {
-    std::vector<BalanceWrite> writes = CarryBalances(old, f);
+    std::vector<BalanceWrite> writes = CarryBalances(old, books, f);
     if (balance_columns) BuildNewBalances(old.saldoMemTable, writes, carried);
     return writes;
   });
@@ -427,6 +485,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   }
   batch.Flush();
   step("recompute");
+  ProveCarry(q, closed, opened);
 
   for (const MonthIndex& index : MonthIndexes(opened))
     if (IndexedAfterFilling(index.table, balance_columns.has_value())) batch.Run({index.create, {}});

@@ -31,6 +31,9 @@ std::string ShiftHistory(std::string_view graf, double quantity);
 // rounded and the last takes what makes the rows add up to the balances less P in kopecks, so that the
 // new month opens exactly where the account closed.
 std::vector<double> SpreadPayments(const std::vector<double>& balances, double payments);
+// The same with the account's closing balance in kopecks given, as the closing adds it up from all its
+// rows (see ClosingSum): the rows add up to it.
+std::vector<double> SpreadPayments(const std::vector<double>& balances, double payments, long long total);
 
 // "Декабрь 2025": the month's name and year, as the chart table lists months.
 std::string ChartMonth(const data::PeriodCode& month);

@@ -1,0 +1,148 @@
+// A month of random operations an operator takes (new accounts, services added and deleted at the card,
+// payments at the card and from files, closings) through the card's and the jobs' own code on a real
+// database: at every closing each account opens the new month exactly where it closed the old one, so the
+// sum of all openings stays the sum of all closing balances. Seeded: the same operations every run.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "billing_fixture.h"
+#include "cards/nach.h"
+#include "cards/payment_posting.h"
+#include "worker/closing/month_closing.h"
+
+namespace tv::worker {
+namespace {
+
+using billing::test::BillingFixture;
+
+// Each account's amount of a statement of (id, amount) rows, in kopecks.
+std::map<std::string, long long> Kopecks(sql::Query& q, const std::string& statement) {
+  std::map<std::string, long long> out;
+  for (const auto& row : q.Select({statement, {}}).rows)
+    out[row.at(0).AsText()] += std::llround(row.at(1).AsNumber().value_or(0) * 100);
+  return out;
+}
+
+class ClosingBooks : public ::testing::Test {
+ protected:
+  ClosingBooks() : f("k0326") {}
+
+  data::PeriodCode Open() const { return data::PeriodCode::Require(month_); }
+  std::string Table(const char* base) const { return Open().Table(base); }
+  sql::Query& Q() { return f.P().db.PassTable; }
+
+  std::string Pick() { return accounts_.at(Draw(0, static_cast<int>(accounts_.size()) - 1)); }
+  int Draw(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  double Amount(int low, int high) { return Draw(low * 100, high * 100) / 100.0; }
+
+  void NewAccount() {
+    const std::string id = std::to_string(500 + accounts_.size());
+    f.Put({.id = id});
+    accounts_.push_back(id);
+  }
+
+  // The card's write: the change and the account's charges in one transaction.
+  void AtTheCard(const std::string& id, const std::string& statement, const std::vector<Value>& params) {
+    f.LoadAccount(id);
+    cards::nachStored(f.P(), [&] { Q().Execute({statement, params}); });
+  }
+
+  void AddService(const std::string& id) {
+    const std::string kind = Draw(0, 1) ? "1" : "2";
+    AtTheCard(id, "insert into " + Table("kart_u") + " (ID, KOD_UD, PR_NACH, KOIF, I) values (?, ?, ?, '1', ?)",
+              {id, kind, kind, "s" + std::to_string(++services_)});
+  }
+
+  // As the card allows it: while the kind's balance is not positive, or another service keeps the kind.
+  void DeleteService(const std::string& id) {
+    const auto services = Q().Select({"select I, PR_NACH from " + Table("kart_u") + " where ID = ?", {id}}).rows;
+    if (services.empty()) return;
+    const auto& service = services.at(Draw(0, static_cast<int>(services.size()) - 1));
+    const std::string kind = service.at(1).AsText();
+    int same_kind = 0;
+    for (const auto& s : services) same_kind += s.at(1).AsText() == kind ? 1 : 0;
+    const auto balance = Q().Select(
+        {"select coalesce(sum(SUMMA), 0) from " + Table("saldo") + " where ID = ? and PR_NACH = ?", {id, kind}});
+    if (balance.rows.at(0).at(0).AsNumber().value_or(0) > 0 && same_kind < 2) return;
+    AtTheCard(id, "delete from " + Table("kart_u") + " where I = ? and ID = ?", {service.at(0).AsText(), id});
+  }
+
+  // The card takes payments on accounts with services only.
+  void PayAtTheCard(const std::string& id) {
+    if (Q().Select({"select count(*) from " + Table("kart_u") + " where ID = ?", {id}}).rows.at(0).at(0).Integer() == 0)
+      return;
+    AtTheCard(id, "insert into " + Table("plat") + " (ID, SUMMA, PR_SUB, RAB_M) values (?, ?, 'о', 'Касса')",
+              {id, Amount(1, 800)});
+  }
+
+  // A file's payments, refunds among them, for any accounts, posted as the loads post them.
+  void PayByFile() {
+    std::vector<cards::Payment> payments;
+    for (int i = Draw(1, 4); i > 0; --i)
+      payments.push_back({.account_id = Pick(), .amount = Amount(-40, 600), .date = "05.01.2026", .kind = "б",
+                          .oper = "Банк"});
+    f.LoadMonth();
+    cards::PostPayments(f.P().db, Open(), f.P().tables, payments);
+  }
+
+  // Closes the month and compares, account by account, the new month's openings with the closed month's
+  // balances (opening rows and charges less payments).
+  void Close() {
+    data::Tables month;
+    const ClosingFigures figures = CloseMonth(f.P().db, Open(), month);
+    const data::PeriodCode& closed = figures.closed;
+    std::map<std::string, long long> closing;
+    for (const char* base : {"saldo", "nach"})
+      for (const auto& [id, kopecks] : Kopecks(Q(), "select ID, SUMMA from " + closed.Table(base))) closing[id] += kopecks;
+    for (const auto& [id, kopecks] : Kopecks(Q(), "select ID, SUMMA from " + closed.Table("plat"))) closing[id] -= kopecks;
+    std::map<std::string, long long> opening = Kopecks(Q(), "select ID, SUMMA from " + figures.opened.Table("saldo"));
+    long long closing_total = 0, opening_total = 0;
+    for (auto& [id, kopecks] : closing) {
+      closing_total += kopecks;
+      EXPECT_EQ(opening[id], kopecks) << "account " << id << " closing " << closed.Text();
+    }
+    for (const auto& [id, kopecks] : opening) opening_total += kopecks;
+    EXPECT_EQ(opening_total, closing_total) << closed.Text();
+    ++closings_;
+    month_ = figures.opened.Text();
+    f.MoveTo(month_);
+  }
+
+  BillingFixture f;
+  std::mt19937 random_{20261216};
+  std::string month_ = "k0326";
+  std::vector<std::string> accounts_;
+  int services_ = 0, closings_ = 0;
+};
+
+TEST_F(ClosingBooks, RandomMonthsOfOperationsKeepEveryKopeckOnTheBooks) {
+  for (int i = 0; i < 4; ++i) NewAccount();
+  for (int step = 1; step <= 300; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    if (step % 60 == 0) {
+      Close();
+      continue;
+    }
+    const int op = Draw(0, 9);
+    if (op == 0)
+      NewAccount();
+    else if (op <= 3)
+      AddService(Pick());
+    else if (op <= 5)
+      DeleteService(Pick());
+    else if (op <= 7)
+      PayAtTheCard(Pick());
+    else
+      PayByFile();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(closings_, 5);
+}
+
+}  // namespace
+}  // namespace tv::worker

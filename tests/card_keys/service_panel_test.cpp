@@ -98,6 +98,22 @@ TEST_F(ServicePanel, DeletingAServiceWaitsForAZeroOpeningBalanceOfItsKind) {
   EXPECT_EQ(Sql("select UDOB from kart0325 where ID = '1'"), std::vector<std::string>{"t1ru1d"});
 }
 
+// A credit on the kind (a prepayment) allows the delete: the kind's charge goes with its service, and the
+// balance row stays with the customer's money on it, in the stored balance too.
+TEST_F(ServicePanel, DeletingAServiceKeepsTheCreditOfItsKind) {
+  Sql("insert into saldo0325 (ID, SUMMA, PR_NACH) values ('1', -1665.65, '1')");
+  OpenServices();
+  EXPECT_EQ(Run("key Right\nkey Down x2\nkey Enter\nmessages\n"), "");
+  EXPECT_EQ(Sql("select I from kart_u0325 where ID = '1'"), std::vector<std::string>{"s2"});
+  EXPECT_EQ(Sql("select PR_NACH, SUMMA from saldo0325 where ID = '1' order by PR_NACH"),
+            (std::vector<std::string>{"1\t-1665.65", "2\t0"}));
+  EXPECT_EQ(Sql("select PR_NACH from nach0325 where ID = '1'"), std::vector<std::string>{"2"});
+  EXPECT_EQ(Sql("select cast(k.SALDO - ((select sum(SUMMA) from saldo0325 where ID = k.ID) + (select sum(SUMMA) from "
+                "nach0325 where ID = k.ID) - (select coalesce(sum(SUMMA), 0) from plat0325 where ID = k.ID)) as "
+                "numeric(18, 2)) from kart0325 k where k.ID = '1'"),
+            std::vector<std::string>{"0"});
+}
+
 TEST_F(ServicePanel, AnotherServiceOfTheKindAllowsTheDeleteWhateverTheBalance) {
   Sql("insert into saldo0325 (ID, SUMMA, PR_NACH) values ('1', 50, '1')");
   Sql("insert into udob0325 (ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP) values (3, '3', '1', '1', 'Баня', 1, '1')");

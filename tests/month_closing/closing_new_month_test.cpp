@@ -158,7 +158,7 @@ TEST_F(ClosingNewMonthBalancesConverted, BalancesWhoseCopyConvertsAreCopiedUpdat
   sql::Query& q = f.P().db.PassTable;
   q.Execute({"alter table " + f.Table("saldo") + " alter column PR_NACH type varchar(10)", {}});
   f.Put({.id = "721", .services = {{"2", "2"}}, .saldo_rows = {{"2", 1, 45}}, .payments = {{20, "о"}}});
-  // Two rows of one kind (both take the last update), and a kind that gets its balance row in the pass.
+  // Two rows of one kind (one row takes both), and a kind that gets its balance row in the pass.
   f.Put({.id = "722", .services = {{"2", "2"}, {"1", "4"}}, .saldo_rows = {{"2", 1, 10}, {"2", 2, 5}}});
   f.Put({.id = "723", .saldo_rows = {{"1", 2, 80}}, .payments = {{30, "о"}}});
   f.LoadAccount("721");
@@ -170,8 +170,8 @@ TEST_F(ClosingNewMonthBalancesConverted, BalancesWhoseCopyConvertsAreCopiedUpdat
       {"select ID, PR_NACH, SUMMA from " + closed.opened.Table("saldo") + " order by ID, PR_NACH, SUMMA", {}});
   std::vector<std::string> got;
   for (const auto& row : rows.rows) got.push_back(row[0].AsText() + "|" + row[1].AsText() + "|" + row[2].AsText());
-  // 721: 45 + 255 charged - 20 paid; 722: both rows of kind 2 the last one's 5 + 255; 723: 80 - 30.
-  EXPECT_EQ(got, (std::vector<std::string>{"721|2|280", "722|1|0", "722|2|260", "722|2|260", "723|1|50"}));
+  // 721: 45 + 255 charged - 20 paid; 722: both rows of kind 2, 10 + 5, + 255 in one row; 723: 80 - 30.
+  EXPECT_EQ(got, (std::vector<std::string>{"721|2|280", "722|1|0", "722|2|270", "723|1|50"}));
 }
 
 }  // namespace

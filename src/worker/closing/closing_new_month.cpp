@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <string_view>
 #include <utility>
 
@@ -96,10 +97,21 @@ std::string BalanceKey(std::string_view id, std::string_view kind) {
 // added.
 void WriteBalancesInMemory(MemTable& saldo, const std::vector<BalanceWrite>& balances) {
   std::unordered_map<std::string, const BalanceWrite*> last;
-  for (const BalanceWrite& b : balances)
+  std::unordered_set<std::string> replaced;
+  for (const BalanceWrite& b : balances) {
     if (!b.added) last[BalanceKey(b.id, b.pr_nach)] = &b;
+    if (b.replaces) replaced.insert(BalanceKey(b.id, b.pr_nach));
+  }
   const int id = ClosingColumnIndex(saldo, "ID"), kind = ClosingColumnIndex(saldo, "PR_NACH");
   const int kol = ClosingColumnIndex(saldo, "KOL"), summa = ClosingColumnIndex(saldo, "SUMMA");
+  // From the last row back, so that a deletion moves no row still to be looked at.
+  for (int rec = replaced.empty() ? 0 : saldo.RecordCount(); rec >= 1; --rec) {
+    const Value row_id = saldo.At(rec, id), row_kind = saldo.At(rec, kind);
+    if (row_id.IsNull() || row_kind.IsNull() || !replaced.contains(BalanceKey(row_id.AsText(), row_kind.AsText())))
+      continue;
+    saldo.SetRecNo(rec);
+    saldo.Delete();
+  }
   // The rows added go after the copied ones, as the inserts after the copy leave them.
   const auto append_added = [&] {
     const int tariff = ClosingColumnIndex(saldo, "ID_TARIF");

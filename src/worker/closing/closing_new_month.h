@@ -25,6 +25,7 @@ struct BalanceWrite {
   double kol = 0, summa = 0;
   std::string id_tarif;  // for a row added
   bool added = false;    // a row the closed month lacks: inserted, not updated
+  bool replaces = false;  // added in place of the closed month's rows of its key, which go
 };
 
 // The copy of the meters into the new month that also carries each current reading into the previous

@@ -140,7 +140,7 @@ struct ClosingTextPairHash {
 struct Balance {
   std::string id, pr_nach, id_tarif;
   double kol = 0, summa = 0;
-  bool changed = false, added = false;
+  bool changed = false, added = false, replaces = false;
 };
 
 // What a closing needs of the closed month's books to give money a kind row of its own: the first norm's
@@ -171,8 +171,18 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const KindBooks& book
   billing::RowReader s(saldo, {"id", "pr_nach", "id_tarif", "kol", "summa"});
   for (int rec = 1; rec <= s.Count(); ++rec) {
     Account& a = accounts[std::string(EngineText(s.Text(rec, 0)))];
-    a.rows.push_back({s.Text(rec, 0), s.Text(rec, 1), s.Text(rec, 2), s.Number(rec, 3), s.Number(rec, 4)});
-    a.closing.Add(a.rows.back().summa);
+    Balance b{s.Text(rec, 0), s.Text(rec, 1), s.Text(rec, 2), s.Number(rec, 3), s.Number(rec, 4)};
+    a.closing.Add(b.summa);
+    // Rows of one kind are one row to the writes, which find a row by its account and kind: the first takes
+    // the others' money and replaces them all.
+    const auto same = std::find_if(a.rows.begin(), a.rows.end(), [&](const Balance& r) { return r.pr_nach == b.pr_nach; });
+    if (same == a.rows.end()) {
+      a.rows.push_back(std::move(b));
+      continue;
+    }
+    same->kol += b.kol;
+    same->summa += b.summa;
+    same->changed = same->added = same->replaces = true;
   }
 
   // Every charge row goes into its kind's first row, or into a row of its kind opened for it.
@@ -256,7 +266,7 @@ std::vector<BalanceWrite> CarryBalances(data::Tables& old, const KindBooks& book
   writes.reserve(static_cast<size_t>(s.Count()));
   for (const auto& account : places)
     for (const Balance& b : *account.second)
-      if (b.changed) writes.push_back({b.id, b.pr_nach, b.kol, b.summa, b.id_tarif, b.added});
+      if (b.changed) writes.push_back({b.id, b.pr_nach, b.kol, b.summa, b.id_tarif, b.added, b.replaces});
   return writes;
 }
 
@@ -286,7 +296,12 @@ void UpdateCopiedBalances(const std::vector<BalanceWrite>& writes, const data::P
   sql::Statement row_update{"update " + opened.Table("SALDO") + " set kol=?, summa=? where ID=? and pr_nach=?", {}};
   sql::Statement row_insert{
       "insert into " + opened.Table("SALDO") + " (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values (?, ?, ?, ?, ?)", {}};
+  sql::Statement rows_delete{"delete from " + opened.Table("SALDO") + " where ID=? and pr_nach=?", {}};
   for (const BalanceWrite& b : writes) {
+    if (b.replaces) {
+      rows_delete.params.assign({b.id, b.pr_nach});
+      batch.Run(rows_delete);
+    }
     if (b.added) {
       row_insert.params.assign({b.id, b.kol, b.summa, b.pr_nach, b.id_tarif});
       batch.Run(row_insert);

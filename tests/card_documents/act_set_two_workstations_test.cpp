@@ -10,7 +10,6 @@
 
 #include "act_keys.h"
 #include "card_station.h"
-#include "data/db_settings.h"
 #include "dispatch/dispatcher.h"
 #include "panels/act_set.h"
 #include "panels/court_panels.h"

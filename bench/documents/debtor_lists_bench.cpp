@@ -1,6 +1,6 @@
 // The debtor lists and the disconnection list over the 50 000-account demo month, each from its job's
-// start to the work file saved, the conversion by LibreOffice left out: the selection on the job's own
-// copy of the accounts (job 20 reads the open month's accounts and meters from the database first), the
+// start to the work file saved, the conversion by LibreOffice left out: the month's accounts read from the
+// database into the job's own tables (job 20 reads the open month's meters too) and selected there, the
 // template opened, filled and saved as .xlsx.
 
 #include <benchmark/benchmark.h>
@@ -8,10 +8,13 @@
 #include <filesystem>
 
 #include "data/tables.h"
+#include "demo_database.h"
 #include "document_bench.h"
 #include "growth_rounds.h"
 #include "panels/selection_filter.h"
 #include "worker/documents/debtor_lists.h"
+#include "worker/documents/list_columns.h"
+#include "worker/month/account_selection.h"
 #include "worker/month/month_data.h"
 
 namespace tv::bench {
@@ -21,13 +24,17 @@ struct Listed {
   int selected = 0, listed = 0;
 };
 
-// One list from the screen's accounts of the demo of that size to its work file saved.
+// One list of the demo of that size, its month's accounts read from the database as the job reads them,
+// to its work file saved.
 Listed MakeDebtorList(worker::DebtorKind kind, int demo_accounts, const std::filesystem::path& work_file) {
   data::Tables& t = ScreenTables(demo_accounts);
   const bool individuals = kind == worker::DebtorKind::Individuals;
   const std::string filter = individuals ? panels::IndividualFilter(t, {}) : panels::LegalFilter(t, {});
-  MemTable accounts("debtors");
-  worker::SelectAccounts(accounts, t.KartMemTable, filter, individuals ? worker::kAddressOrder : "");
+  DemoDatabase& demo = Demo(demo_accounts);
+  data::Tables month;
+  worker::LoadMonthColumns(demo.query, data::PeriodCode::Require("k" + demo.suffix), month, worker::kDebtorListMonth);
+  MemTable& accounts = month.KartMemTable;
+  worker::Select(accounts, filter, individuals ? worker::kAddressOrder : "");
   auto book = Template(worker::kDebtorListTemplate);
   worker::FillDebtorList(book->ActiveSheet(), accounts, {kind, 3000, "МУП Водоканал", Month()});
   book->Save(work_file);

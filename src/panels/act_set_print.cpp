@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "cards/nach.h"
 #include "cards/panel_fields.h"
 #include "data/account_months.h"
 #include "data/selected_month.h"
@@ -101,6 +102,9 @@ ActSet ReadSet(program::Program& p) {
   const int from_index = static_cast<int>(from->year()) * 12 + static_cast<int>(static_cast<unsigned>(from->month())) - 1;
   const auto months = data::PeriodsFrom(data::ReadPeriods(p.db.PassTable), from_index);
   if (months.empty()) throw ActRefusal("Нет периода с " + p.form.Edit58.Text() + ": акт и счет не напечатаны");
+  // The account's name, addresses and requisites as stored now, as its amounts are read below: another
+  // workstation may have changed them since the card was opened.
+  cards::ShowStoredCard(p);
   const data::AccountMonths rows =
       data::ReadAccountMonths(p.db.PassTable, AccountId(p.tables.KartMemTable), months, kActParts);
   ActSet set;

@@ -17,6 +17,7 @@ inline constexpr const char* kCourtJob = "15";
 struct ClaimAccount {
   std::string id, kod, name, adr, data_r, n_tel;
   double saldo = 0;
+  double debt = 0;                 // the debt at the month's start: its balance rows' sum (the bulk claims)
   std::vector<std::string> kinds;  // the charge kind of each balance row, in row order
 };
 

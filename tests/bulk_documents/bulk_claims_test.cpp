@@ -22,7 +22,9 @@ class BulkClaims : public BulkMonth {
   BulkClaims() {
     std::filesystem::copy_file(std::filesystem::path(TARVELON_PROGRAM_DIR) / "preds.xlsx", dir.Path() / "preds.xlsx");
     // 1005 exactly at 3000: no claim; 1006 marked "Извещение." a kopeck above: a second claim; 1007 in court:
-    // none; 1008 without a birth date: a claim with the line to fill in.
+    // none; 1008 without a birth date: a claim with the line to fill in; 1009 above 3000 now but in credit at
+    // the month's start: no debt to claim at that date. A claim's sum is the debt at the month's start (the
+    // balance rows), which the card's claim panel offers, not the balance now.
     const char* debtors[] = {
         "('5', '1005', 'Орлов Олег', 'Сосновка, Лесная 5-1', '1', 3000, 'Физ. Лицо', 'Сосновка', 'Лесная', 5, 1, '', "
         "'01.01.1980')",
@@ -30,15 +32,20 @@ class BulkClaims : public BulkMonth {
         "'Извещение.', '02.02.1981')",
         "('7', '1007', 'Волков Вадим', 'Сосновка, Лесная 7-1', '1', 5000, 'Физ. Лицо', 'Сосновка', 'Лесная', 7, 1, "
         "'В суде.', '03.03.1982')",
-        "('8', '1008', 'Гусев Глеб', 'Сосновка, Лесная 8-1', '1', 4000, 'Физ. Лицо', 'Сосновка', 'Лесная', 8, 1, '', "
-        "'')",
+        "('8', '1008', 'Гусев Глеб', 'Сосновка, Лесная 8-1', '1', 4261.1, 'Физ. Лицо', 'Сосновка', 'Лесная', 8, 1, "
+        "'', '')",
+        "('9', '1009', 'Лебедев Лев', 'Сосновка, Лесная 9-1', '1', 3500, 'Физ. Лицо', 'Сосновка', 'Лесная', 9, 1, '', "
+        "'04.04.1984')",
     };
     for (const char* d : debtors)
       Sql(std::string("insert into KART0325 (ID, KOD, NAME, ADR, K_CHEL, SALDO, UF, NPI, ULI, DOMI, KVI, SOOD, "
                       "DATA_R) values ") +
           d);
-    Sql("insert into SALDO0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('8', 0, 3000, '1', '1')");
+    Sql("insert into SALDO0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('6', 0, 2500.5, '1', '1')");
+    Sql("insert into SALDO0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('8', 0, 1216.21, '1', '1')");
     Sql("insert into SALDO0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('8', 0, 1000, '2', '2')");
+    Sql("insert into SALDO0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('9', 0, 150.25, '1', '1')");
+    Sql("insert into SALDO0325 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('9', 0, -150.25, '2', '2')");
     auto rows = program.db.PassTable.Open({"select * from KART0325", {}});
     program.tables.KartMemTable.LoadFrom(*rows);
   }
@@ -57,12 +64,11 @@ TEST_F(BulkClaims, EveryDebtorGetsAClaimPageInOneJobAndIsMarked) {
   if (!cups.Running()) GTEST_SKIP() << cups.Error();
   const std::string before = Marks();
   EXPECT_EQ(Run(std::string(kIndividualsMenu) + kClaims), "");
-  EXPECT_EQ(program.form.Memo1.Lines().back(), "Предсудебных претензий: 2");
+  const auto memo = program.form.Memo1.Lines();
+  ASSERT_GE(memo.size(), 2u);
+  EXPECT_EQ(memo[memo.size() - 2], "Лицевой счет 1009: долга на 01.03.2025 нет, претензия не печатается");
+  EXPECT_EQ(memo.back(), "Предсудебных претензий: 2");
   ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
-  const auto expected = Sql(
-      "select kod, name, saldo from KART0325 where uf like 'Ф%' and saldo > 3000 and (sood = '' or sood = 'Извещение.') "
-      "order by npi, uli, domi, korp, kvi");
-  ASSERT_EQ(expected.size(), 2u);
   EXPECT_EQ(tv::test::PdfPages(cups.Output()), 2);
   EXPECT_TRUE(tv::test::PdfLayoutIsClean(cups.Output()));
   const std::string text = tv::test::PdfText(cups.Output());
@@ -70,7 +76,10 @@ TEST_F(BulkClaims, EveryDebtorGetsAClaimPageInOneJobAndIsMarked) {
   ASSERT_NE(second_page, std::string::npos) << text;
   const std::string pages[] = {text.substr(0, second_page), text.substr(second_page + 1)};
   EXPECT_NE(pages[0].find("Лицевой счет: 1006"), std::string::npos) << pages[0];
-  EXPECT_NE(pages[0].find("3000,01"), std::string::npos) << pages[0];
+  EXPECT_NE(pages[0].find("2500,50"), std::string::npos) << pages[0];
+  EXPECT_EQ(pages[0].find("3000,01"), std::string::npos) << "the balance now is not the debt on 01.03";
+  EXPECT_NE(pages[1].find("2216,21"), std::string::npos) << pages[1];
+  EXPECT_EQ(pages[1].find("4261,10"), std::string::npos) << "the balance now is not the debt on 01.03";
   EXPECT_NE(pages[1].find("Лицевой счет: 1008"), std::string::npos) << pages[1];
   EXPECT_NE(pages[1].find("Уважаемый(ая) Гусев Глеб"), std::string::npos) << pages[1];
   EXPECT_NE(pages[1].find("холодное водоснабжение, водоотведение."), std::string::npos) << pages[1];
@@ -81,11 +90,11 @@ TEST_F(BulkClaims, EveryDebtorGetsAClaimPageInOneJobAndIsMarked) {
     const std::string line = std::string(kod) + "\t\n";
     after.replace(after.find(line), line.size(), std::string(kod) + "\tИзвещение.\n");
   }
-  EXPECT_EQ(Marks(), after) << "1006 keeps its mark, the others are untouched";
+  EXPECT_EQ(Marks(), after) << "1006 keeps its mark, the others (1009 too) are untouched";
   const std::string today = os::FormatShortDate(os::Today());
   EXPECT_EQ(Sql("select id, dat, oper, dei from NEW_TABLE order by id"),
-            (std::vector<std::string>{"6\t" + today + "\tСмирнова\tИзвещение о задолженности в сумме 3000,01",
-                                      "8\t" + today + "\tСмирнова\tИзвещение о задолженности в сумме 4000,00"}));
+            (std::vector<std::string>{"6\t" + today + "\tСмирнова\tИзвещение о задолженности в сумме 2500,50",
+                                      "8\t" + today + "\tСмирнова\tИзвещение о задолженности в сумме 2216,21"}));
 }
 
 // Refused runs print and mark nothing.

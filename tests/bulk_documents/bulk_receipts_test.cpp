@@ -134,6 +134,49 @@ TEST_F(BulkReceipts, PaymentsStandBesideTheChargesWithTheirSignedTotal) {
   EXPECT_EQ(service, 2);
 }
 
+// With February selected on the panel the receipts are February's as stored: its accounts (1002 came in
+// March), its balances, charges, tariffs and payments, while the screen holds March.
+TEST_F(BulkReceipts, AnOlderMonthSelectedPrintsThatMonthsReceipts) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  Sql("insert into KART0225 (ID, KOD, NAME, ADR, K_CHEL, SALDO, UF, NPI, ULI, DOMI, KVI, SOOD, DATA_R) values "
+      "('1', '1001', 'Иванов Иван', 'Сосновка, Лесная 2-1', '3', 980.4, 'Физ. Лицо', 'Сосновка', 'Лесная', 2, 1, '', "
+      "'01.02.1960')");
+  Sql("insert into KART0225 (ID, KOD, NAME, ADR, K_CHEL, SALDO, UF, NPI, ULI, DOMI, KVI, SOOD, DATA_R) values "
+      "('3', '1003', 'Сидоров Семён', 'Сосновка, Лесная 1-1', '2', 75, 'Физ. Лицо', 'Сосновка', 'Лесная', 1, 1, '', "
+      "'')");
+  Sql("insert into SALDO0225 (ID, KOL, SUMMA, PR_NACH, ID_TARIF) values ('1', 0, 900, '1', '1')");
+  Sql("insert into TARIF0225 (ID, KOD, NAME, TARIF) values (1, '1', 'ХВС', 28)");
+  Sql("insert into nach0225 (ID, KOL, SUMMA, PR_NACH) values ('1', 4, 112, '1')");
+  Sql("insert into PLAT0225 (ID, SUMMA, DAT) values ('1', 31.6, '10.02.2025')");
+
+  EXPECT_EQ(Run("key Down\nkey Enter\ntype 02.2025\nkey Right\nkey Down x12\nkey Enter\nwait idle\nmessages\n"), "");
+  ASSERT_TRUE(cups.WaitForOutput(60, tv::test::PrivateCups::kSecondPrinter)) << "nothing printed";
+  const auto pages = Pages(cups.Output(tv::test::PrivateCups::kSecondPrinter));
+  ASSERT_EQ(pages.size(), 2u);
+  struct Expected {
+    const char* holder;
+    const char* closing;
+  };
+  const Expected expected[] = {{"Лицевой счет: 1003  ФИО: Сидоров Семён", "Задолженность на конец периода: 75,00"},
+                               {"Лицевой счет: 1001  ФИО: Иванов Иван", "Задолженность на конец периода: 980,40"}};
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE(Joined(pages[i]));
+    EXPECT_EQ(Count(pages[i], expected[i].holder), 2);
+    EXPECT_EQ(Count(pages[i], expected[i].closing), 2);
+  }
+  // February's charge row at February's tariff, and February's payment beside it.
+  const std::string charge = "|" + Right("900,00", 13) + "|" + Right("28,00", 7) + "|" + Right("112,00", 11) + "|" +
+                             Right("1012,00", 10);
+  const std::u32string payment = text::Decode("10.02.2025 |" + Right("31,60", 9));
+  int charges = 0, payments = 0;
+  for (const std::string& l : pages[1]) {
+    charges += l.find(charge) != std::string::npos && l.rfind("ИТОГО:", 0) != 0;
+    payments += text::Decode(l).find(payment) == 68;
+  }
+  EXPECT_EQ(charges, 2) << Joined(pages[1]);
+  EXPECT_EQ(payments, 2) << Joined(pages[1]);
+}
+
 TEST_F(BulkReceipts, TheBulkOperatorSignsWithALineAlone) {
   if (!cups.Running()) GTEST_SKIP() << cups.Error();
   program.g.polzovatel = "Vned";

@@ -219,6 +219,20 @@ TEST_F(AccountDetail, ThreeMonthsMatchTheMonthTablesAndTheCardKeepsItsOwn) {
 }
 
 // The books' longest names in a month's lists: each name on one line of its row, none left out.
+// Another workstation renamed the holder, moved the address and changed the residents after this card was
+// opened: the detail prints them as stored, as it prints the amounts.
+TEST_F(AccountDetail, TheAccountPrintsAsStoredWhenTheJobRuns) {
+  Open("101");
+  driver.Sql("update kart0325 set name = 'Петров П.П.', adr = 'п. Лесной, ул. Новая, д. 9', k_chel = '4' "
+             "where id = '1'");
+  ASSERT_EQ(Detail("01.2025", "03.2025"), "");
+  office::Worksheet& s = WorkFile();
+  EXPECT_EQ(s.Cells(4, 2).Text(), "Петров П.П.");
+  EXPECT_EQ(s.Cells(5, 2).Text(), "п. Лесной, ул. Новая, д. 9");
+  EXPECT_EQ(s.Cells(4, 10).Text(), "Л/Счет № 101");
+  EXPECT_EQ(s.Cells(5, 10).Text(), "Кол-во человек: 4");
+}
+
 TEST_F(AccountDetail, TheBooksLongestNamesPrintWhole) {
   for (const char* s : {"update korr set name = 'Списание безнадежного долга' where kod = 'К'",
                         "update korr set name = 'Исправление ошибки оплаты' where kod = 'Б'",

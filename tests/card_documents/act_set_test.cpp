@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "act_keys.h"
 #include "card_fixture.h"
 #include "data/text_helpers.h"
 #include "panels/act_number.h"
@@ -27,10 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::year_month_day;
-
-// From the card's menu: the print panel with February as the first month, then the act number's panel.
-constexpr const char* kToActNumber =
-    "key Down x5\nkey Enter\nkey Backspace\ntype 02.2025\nkey Enter\nkey Enter\nkey Right\nkey Enter\n";
 
 class ActSet : public CardFixture {
  protected:

@@ -17,6 +17,7 @@
 
 #include "app/driver.h"
 #include "card_fixture.h"
+#include "card_station.h"
 #include "cards/account_mark.h"
 #include "cards/account_panel.h"
 #include "cards/built_address.h"
@@ -44,30 +45,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// One workstation: the card's program on a folder of its own whose conn.txt names the server's database.
-class Station {
+// One workstation, which can follow the message board as a login does.
+class Station : public CardStation {
  public:
-  Station(const tv::test::FirebirdServer& server, const std::string& user) {
-    const std::filesystem::path made = PreparedCardFolder();
-    std::filesystem::copy_file(made / data::kIniFileName, folder_.Path() / data::kIniFileName);
-    std::ofstream(folder_.Path() / data::kIniFileName, std::ios::app)
-        << "\ndatabase.user = SYSDBA\ndatabase.password = " << server.Password() << "\n";
-    data::ConnFile({"127.0.0.1/" + std::to_string(server.Port()), server.Dir().File(dbsetup::kMainDatabaseFile),
-                    server.DatabaseString(dbsetup::kMainDatabaseFile)})
-        .Save(folder_.Path() / data::ConnFile::kFileName);
-    program = std::make_unique<program::Program>(folder_.Path(), std::make_unique<speech::RecordingVoice>());
-    driver = std::make_unique<app::Driver>(*program, out);
-    StartCardProgram(*program, *driver, preview_);
-    program->g.polzovatel = user;
-  }
-  ~Station() { driver->Finish(); }
-
-  std::string Run(const std::string& script) { return tv::test::RunDriverScript(*driver, out, script); }
-  std::string Show(const std::string& control) { return driver->Show(control, "Text"); }
-  void Open(const std::string& kod) {
-    ListAccountOn(*program, kod);
-    ASSERT_EQ(Run("key Enter\n"), "");
-  }
+  using CardStation::CardStation;
   // The message-board feed, as the login starts it, polling often; back once it has looked at the board.
   void FollowBoard() {
     program->threads.Start("SMSS", [this, first = program::LoadingMark(*program)](std::stop_token stop) {
@@ -75,15 +56,6 @@ class Station {
     });
     driver->WaitIdle();
   }
-
- private:
-  tv::test::TempDir folder_;
-  tv::test::FakePreview preview_;
-
- public:
-  std::unique_ptr<program::Program> program;
-  std::ostringstream out;
-  std::unique_ptr<app::Driver> driver;
 };
 
 class TwoWorkstationsOnACard : public ::testing::Test {

@@ -58,15 +58,7 @@ class DebtorLists : public PanelFixture {
   DebtorLists() {
     for (const char* name : {"sdol.xlsx", "otkl.xlsx"})
       std::filesystem::copy_file(std::filesystem::path(TARVELON_PROGRAM_DIR) / name, dir.Path() / name);
-    for (const Account& a : kAccounts) {
-      Sql("insert into KART0325 (ID, KOD, NAME, ADR, N_TEL, DATA_R, SALDO, SUMMA_OP, DATA_OP, GRAF, UF, UNAME, "
-          "UNAMEALL, NPI, ULI, DOMI, KORP, KVI, SOOD) values ('" +
-          std::string(a.id) + "', '" + a.kod + "', '" + a.name + "', 'Сосновка, Лесная " + Number(a.domi) + "-" +
-          Number(a.kvi) + "', '8900" + a.kod + "', '01.01.1970', " + std::to_string(a.saldo) + ", " +
-          std::to_string(a.summa_op) + ", '" + a.data_op + "', '" + a.graf + "', '" + a.uf + "', '" + a.uname +
-          "', '" + a.unameall + "', 'Сосновка', 'Лесная', " + Number(a.domi) + ", '', " + Number(a.kvi) + ", 'м" +
-          a.id + "')");
-    }
+    for (const Account& a : kAccounts) Insert("KART0325", a);
     Sql("insert into COUNTS0325 (ID, DATA_POKK, VM_POKK) values ('2', '25.02.2025', '130')");
     Sql("insert into COUNTS0325 (ID, DATA_POKK, VM_POKK) values ('2', '25.01.2025', '120')");
     auto accounts = program.db.PassTable.Open({"select * from KART0325", {}});
@@ -77,6 +69,16 @@ class DebtorLists : public PanelFixture {
   }
 
   static std::string Number(double n) { return std::to_string(static_cast<int>(n)); }
+  void Insert(const std::string& table, const Account& a) {
+    Sql("insert into " + table +
+        " (ID, KOD, NAME, ADR, N_TEL, DATA_R, SALDO, SUMMA_OP, DATA_OP, GRAF, UF, UNAME, "
+        "UNAMEALL, NPI, ULI, DOMI, KORP, KVI, SOOD) values ('" +
+        std::string(a.id) + "', '" + a.kod + "', '" + a.name + "', 'Сосновка, Лесная " + Number(a.domi) + "-" +
+        Number(a.kvi) + "', '8900" + a.kod + "', '01.01.1970', " + std::to_string(a.saldo) + ", " +
+        std::to_string(a.summa_op) + ", '" + a.data_op + "', '" + a.graf + "', '" + a.uf + "', '" + a.uname +
+        "', '" + a.unameall + "', 'Сосновка', 'Лесная', " + Number(a.domi) + ", '', " + Number(a.kvi) + ", 'м" +
+        a.id + "')");
+  }
   std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
 
   office::Worksheet& WorkFile() { return work_file_.Read(dir.Path()); }
@@ -130,6 +132,49 @@ TEST_F(DebtorLists, IndividualsFromTheThresholdBoxInAddressOrderWithTheirTotal) 
   EXPECT_EQ(sheet.Cells(9, 5).Text(), "3000,00");                     // 1001
   EXPECT_EQ(sheet.Cells(13, 2).Text(), "Всего " + data::SumNumToFull(sum));
   EXPECT_TRUE(sheet.Cells(13, 2).MergeCells());
+}
+
+// A list titled with an older month lists that month's accounts and balances as February stored them,
+// while the screen's accounts hold March's: other debtors, other sums, another total.
+TEST_F(DebtorLists, AListOfAnOlderMonthShowsThatMonthsBalances) {
+  const Account february[] = {
+      {"1", "1001", "Иванов Иван", 2, 1, 3500, 500, "10.02.2025", kUsed, "Физ. Лицо", "", ""},
+      {"2", "1002", "Петров Пётр", 1, 2, 1000, 0, "", kUsed, "Физ. Лицо", "", ""},
+      {"4", "1004", "Кузнецов Карп", 3, 1, 4100.25, 100, "01.11.2024", kUsed, "Физ. Лицо", "", ""},
+      {"8", "2001", "Директор", 0, 0, 3100, 0, "", kUsed, "Юр. Лицо", "", "ООО Ромашка"},
+      {"9", "2002", "Директор", 0, 0, 5000.5, 0, "", kUsed, "Юр. Лицо", "ИП Петров", ""},
+  };
+  for (const Account& a : february) Insert("KART0225", a);
+  struct Case {
+    const char* panel;
+    std::vector<std::string> rows;  // each listed account's holder line and balance
+    double total;
+  };
+  const Case cases[] = {
+      {kIndividuals, {"Иванов Иван\t3500,00", "Кузнецов Карп\t4100,25"}, 7600.25},
+      {kLegal, {"ООО Ромашка\t3100,00", "ИП Петров\t5000,50"}, 8100.5},
+  };
+  for (const Case& c : cases) {
+    // From the main menu, as after the login.
+    program.g.focus = "1";
+    program.form.Edit2.SetFocus();
+    ASSERT_EQ(HandOver(std::string(c.panel) + "type 02.2025\nkey Right\nkey Down x4\nkey Enter\nkey Backspace\n"
+                       "type 3000\nkey Enter\n"),
+              "")
+        << c.panel;
+    office::Worksheet& sheet = WorkFile();
+    EXPECT_EQ(sheet.Cells(3, 2).Text(), "Список должников за Февраль 2025") << c.panel;
+    EXPECT_EQ(sheet.Cells(5, 5).Text(), "К оплате на\n01.02.25") << c.panel;
+    // Each row's holder (its first line) and balance, then the total row.
+    std::vector<std::string> rows;
+    for (int r = 7; r < 7 + static_cast<int>(c.rows.size()); ++r) {
+      const std::string holder = sheet.Cells(r, 2).Text();
+      rows.push_back(holder.substr(0, holder.find('\n')) + "\t" + sheet.Cells(r, 5).Text());
+    }
+    EXPECT_EQ(rows, c.rows) << c.panel;
+    EXPECT_EQ(sheet.Cells(7 + static_cast<int>(c.rows.size()), 2).Text(), "Всего " + data::SumNumToFull(c.total))
+        << c.panel;
+  }
 }
 
 TEST_F(DebtorLists, LegalEntitiesInTableOrderShowTheFullNameWhenTheShortOneIsEmpty) {

@@ -1,5 +1,10 @@
 #include "worker/documents/bulk_claims.h"
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
+
 #include "billing/row_reader.h"
 #include "cards/account_mark.h"
 #include "cards/reference_name.h"
@@ -8,12 +13,14 @@
 
 namespace tv::worker {
 
-std::vector<panels::ClaimAccount> ClaimDebtors(data::Tables& month, MemTable& kinds) {
+std::vector<panels::ClaimAccount> ClaimDebtors(data::Tables& month, MemTable& kinds,
+                                               std::vector<std::string>* no_debt) {
   auto h1 = month.KartMemTable.Hold(), h2 = month.saldoMemTable.Hold();
   const MonthGroups groups(month, {"saldo"});
   const billing::RowReader kart(month.KartMemTable, {"id", "kod", "name", "adr", "data_r", "n_tel", "saldo", "sood"});
   std::optional<billing::RowReader> saldo;
-  if (month.saldoMemTable.RecordCount() > 0) saldo.emplace(month.saldoMemTable, std::initializer_list<std::string_view>{"pr_nach"});
+  if (month.saldoMemTable.RecordCount() > 0)
+    saldo.emplace(month.saldoMemTable, std::initializer_list<std::string_view>{"pr_nach", "summa"});
   const double above = os::Round(kClaimBalance, 2);
   std::vector<panels::ClaimAccount> debtors;
   for (size_t a = 0; a < groups.AccountCount(); ++a) {
@@ -22,10 +29,16 @@ std::vector<panels::ClaimAccount> ClaimDebtors(data::Tables& month, MemTable& ki
     const std::string mark = kart.Text(rec, 7);
     if (os::Round(balance, 2) <= above || !(mark.empty() || mark == cards::kMarkNotice)) continue;
     panels::ClaimAccount d{kart.Text(rec, 0), kart.Text(rec, 1), kart.Text(rec, 2), kart.Text(rec, 3),
-                           kart.Text(rec, 4), kart.Text(rec, 5), balance, {}};
+                           kart.Text(rec, 4), kart.Text(rec, 5), balance, 0, {}};
     if (saldo)
-      for (int row : groups.Rows("saldo", a))
+      for (int row : groups.Rows("saldo", a)) {
         if (auto kind = cards::ReferenceName(kinds, "id", saldo->Text(row, 0))) d.kinds.push_back(*kind);
+        os::AddExact(d.debt, saldo->Number(row, 1), 2);
+      }
+    if (os::Round(d.debt, 2) <= 0) {
+      if (no_debt) no_debt->push_back(d.kod);
+      continue;
+    }
     debtors.push_back(std::move(d));
   }
   return debtors;
@@ -39,7 +52,7 @@ void FillClaimBlocks(office::Worksheet& sheet, std::span<const panels::ClaimAcco
     sheet.AddRowBreak(top);
   }
   for (size_t k = 0; k < debtors.size(); ++k)
-    FillPreCourtClaim(sheet, static_cast<int>(k) * kClaimRows, debtors[k], debtors[k].saldo, org, month_start);
+    FillPreCourtClaim(sheet, static_cast<int>(k) * kClaimRows, debtors[k], debtors[k].debt, org, month_start);
 }
 
 }  // namespace tv::worker

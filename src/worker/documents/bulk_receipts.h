@@ -1,5 +1,5 @@
 #pragma once
-// Receipts in bulk: the card's text receipt for every selected account of the job's own copy of the open
+// Receipts in bulk: the card's text receipt for every selected account of the job's own copy of the selected
 // month, gathered into a few large print jobs instead of one per account. The accounts' rows come from
 // one grouping of the month's tables, so a receipt here equals the card's receipt of the same account.
 //

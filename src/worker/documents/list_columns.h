@@ -1,7 +1,7 @@
 #pragma once
-// What the walk-around sheets, the verification deadlines, the amenities list and the receipts in bulk
-// read of a month: the columns the panels' selections filter and order by, and the few each prints. A
-// 50 000-account month read this way takes a part of the time a read of every column does.
+// What the walk-around sheets, the verification deadlines, the amenities list, the debtor lists and the
+// receipts in bulk read of a month: the columns the panels' selections filter and order by, and the few
+// each prints. A 50 000-account month read this way takes a part of the time a read of every column does.
 
 #include "worker/month/month_data.h"
 
@@ -32,6 +32,10 @@ inline const MonthColumns kAmenitiesMonth[] = {
     {"tarif", "KOD, TARIF"},
     {"kart_u", "ID, KOD_UD, KOIF"},
     {"saldo", "ID, PR_NACH, SUMMA"},
+};
+// The debtor lists: what a row of either list prints.
+inline const MonthColumns kDebtorListMonth[] = {
+    {"Kart", TV_SELECTION_COLUMNS ", KOD, NAME, UNAME, UNAMEALL, ADR, N_TEL, DATA_R, SALDO, SUMMA_OP, DATA_OP, SOOD"},
 };
 // The receipts in bulk: what a receipt prints of each table.
 inline const MonthColumns kReceiptMonth[] = {

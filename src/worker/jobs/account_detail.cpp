@@ -1,11 +1,16 @@
 // Charges detail of the open account (job 5). The job takes the account, the month range of the card's
-// print panel, the user and the supplier once at its start, reads the account's months into tables of its
-// own and leaves the card's tables and the selected month as they were.
+// print panel, the user and the supplier once at its start, the account's name and address as stored then,
+// reads the account's months into tables of its own and leaves the card's tables and the selected month as
+// they were.
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "data/account_months.h"
+#include "data/period_code.h"
+#include "platform/sql/query.h"
+#include "platform/value/value.h"
 #include "panels/print_periods.h"
 #include "platform/os/workstation_format.h"
 #include "worker/documents/account_detail.h"
@@ -18,6 +23,7 @@ namespace {
 
 struct DetailPanel {
   std::string account_id, opened, from, to;
+  std::optional<data::PeriodCode> month;  // the card's month
   worker::DetailSetup setup;
 };
 
@@ -38,6 +44,10 @@ DetailPanel ReadPanel(program::Program& p) {
     }
     panel.from = f.Edit58.Text();
     panel.to = f.Edit57.Text();
+    {
+      auto hold = p.tables.PERIODMemTable.Hold();
+      panel.month = data::PeriodCode::Parse(Field(p.tables.PERIODMemTable, "per"));
+    }
     {
       MemTable& kart = p.tables.KartMemTable;
       auto hold = kart.Hold();
@@ -60,6 +70,24 @@ DetailPanel ReadPanel(program::Program& p) {
   });
 }
 
+// The account's name, address, number, residents and opening day as its card's month stores them now, in
+// place of those the card read: another workstation may have changed them since the card was opened. An
+// account gone from the month keeps what the card read.
+void ReadStoredAccount(sql::Query& q, DetailPanel& panel) {
+  if (!panel.month) return;
+  const auto rows = q.Select({"select NAME, ADR, KOD, K_CHEL, DATA_N from " + panel.month->Table("kart") +
+                                  " where ID = ?",
+                              {Value(panel.account_id)}})
+                        .rows;
+  if (rows.empty()) return;
+  const auto& row = rows[0];
+  panel.setup.name = row[0].AsText();
+  panel.setup.address = row[1].AsText();
+  panel.setup.kod = row[2].AsText();
+  panel.setup.residents = row[3].AsText();
+  panel.opened = row[4].AsText();
+}
+
 std::chrono::year_month_day Month(const std::string& text) {
   const auto month = panels::PrintPeriodMonth(text);
   if (!month) throw std::runtime_error("Детализация: \"" + text + "\" не является месяцем");
@@ -74,7 +102,9 @@ void CopyBookIfOpen(MemTable& to, MemTable& from) {
 }  // namespace
 
 void AccountDetail(program::Program& p) {
-  const DetailPanel panel = ReadPanel(p);
+  DetailPanel panel = ReadPanel(p);
+  if (panel.account_id.empty()) return;
+  ReadStoredAccount(p.db.PassTable, panel);
   if (panel.opened.empty()) return;
   const auto opened = os::ParseShortDate(panel.opened);
   if (!opened) {

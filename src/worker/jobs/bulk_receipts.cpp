@@ -1,6 +1,6 @@
 // Receipts in bulk and receipt blanks.
 //
-// The bulk receipts read the individuals' panel once, read the open month into tables of the job's own
+// The bulk receipts read the individuals' panel once, read the selected month into tables of the job's own
 // (the screen's keep their rows and filters), select the accounts there and print each one's text receipt
 // on the receipt printer, a few hundred pages to a print job. A run that stops says where and why.
 
@@ -45,9 +45,10 @@ void BulkReceipts(program::Program& p) {
   setup.user = p.g.polzovatel;
   const std::string filter = panels::IndividualFilter(p.tables, panel.fields);
 
+  // The receipts of the month the panel selects, as the database holds it: an older month's receipts show
+  // that month's balances, charges and payments, not the open month's.
   data::Tables month;
-  const data::PeriodCode open = worker::LoadPeriods(p.db.PassTable, month);
-  worker::LoadMonthColumns(p.db.PassTable, open, month, worker::kReceiptMonth);
+  worker::LoadMonthColumns(p.db.PassTable, panel.month, month, worker::kReceiptMonth);
   CopyBook(month.vid_nachisMemTable, p.tables.vid_nachisMemTable);
   CopyBook(month.pribuchMemTable, p.tables.pribuchMemTable);
   worker::Select(month.KartMemTable, filter, worker::kAddressOrder);

@@ -137,9 +137,10 @@ void CourtApplication(program::Program& p) {
 }
 
 // Pre-court claims in bulk: the individuals' selection of the open month read into tables of the job's own,
-// the debtors counted and told before anything is printed; then per chunk one workbook and one print job,
-// and once the printer took it the chunk's marks and chronology rows in one transaction. A selection field
-// that names nothing in its book, or an older month, is refused before anything is done.
+// the debtors counted and told before anything is printed, each claimed its debt at the month's start, the
+// date the claim prints beside the sum; then per chunk one workbook and one print job, and once the printer
+// took it the chunk's marks and chronology rows in one transaction. A selection field that names nothing in
+// its book, or an older month, is refused before anything is done.
 void BulkPreCourtClaims(program::Program& p) {
   const auto panel = panels::ReadIndividualPanel(p);
   if (const auto unknown = panels::UnknownIndividualName(p.tables, panel.fields)) {
@@ -160,11 +161,17 @@ void BulkPreCourtClaims(program::Program& p) {
     auto hold = p.tables.vid_nachisMemTable.Hold();
     kinds.CopyFrom(p.tables.vid_nachisMemTable);
   }
-  const std::vector<panels::ClaimAccount> debtors = worker::ClaimDebtors(month, kinds);
-  p.loop.Post([&f = p.form, n = debtors.size()] { f.Memo1.AddLine("Предсудебных претензий: " + std::to_string(n)); });
+  std::vector<std::string> no_debt;
+  const std::vector<panels::ClaimAccount> debtors = worker::ClaimDebtors(month, kinds, &no_debt);
+  const auto start = MonthStart(open);
+  p.loop.Post([&f = p.form, n = debtors.size(), no_debt = std::move(no_debt),
+               on = os::FormatShortDate(start)] {
+    for (const std::string& kod : no_debt)
+      f.Memo1.AddLine("Лицевой счет " + kod + ": долга на " + on + " нет, претензия не печатается");
+    f.Memo1.AddLine("Предсудебных претензий: " + std::to_string(n));
+  });
 
   const worker::ClaimRequisites org = worker::ReadClaimRequisites(p.tables.lastMemTable);
-  const auto start = MonthStart(open);
   size_t done = 0;
   try {
     for (size_t first = 0; first < debtors.size(); first += worker::kClaimChunk) {
@@ -176,7 +183,7 @@ void BulkPreCourtClaims(program::Program& p) {
         p.documents.PrintCopies(1);
       }
       std::vector<worker::MarkedAccount> marked;
-      for (const panels::ClaimAccount& a : chunk) marked.push_back({a.id, a.saldo});
+      for (const panels::ClaimAccount& a : chunk) marked.push_back({a.id, a.debt});
       worker::WriteMarks(p.db.DataConnection, p.db.PassTable, open, cards::kMarkNotice, worker::kNoticeAction, marked,
                          p.g.polzovatel, os::Today());
       ShowMarks(p, open, marked, cards::kMarkNotice);

@@ -1,17 +1,21 @@
 // Debtor lists above a threshold and the disconnection list. Each job reads its panel once, makes its
 // selection on its own copy of the accounts (the screen's tables keep their filters and order), fills its
-// template and ends with the output step.
+// template and ends with the output step. A debtor list reads the accounts of the month it is titled with
+// from the database, so that a list of an older month shows that month's balances, not the screen's.
 
 #include <string>
 #include <vector>
 
+#include "data/tables.h"
 #include "panels/selection_fields.h"
 #include "panels/selection_filter.h"
 #include "worker/documents/debtor_lists.h"
 #include "worker/documents/document_job.h"
 #include "worker/documents/document_names.h"
+#include "worker/documents/list_columns.h"
 #include "worker/documents/supplier_name.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month/account_selection.h"
 #include "worker/month/month_data.h"
 
 namespace tv::jobs {
@@ -36,12 +40,13 @@ void DebtorList(program::Program& p, worker::DebtorKind kind) {
   const DebtorPanel panel = ReadDebtorPanel(p, kind);
   const worker::DebtorListSetup setup{kind, worker::ParseThreshold(panel.threshold), worker::SupplierName(p.tables.lastMemTable),
                                       panel.month};
+  data::Tables month;
+  worker::LoadMonthColumns(p.db.PassTable, panel.month, month, worker::kDebtorListMonth);
   // The individuals are listed by address; the legal entities in the table's own order.
-  MemTable accounts("debtors");
-  worker::SelectAccounts(accounts, p.tables.KartMemTable, panel.filter,
-                         kind == worker::DebtorKind::Individuals ? worker::kAddressOrder : "");
+  MemTable& accounts = month.KartMemTable;
+  worker::Select(accounts, panel.filter, kind == worker::DebtorKind::Individuals ? worker::kAddressOrder : "");
   worker::MakeDocument(p, worker::kDebtorListTemplate,
-               [&](office::Worksheet& sheet) { worker::FillDebtorList(sheet, accounts, setup); });
+                       [&](office::Worksheet& sheet) { worker::FillDebtorList(sheet, accounts, setup); });
 }
 
 }  // namespace

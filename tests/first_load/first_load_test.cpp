@@ -1072,5 +1072,89 @@ TEST_F(FirstLoadJob, AnEnginesRefusalOfTheLoadIsToldInRussianAndItsTextLogged) {
   EXPECT_EQ(One("select count(*) from loaded_files"), "0");
 }
 
+// The headers and rows with their columns in the order `order` gives (the old column indexes, from 0).
+std::pair<std::vector<std::string>, std::vector<InputRow>> Reordered(const std::vector<std::string>& headers,
+                                                                     const std::vector<InputRow>& rows,
+                                                                     const std::vector<size_t>& order) {
+  std::pair<std::vector<std::string>, std::vector<InputRow>> out;
+  for (size_t i : order) out.first.push_back(headers.at(i));
+  for (const InputRow& row : rows) {
+    InputRow moved;
+    for (size_t i : order) moved.push_back(i < row.size() ? row[i] : InputCell{});
+    out.second.push_back(std::move(moved));
+  }
+  return out;
+}
+
+// A workbook saved again with its columns moved, headers and all, is read by the headers: the same
+// payments and balances as the workbook in its first order, and that workbook given after it is the file
+// loaded before. The accounts' columns are found by name too, in any letter case and with other blanks.
+TEST_F(FirstLoadJob, ColumnsAreFoundByTheirHeadersInAnyOrder) {
+  std::vector<InputRow> accounts = {AccountRow("1001", "Иванов Иван", "Сосновка", "Лесная", "12", "3", "2")};
+  std::vector<std::string> account_headers = tv::test::AccountHeaders();
+  account_headers[0] = "ЛИЦЕВОЙ  СЧЁТ";
+  account_headers[12] = "юр адрес";
+  const auto moved_accounts = Reordered(account_headers, accounts, {7, 1, 0, 3, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13,
+                                                                    14, 15, 16, 17, 18, 19, 20, 21});
+  tv::test::WriteInputSheet(dir.Path() / "ls.xlsx", moved_accounts.first, moved_accounts.second);
+  EXPECT_EQ(Load("ls.xlsx"), "1Загружено 1, пропущено 0. Создан месяц k" + clock);
+  EXPECT_EQ(Sql("select KOD, NAME, ADR, K_CHEL from " + Kart()),
+            (std::vector<std::string>{"1001\tИванов Иван\tСосновка ул.Лесная д.12 кв.3\t2"}));
+
+  const InputDay day{2026, 12, 5};
+  const std::vector<InputRow> payments = {
+      InputRow{std::string("1001"), 200.0, day, std::string("Д-1"), std::string("касса")},
+      InputRow{std::string("1001"), 96.3, day, std::string("Д-2"), std::string("банк")}};
+  const auto swapped = Reordered(tv::test::PaymentHeaders(), payments, {0, 2, 1, 4, 3});
+  tv::test::WriteInputSheet(dir.Path() / "moved plat.xlsx", swapped.first, swapped.second);
+  EXPECT_EQ(Load("moved plat.xlsx"), "1Загружено 2, пропущено 0");
+  EXPECT_EQ(Sql("select SUMMA, DAT, NOM_DOC, PS_TXT from PLAT" + clock + " order by NOM_DOC"),
+            (std::vector<std::string>{"200\t05.12.2026\tД-1\tкасса", "96.3\t05.12.2026\tД-2\tбанк"}));
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(), payments);
+  EXPECT_TRUE(Load("plat.xlsx").starts_with("1Файл уже загружен ")) << Load("plat.xlsx");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "2");
+
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), {ColdWater()});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 1, пропущено 0");
+  const std::vector<InputRow> balances = {
+      InputRow{std::string("1001"), 2.0, 95.0, std::string("Холодная вода"), std::string("Норма ХВС")}};
+  const auto turned = Reordered(tv::test::BalanceHeaders(), balances, {4, 3, 2, 1, 0});
+  tv::test::WriteInputSheet(dir.Path() / "saldo.xlsx", turned.first, turned.second);
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(Sql("select KOL, SUMMA from SALDO" + clock), (std::vector<std::string>{"2\t95"}));
+}
+
+// A workbook whose row 1 lacks a column its kind reads, or names one twice, is refused in words before
+// any row is read, and writes nothing.
+TEST_F(FirstLoadJob, AWorkbookMissingAColumnOrNamingItTwiceIsRefusedBeforeAnyRow) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputRow payment{std::string("1001"), 150.0, InputDay{2026, 12, 5}, std::string("7"), std::string("x")};
+  struct Case {
+    std::vector<std::string> headers;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {{"Лицевой счет", "Summa", "Дата", "Документ", "Комментарий"},
+       "1Файл plat.xlsx не загружен: в строке 1 нет заголовка столбца \"Сумма\""},
+      {{"Лицевой счет", "Сумма", "Дата", "Документ"},
+       "1Файл plat.xlsx не загружен: в строке 1 нет заголовка столбца \"Комментарий\""},
+      {{"Счет", "Сумма", "", "Документ", "Комментарий"},
+       "1Файл plat.xlsx не загружен: в строке 1 нет заголовков столбцов \"Лицевой счет\", \"Дата\""},
+      {{"Лицевой счет", "Сумма", "Дата", "Документ", "сумма"},
+       "1Файл plat.xlsx не загружен: в строке 1 два столбца \"Сумма\" (2 и 5), неясно, какой из них читать"},
+  };
+  for (const Case& c : cases) {
+    tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", c.headers, {payment});
+    EXPECT_EQ(Load("plat.xlsx"), c.said);
+  }
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", {"Лицевой счет", "Вид начисления", "Норматив"}, {ColdWater()});
+  EXPECT_EQ(Load("nach.xlsx"),
+            "1Файл nach.xlsx не загружен: в строке 1 нет заголовков столбцов \"Тариф\", \"Норма\", \"Тип нормы\", "
+            "\"Норма с\", \"Норма по\", \"Коэффициент\", \"Прибор\", \"Услуга с\", \"Услуга по\"");
+  EXPECT_EQ(One("select count(*) from KART_U" + clock), "0");
+}
+
 }  // namespace
 }  // namespace tv::panels::test

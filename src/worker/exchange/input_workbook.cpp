@@ -1,5 +1,6 @@
 #include "worker/exchange/input_workbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -62,13 +63,39 @@ std::string Trimmed(std::string text) {
 InputWorkbook::InputWorkbook(const std::filesystem::path& file)
     : book_(office::Workbook::Open(file)), sheet_(&book_->Worksheets(1)) {}
 
+void InputWorkbook::UseColumns(std::vector<int> sheet_columns) { columns_ = std::move(sheet_columns); }
+
+int InputWorkbook::SheetColumn(int col) const {
+  if (columns_.empty()) return col;
+  return col > 0 && static_cast<size_t>(col) < columns_.size() ? columns_[static_cast<size_t>(col)] : 0;
+}
+
+std::vector<std::string> InputWorkbook::SheetHeaders() const {
+  const int last = sheet_->UsedRange().Column() + sheet_->UsedRange().ColumnsCount() - 1;
+  std::vector<std::string> texts = sheet_->RowTexts(1, std::max(last, 1));
+  for (std::string& t : texts) t = Trimmed(std::move(t));
+  return texts;
+}
+
 std::string InputWorkbook::Header(int col) const { return Text(1, col); }
 
-std::string InputWorkbook::Text(int row, int col) const { return Trimmed(sheet_->Text({row, col})); }
+std::string InputWorkbook::Text(int row, int col) const {
+  const int at = SheetColumn(col);
+  return at == 0 ? std::string() : Trimmed(sheet_->Text({row, at}));
+}
 
 std::vector<std::string> InputWorkbook::Texts(int row, int last_col) const {
-  std::vector<std::string> texts = sheet_->RowTexts(row, last_col);
-  for (std::string& t : texts) t = Trimmed(std::move(t));
+  if (columns_.empty()) {
+    std::vector<std::string> texts = sheet_->RowTexts(row, last_col);
+    for (std::string& t : texts) t = Trimmed(std::move(t));
+    return texts;
+  }
+  int last_at = 1;
+  for (int col = 1; col <= last_col; ++col) last_at = std::max(last_at, SheetColumn(col));
+  const std::vector<std::string> shown = sheet_->RowTexts(row, last_at);
+  std::vector<std::string> texts(static_cast<size_t>(last_col) + 1);
+  for (int col = 1; col <= last_col; ++col)
+    if (const int at = SheetColumn(col); at > 0) texts[static_cast<size_t>(col)] = Trimmed(shown[static_cast<size_t>(at)]);
   return texts;
 }
 
@@ -80,9 +107,11 @@ std::optional<std::string> InputWorkbook::Date(int row, int col) const {
     return std::invalid_argument(named(shown) + " вне пределов дат: с 01.01." + std::to_string(kFirstFileYear) +
                                  " по 31.12." + std::to_string(kLastFileYear));
   };
-  const Value v = sheet_->Value({row, col});
+  const int at = SheetColumn(col);
+  if (at == 0) return std::nullopt;
+  const Value v = sheet_->Value({row, at});
   if (v.IsNumber()) {
-    const std::string code = book_->GetStyles().FormatCode(sheet_->StyleOf({row, col}));
+    const std::string code = book_->GetStyles().FormatCode(sheet_->StyleOf({row, at}));
     if (office::IsDateFormat(code)) {
       double serial = v.AsNumber().value_or(0);
       if (book_->Date1904()) serial += 1462;
@@ -102,7 +131,9 @@ std::optional<std::string> InputWorkbook::Date(int row, int col) const {
 }
 
 std::optional<double> InputWorkbook::Amount(int row, int col) const {
-  const Value v = sheet_->Value({row, col});
+  const int at = SheetColumn(col);
+  if (at == 0) return std::nullopt;
+  const Value v = sheet_->Value({row, at});
   if (v.IsNumber() && std::isfinite(v.AsNumber().value_or(0))) return v.AsNumber();
   const std::string shown = Text(row, col);
   if (shown.empty()) return std::nullopt;
@@ -110,7 +141,9 @@ std::optional<double> InputWorkbook::Amount(int row, int col) const {
   throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");
 }
 
-void InputWorkbook::Note(int row, int col, const std::string& text) { sheet_->SetText({row, col}, text); }
+void InputWorkbook::Note(int row, int col, const std::string& text) {
+  if (const int at = SheetColumn(col); at > 0) sheet_->SetText({row, at}, text);
+}
 
 void InputWorkbook::SaveCopy(const std::filesystem::path& file) {
   std::filesystem::path part = file;

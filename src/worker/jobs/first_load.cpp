@@ -14,6 +14,7 @@
 #include "platform/os/workstation_format.h"
 #include "program/file_choice.h"
 #include "worker/exchange/first_load.h"
+#include "worker/exchange/first_load_columns.h"
 #include "worker/exchange/first_load_month.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
@@ -115,6 +116,11 @@ void FirstLoad(program::Program& p) {
   std::optional<RowsBefore> before;  // the rows posted before, of a workbook that is remembered
   try {
     book.emplace(*file);
+    // The columns by their headers, before any row is read: a moved column is read where it stands.
+    if (const std::optional<std::string> refusal = worker::UseFirstLoadHeaders(*book, *kind)) {
+      p.g.mes = "1Файл " + file->filename().string() + " не загружен: " + *refusal;
+      return;
+    }
     // Refused before anything is made when the disk cannot take the load: a disk that fills half way
     // through a new month's tables can leave pages the engine can neither read nor drop.
     const bool makes_month = *kind == K::Accounts && worker::FirstLoadMakesMonth(p.db, os::Today());
@@ -177,7 +183,8 @@ void FirstLoad(program::Program& p) {
     const std::filesystem::path copy = worker::NotesCopyPath(*file);
     try {
       book->SaveCopy(copy);
-      lines.push_back("Причины записаны в столбец 20 копии " + copy.filename().string() + " рядом с файлом");
+      lines.push_back("Причины записаны в столбец " + std::to_string(book->SheetColumn(worker::kFirstLoadNoteColumn)) +
+                      " копии " + copy.filename().string() + " рядом с файлом");
     } catch (const std::exception& e) {
       lines.push_back("Копия с причинами не записана: " + data::LoggedFailureWords(e, "the notes' copy not written"));
     }

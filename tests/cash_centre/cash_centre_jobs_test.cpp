@@ -515,6 +515,19 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
   Payments("bad_opl.dbf", {{"1001", "3", "05.03.2025"}, {"1001", "", "05.03.2025"}});
   Payments("nodate_opl.dbf", {{"1001", "4", ""}});
   Readings("bad_pok.dbf", {{"1001", "", "05.03.2025", ""}});
+  // A reading in exponent form, read by no load of the program: the number field's bytes written over.
+  {
+    const fs::path exp = Readings("exp_pok.dbf", {{"1001", "100", "05.03.2025", ""}});
+    std::string bytes;
+    {
+      std::ifstream in(exp, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = bytes.find("     100.000");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 12, "         1e2");
+    std::ofstream(exp, std::ios::binary | std::ios::trunc) << bytes;
+  }
   CentreFile("fields_opl.dbf", {{"ls", 'C', 10}, {"sum", 'N', 10, 2}}, {{"1001", "5"}});
   std::ofstream(dir.Path() / "junk_opl.dbf") << "not a table";
   // Amounts and readings beyond the one bound, or a payment not above zero, in fields wide enough to hold them.
@@ -541,6 +554,7 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
       {"bad_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 2: сумма не указана"},
       {"nodate_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 1: дата оплаты не указана"},
       {"bad_pok.dbf", "1Файл не загружен, показания не внесены: Запись 1: показания не указаны"},
+      {"exp_pok.dbf", "1Файл не загружен, показания не внесены: Запись 1: показания \"1e2\" не читаются"},
       {"fields_opl.dbf", "1Файл не загружен, оплаты не внесены: в файле нет поля summa"},
       // Values are quoted as the file writes them, with every place its field's width gives.
       {"huge_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 2: сумма \"90000000000000.50\" больше "

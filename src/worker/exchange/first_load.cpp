@@ -10,7 +10,6 @@
 #include "data/column_widths.h"
 #include "data/db_error_text.h"
 #include "data/loaded_files.h"
-#include "platform/office/number_format.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
@@ -100,7 +99,7 @@ void CheckStoredWidth(const InputWorkbook& book, int col, const data::ColumnWidt
   if (const auto refusal = table.FieldTooLong(column, book.Header(col), shown)) throw std::invalid_argument(*refusal);
 }
 
-std::string StoredNumber(std::optional<double> n) { return n ? office::NumberToStored(*n) : std::string(); }
+std::string StoredNumber(std::optional<double> n) { return n ? PlainDecimal(*n) : std::string(); }
 
 // "Значение поля "Сумма"": how a refusal names a column.
 std::string FieldName(const InputWorkbook& book, int col) { return "Значение поля \"" + book.Header(col) + "\""; }
@@ -111,10 +110,29 @@ void CheckQuantity(const InputWorkbook& book, int row, int col, double value) {
     throw std::invalid_argument(*refusal);
 }
 
-std::string StoredQuantity(const InputWorkbook& book, int row, int col) {
+// A meter's reading or a service's coefficient, never below zero; a reading also within the bound of
+// quantities.
+std::optional<double> NotNegative(const InputWorkbook& book, int row, int col, bool quantity) {
   const std::optional<double> value = book.Amount(row, col);
-  if (value) CheckQuantity(book, row, col, *value);
-  return StoredNumber(value);
+  if (!value) return value;
+  if (quantity) CheckQuantity(book, row, col, *value);
+  if (*value < 0 || std::signbit(*value))
+    throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Text(row, col)) +
+                                "\" меньше нуля: отрицательным оно не бывает");
+  return value;
+}
+
+// The residents the charges by norm multiply by: a whole number of people, written back without the
+// blanks or leading zeros it came with.
+constexpr int kMostResidents = 999;
+std::string StoredResidents(const InputWorkbook& book, int col, const std::string& written) {
+  int residents = -1;
+  const auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), residents);
+  if (written.empty() || written.front() < '0' || written.front() > '9' || ec != std::errc() ||
+      end != written.data() + written.size() || residents > kMostResidents)
+    throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(written) + "\" не целое число от 0 до " +
+                                std::to_string(kMostResidents));
+  return std::to_string(residents);
 }
 
 // Runs one row's writes; a statement the database refuses skips the row (the engine undoes that
@@ -244,7 +262,7 @@ std::vector<KeyOf> KeyColumns(FirstLoadKind kind) {
 
 // A stored number as the board shows it: "91", "2,004", "-30,25".
 std::string ShownNumber(double value) {
-  std::string shown = office::NumberToStored(value);
+  std::string shown = PlainDecimal(value);
   for (char& c : shown)
     if (c == '.') c = ',';
   return shown;
@@ -321,6 +339,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
                               {7, &kart, "KV"}, {8, &kart, "K_CHEL"}, {9, &kart, "N_TEL"}, {10, &area_names, "NAME"},
                               {11, &controller_names, "NAME"}, {12, &kart, "UNAME"}, {13, &kart, "UADRES"},
                               {14, &kart, "INN"}, {15, &kart, "KPP"}, {16, &kart, "RC"}, {19, &kart, "DOG"}});
+      const std::string residents = StoredResidents(book, 8, cell[8]);
       const std::string settlement = cell[3], street = cell[4], house = cell[5], korp = cell[6], flat = cell[7];
       const double domi = HouseNumber("Номер дома", house);
       const double kvi = HouseNumber("Номер квартиры", flat);
@@ -339,7 +358,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
       // clang-format off
       q.Execute({insert,
                  {id, number, "1", cell[2], address, np, kod_ul, house, korp, flat == "0" ? "" : flat,
-                  cell[9], cell[8], "0", open.FirstDay(), "", "", birth.value_or(""), areas.IdOf(cell[10]), "0", "",
+                  cell[9], residents, "0", open.FirstDay(), "", "", birth.value_or(""), areas.IdOf(cell[10]), "0", "",
                   "0", controllers.IdOf(cell[11]), "", "0", kNewAccountHistory,
                   uname.empty() && uadres.empty() ? kIndividual : kLegalEntity, uname, uname, uadres,
                   cell[14], cell[15], cell[16], cell[19], domi, street, settlement, kvi}});
@@ -387,7 +406,7 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           CheckWidths(book, row, {{4, &plat, "NOM_DOC"}, {5, &plat, "PS_TXT"}});  // the document and the remark
           const std::optional<double> amount = book.Amount(row, 2);
-          const std::optional<std::string> date = book.Date(row, 3);
+          const std::optional<std::string> date = book.Date(row, 3, kFirstPaymentYear);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
           if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Text(row, 2), *amount))
             throw std::invalid_argument(*refusal);
@@ -485,7 +504,8 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
                                   {8, &meters, "VM_NOMER"}, {9, &meters, "VM_PLOMBA"}, {10, &meters, "VM_AM_PLOM"},
                                   {11, &meters, "PR_NACH"}});
           const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
-          const std::string previous = StoredQuantity(book, row, 6), current = StoredQuantity(book, row, 7);
+          const std::string previous = StoredNumber(NotNegative(book, row, 6, true)),
+                            current = StoredNumber(NotNegative(book, row, 7, true));
           CheckStoredWidth(book, 6, meters, "VM_POKN", previous);
           CheckStoredWidth(book, 7, meters, "VM_POKK", current);
           const std::string read_on = book.Date(row, 12).value_or("");
@@ -571,7 +591,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             const std::optional<double> price = book.Amount(row, 4), norm = book.Amount(row, 5);
             if (norm) CheckQuantity(book, row, 5, *norm);
             const std::string norm_from = book.Date(row, 7).value_or(""), norm_to = book.Date(row, 8).value_or("");
-            const std::string coefficient = StoredNumber(book.Amount(row, 9));
+            const std::string coefficient = StoredNumber(NotNegative(book, row, 9, false));
             CheckStoredWidth(book, 9, services, "KOIF", coefficient);
             const std::string from = book.Date(row, 11).value_or(""), to = book.Date(row, 12).value_or("");
             const std::string kind = kinds.IdOf(kind_name);

@@ -36,7 +36,8 @@ std::optional<double> InputNumber(std::string text) {
   if (digits.empty()) return std::nullopt;
   double value = 0;
   const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
-  const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value);
+  // Without exponents, as every load reads a number's text: "1e5" typed into a cell is no amount.
+  const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value, std::chars_format::fixed);
   // "nan" and "inf" read as numbers by from_chars: they are no value of a sheet's cell.
   if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
   return value;
@@ -99,12 +100,12 @@ std::vector<std::string> InputWorkbook::Texts(int row, int last_col) const {
   return texts;
 }
 
-std::optional<std::string> InputWorkbook::Date(int row, int col) const {
+std::optional<std::string> InputWorkbook::Date(int row, int col, int first_year) const {
   const auto named = [&](const std::string& shown) {
     return "Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\"";
   };
   const auto outside = [&](const std::string& shown) {
-    return std::invalid_argument(named(shown) + " вне пределов дат: с 01.01." + std::to_string(kFirstFileYear) +
+    return std::invalid_argument(named(shown) + " вне пределов дат: с 01.01." + std::to_string(first_year) +
                                  " по 31.12." + std::to_string(kLastFileYear));
   };
   const int at = SheetColumn(col);
@@ -115,10 +116,14 @@ std::optional<std::string> InputWorkbook::Date(int row, int col) const {
     if (office::IsDateFormat(code)) {
       double serial = v.AsNumber().value_or(0);
       if (book_->Date1904()) serial += 1462;
+      // A spreadsheet counts a 29 February 1900 that the calendar lacks: its days 1 to 59 are the first two
+      // months of 1900, one day later than a count from 30.12.1899 gives, and its day 60 is no day at all.
+      if (serial >= 1 && serial < 60) serial += 1;
+      else if (serial >= 60 && serial < 61) throw std::invalid_argument(named(Text(row, col)) + " не дата");
       // Bounded before it is turned into a day: a serial of 1e300 has no day to fall on.
-      static const double kFirst = os::ToSerial(std::chrono::year{kFirstFileYear} / 1 / 1);
+      const double first = os::ToSerial(std::chrono::year{first_year} / 1 / 1);
       static const double kPastLast = os::ToSerial(std::chrono::year{kLastFileYear + 1} / 1 / 1);
-      if (!std::isfinite(serial) || serial < kFirst || serial >= kPastLast) throw outside(Text(row, col));
+      if (!std::isfinite(serial) || serial < first || serial >= kPastLast) throw outside(Text(row, col));
       return os::FormatShortDate(os::SerialDate(serial));
     }
   }
@@ -126,7 +131,7 @@ std::optional<std::string> InputWorkbook::Date(int row, int col) const {
   if (shown.empty()) return std::nullopt;
   const auto day = os::ParseShortDate(shown);
   if (!day) throw std::invalid_argument(named(shown) + " не дата");
-  if (!WithinYears(*day, kFirstFileYear, kLastFileYear)) throw outside(shown);
+  if (!WithinYears(*day, first_year, kLastFileYear)) throw outside(shown);
   return os::FormatShortDate(*day);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/office/workbook.h"
+#include "worker/month/import_values.h"
 
 namespace tv::worker {
 
@@ -35,9 +36,10 @@ class InputWorkbook {
   std::string Text(int row, int col) const;
   // The texts of row's cells 1..last_col as Text gives them, indexed by column number (0 unused).
   std::vector<std::string> Texts(int row, int last_col) const;
-  // A date cell's day, or a text read as a date, as "dd.mm.yyyy"; nothing for an empty cell.
-  // Throws std::invalid_argument naming the column's header when the cell holds something else.
-  std::optional<std::string> Date(int row, int col) const;
+  // A date cell's day, or a text read as a date, as "dd.mm.yyyy", within the years from first_year to the
+  // last a file's dates take; nothing for an empty cell. Throws std::invalid_argument naming the column's
+  // header, and the bound a day lies outside, when the cell holds something else.
+  std::optional<std::string> Date(int row, int col, int first_year = kFirstFileYear) const;
   // A number cell's value, or a text read as a number; nothing for an empty cell. Throws
   // std::invalid_argument naming the column's header when the cell holds something else.
   std::optional<double> Amount(int row, int col) const;

@@ -1254,5 +1254,60 @@ TEST_F(FirstLoadJob, NumbersAreStoredAsPlainDecimalsAndExponentTextIsNoNumber) {
   EXPECT_EQ(Board().end()[-2], "Строка 2: Значение поля \"Сумма\" \"1e5\" не число");
 }
 
+// A workbook given again with a changed value says what it did with that row, never that the file was
+// loaded before: a payment without a document whose amount changed may correct the payment it stood for
+// and is named with both amounts, not posted beside it; a tariff or a norm the month holds keeps its value,
+// and a row giving another one is refused naming both.
+TEST_F(FirstLoadJob, AChangedRowOfAWorkbookGivenAgainIsNamedWithBothValues) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputDay day{2026, 12, 5};
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1003"), 200.0, day}, InputRow{std::string("1003"), 200.0, day}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 2, пропущено 0");
+  tv::test::WriteInputSheet(dir.Path() / "fixed plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1003"), 200.0, day}, InputRow{std::string("1003"), 250.0, day}});
+  EXPECT_EQ(Load("fixed plat.xlsx"), "1Загружено 0, пропущено 2");
+  std::vector<std::string> board = Board();
+  EXPECT_NE(std::find(board.begin(), board.end(),
+                      "Строка 3: оплата 250 от 05.12.2026 лицевого счета 1003 без номера документа может исправлять "
+                      "внесенную раньше оплату 200,00: не внесена, исправьте оплату на карточке лицевого счета"),
+            board.end());
+  EXPECT_EQ(Sql("select SUMMA from PLAT" + clock), (std::vector<std::string>{"200", "200"}));
+  // A third payment of that day in a workbook of its own posts as it comes.
+  tv::test::WriteInputSheet(dir.Path() / "more plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1003"), 250.0, day}});
+  EXPECT_EQ(Load("more plat.xlsx"), "1Загружено 1, пропущено 0");
+
+  std::vector<InputRow> charges;
+  for (const char* account : {"1001", "1002"}) {
+    InputRow row = ColdWater();
+    row[0] = std::string(account);
+    charges.push_back(row);
+  }
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), charges);
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 2, пропущено 0");
+  // Row 2's tariff and norm changed: the service was loaded before, the month keeps its tariff and norm,
+  // and the row is named with both values rather than the file told as loaded before.
+  charges[0][3] = 50.0;
+  charges[0][4] = 5.0;
+  tv::test::WriteInputSheet(dir.Path() / "new nach.xlsx", tv::test::ChargeHeaders(), charges);
+  EXPECT_EQ(Load("new nach.xlsx"), "1Загружено 0, пропущено 2");
+  board = Board();
+  EXPECT_NE(std::find(board.begin(), board.end(),
+                      "Строка 2: услуга \"Холодная вода\" лицевого счета 1001 с 01.02.2021 уже загружена; тариф "
+                      "\"Холодная вода\" 50 не принят, в базе 45,5; норматив \"Норма ХВС\" 5 не принят, в базе 4,2: "
+                      "загрузкой они не меняются, измените их в справочнике"),
+            board.end());
+  EXPECT_EQ(Sql("select TARIF from TARIF" + clock), (std::vector<std::string>{"45.5"}));
+  EXPECT_EQ(Sql("select NORM from UDOB" + clock), (std::vector<std::string>{"4.2"}));
+  // A new service at another tariff is loaded at the month's, and told so.
+  charges[0][0] = std::string("1003");
+  tv::test::WriteInputSheet(dir.Path() / "third nach.xlsx", tv::test::ChargeHeaders(), {charges[0]});
+  EXPECT_EQ(Load("third nach.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(Board().back(), "Строка 2: тариф \"Холодная вода\" 50 не принят, в базе 45,5; норматив \"Норма ХВС\" 5 не "
+                            "принят, в базе 4,2: загрузкой они не меняются, измените их в справочнике");
+}
+
 }  // namespace
 }  // namespace tv::panels::test

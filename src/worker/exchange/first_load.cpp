@@ -17,6 +17,7 @@
 #include "worker/exchange/first_load_books.h"
 #include "worker/exchange/first_load_stored.h"
 #include "worker/month/import_values.h"
+#include "worker/month/payment_corrections.h"
 
 namespace tv::worker {
 namespace {
@@ -154,6 +155,9 @@ void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, const FirstLo
   } catch (const RowStoredBefore& e) {
     SkipFirstLoadRow(book, out, row, e.what());
     ++out.posted_before;
+  } catch (const RowChanged& e) {
+    SkipFirstLoadRow(book, out, row, e.what());
+    ++out.changed;
   } catch (const sql::DbError& e) {
     // A lost connection or a month being closed refuses every row alike: the load ends with one word.
     if (e.Failure() == sql::DbFailure::ConnectionLost || e.Failure() == sql::DbFailure::Conflict ||
@@ -403,6 +407,33 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
         }
         const std::string correct = "update " + open.Table("plat") + " set SUMMA=?, DAT=? where ID=? and ID_PLAT=?";
         const data::ColumnWidths plat(q, open.Table("plat"));
+        // A payment without a document is known by its values alone: in a workbook given again, one whose
+        // amount changed may correct the payment it stood for, and is named with both amounts instead.
+        std::vector<PaymentLine> undocumented;
+        std::vector<int> undocumented_rows;
+        for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
+          const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
+          if (account == nullptr || !book.Text(row, 4).empty()) continue;
+          try {
+            const std::optional<double> amount = book.Amount(row, 2);
+            const std::optional<std::string> date = book.Date(row, 3, kFirstPaymentYear);
+            if (!amount || !date) continue;
+            undocumented.push_back({account->id, *date, *amount, guard.posted_before && guard.posted_before(row)});
+            undocumented_rows.push_back(row);
+          } catch (const std::invalid_argument&) {
+            // refused with its reason when the row comes
+          }
+        }
+        std::vector<StoredPayment> stored_undocumented;
+        for (const auto& r : q.Select({"select ID, DAT, SUMMA from " + open.Table("PLAT") +
+                                           " where PR_SUB = ? and coalesce(NOM_DOC, '') = ''",
+                                       {std::string(kPaymentKind)}})
+                                 .rows)
+          stored_undocumented.push_back({Trimmed(r[0]), Trimmed(r[1]), r[2].AsNumber().value_or(0)});
+        std::unordered_map<int, double> corrects;  // sheet row -> the amount of the payment it may correct
+        const std::vector<std::optional<double>> found = PossibleCorrections(undocumented, stored_undocumented);
+        for (size_t i = 0; i < found.size(); ++i)
+          if (found[i]) corrects[undocumented_rows[i]] = *found[i];
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           CheckWidths(book, row, {{4, &plat, "NOM_DOC"}, {5, &plat, "PS_TXT"}});  // the document and the remark
           const std::optional<double> amount = book.Amount(row, 2);
@@ -418,6 +449,10 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
           if (const auto refusal = PaymentDateRefusal(FieldName(book, 3), *date, *os::ParseShortDate(*date)))
             throw std::invalid_argument(*refusal);
           const std::string doc = book.Text(row, 4);
+          if (const auto it = corrects.find(row); it != corrects.end())
+            throw RowChanged(PossibleCorrectionText(
+                "оплата " + book.Text(row, 2) + " от " + *date + " лицевого счета " + book.Text(row, 1) +
+                    " без номера документа", it->second));
           const std::string what = "оплата по документу " + doc + " лицевого счета " + book.Text(row, 1);
           if (const StoredRow* s = doc.empty() ? nullptr
                                                : stored.Find(data::RecordLine({account.id, text::ToLower(doc)}),
@@ -596,8 +631,22 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             const std::string from = book.Date(row, 11).value_or(""), to = book.Date(row, 12).value_or("");
             const std::string kind = kinds.IdOf(kind_name);
             std::optional<TariffRow> tariff = prices.FindTariff(kind_name);
-            if (!tariff) tariff = prices.AddTariff(kind_name, open.FirstDay(), price.value_or(0), kind);
             std::optional<NormRow> n = prices.FindNorm(norm_name);
+            // A tariff or a norm the month holds keeps its value: a row giving another one is refused naming
+            // both, never taken as a row loaded before.
+            const auto differs = [](std::optional<double> given, std::optional<double> kept) {
+              return given && NumberKey(*given) != NumberKey(kept.value_or(0));
+            };
+            // As the month keeps them: the row's service is taken at them and the row is told so.
+            std::string kept;
+            if (tariff && differs(price, tariff->price))
+              kept = "тариф \"" + text::Head(kind_name) + "\" " + book.Text(row, 4) + " не принят, в базе " +
+                     ShownNumber(tariff->price.value_or(0));
+            if (n && differs(norm, n->norm))
+              kept += (kept.empty() ? "" : "; ") + std::string("норматив \"") + text::Head(norm_name) + "\" " +
+                      book.Text(row, 5) + " не принят, в базе " + ShownNumber(n->norm.value_or(0));
+            if (!kept.empty()) kept += ": загрузкой они не меняются, измените их в справочнике";
+            if (!tariff) tariff = prices.AddTariff(kind_name, open.FirstDay(), price.value_or(0), kind);
             if (!n) n = prices.AddNorm(norm_name, kind, tariff->code, norm, book.Text(row, 6), norm_from, norm_to);
             const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
             if (account == nullptr) throw std::invalid_argument(UnknownAccountText(book.Text(row, 1)));
@@ -607,6 +656,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             if (const StoredRow* s = stored.Find(data::RecordLine({account->id, kind, from, to}),
                                                 "услуг " + what.substr(std::string("услуга ").size()))) {
               const std::vector<std::string> values = {n->code, factor ? NumberKey(*factor) : "", book.Text(row, 10)};
+              if (s->values == values && !kept.empty()) throw RowChanged(what + " уже загружена; " + kept);
               if (s->values == values) throw RowStoredBefore(what + " уже загружена");
               const std::string change = ChangedValues(*s, values, {"код норматива", "коэффициент", "прибор"},
                                                        {n->code, book.Text(row, 9), book.Text(row, 10)});
@@ -620,6 +670,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
                        {account->id, n->code, kind, from, to, coefficient, book.Text(row, 10),
                         stamp + std::to_string(row - kFirstDataRow)}});
             ++out.loaded;
+            if (!kept.empty()) out.notes.push_back({row, kept});
           });
         }
       });

@@ -177,6 +177,10 @@ void FirstLoad(program::Program& p) {
     lines.push_back("Исправлены строки файла " + file->filename().string() + ":");
     for (const worker::FirstLoadSkip& c : outcome->corrected) lines.push_back(worker::SkipLine(c));
   }
+  if (!outcome->notes.empty()) {
+    lines.push_back("Загружены строки файла " + file->filename().string() + " с прежними тарифами и нормативами:");
+    for (const worker::FirstLoadSkip& c : outcome->notes) lines.push_back(worker::SkipLine(c));
+  }
   if (!outcome->skipped.empty()) {
     lines.push_back("Пропущены строки файла " + file->filename().string() + ":");
     for (const worker::FirstLoadSkip& s : outcome->skipped) lines.push_back(worker::SkipLine(s));
@@ -201,7 +205,8 @@ void FirstLoad(program::Program& p) {
   said += ", пропущено " + std::to_string(outcome->skipped.size());
   if (*kind == K::Accounts && outcome->existing > 0) said += ", уже были: " + std::to_string(outcome->existing);
   if (month->created) said += ". Создан месяц " + month->open.Text();
-  if (outcome->loaded == 0 && outcome->corrected.empty() && outcome->posted_before > 0) {
+  // A file none of whose rows was written is told as loaded before only when no row of it changed.
+  if (outcome->loaded == 0 && outcome->corrected.empty() && outcome->posted_before > 0 && outcome->changed == 0) {
     // Every row it could write was written before: the words of a file loaded before.
     for (const auto& row : before->posted)
       if (row) {

@@ -1246,12 +1246,24 @@ TEST_F(FirstLoadJob, NumbersAreStoredAsPlainDecimalsAndExponentTextIsNoNumber) {
                 "Строка 5: Значение поля \"Коэффициент\" \"-2\" меньше нуля: отрицательным оно не бывает",
                 "Строка 6: Значение поля \"Коэффициент\" \"2E+05\" не число"}));
 
+  // The amount 7003 marks the cell then made a TRUE cell, which is no amount either.
   tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
                             {InputRow{std::string("1001"), std::string("1e5"), InputDay{2026, 12, 5}},
+                             InputRow{std::string("1001"), 7003.0, InputDay{2026, 12, 5}},
                              InputRow{std::string("1001"), std::string("1 000,50"), InputDay{2026, 12, 5}}});
-  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 1");
+  office::ZipPackage zip = office::ZipPackage::Read(dir.Path() / "plat.xlsx");
+  std::string sheet = zip.Get("xl/worksheets/sheet1.xml");
+  const size_t at = sheet.find("<c r=\"B3\"><v>7003</v>");
+  ASSERT_NE(at, std::string::npos);
+  sheet.replace(at, std::string("<c r=\"B3\"><v>7003</v>").size(), "<c r=\"B3\" t=\"b\"><v>1</v>");
+  zip.Set("xl/worksheets/sheet1.xml", sheet);
+  zip.Write(dir.Path() / "true plat.xlsx");
+  EXPECT_EQ(Load("true plat.xlsx"), "1Загружено 1, пропущено 2");
   EXPECT_EQ(Sql("select SUMMA from PLAT" + clock), (std::vector<std::string>{"1000.5"}));
-  EXPECT_EQ(Board().end()[-2], "Строка 2: Значение поля \"Сумма\" \"1e5\" не число");
+  board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 3, board.end() - 1),
+            (std::vector<std::string>{"Строка 2: Значение поля \"Сумма\" \"1e5\" не число",
+                                      "Строка 3: Значение поля \"Сумма\" \"ИСТИНА\" не число"}));
 }
 
 // A workbook given again with a changed value says what it did with that row, never that the file was

@@ -139,8 +139,11 @@ std::optional<double> InputWorkbook::Amount(int row, int col) const {
   const int at = SheetColumn(col);
   if (at == 0) return std::nullopt;
   const Value v = sheet_->Value({row, at});
-  if (v.IsNumber() && std::isfinite(v.AsNumber().value_or(0))) return v.AsNumber();
   const std::string shown = Text(row, col);
+  // A TRUE or FALSE cell reads as the whole number 1 or 0 (a number cell reads as a fraction): no amount.
+  if (v.IsInteger())
+    throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");
+  if (v.IsNumber() && std::isfinite(v.AsNumber().value_or(0))) return v.AsNumber();
   if (shown.empty()) return std::nullopt;
   if (const auto n = InputNumber(shown)) return n;
   throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");

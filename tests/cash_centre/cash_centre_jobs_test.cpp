@@ -546,6 +546,14 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
   // A table cut off inside its second record: its header still counts two.
   const fs::path cut = Payments("cut_opl.dbf", {{"1001", "6", "05.03.2025"}, {"1001", "7", "05.03.2025"}});
   fs::resize_file(cut, fs::file_size(cut) - 12);
+  // A table whose header counts one record while it holds two.
+  {
+    const fs::path under = Payments("under_opl.dbf", {{"1001", "6", "05.03.2025"}, {"1001", "200.25", "05.03.2025"}});
+    std::fstream f(under, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4);
+    const char one[4] = {1, 0, 0, 0};
+    f.write(one, 4);
+  }
   struct Case {
     const char* file;
     const char* word;
@@ -574,6 +582,7 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
       // What the library found is for the log; the operator is told in words.
       {"junk_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: junk_opl.dbf"},
       {"cut_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: cut_opl.dbf"},
+      {"under_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: under_opl.dbf"},
   };
   for (const Case& c : cases) EXPECT_EQ(Job("43", {c.file}), c.word) << c.file;
   EXPECT_EQ(One("select count(*) from plat0325"), "0");

@@ -136,7 +136,14 @@ int RecomputeAllAccounts(data::Tables& t, const StatementSink& sink, const Month
     const PassAccount account{rec, rows};
     if (hooks.before) hooks.before(account);
 
-    ChargeOutcome o = ComputeCharges(rows, books, run);
+    ChargeOutcome o;
+    try {
+      o = ComputeCharges(rows, books, run);
+    } catch (const std::runtime_error& e) {
+      if (!hooks.refused) throw;
+      hooks.refused(account, e);
+      continue;
+    }
     sink(o.statements);
 
     const auto account_at = static_cast<std::uint32_t>(at);

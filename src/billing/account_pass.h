@@ -7,6 +7,7 @@
 // the last account and KartMemTable on its last row, as an account-by-account walk leaves them.
 
 #include <functional>
+#include <stdexcept>
 
 #include "billing/account_rows.h"
 #include "billing/charge_rules.h"
@@ -25,6 +26,9 @@ struct PassHooks {
   // (month closing reads the quantity of the last kind, `nsals`, from the outcome).
   std::function<void(const PassAccount&)> before;
   std::function<void(const PassAccount&, const ChargeOutcome&)> after;
+  // When set, an account whose stored rows cannot be computed (a value that is no number) is handed here
+  // with the reason and left as stored, and the pass goes on with the next one; unset, the pass stops.
+  std::function<void(const PassAccount&, const std::runtime_error&)> refused;
 };
 
 // Returns the number of accounts computed. Statements go to the sink one account at a time.

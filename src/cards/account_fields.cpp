@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <string>
 
+#include "billing/charge_run.h"
 #include "cards/account_panel.h"
 #include "cards/built_address.h"
 #include "cards/field_keys.h"
@@ -10,6 +13,7 @@
 #include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "cards/reference_rows.h"
+#include "data/column_widths.h"
 #include "platform/form/keys.h"
 #include "platform/text/text.h"
 
@@ -143,6 +147,12 @@ bool SaveOwner(program::Program& p) {
   const std::string name = p.form.Edit35.Text();
   if (name.empty()) {
     p.Refuse(kEmptyOwner);
+    return false;
+  }
+  // Refused naming the field and the width the database declares, rather than in the engine's words.
+  const data::ColumnWidths kart(p.db.PassTable, billing::SelectedMonth(p.tables).Table("kart"));
+  if (const std::optional<std::string> refusal = kart.FieldTooLong("NAME", "Владелец", name)) {
+    p.Refuse(*refusal);
     return false;
   }
   return SaveText(p, p.form.Edit35, "name", "Смена владельца ");

@@ -1,5 +1,7 @@
 #include "cards/payment.h"
 
+#include <cmath>
+
 #include <charconv>
 #include <cstdio>
 #include <iostream>
@@ -262,6 +264,12 @@ void PostFromPanel(program::Program& p) {
     f.Image55.Hide();
     f.Edit22.SetFocus();
     p.Refuse(kBadAmount);
+    return;
+  }
+  if (std::llround(*amount * 100) == 0) {
+    f.Image55.Hide();
+    f.Edit22.SetFocus();
+    p.Refuse(kZeroAmount);
     return;
   }
   if (text::Length(f.Memo2.Text()) > kLongestRemark) {

@@ -16,6 +16,8 @@ namespace tv::cards {
 inline constexpr const char* kNoServicesRefusal = "Необходимо указать удобства! ";
 inline constexpr const char* kUnknownKind = "Выберите вид оплаты из списка!";
 inline constexpr const char* kBadAmount = "Сумма оплаты указана неверно!";
+// A payment of nothing (0,00 or -0,00) is none, as the files' loads refuse it too.
+inline constexpr const char* kZeroAmount = "Оплата не проведена! Сумма равна нулю: оплата без суммы не вносится.";
 inline constexpr const char* kPostingFailed = "Оплата не проведена!";
 // The payment row's remark holds this many characters.
 inline constexpr size_t kLongestRemark = 100;

@@ -1,7 +1,9 @@
 #include "cards/payment_posting.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <span>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,6 +24,26 @@ namespace {
 long long PaymentRows(sql::Query& q, const data::PeriodCode& month) {
   const ResultSet n = q.Select({"select count(*) from " + month.Table("PLAT"), {}});
   return static_cast<long long>(n.rows.at(0).at(0).AsNumber().value_or(0));
+}
+
+// The count the payments are numbered after (their number is count + 1 + sequence). A file whose lines
+// were partly posted before leaves gaps in the numbers and takes numbers past the count, so a later posting
+// by the count could give a number the month holds already: then the numbers follow the month's largest.
+long long NumberedAfter(sql::Query& q, const data::PeriodCode& month, std::span<const Payment> payments) {
+  const long long existing = PaymentRows(q, month);
+  int last = -1;
+  for (const Payment& p : payments)
+    if (p.number.empty()) last = std::max(last, p.sequence);
+  if (last < 0) return existing;
+  // Numbers are kept as text: only those of digits alone are compared (the engine stops at the first test).
+  const std::string numeric = " where ID_PLAT similar to '[0-9]{1,18}'";
+  const ResultSet taken =
+      q.Select({"select count(*) from " + month.Table("PLAT") + numeric + " and cast(ID_PLAT as bigint) between ? and ?",
+                {existing + 1, existing + 1 + last}});
+  if (taken.rows.at(0).at(0).AsNumber().value_or(0) == 0) return existing;
+  const ResultSet largest =
+      q.Select({"select max(cast(ID_PLAT as bigint)) from " + month.Table("PLAT") + numeric, {}});
+  return std::max(existing, static_cast<long long>(largest.rows.at(0).at(0).AsNumber().value_or(0)));
 }
 
 // Each account once, in the order it first comes, with the amounts of its new payments (none for a reading).
@@ -134,7 +156,7 @@ PostedPayments PostPayments(data::Connections& db, const data::PeriodCode& month
                             const RowsReader& reread) {
   return HeldPosting(db, month, payments, "оплаты в него не вносятся", before, reread,
                      [&](sql::Connection& c, sql::Query& q, PostedPayments& out) {
-    const long long existing = PaymentRows(q, month);
+    const long long existing = NumberedAfter(q, month, payments);
     const std::string today = os::FormatShortDate(os::Today());
     const std::string insert = "insert into " + month.Table("PLAT") +
                                " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D) values (?, ?, "

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -240,6 +242,43 @@ TEST_F(BankJobs, TheDaySentAgainWithOneMoreLinePostsThatLineAlone) {
   EXPECT_TRUE(said.starts_with("1Файл уже загружен ")) << said;
   EXPECT_TRUE(said.ends_with("(Смирнова Е.В.), оплат: 3. Оплаты не внесены.")) << said;
   EXPECT_EQ(One("select count(*) from plat0325"), "5");
+  for (const char* id : {"1", "2", "3"}) EXPECT_EQ(BalanceGap(id), "0") << id;
+}
+
+// The bank's day sent again with one amount changed: the changed line may correct the payment it stood for,
+// so it is named with both amounts and not posted beside it; a new line beside it posts. Each payment takes
+// a number of its own, however many lines a load leaves out.
+TEST_F(BankJobs, AChangedLineOfADaySentAgainIsNamedWithBothAmountsAndNotPostedBeside) {
+  const std::vector<std::string> day{BankLine("05-03-2025", "1001", "100"), BankLine("05-03-2025", "1002", "150,50"),
+                                     BankLine("05-03-2025", "1003", "3")};
+  WriteFile("day.txt", day);
+  EXPECT_EQ(Job("44", {"day.txt"}), "1Внесено оплат: 3 на сумму 253,50, пропущено строк: 0");
+  std::vector<std::string> changed = day;
+  changed[1] = BankLine("05-03-2025", "1002", "160,50");
+  WriteFile("changed.txt", changed);
+  const std::string correction =
+      "Строка 2: оплата 160,50 от 05.03.2025 может исправлять внесенную раньше оплату 150,50: не внесена, исправьте "
+      "оплату на карточке лицевого счета";
+  EXPECT_EQ(Job("44", {"changed.txt"}), "1Файл не загружен, оплаты не внесены: " + correction);
+  EXPECT_EQ(Sql("select summa from plat0325 where id = '2'"), (std::vector<std::string>{"150.5"}));
+
+  changed.push_back(BankLine("06-03-2025", "1003", "7"));
+  WriteFile("changed_more.txt", changed);
+  EXPECT_EQ(Job("44", {"changed_more.txt"}),
+            "1Внесено оплат: 1 на сумму 7,00, пропущено строк: 0, внесены раньше: 2, не внесены исправления "
+            "внесенных: 1");
+  const int lines = std::stoi(Show("Memo1", "LineCount"));
+  std::vector<std::string> board;
+  for (int i = 0; i < lines; ++i) board.push_back(Show("Memo1", "Lines[" + std::to_string(i) + "]"));
+  EXPECT_NE(std::find(board.begin(), board.end(), correction), board.end());
+  EXPECT_EQ(Sql("select id, summa from plat0325 order by id, summa"),
+            (std::vector<std::string>{"1\t100", "2\t150.5", "3\t3", "3\t7"}));
+
+  WriteFile("next.txt", {BankLine("09-03-2025", "1001", "1"), BankLine("09-03-2025", "1002", "2"),
+                         BankLine("09-03-2025", "1003", "3")});
+  EXPECT_EQ(Job("44", {"next.txt"}), "1Внесено оплат: 3 на сумму 6,00, пропущено строк: 0");
+  EXPECT_EQ(One("select count(distinct ID_PLAT) from plat0325"), "7");
+  EXPECT_EQ(One("select count(*) from plat0325"), "7");
   for (const char* id : {"1", "2", "3"}) EXPECT_EQ(BalanceGap(id), "0") << id;
 }
 

@@ -55,6 +55,17 @@ TEST_F(AccountPanel, AnEmptyOwnerIsRefusedAndStoresNothing) {
   EXPECT_EQ(Show("L2", "Text"), "Иванов И.И.");
 }
 
+// An owner longer than the column that keeps it is refused naming the field and the column's width, the
+// value quoted by its first characters, and nothing is stored.
+TEST_F(AccountPanel, AnOwnerPastItsColumnIsRefusedNamingTheFieldAndItsWidth) {
+  OpenPanel("101");
+  program.form.Edit35.SetText(std::string(200, 'a') + std::string(200, 'b'));
+  EXPECT_EQ(Run("key Enter\nfocused\nmessages\n"),
+            "Edit35\n1Значение поля \"Владелец\" длиннее 150 символов: \"" + std::string(40, 'a') + "…\"\n");
+  EXPECT_EQ(Kart("name"), "Иванов И.И.\n");
+  EXPECT_EQ(Chronology(), "");
+}
+
 // Enter through every field of an individual's panel, changing nothing: the keyboard makes the whole
 // round and nothing is written.
 TEST_F(AccountPanel, EnterThroughUnchangedFieldsWritesNothing) {

@@ -170,6 +170,9 @@ TEST_F(Payment, RefusalsAndFailuresWriteNothingAndKeepThePanelOpen) {
   };
   for (const Case& c : {Case{"", "10", "", kUnknownKind}, Case{"x Прочее", "10", "", kUnknownKind},
                         Case{"1", "1,2,3", "", kBadAmount}, Case{"1", "", "", kBadAmount},
+                        // A payment of nothing uses up no receipt number.
+                        Case{"1", "0,00", "", kZeroAmount}, Case{"1", "-0,00", "", kZeroAmount},
+                        Case{"1", "0", "", kZeroAmount},
                         // A remark longer than its column is refused naming it, however long it is.
                         Case{"1", "10", std::string(101, 'a'), kRemarkTooLong},
                         Case{"1", "10", std::string(10000, 'a'), kRemarkTooLong}}) {

@@ -515,6 +515,19 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
   Payments("bad_opl.dbf", {{"1001", "3", "05.03.2025"}, {"1001", "", "05.03.2025"}});
   Payments("nodate_opl.dbf", {{"1001", "4", ""}});
   Readings("bad_pok.dbf", {{"1001", "", "05.03.2025", ""}});
+  // A reading in exponent form, read by no load of the program: the number field's bytes written over.
+  {
+    const fs::path exp = Readings("exp_pok.dbf", {{"1001", "100", "05.03.2025", ""}});
+    std::string bytes;
+    {
+      std::ifstream in(exp, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = bytes.find("     100.000");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 12, "         1e2");
+    std::ofstream(exp, std::ios::binary | std::ios::trunc) << bytes;
+  }
   CentreFile("fields_opl.dbf", {{"ls", 'C', 10}, {"sum", 'N', 10, 2}}, {{"1001", "5"}});
   std::ofstream(dir.Path() / "junk_opl.dbf") << "not a table";
   // Amounts and readings beyond the one bound, or a payment not above zero, in fields wide enough to hold them.
@@ -533,6 +546,14 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
   // A table cut off inside its second record: its header still counts two.
   const fs::path cut = Payments("cut_opl.dbf", {{"1001", "6", "05.03.2025"}, {"1001", "7", "05.03.2025"}});
   fs::resize_file(cut, fs::file_size(cut) - 12);
+  // A table whose header counts one record while it holds two.
+  {
+    const fs::path under = Payments("under_opl.dbf", {{"1001", "6", "05.03.2025"}, {"1001", "200.25", "05.03.2025"}});
+    std::fstream f(under, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4);
+    const char one[4] = {1, 0, 0, 0};
+    f.write(one, 4);
+  }
   struct Case {
     const char* file;
     const char* word;
@@ -541,6 +562,7 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
       {"bad_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 2: сумма не указана"},
       {"nodate_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 1: дата оплаты не указана"},
       {"bad_pok.dbf", "1Файл не загружен, показания не внесены: Запись 1: показания не указаны"},
+      {"exp_pok.dbf", "1Файл не загружен, показания не внесены: Запись 1: показания \"1e2\" не читаются"},
       {"fields_opl.dbf", "1Файл не загружен, оплаты не внесены: в файле нет поля summa"},
       // Values are quoted as the file writes them, with every place its field's width gives.
       {"huge_opl.dbf", "1Файл не загружен, оплаты не внесены: Запись 2: сумма \"90000000000000.50\" больше "
@@ -560,6 +582,7 @@ TEST_F(CashCentreJobs, FilesRefusedWholeWithNothingPosted) {
       // What the library found is for the log; the operator is told in words.
       {"junk_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: junk_opl.dbf"},
       {"cut_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: cut_opl.dbf"},
+      {"under_opl.dbf", "1Файл не загружен: Файл повреждён или это не таблица dBase: under_opl.dbf"},
   };
   for (const Case& c : cases) EXPECT_EQ(Job("43", {c.file}), c.word) << c.file;
   EXPECT_EQ(One("select count(*) from plat0325"), "0");

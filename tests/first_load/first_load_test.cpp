@@ -714,7 +714,7 @@ TEST_F(FirstLoadJob, AmountsTheCardWouldRefuseAreSkippedWithTheirRow) {
             (std::vector<std::string>{"Пропущены строки файла plat.xlsx:",
                                       "Строка 2: Значение поля \"Сумма\" \"nan\" не число",
                                       "Строка 3: Значение поля \"Сумма\" \"inf\" не число",
-                                      "Строка 4: Значение поля \"Сумма\" \"1e308\" больше наибольшего допустимого 99 999 999,99",
+                                      "Строка 4: Значение поля \"Сумма\" \"1e308\" не число",
                                       "Строка 5: Значение поля \"Сумма\" \"1E+20\" больше наибольшего допустимого 99 999 999,99",
                                       "Строка 6: Значение поля \"Сумма\" \"150,505\" не в целых копейках"}));
 
@@ -839,8 +839,8 @@ TEST_F(FirstLoadJob, CellsThatAreNoPaymentAreRefusedNamingTheirField) {
       {3, "Строка 3: Значение поля \"Сумма\" \"0x10\" не число"},
       {4, "Строка 4: Значение поля \"Сумма\" \"0\" равно нулю: оплата без суммы не вносится"},
       {6, "Строка 6: Значение поля \"Дата\" \"NaN\" не дата"},
-      {8, "Строка 8: Значение поля \"Дата\" \"05.12.1800\" вне пределов дат: с 01.01.1900 по 31.12.2100"},
-      {9, "Строка 9: Значение поля \"Дата\" \"05.05.1950\" вне пределов: с 01.01.1990 по 31.12.2100"},
+      {8, "Строка 8: Значение поля \"Дата\" \"05.12.1800\" вне пределов дат: с 01.01.1990 по 31.12.2100"},
+      {9, "Строка 9: Значение поля \"Дата\" \"05.05.1950\" вне пределов дат: с 01.01.1990 по 31.12.2100"},
       {10, "Строка 10: Значение поля \"Документ\" длиннее 10 символов: \"12345678901\""},
       {11, "Строка 11: Значение поля \"Комментарий\" длиннее 100 символов: \"" + z40 + "\""},
       {12, "Строка 12: Значение поля \"Комментарий\" длиннее 100 символов: \"" + z40 + "\""},
@@ -849,7 +849,7 @@ TEST_F(FirstLoadJob, CellsThatAreNoPaymentAreRefusedNamingTheirField) {
   // A serial day of -1 or 1e300 is named as the sheet shows it, whatever that is.
   for (int at : {5, 7}) {
     EXPECT_TRUE(refused[at].starts_with("Строка " + std::to_string(at) + ": Значение поля \"Дата\" \"")) << refused[at];
-    EXPECT_TRUE(refused[at].ends_with("\" вне пределов дат: с 01.01.1900 по 31.12.2100")) << refused[at];
+    EXPECT_TRUE(refused[at].ends_with("\" вне пределов дат: с 01.01.1990 по 31.12.2100")) << refused[at];
   }
 }
 
@@ -1070,6 +1070,255 @@ TEST_F(FirstLoadJob, AnEnginesRefusalOfTheLoadIsToldInRussianAndItsTextLogged) {
   EXPECT_NE(log.find("NOM_DOC"), std::string::npos) << log;
   EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
   EXPECT_EQ(One("select count(*) from loaded_files"), "0");
+}
+
+// The headers and rows with their columns in the order `order` gives (the old column indexes, from 0).
+std::pair<std::vector<std::string>, std::vector<InputRow>> Reordered(const std::vector<std::string>& headers,
+                                                                     const std::vector<InputRow>& rows,
+                                                                     const std::vector<size_t>& order) {
+  std::pair<std::vector<std::string>, std::vector<InputRow>> out;
+  for (size_t i : order) out.first.push_back(headers.at(i));
+  for (const InputRow& row : rows) {
+    InputRow moved;
+    for (size_t i : order) moved.push_back(i < row.size() ? row[i] : InputCell{});
+    out.second.push_back(std::move(moved));
+  }
+  return out;
+}
+
+// A workbook saved again with its columns moved, headers and all, is read by the headers: the same
+// payments and balances as the workbook in its first order, and that workbook given after it is the file
+// loaded before. The accounts' columns are found by name too, in any letter case and with other blanks.
+TEST_F(FirstLoadJob, ColumnsAreFoundByTheirHeadersInAnyOrder) {
+  std::vector<InputRow> accounts = {AccountRow("1001", "Иванов Иван", "Сосновка", "Лесная", "12", "3", "2")};
+  std::vector<std::string> account_headers = tv::test::AccountHeaders();
+  account_headers[0] = "ЛИЦЕВОЙ  СЧЁТ";
+  account_headers[12] = "юр адрес";
+  const auto moved_accounts = Reordered(account_headers, accounts, {7, 1, 0, 3, 2, 4, 5, 6, 8, 9, 10, 11, 12, 13,
+                                                                    14, 15, 16, 17, 18, 19, 20, 21});
+  tv::test::WriteInputSheet(dir.Path() / "ls.xlsx", moved_accounts.first, moved_accounts.second);
+  EXPECT_EQ(Load("ls.xlsx"), "1Загружено 1, пропущено 0. Создан месяц k" + clock);
+  EXPECT_EQ(Sql("select KOD, NAME, ADR, K_CHEL from " + Kart()),
+            (std::vector<std::string>{"1001\tИванов Иван\tСосновка ул.Лесная д.12 кв.3\t2"}));
+
+  const InputDay day{2026, 12, 5};
+  const std::vector<InputRow> payments = {
+      InputRow{std::string("1001"), 200.0, day, std::string("Д-1"), std::string("касса")},
+      InputRow{std::string("1001"), 96.3, day, std::string("Д-2"), std::string("банк")}};
+  const auto swapped = Reordered(tv::test::PaymentHeaders(), payments, {0, 2, 1, 4, 3});
+  tv::test::WriteInputSheet(dir.Path() / "moved plat.xlsx", swapped.first, swapped.second);
+  EXPECT_EQ(Load("moved plat.xlsx"), "1Загружено 2, пропущено 0");
+  EXPECT_EQ(Sql("select SUMMA, DAT, NOM_DOC, PS_TXT from PLAT" + clock + " order by NOM_DOC"),
+            (std::vector<std::string>{"200\t05.12.2026\tД-1\tкасса", "96.3\t05.12.2026\tД-2\tбанк"}));
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(), payments);
+  EXPECT_TRUE(Load("plat.xlsx").starts_with("1Файл уже загружен ")) << Load("plat.xlsx");
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "2");
+
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), {ColdWater()});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 1, пропущено 0");
+  const std::vector<InputRow> balances = {
+      InputRow{std::string("1001"), 2.0, 95.0, std::string("Холодная вода"), std::string("Норма ХВС")}};
+  const auto turned = Reordered(tv::test::BalanceHeaders(), balances, {4, 3, 2, 1, 0});
+  tv::test::WriteInputSheet(dir.Path() / "saldo.xlsx", turned.first, turned.second);
+  EXPECT_EQ(Load("saldo.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(Sql("select KOL, SUMMA from SALDO" + clock), (std::vector<std::string>{"2\t95"}));
+}
+
+// A workbook whose row 1 lacks a column its kind reads, or names one twice, is refused in words before
+// any row is read, and writes nothing.
+TEST_F(FirstLoadJob, AWorkbookMissingAColumnOrNamingItTwiceIsRefusedBeforeAnyRow) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputRow payment{std::string("1001"), 150.0, InputDay{2026, 12, 5}, std::string("7"), std::string("x")};
+  struct Case {
+    std::vector<std::string> headers;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {{"Лицевой счет", "Summa", "Дата", "Документ", "Комментарий"},
+       "1Файл plat.xlsx не загружен: в строке 1 нет заголовка столбца \"Сумма\""},
+      {{"Лицевой счет", "Сумма", "Дата", "Документ"},
+       "1Файл plat.xlsx не загружен: в строке 1 нет заголовка столбца \"Комментарий\""},
+      {{"Счет", "Сумма", "", "Документ", "Комментарий"},
+       "1Файл plat.xlsx не загружен: в строке 1 нет заголовков столбцов \"Лицевой счет\", \"Дата\""},
+      {{"Лицевой счет", "Сумма", "Дата", "Документ", "сумма"},
+       "1Файл plat.xlsx не загружен: в строке 1 два столбца \"Сумма\" (2 и 5), неясно, какой из них читать"},
+  };
+  for (const Case& c : cases) {
+    tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", c.headers, {payment});
+    EXPECT_EQ(Load("plat.xlsx"), c.said);
+  }
+  EXPECT_EQ(One("select count(*) from PLAT" + clock), "0");
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", {"Лицевой счет", "Вид начисления", "Норматив"}, {ColdWater()});
+  EXPECT_EQ(Load("nach.xlsx"),
+            "1Файл nach.xlsx не загружен: в строке 1 нет заголовков столбцов \"Тариф\", \"Норма\", \"Тип нормы\", "
+            "\"Норма с\", \"Норма по\", \"Коэффициент\", \"Прибор\", \"Услуга с\", \"Услуга по\"");
+  EXPECT_EQ(One("select count(*) from KART_U" + clock), "0");
+}
+
+// Residents are a whole number of people: anything else is refused naming its row and field, so that the
+// re-indexing never meets it; a number given with blanks or leading zeros is stored plainly.
+TEST_F(FirstLoadJob, ResidentsAreAWholeNumberOfPeople) {
+  struct Case {
+    InputCell residents;
+    std::string stored;  // empty: refused
+  };
+  const std::vector<Case> cases = {
+      {std::string("12abc"), ""}, {std::string("0x10"), ""}, {std::string("1e999"), ""},
+      {std::string("nan"), ""},   {std::string("-5"), ""},   {std::string("-0"), ""},
+      {std::string("\xF0\x9F\x98\x80"), ""},  // an emoji
+      {std::string("\xE2\x80\x8F" "3"), ""},   // a right-to-left mark before the digit
+      {std::string("1000"), ""},  {2.5, ""},
+      {std::string("0"), "0"},    {std::string("007"), "7"}, {4.0, "4"}, {std::string("999"), "999"}};
+  std::vector<InputRow> rows;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    InputRow row = AccountRow(std::to_string(3000 + i), "Жилец", "Сосновка", "Лесная", "1", "", "");
+    row[7] = cases[i].residents;
+    rows.push_back(std::move(row));
+  }
+  rows.back()[17] = InputDay{1900, 1, 1};  // the first day a file's dates may take
+  tv::test::WriteInputSheet(dir.Path() / "ls.xlsx", tv::test::AccountHeaders(), rows);
+  Load("ls.xlsx");
+  std::map<int, std::string> refused;
+  for (const std::string& line : Board())
+    if (line.starts_with("Строка ")) refused[std::stoi(line.substr(std::string("Строка ").size()))] = line;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int row = static_cast<int>(i) + 2;
+    const std::vector<std::string> stored =
+        Sql("select K_CHEL from " + Kart() + " where KOD = '" + std::to_string(3000 + i) + "'");
+    if (cases[i].stored.empty()) {
+      EXPECT_TRUE(stored.empty()) << row;
+      EXPECT_TRUE(refused[row].starts_with("Строка " + std::to_string(row) + ": Значение поля \"Проживает\" \""))
+          << refused[row];
+      EXPECT_TRUE(refused[row].ends_with("\" не целое число от 0 до 999")) << refused[row];
+    } else {
+      EXPECT_EQ(stored, std::vector<std::string>{cases[i].stored}) << row;
+    }
+  }
+  EXPECT_EQ(One("select DATA_R from " + Kart() + " where KOD = '" + std::to_string(3000 + cases.size() - 1) + "'"),
+            "01.01.1900");
+}
+
+// Numbers go into the text columns as plain decimals (never "1e+05", which no load reads back), are
+// checked against the column's width as written, and exponent text is no number in any workbook, as in
+// the bank's and the cash centre's files; readings and coefficients below zero are refused.
+TEST_F(FirstLoadJob, NumbersAreStoredAsPlainDecimalsAndExponentTextIsNoNumber) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const auto meter = [](const std::string& number, InputCell previous, InputCell current) {
+    InputRow row = KitchenMeter();
+    row[5] = std::move(previous);
+    row[6] = std::move(current);
+    row[7] = number;
+    row[10] = number;  // its link, so that each row is a meter of its own
+    return row;
+  };
+  tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(),
+                            {meter("N-BIG", 100000.0, 200000.0), meter("N-TXT", std::string("1e5"), 1.0),
+                             meter("N-NEG", -1.0, 5.0), meter("N-NEG2", 1.0, std::string("-0,5"))});
+  EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 3");
+  EXPECT_EQ(Sql("select VM_NOMER, VM_POKN, VM_POKK from COUNTS" + clock),
+            (std::vector<std::string>{"N-BIG\t100000\t200000"}));
+  std::vector<std::string> board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 4, board.end() - 1),
+            (std::vector<std::string>{
+                "Строка 3: Значение поля \"Предыдущие\" \"1e5\" не число",
+                "Строка 4: Значение поля \"Предыдущие\" \"-1\" меньше нуля: отрицательным оно не бывает",
+                "Строка 5: Значение поля \"Текущие\" \"-0,5\" меньше нуля: отрицательным оно не бывает"}));
+
+  const auto service = [](const std::string& account, InputCell coefficient) {
+    InputRow row = ColdWater();
+    row[0] = account;
+    row[8] = std::move(coefficient);
+    return row;
+  };
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(),
+                            {service("1001", 100000.0), service("1002", std::string("100 000 000")),
+                             service("1003", std::string("99 999 999,99")), service("1003", -2.0),
+                             service("1003", std::string("2E+05"))});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 2, пропущено 3");
+  EXPECT_EQ(Sql("select KOIF from KART_U" + clock + " order by KOIF"),
+            (std::vector<std::string>{"100000", "100000000"}));
+  board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 4, board.end() - 1),
+            (std::vector<std::string>{
+                "Строка 4: Значение поля \"Коэффициент\" длиннее 10 символов: \"99999999,99\"",
+                "Строка 5: Значение поля \"Коэффициент\" \"-2\" меньше нуля: отрицательным оно не бывает",
+                "Строка 6: Значение поля \"Коэффициент\" \"2E+05\" не число"}));
+
+  // The amount 7003 marks the cell then made a TRUE cell, which is no amount either.
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1001"), std::string("1e5"), InputDay{2026, 12, 5}},
+                             InputRow{std::string("1001"), 7003.0, InputDay{2026, 12, 5}},
+                             InputRow{std::string("1001"), std::string("1 000,50"), InputDay{2026, 12, 5}}});
+  office::ZipPackage zip = office::ZipPackage::Read(dir.Path() / "plat.xlsx");
+  std::string sheet = zip.Get("xl/worksheets/sheet1.xml");
+  const size_t at = sheet.find("<c r=\"B3\"><v>7003</v>");
+  ASSERT_NE(at, std::string::npos);
+  sheet.replace(at, std::string("<c r=\"B3\"><v>7003</v>").size(), "<c r=\"B3\" t=\"b\"><v>1</v>");
+  zip.Set("xl/worksheets/sheet1.xml", sheet);
+  zip.Write(dir.Path() / "true plat.xlsx");
+  EXPECT_EQ(Load("true plat.xlsx"), "1Загружено 1, пропущено 2");
+  EXPECT_EQ(Sql("select SUMMA from PLAT" + clock), (std::vector<std::string>{"1000.5"}));
+  board = Board();
+  EXPECT_EQ(std::vector<std::string>(board.end() - 3, board.end() - 1),
+            (std::vector<std::string>{"Строка 2: Значение поля \"Сумма\" \"1e5\" не число",
+                                      "Строка 3: Значение поля \"Сумма\" \"ИСТИНА\" не число"}));
+}
+
+// A workbook given again with a changed value says what it did with that row, never that the file was
+// loaded before: a payment without a document whose amount changed may correct the payment it stood for
+// and is named with both amounts, not posted beside it; a tariff or a norm the month holds keeps its value,
+// and a row giving another one is refused naming both.
+TEST_F(FirstLoadJob, AChangedRowOfAWorkbookGivenAgainIsNamedWithBothValues) {
+  WriteAccounts();
+  Load("ls.xlsx");
+  const InputDay day{2026, 12, 5};
+  tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1003"), 200.0, day}, InputRow{std::string("1003"), 200.0, day}});
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 2, пропущено 0");
+  tv::test::WriteInputSheet(dir.Path() / "fixed plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1003"), 200.0, day}, InputRow{std::string("1003"), 250.0, day}});
+  EXPECT_EQ(Load("fixed plat.xlsx"), "1Загружено 0, пропущено 2");
+  std::vector<std::string> board = Board();
+  EXPECT_NE(std::find(board.begin(), board.end(),
+                      "Строка 3: оплата 250 от 05.12.2026 лицевого счета 1003 без номера документа может исправлять "
+                      "внесенную раньше оплату 200,00: не внесена, исправьте оплату на карточке лицевого счета"),
+            board.end());
+  EXPECT_EQ(Sql("select SUMMA from PLAT" + clock), (std::vector<std::string>{"200", "200"}));
+  // A third payment of that day in a workbook of its own posts as it comes.
+  tv::test::WriteInputSheet(dir.Path() / "more plat.xlsx", tv::test::PaymentHeaders(),
+                            {InputRow{std::string("1003"), 250.0, day}});
+  EXPECT_EQ(Load("more plat.xlsx"), "1Загружено 1, пропущено 0");
+
+  std::vector<InputRow> charges;
+  for (const char* account : {"1001", "1002"}) {
+    InputRow row = ColdWater();
+    row[0] = std::string(account);
+    charges.push_back(row);
+  }
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), charges);
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 2, пропущено 0");
+  // Row 2's tariff and norm changed: the service was loaded before, the month keeps its tariff and norm,
+  // and the row is named with both values rather than the file told as loaded before.
+  charges[0][3] = 50.0;
+  charges[0][4] = 5.0;
+  tv::test::WriteInputSheet(dir.Path() / "new nach.xlsx", tv::test::ChargeHeaders(), charges);
+  EXPECT_EQ(Load("new nach.xlsx"), "1Загружено 0, пропущено 2");
+  board = Board();
+  EXPECT_NE(std::find(board.begin(), board.end(),
+                      "Строка 2: услуга \"Холодная вода\" лицевого счета 1001 с 01.02.2021 уже загружена; тариф "
+                      "\"Холодная вода\" 50 не принят, в базе 45,5; норматив \"Норма ХВС\" 5 не принят, в базе 4,2: "
+                      "загрузкой они не меняются, измените их в справочнике"),
+            board.end());
+  EXPECT_EQ(Sql("select TARIF from TARIF" + clock), (std::vector<std::string>{"45.5"}));
+  EXPECT_EQ(Sql("select NORM from UDOB" + clock), (std::vector<std::string>{"4.2"}));
+  // A new service at another tariff is loaded at the month's, and told so.
+  charges[0][0] = std::string("1003");
+  tv::test::WriteInputSheet(dir.Path() / "third nach.xlsx", tv::test::ChargeHeaders(), {charges[0]});
+  EXPECT_EQ(Load("third nach.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(Board().back(), "Строка 2: тариф \"Холодная вода\" 50 не принят, в базе 45,5; норматив \"Норма ХВС\" 5 не "
+                            "принят, в базе 4,2: загрузкой они не меняются, измените их в справочнике");
 }
 
 }  // namespace

@@ -116,18 +116,29 @@ class ReindexingFailure : public Reindexing {
   ReindexingFailure() : Reindexing("k0825") {}
 };
 
-TEST_F(ReindexingFailure, AnAccountThatCannotBeComputedWritesNothingAtAll) {
+// An account whose stored rows hold a value that is no number (a reading "x7", residents "12abc", as older
+// loads took them) is named with its number and the value, keeps what it had, and the others are
+// recomputed and written.
+TEST_F(ReindexingFailure, AnAccountThatCannotBeComputedIsNamedAndTheOthersAreRecomputed) {
   f.Put({.id = "801", .services = {{"2", "2"}}});
   f.Put({.id = "802", .services = {{"1", "1", "1"}}, .meters = {{"1", "m802", "01.01.2020", "01.01.2030", "5", "x7"}}});
+  f.Put({.id = "803", .k_chel = "12abc", .services = {{"1", "1"}}});
+  f.Put({.id = "804", .services = {{"2", "2"}}});
   f.LoadAccount("801");
 
   jobs::Reindexing(f.P());
-  EXPECT_EQ(f.P().g.mes.Get().rfind("1Индексация не выполнена, базы остались прежними: ", 0), 0u) << f.P().g.mes.Get();
-
-  // 801 came first and was computed, but its token string and charges went back with the rest.
-  EXPECT_EQ(f.DbKartField("801", "UDOB"), "");
-  EXPECT_TRUE(f.DbRows("nach", "801").empty());
-  EXPECT_EQ(f.P().tables.KartMemTable.RecordCount(), 1);  // the screen keeps what it had
+  const std::string said = f.P().g.mes.Get();
+  EXPECT_EQ(said.rfind("1Индексация не выполнена", 0), std::string::npos) << said;
+  EXPECT_NE(said.find("Лицевой счет " + f.DbKartField("802", "KOD") + " не пересчитан: \"x7\" не число"),
+            std::string::npos) << said;
+  EXPECT_NE(said.find("Лицевой счет " + f.DbKartField("803", "KOD") + " не пересчитан: \"12abc\" не число"),
+            std::string::npos) << said;
+  for (const char* id : {"801", "804"}) {
+    EXPECT_EQ(f.DbKartField(id, "UDOB"), "t2ru2d") << id;
+    ASSERT_EQ(f.DbRows("nach", id).size(), 1u) << id;
+    EXPECT_NEAR(f.DbRows("nach", id)[0].summa, 255, 1e-9) << id;
+  }
+  for (const char* id : {"802", "803"}) EXPECT_TRUE(f.DbRows("nach", id).empty()) << id;
 }
 
 class ReindexingUnreadable : public Reindexing {

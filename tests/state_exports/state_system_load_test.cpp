@@ -87,6 +87,21 @@ TEST_F(StateSystemLoad, UnifiedNumbersByAccountNumberOrByAddress) {
   EXPECT_EQ(program.tables.FiasMemTable.RecordCount(), 5);
 }
 
+// A unified number's cell is kept without the control characters a sheet may escape into it (a NUL would
+// reach the bank's registers); a cell of bytes that are no UTF-8 refuses the file naming its row and column.
+TEST_F(StateSystemLoad, ControlCharactersAreDroppedAndBytesThatAreNoUtf8Named) {
+  ExportSheet s;
+  PutRow(s, 3, {{1, "1003"}, {3, "\x01" "77АБ000001\x1B"}, {5, "г. Сосновка, ул. Лесная, д. 121"}});
+  EXPECT_EQ(Load("Экспорт ЕЛС.xlsx", {s}),
+            "1Шаблон экспорт ЕЛС загружен!\nДобавлено записей  1\nОбновлено 0\nПрочитано строк 1, пропущено 0");
+  EXPECT_EQ(Sql("select els from fias where ID = '1003'"), (std::vector<std::string>{"77АБ000001"}));
+  ExportSheet bad;
+  PutRow(bad, 3, {{1, "1007"}, {3, "77\xFF\xFE"}, {5, "с. Ивановка, ул. Лесная, д. 3"}});
+  const std::string said = Load("Экспорт ЕЛС.xlsx", {bad});
+  EXPECT_NE(said.find("Строка 3, столбец 3: текст не в кодировке UTF-8"), std::string::npos) << said;
+  EXPECT_EQ(Sql("select count(*) from fias where ID = '1007'"), (std::vector<std::string>{"0"}));
+}
+
 // Another company numbers its accounts as we do: a row whose number is ours but whose address is not that
 // account's is left out and listed; a file none of whose rows is ours is refused whole and changes nothing.
 TEST_F(StateSystemLoad, UnifiedNumbersOfAnotherCompanyChangeNoAccount) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -197,6 +198,15 @@ TableReader::TableReader(const std::filesystem::path& file) : handle_(std::make_
     offset += width;
   }
   if (offset > dbf->nRecordLength) throw DamagedTable(file, "fields wider than the record");
+  // The header's count of records and the file's length agree, or the table is refused whole: a header
+  // counting fewer records than the file holds would leave the rest unread without a word. Past the
+  // records only the end-of-file mark (and no whole record) may follow.
+  const auto length = std::filesystem::file_size(file);
+  const auto records_end = static_cast<std::uintmax_t>(dbf->nHeaderLength) +
+                           static_cast<std::uintmax_t>(dbf->nRecords) * static_cast<std::uintmax_t>(dbf->nRecordLength);
+  if (length < records_end) throw DamagedTable(file, "the header counts more records than the file holds");
+  if (dbf->nRecordLength > 0 && length - records_end >= static_cast<std::uintmax_t>(dbf->nRecordLength))
+    throw DamagedTable(file, "the file holds more records than its header counts");
 }
 
 TableReader::~TableReader() = default;

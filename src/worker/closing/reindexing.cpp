@@ -61,6 +61,11 @@ ReindexFigures ReindexMonth(data::Tables& month, const data::PeriodCode& code, s
   hooks.after = [&figures](const billing::PassAccount&, const billing::ChargeOutcome& o) {
     figures.problems.insert(figures.problems.end(), o.problems.begin(), o.problems.end());
   };
+  // One account's value that is no number (residents written as "12abc" before loads checked them) stops
+  // that account alone: it is named and keeps its stored charges, the others are recomputed.
+  hooks.refused = [&figures](const billing::PassAccount& a, const std::runtime_error& e) {
+    figures.problems.push_back("Лицевой счет " + a.rows.kod + " не пересчитан: " + e.what());
+  };
   std::vector<sql::Statement> now;
   const billing::StatementSink write = [&](const std::vector<sql::Statement>& statements) {
     now.clear();

@@ -36,7 +36,8 @@ std::optional<double> ReadNumber(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
   double v = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  // Without exponents, as every load reads a number's text: "1e2" is no reading.
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
   if (text.empty() || ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -10,7 +10,6 @@
 #include "data/column_widths.h"
 #include "data/db_error_text.h"
 #include "data/loaded_files.h"
-#include "platform/office/number_format.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
@@ -18,6 +17,7 @@
 #include "worker/exchange/first_load_books.h"
 #include "worker/exchange/first_load_stored.h"
 #include "worker/month/import_values.h"
+#include "worker/month/payment_corrections.h"
 
 namespace tv::worker {
 namespace {
@@ -100,7 +100,7 @@ void CheckStoredWidth(const InputWorkbook& book, int col, const data::ColumnWidt
   if (const auto refusal = table.FieldTooLong(column, book.Header(col), shown)) throw std::invalid_argument(*refusal);
 }
 
-std::string StoredNumber(std::optional<double> n) { return n ? office::NumberToStored(*n) : std::string(); }
+std::string StoredNumber(std::optional<double> n) { return n ? PlainDecimal(*n) : std::string(); }
 
 // "Значение поля "Сумма"": how a refusal names a column.
 std::string FieldName(const InputWorkbook& book, int col) { return "Значение поля \"" + book.Header(col) + "\""; }
@@ -111,10 +111,29 @@ void CheckQuantity(const InputWorkbook& book, int row, int col, double value) {
     throw std::invalid_argument(*refusal);
 }
 
-std::string StoredQuantity(const InputWorkbook& book, int row, int col) {
+// A meter's reading or a service's coefficient, never below zero; a reading also within the bound of
+// quantities.
+std::optional<double> NotNegative(const InputWorkbook& book, int row, int col, bool quantity) {
   const std::optional<double> value = book.Amount(row, col);
-  if (value) CheckQuantity(book, row, col, *value);
-  return StoredNumber(value);
+  if (!value) return value;
+  if (quantity) CheckQuantity(book, row, col, *value);
+  if (*value < 0 || std::signbit(*value))
+    throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Text(row, col)) +
+                                "\" меньше нуля: отрицательным оно не бывает");
+  return value;
+}
+
+// The residents the charges by norm multiply by: a whole number of people, written back without the
+// blanks or leading zeros it came with.
+constexpr int kMostResidents = 999;
+std::string StoredResidents(const InputWorkbook& book, int col, const std::string& written) {
+  int residents = -1;
+  const auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), residents);
+  if (written.empty() || written.front() < '0' || written.front() > '9' || ec != std::errc() ||
+      end != written.data() + written.size() || residents > kMostResidents)
+    throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(written) + "\" не целое число от 0 до " +
+                                std::to_string(kMostResidents));
+  return std::to_string(residents);
 }
 
 // Runs one row's writes; a statement the database refuses skips the row (the engine undoes that
@@ -136,6 +155,9 @@ void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, const FirstLo
   } catch (const RowStoredBefore& e) {
     SkipFirstLoadRow(book, out, row, e.what());
     ++out.posted_before;
+  } catch (const RowChanged& e) {
+    SkipFirstLoadRow(book, out, row, e.what());
+    ++out.changed;
   } catch (const sql::DbError& e) {
     // A lost connection or a month being closed refuses every row alike: the load ends with one word.
     if (e.Failure() == sql::DbFailure::ConnectionLost || e.Failure() == sql::DbFailure::Conflict ||
@@ -244,7 +266,7 @@ std::vector<KeyOf> KeyColumns(FirstLoadKind kind) {
 
 // A stored number as the board shows it: "91", "2,004", "-30,25".
 std::string ShownNumber(double value) {
-  std::string shown = office::NumberToStored(value);
+  std::string shown = PlainDecimal(value);
   for (char& c : shown)
     if (c == '.') c = ',';
   return shown;
@@ -321,6 +343,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
                               {7, &kart, "KV"}, {8, &kart, "K_CHEL"}, {9, &kart, "N_TEL"}, {10, &area_names, "NAME"},
                               {11, &controller_names, "NAME"}, {12, &kart, "UNAME"}, {13, &kart, "UADRES"},
                               {14, &kart, "INN"}, {15, &kart, "KPP"}, {16, &kart, "RC"}, {19, &kart, "DOG"}});
+      const std::string residents = StoredResidents(book, 8, cell[8]);
       const std::string settlement = cell[3], street = cell[4], house = cell[5], korp = cell[6], flat = cell[7];
       const double domi = HouseNumber("Номер дома", house);
       const double kvi = HouseNumber("Номер квартиры", flat);
@@ -339,7 +362,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
       // clang-format off
       q.Execute({insert,
                  {id, number, "1", cell[2], address, np, kod_ul, house, korp, flat == "0" ? "" : flat,
-                  cell[9], cell[8], "0", open.FirstDay(), "", "", birth.value_or(""), areas.IdOf(cell[10]), "0", "",
+                  cell[9], residents, "0", open.FirstDay(), "", "", birth.value_or(""), areas.IdOf(cell[10]), "0", "",
                   "0", controllers.IdOf(cell[11]), "", "0", kNewAccountHistory,
                   uname.empty() && uadres.empty() ? kIndividual : kLegalEntity, uname, uname, uadres,
                   cell[14], cell[15], cell[16], cell[19], domi, street, settlement, kvi}});
@@ -384,10 +407,37 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
         }
         const std::string correct = "update " + open.Table("plat") + " set SUMMA=?, DAT=? where ID=? and ID_PLAT=?";
         const data::ColumnWidths plat(q, open.Table("plat"));
+        // A payment without a document is known by its values alone: in a workbook given again, one whose
+        // amount changed may correct the payment it stood for, and is named with both amounts instead.
+        std::vector<PaymentLine> undocumented;
+        std::vector<int> undocumented_rows;
+        for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
+          const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
+          if (account == nullptr || !book.Text(row, 4).empty()) continue;
+          try {
+            const std::optional<double> amount = book.Amount(row, 2);
+            const std::optional<std::string> date = book.Date(row, 3, kFirstPaymentYear);
+            if (!amount || !date) continue;
+            undocumented.push_back({account->id, *date, *amount, guard.posted_before && guard.posted_before(row)});
+            undocumented_rows.push_back(row);
+          } catch (const std::invalid_argument&) {
+            // refused with its reason when the row comes
+          }
+        }
+        std::vector<StoredPayment> stored_undocumented;
+        for (const auto& r : q.Select({"select ID, DAT, SUMMA from " + open.Table("PLAT") +
+                                           " where PR_SUB = ? and coalesce(NOM_DOC, '') = ''",
+                                       {std::string(kPaymentKind)}})
+                                 .rows)
+          stored_undocumented.push_back({Trimmed(r[0]), Trimmed(r[1]), r[2].AsNumber().value_or(0)});
+        std::unordered_map<int, double> corrects;  // sheet row -> the amount of the payment it may correct
+        const std::vector<std::optional<double>> found = PossibleCorrections(undocumented, stored_undocumented);
+        for (size_t i = 0; i < found.size(); ++i)
+          if (found[i]) corrects[undocumented_rows[i]] = *found[i];
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           CheckWidths(book, row, {{4, &plat, "NOM_DOC"}, {5, &plat, "PS_TXT"}});  // the document and the remark
           const std::optional<double> amount = book.Amount(row, 2);
-          const std::optional<std::string> date = book.Date(row, 3);
+          const std::optional<std::string> date = book.Date(row, 3, kFirstPaymentYear);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
           if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Text(row, 2), *amount))
             throw std::invalid_argument(*refusal);
@@ -399,6 +449,10 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
           if (const auto refusal = PaymentDateRefusal(FieldName(book, 3), *date, *os::ParseShortDate(*date)))
             throw std::invalid_argument(*refusal);
           const std::string doc = book.Text(row, 4);
+          if (const auto it = corrects.find(row); it != corrects.end())
+            throw RowChanged(PossibleCorrectionText(
+                "оплата " + book.Text(row, 2) + " от " + *date + " лицевого счета " + book.Text(row, 1) +
+                    " без номера документа", it->second));
           const std::string what = "оплата по документу " + doc + " лицевого счета " + book.Text(row, 1);
           if (const StoredRow* s = doc.empty() ? nullptr
                                                : stored.Find(data::RecordLine({account.id, text::ToLower(doc)}),
@@ -485,7 +539,8 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
                                   {8, &meters, "VM_NOMER"}, {9, &meters, "VM_PLOMBA"}, {10, &meters, "VM_AM_PLOM"},
                                   {11, &meters, "PR_NACH"}});
           const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
-          const std::string previous = StoredQuantity(book, row, 6), current = StoredQuantity(book, row, 7);
+          const std::string previous = StoredNumber(NotNegative(book, row, 6, true)),
+                            current = StoredNumber(NotNegative(book, row, 7, true));
           CheckStoredWidth(book, 6, meters, "VM_POKN", previous);
           CheckStoredWidth(book, 7, meters, "VM_POKK", current);
           const std::string read_on = book.Date(row, 12).value_or("");
@@ -571,13 +626,27 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             const std::optional<double> price = book.Amount(row, 4), norm = book.Amount(row, 5);
             if (norm) CheckQuantity(book, row, 5, *norm);
             const std::string norm_from = book.Date(row, 7).value_or(""), norm_to = book.Date(row, 8).value_or("");
-            const std::string coefficient = StoredNumber(book.Amount(row, 9));
+            const std::string coefficient = StoredNumber(NotNegative(book, row, 9, false));
             CheckStoredWidth(book, 9, services, "KOIF", coefficient);
             const std::string from = book.Date(row, 11).value_or(""), to = book.Date(row, 12).value_or("");
             const std::string kind = kinds.IdOf(kind_name);
             std::optional<TariffRow> tariff = prices.FindTariff(kind_name);
-            if (!tariff) tariff = prices.AddTariff(kind_name, open.FirstDay(), price.value_or(0), kind);
             std::optional<NormRow> n = prices.FindNorm(norm_name);
+            // A tariff or a norm the month holds keeps its value: a row giving another one is refused naming
+            // both, never taken as a row loaded before.
+            const auto differs = [](std::optional<double> given, std::optional<double> kept) {
+              return given && NumberKey(*given) != NumberKey(kept.value_or(0));
+            };
+            // As the month keeps them: the row's service is taken at them and the row is told so.
+            std::string kept;
+            if (tariff && differs(price, tariff->price))
+              kept = "тариф \"" + text::Head(kind_name) + "\" " + book.Text(row, 4) + " не принят, в базе " +
+                     ShownNumber(tariff->price.value_or(0));
+            if (n && differs(norm, n->norm))
+              kept += (kept.empty() ? "" : "; ") + std::string("норматив \"") + text::Head(norm_name) + "\" " +
+                      book.Text(row, 5) + " не принят, в базе " + ShownNumber(n->norm.value_or(0));
+            if (!kept.empty()) kept += ": загрузкой они не меняются, измените их в справочнике";
+            if (!tariff) tariff = prices.AddTariff(kind_name, open.FirstDay(), price.value_or(0), kind);
             if (!n) n = prices.AddNorm(norm_name, kind, tariff->code, norm, book.Text(row, 6), norm_from, norm_to);
             const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
             if (account == nullptr) throw std::invalid_argument(UnknownAccountText(book.Text(row, 1)));
@@ -587,6 +656,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             if (const StoredRow* s = stored.Find(data::RecordLine({account->id, kind, from, to}),
                                                 "услуг " + what.substr(std::string("услуга ").size()))) {
               const std::vector<std::string> values = {n->code, factor ? NumberKey(*factor) : "", book.Text(row, 10)};
+              if (s->values == values && !kept.empty()) throw RowChanged(what + " уже загружена; " + kept);
               if (s->values == values) throw RowStoredBefore(what + " уже загружена");
               const std::string change = ChangedValues(*s, values, {"код норматива", "коэффициент", "прибор"},
                                                        {n->code, book.Text(row, 9), book.Text(row, 10)});
@@ -600,6 +670,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
                        {account->id, n->code, kind, from, to, coefficient, book.Text(row, 10),
                         stamp + std::to_string(row - kFirstDataRow)}});
             ++out.loaded;
+            if (!kept.empty()) out.notes.push_back({row, kept});
           });
         }
       });

@@ -35,6 +35,9 @@ struct FirstLoadOutcome {
   std::vector<FirstLoadSkip> skipped;
   // Rows that corrected a stored row in its place, with the old and the new values.
   std::vector<FirstLoadSkip> corrected;
+  int changed = 0;  // rows skipped because a value differs from the stored one, both named
+  // Rows written whose tariff or norm differs from the one the month holds, which they keep.
+  std::vector<FirstLoadSkip> notes;
 };
 
 // The data rows of a payments, balances, meters or charges workbook as read, one line each in row order

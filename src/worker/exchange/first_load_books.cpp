@@ -65,13 +65,13 @@ std::string StreetBook::CodeOf(const std::string& settlement_id, const std::stri
 
 MonthPriceBooks::MonthPriceBooks(sql::Query& q, std::string tarif_table, std::string udob_table)
     : q_(q), tarif_table_(std::move(tarif_table)), udob_table_(std::move(udob_table)) {
-  for (const auto& row : q_.Select({"select id, kod, name from " + tarif_table_, {}}).rows) {
+  for (const auto& row : q_.Select({"select id, kod, name, tarif from " + tarif_table_, {}}).rows) {
     max_tariff_ = LargestNumber(LargestNumber(max_tariff_, row[0]), row[1]);
-    tariffs_.try_emplace(BookKey(row[2].AsText()), TariffRow{row[1].AsText()});
+    tariffs_.try_emplace(BookKey(row[2].AsText()), TariffRow{row[1].AsText(), row[3].AsNumber()});
   }
-  for (const auto& row : q_.Select({"select id, kod, name, id_tarf from " + udob_table_, {}}).rows) {
+  for (const auto& row : q_.Select({"select id, kod, name, id_tarf, norm from " + udob_table_, {}}).rows) {
     max_norm_ = LargestNumber(LargestNumber(max_norm_, row[0]), row[1]);
-    norms_.try_emplace(BookKey(row[2].AsText()), NormRow{row[1].AsText(), row[3].AsText()});
+    norms_.try_emplace(BookKey(row[2].AsText()), NormRow{row[1].AsText(), row[3].AsText(), row[4].AsNumber()});
   }
 }
 
@@ -92,7 +92,7 @@ TariffRow MonthPriceBooks::AddTariff(const std::string& name, const std::string&
   const long long k = ++max_tariff_;
   q_.Execute({"insert into " + tarif_table_ + " (ID, KOD, NAME, DATA_N, TNDS, TARIF, PR_NACH) VALUES (?, ?, ?, ?, ?, ?, ?)",
               {k, std::to_string(k), name, first_day, price, price, kind_id}});
-  return tariffs_.emplace(BookKey(name), TariffRow{std::to_string(k)}).first->second;
+  return tariffs_.emplace(BookKey(name), TariffRow{std::to_string(k), price}).first->second;
 }
 
 NormRow MonthPriceBooks::AddNorm(const std::string& name, const std::string& kind_id, const std::string& tariff_code,
@@ -101,7 +101,7 @@ NormRow MonthPriceBooks::AddNorm(const std::string& name, const std::string& kin
   const long long k = ++max_norm_;
   q_.Execute({"insert into " + udob_table_ + " (ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP, DN, DK) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
               {k, std::to_string(k), kind_id, tariff_code, name, norm ? Value(*norm) : Value(), type, from, to}});
-  return norms_.emplace(BookKey(name), NormRow{std::to_string(k), tariff_code}).first->second;
+  return norms_.emplace(BookKey(name), NormRow{std::to_string(k), tariff_code, norm}).first->second;
 }
 
 }  // namespace tv::worker

@@ -47,9 +47,11 @@ class StreetBook {
 // above the month's largest id and code.
 struct TariffRow {
   std::string code;
+  std::optional<double> price;  // as stored
 };
 struct NormRow {
   std::string code, tariff_code;
+  std::optional<double> norm;  // as stored
 };
 class MonthPriceBooks {
  public:

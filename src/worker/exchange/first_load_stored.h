@@ -27,6 +27,13 @@ class RowStoredBefore : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A row refused because a value it gives differs from what the month holds (a payment that may correct
+// another, a service given again at another tariff): named with both values, never told as loaded before.
+class RowChanged : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 class StoredRows {
  public:
   void Add(const std::string& identity, StoredRow row) { rows_[identity].push_back(std::move(row)); }

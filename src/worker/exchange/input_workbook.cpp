@@ -1,5 +1,6 @@
 #include "worker/exchange/input_workbook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -35,7 +36,8 @@ std::optional<double> InputNumber(std::string text) {
   if (digits.empty()) return std::nullopt;
   double value = 0;
   const char* first = digits.data() + (digits.front() == '+' ? 1 : 0);
-  const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value);
+  // Without exponents, as every load reads a number's text: "1e5" typed into a cell is no amount.
+  const auto [end, ec] = std::from_chars(first, digits.data() + digits.size(), value, std::chars_format::fixed);
   // "nan" and "inf" read as numbers by from_chars: they are no value of a sheet's cell.
   if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
   return value;
@@ -62,34 +64,66 @@ std::string Trimmed(std::string text) {
 InputWorkbook::InputWorkbook(const std::filesystem::path& file)
     : book_(office::Workbook::Open(file)), sheet_(&book_->Worksheets(1)) {}
 
-std::string InputWorkbook::Header(int col) const { return Text(1, col); }
+void InputWorkbook::UseColumns(std::vector<int> sheet_columns) { columns_ = std::move(sheet_columns); }
 
-std::string InputWorkbook::Text(int row, int col) const { return Trimmed(sheet_->Text({row, col})); }
+int InputWorkbook::SheetColumn(int col) const {
+  if (columns_.empty()) return col;
+  return col > 0 && static_cast<size_t>(col) < columns_.size() ? columns_[static_cast<size_t>(col)] : 0;
+}
 
-std::vector<std::string> InputWorkbook::Texts(int row, int last_col) const {
-  std::vector<std::string> texts = sheet_->RowTexts(row, last_col);
+std::vector<std::string> InputWorkbook::SheetHeaders() const {
+  const int last = sheet_->UsedRange().Column() + sheet_->UsedRange().ColumnsCount() - 1;
+  std::vector<std::string> texts = sheet_->RowTexts(1, std::max(last, 1));
   for (std::string& t : texts) t = Trimmed(std::move(t));
   return texts;
 }
 
-std::optional<std::string> InputWorkbook::Date(int row, int col) const {
+std::string InputWorkbook::Header(int col) const { return Text(1, col); }
+
+std::string InputWorkbook::Text(int row, int col) const {
+  const int at = SheetColumn(col);
+  return at == 0 ? std::string() : Trimmed(sheet_->Text({row, at}));
+}
+
+std::vector<std::string> InputWorkbook::Texts(int row, int last_col) const {
+  if (columns_.empty()) {
+    std::vector<std::string> texts = sheet_->RowTexts(row, last_col);
+    for (std::string& t : texts) t = Trimmed(std::move(t));
+    return texts;
+  }
+  int last_at = 1;
+  for (int col = 1; col <= last_col; ++col) last_at = std::max(last_at, SheetColumn(col));
+  const std::vector<std::string> shown = sheet_->RowTexts(row, last_at);
+  std::vector<std::string> texts(static_cast<size_t>(last_col) + 1);
+  for (int col = 1; col <= last_col; ++col)
+    if (const int at = SheetColumn(col); at > 0) texts[static_cast<size_t>(col)] = Trimmed(shown[static_cast<size_t>(at)]);
+  return texts;
+}
+
+std::optional<std::string> InputWorkbook::Date(int row, int col, int first_year) const {
   const auto named = [&](const std::string& shown) {
     return "Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\"";
   };
   const auto outside = [&](const std::string& shown) {
-    return std::invalid_argument(named(shown) + " вне пределов дат: с 01.01." + std::to_string(kFirstFileYear) +
+    return std::invalid_argument(named(shown) + " вне пределов дат: с 01.01." + std::to_string(first_year) +
                                  " по 31.12." + std::to_string(kLastFileYear));
   };
-  const Value v = sheet_->Value({row, col});
+  const int at = SheetColumn(col);
+  if (at == 0) return std::nullopt;
+  const Value v = sheet_->Value({row, at});
   if (v.IsNumber()) {
-    const std::string code = book_->GetStyles().FormatCode(sheet_->StyleOf({row, col}));
+    const std::string code = book_->GetStyles().FormatCode(sheet_->StyleOf({row, at}));
     if (office::IsDateFormat(code)) {
       double serial = v.AsNumber().value_or(0);
       if (book_->Date1904()) serial += 1462;
+      // A spreadsheet counts a 29 February 1900 that the calendar lacks: its days 1 to 59 are the first two
+      // months of 1900, one day later than a count from 30.12.1899 gives, and its day 60 is no day at all.
+      if (serial >= 1 && serial < 60) serial += 1;
+      else if (serial >= 60 && serial < 61) throw std::invalid_argument(named(Text(row, col)) + " не дата");
       // Bounded before it is turned into a day: a serial of 1e300 has no day to fall on.
-      static const double kFirst = os::ToSerial(std::chrono::year{kFirstFileYear} / 1 / 1);
+      const double first = os::ToSerial(std::chrono::year{first_year} / 1 / 1);
       static const double kPastLast = os::ToSerial(std::chrono::year{kLastFileYear + 1} / 1 / 1);
-      if (!std::isfinite(serial) || serial < kFirst || serial >= kPastLast) throw outside(Text(row, col));
+      if (!std::isfinite(serial) || serial < first || serial >= kPastLast) throw outside(Text(row, col));
       return os::FormatShortDate(os::SerialDate(serial));
     }
   }
@@ -97,20 +131,27 @@ std::optional<std::string> InputWorkbook::Date(int row, int col) const {
   if (shown.empty()) return std::nullopt;
   const auto day = os::ParseShortDate(shown);
   if (!day) throw std::invalid_argument(named(shown) + " не дата");
-  if (!WithinYears(*day, kFirstFileYear, kLastFileYear)) throw outside(shown);
+  if (!WithinYears(*day, first_year, kLastFileYear)) throw outside(shown);
   return os::FormatShortDate(*day);
 }
 
 std::optional<double> InputWorkbook::Amount(int row, int col) const {
-  const Value v = sheet_->Value({row, col});
-  if (v.IsNumber() && std::isfinite(v.AsNumber().value_or(0))) return v.AsNumber();
+  const int at = SheetColumn(col);
+  if (at == 0) return std::nullopt;
+  const Value v = sheet_->Value({row, at});
   const std::string shown = Text(row, col);
+  // A TRUE or FALSE cell reads as the whole number 1 or 0 (a number cell reads as a fraction): no amount.
+  if (v.IsInteger())
+    throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");
+  if (v.IsNumber() && std::isfinite(v.AsNumber().value_or(0))) return v.AsNumber();
   if (shown.empty()) return std::nullopt;
   if (const auto n = InputNumber(shown)) return n;
   throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");
 }
 
-void InputWorkbook::Note(int row, int col, const std::string& text) { sheet_->SetText({row, col}, text); }
+void InputWorkbook::Note(int row, int col, const std::string& text) {
+  if (const int at = SheetColumn(col); at > 0) sheet_->SetText({row, at}, text);
+}
 
 void InputWorkbook::SaveCopy(const std::filesystem::path& file) {
   std::filesystem::path part = file;

@@ -3,6 +3,8 @@
 // row 1 the column headers, data from row 2. Cells are read by what they hold: a date from a date cell
 // (or a text written as a date), an amount from a number (or a text with a comma or a point), the rest
 // as the text the sheet shows. Notes written into a column of a row are saved into a copy of the file.
+// Columns are numbered as their reader counts them; UseColumns tells where each one stands on the sheet,
+// so that a workbook whose columns were moved is read by their headers.
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "platform/office/workbook.h"
+#include "worker/month/import_values.h"
 
 namespace tv::worker {
 
@@ -19,15 +22,24 @@ class InputWorkbook {
   // Throws office::OfficeError with the operator's message when the file is missing or not a workbook.
   explicit InputWorkbook(const std::filesystem::path& file);
 
+  // The sheet's column of each column the reader counts (index 0 unused; 0 for a column the sheet lacks,
+  // which reads empty). Until it is called, each column stands where it is counted.
+  void UseColumns(std::vector<int> sheet_columns);
+  // Where a counted column stands on the sheet (0: the sheet lacks it).
+  int SheetColumn(int col) const;
+  // The headers of row 1 as shown, from column 1 to the last one the sheet uses (index 0 unused).
+  std::vector<std::string> SheetHeaders() const;
+
   // The header of a column (row 1), as shown.
   std::string Header(int col) const;
   // The text a cell shows, blanks around it and control characters (NUL, ESC, ...) removed.
   std::string Text(int row, int col) const;
   // The texts of row's cells 1..last_col as Text gives them, indexed by column number (0 unused).
   std::vector<std::string> Texts(int row, int last_col) const;
-  // A date cell's day, or a text read as a date, as "dd.mm.yyyy"; nothing for an empty cell.
-  // Throws std::invalid_argument naming the column's header when the cell holds something else.
-  std::optional<std::string> Date(int row, int col) const;
+  // A date cell's day, or a text read as a date, as "dd.mm.yyyy", within the years from first_year to the
+  // last a file's dates take; nothing for an empty cell. Throws std::invalid_argument naming the column's
+  // header, and the bound a day lies outside, when the cell holds something else.
+  std::optional<std::string> Date(int row, int col, int first_year = kFirstFileYear) const;
   // A number cell's value, or a text read as a number; nothing for an empty cell. Throws
   // std::invalid_argument naming the column's header when the cell holds something else.
   std::optional<double> Amount(int row, int col) const;
@@ -38,8 +50,10 @@ class InputWorkbook {
   void SaveCopy(const std::filesystem::path& file);
 
  private:
+
   std::unique_ptr<office::Workbook> book_;
   office::Worksheet* sheet_;
+  std::vector<int> columns_;  // empty: every column where it is counted
 };
 
 // "ls.xlsx" -> "ls (ошибки).xlsx" beside it.

@@ -21,6 +21,7 @@
 #include "worker/jobs/job_list.h"
 #include "worker/month/import_values.h"
 #include "worker/month/month_data.h"
+#include "worker/month/payment_corrections.h"
 #include "worker/month/posting_month.h"
 
 namespace tv::jobs {
@@ -139,15 +140,34 @@ void BankPaymentFile(program::Program& p) {
   const RowsBefore before = FindRowsBefore(p, kBankFileKind, keys);
   if (AllRowsPostedBefore(p, before, ". Оплаты не внесены.")) return;
 
+  // A line changed in a file delivered again is named with both amounts, never posted beside the payment.
+  std::vector<worker::PaymentLine> paid;
+  for (size_t i = 0; i < check.payments.size(); ++i) {
+    const worker::BankPayment& b = check.payments[i];
+    paid.push_back({b.account_id, b.date, b.amount, before.posted[i].has_value()});
+  }
+  std::vector<worker::StoredPayment> stored;
+  for (const auto& row : q.Select({"select ID, DAT, SUMMA from " + open.Table("PLAT") + " where PR_SUB = ?",
+                                   {std::string(kBankKind)}})
+                             .rows)
+    stored.push_back({std::string(text::Trim(row[0].AsText())), std::string(text::Trim(row[1].AsText())),
+                      row[2].AsNumber().value_or(0)});
+  const std::vector<std::optional<double>> corrects = worker::PossibleCorrections(paid, stored);
+  std::vector<std::string> corrections;
+
   const std::string oper = p.g.polzovatel;
   std::vector<cards::Payment> payments;
   std::vector<std::string> left_out;
   double total = 0;
   for (size_t i = 0; i < check.payments.size(); ++i) {
     const worker::BankPayment& b = check.payments[i];
+    const std::string what = "Строка " + std::to_string(b.index + 1) + ": оплата " + b.written + " от " + b.date;
     if (before.posted[i]) {
-      left_out.push_back("Строка " + std::to_string(b.index + 1) + ": оплата " + b.written + " от " + b.date +
-                         " " + data::PostedBeforeText(*before.posted[i], "внесена"));
+      left_out.push_back(what + " " + data::PostedBeforeText(*before.posted[i], "внесена"));
+      continue;
+    }
+    if (corrects[i]) {
+      corrections.push_back(worker::PossibleCorrectionText(what, *corrects[i]));
       continue;
     }
     payments.push_back({.account_id = b.account_id, .number = {}, .sequence = b.index, .amount = b.amount,
@@ -155,10 +175,21 @@ void BankPaymentFile(program::Program& p) {
                         .chronology_tx = {}, .chronology_znach = {}, .chronology_action = kBankAction + b.amount_text});
     total += b.amount;
   }
+  const std::string corrections_heading =
+      "Не внесены строки файла " + file->filename().string() + ", исправляющие внесенные оплаты:";
+  if (payments.empty()) {
+    // Every line not posted before may correct a posted payment: nothing is posted, the file is not kept.
+    p.g.mes = "1Файл не загружен, оплаты не внесены: " + corrections.front();
+    ReportSkipped(p, corrections_heading, corrections, {});
+    return;
+  }
+  std::vector<std::string> fresh;
+  for (size_t i = 0; i < before.digests.size(); ++i)
+    if (!before.posted[i] && !corrects[i]) fresh.push_back(before.digests[i]);
   record.rows = static_cast<int>(payments.size());
   std::optional<cards::PostedPayments> posted;
   try {
-    posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record, before.fresh),
+    posted = cards::PostPayments(p.db, open, month, payments, RememberFile(p, record, fresh),
                                  [&](const std::vector<std::string>& ids) {
                                    worker::ReadPostingRowsAgain(q, open, month, ids);
                                  });
@@ -169,8 +200,10 @@ void BankPaymentFile(program::Program& p) {
 
   ReloadTwin(p, p.tables.plattMemTable, open, "Plat");
   p.g.mes = "1Внесено оплат: " + std::to_string(payments.size()) + " на сумму " + os::FormatMoney(total) +
-            ", пропущено строк: " + std::to_string(check.skipped.size()) + PostedBeforeCount(left_out);
+            ", пропущено строк: " + std::to_string(check.skipped.size()) + PostedBeforeCount(left_out) +
+            (corrections.empty() ? "" : ", не внесены исправления внесенных: " + std::to_string(corrections.size()));
   ReportSkipped(p, "Пропущены строки файла " + file->filename().string() + ":", check.skipped, posted->problems);
+  ReportSkipped(p, corrections_heading, corrections, {});
   ReportPostedBefore(p, *file, left_out);
 }
 

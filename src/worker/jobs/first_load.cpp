@@ -14,6 +14,7 @@
 #include "platform/os/workstation_format.h"
 #include "program/file_choice.h"
 #include "worker/exchange/first_load.h"
+#include "worker/exchange/first_load_columns.h"
 #include "worker/exchange/first_load_month.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
@@ -115,6 +116,11 @@ void FirstLoad(program::Program& p) {
   std::optional<RowsBefore> before;  // the rows posted before, of a workbook that is remembered
   try {
     book.emplace(*file);
+    // The columns by their headers, before any row is read: a moved column is read where it stands.
+    if (const std::optional<std::string> refusal = worker::UseFirstLoadHeaders(*book, *kind)) {
+      p.g.mes = "1Файл " + file->filename().string() + " не загружен: " + *refusal;
+      return;
+    }
     // Refused before anything is made when the disk cannot take the load: a disk that fills half way
     // through a new month's tables can leave pages the engine can neither read nor drop.
     const bool makes_month = *kind == K::Accounts && worker::FirstLoadMakesMonth(p.db, os::Today());
@@ -171,13 +177,18 @@ void FirstLoad(program::Program& p) {
     lines.push_back("Исправлены строки файла " + file->filename().string() + ":");
     for (const worker::FirstLoadSkip& c : outcome->corrected) lines.push_back(worker::SkipLine(c));
   }
+  if (!outcome->notes.empty()) {
+    lines.push_back("Загружены строки файла " + file->filename().string() + " с прежними тарифами и нормативами:");
+    for (const worker::FirstLoadSkip& c : outcome->notes) lines.push_back(worker::SkipLine(c));
+  }
   if (!outcome->skipped.empty()) {
     lines.push_back("Пропущены строки файла " + file->filename().string() + ":");
     for (const worker::FirstLoadSkip& s : outcome->skipped) lines.push_back(worker::SkipLine(s));
     const std::filesystem::path copy = worker::NotesCopyPath(*file);
     try {
       book->SaveCopy(copy);
-      lines.push_back("Причины записаны в столбец 20 копии " + copy.filename().string() + " рядом с файлом");
+      lines.push_back("Причины записаны в столбец " + std::to_string(book->SheetColumn(worker::kFirstLoadNoteColumn)) +
+                      " копии " + copy.filename().string() + " рядом с файлом");
     } catch (const std::exception& e) {
       lines.push_back("Копия с причинами не записана: " + data::LoggedFailureWords(e, "the notes' copy not written"));
     }
@@ -194,7 +205,8 @@ void FirstLoad(program::Program& p) {
   said += ", пропущено " + std::to_string(outcome->skipped.size());
   if (*kind == K::Accounts && outcome->existing > 0) said += ", уже были: " + std::to_string(outcome->existing);
   if (month->created) said += ". Создан месяц " + month->open.Text();
-  if (outcome->loaded == 0 && outcome->corrected.empty() && outcome->posted_before > 0) {
+  // A file none of whose rows was written is told as loaded before only when no row of it changed.
+  if (outcome->loaded == 0 && outcome->corrected.empty() && outcome->posted_before > 0 && outcome->changed == 0) {
     // Every row it could write was written before: the words of a file loaded before.
     for (const auto& row : before->posted)
       if (row) {

@@ -66,6 +66,13 @@ std::optional<double> ReadAmountText(const std::string& written) {
   return value;
 }
 
+std::string PlainDecimal(double value) {
+  // Wide enough for the longest plain form of a finite double (the smallest subnormal, 5e-324, takes 326).
+  char buf[400];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+  return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
 bool IsMonthClosedRefusal(const std::exception& e) {
   return dynamic_cast<const sql::DbError*>(&e) != nullptr && std::string_view(e.what()).find(kMonthClosedException) !=
                                                                    std::string_view::npos;

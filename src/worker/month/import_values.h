@@ -32,8 +32,12 @@ std::optional<std::string> AmountRefusal(const std::string& what, const std::str
 // The same for a quantity (a volume, a reading): whole thousandths within the one bound of quantities.
 std::optional<std::string> QuantityRefusal(const std::string& what, const std::string& written, double value);
 // An amount a file writes as text ("150,50", "-12.5"), read without exponents: the number, or nothing for a
-// text that is no number.
+// text that is no number. Every load reads a number's text by this one rule, so that "1e5" or "2E+05" is
+// no number in any file, as the bank's and the cash centre's files always had it.
 std::optional<double> ReadAmountText(const std::string& written);
+// A number for a text column, as the shortest plain decimal that reads back as the same value: "100000",
+// "0.5", "-30.25", never "1e+05", which no load reads back and the bank's registers would carry on.
+std::string PlainDecimal(double value);
 
 // The exception a month's guard raises while the month is being closed.
 inline constexpr const char* kMonthClosedException = "TV_MONTH_CLOSED";

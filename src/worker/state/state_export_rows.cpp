@@ -1,5 +1,9 @@
 #include "worker/state/state_export_rows.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/office/office_error.h"
 #include "platform/text/text.h"
 
 namespace tv::worker {
@@ -35,6 +39,18 @@ ExportLayout LayoutOf(StateExportKind kind) {
   return {};
 }
 
+// A cell's text without the control characters a sheet may carry as "_x0000_" escapes (NUL, ESC, ...),
+// which no value the program keeps or sends to the bank may hold; a cell of bytes that are no UTF-8
+// refuses the file naming its row and column.
+std::string CellText(const office::Worksheet& sheet, int row, int column) {
+  std::string text(text::Trim(sheet.Text({row, column})));
+  std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+  if (text::ValidUtf8(text) != text)
+    throw office::OfficeError("Строка " + std::to_string(row) + ", столбец " + std::to_string(column) +
+                              ": текст не в кодировке UTF-8, файл не читается");
+  return std::string(text::Trim(text));
+}
+
 }  // namespace
 
 std::vector<StateExportRow> ReadStateExportRows(office::Workbook& book, StateExportKind kind) {
@@ -51,7 +67,7 @@ std::vector<StateExportRow> ReadStateExportRows(office::Workbook& book, StateExp
   for (int n = kExportFirstDataRow;; ++n) {
     StateExportRow row{n, {}};
     for (size_t i = 0; i < layout.cells.size(); ++i)
-      row.cells.emplace_back(text::Trim(sheets[i]->Text({n, layout.cells[i].column})));
+      row.cells.push_back(CellText(*sheets[i], n, layout.cells[i].column));
     rows.push_back(std::move(row));
     if (text::Trim(end_sheet.Text({n + 1, layout.end_test.column})).empty()) break;
   }

@@ -10,6 +10,7 @@
 #include "data/db_settings.h"
 #include "data/login_rights.h"
 #include "platform/sql/attach_trial.h"
+#include "platform/sql/db_error.h"
 #include "platform/sql/safe_restore.h"
 
 namespace tv::program {

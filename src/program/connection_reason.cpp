@@ -33,10 +33,7 @@ std::string DbRefusalWords(const sql::DbError& error, const std::string& databas
     case sql::DbFailure::ConnectionLost:
       // A server's database shut down is told with the words of a lost link: a restore holds it so while it
       // runs, the first workstation to repair a damaged database restoring it for all.
-      if (error.DatabaseShutDown())
-        return "База " + std::filesystem::path(sql::DatabaseString::Parse(database).path).filename().string() +
-               " закрыта на сервере: её восстанавливают на другом рабочем месте или закрыл администратор. "
-               "Войдите снова через минуту.";
+      if (error.DatabaseShutDown()) return ClosedOnServerReason(database);
       return std::string(data::kNoConnection) + " " + ServerWords(database) +
              " не отвечает: проверьте имя сервера и порт и что сервер запущен.";
     case sql::DbFailure::WrongLogin:
@@ -50,6 +47,12 @@ std::string DbRefusalWords(const sql::DbError& error, const std::string& databas
 }
 
 }  // namespace
+
+std::string ClosedOnServerReason(const std::string& database) {
+  return "База " + std::filesystem::path(sql::DatabaseString::Parse(database).path).filename().string() +
+         " закрыта на сервере: её восстанавливают на другом рабочем месте или закрыл администратор. "
+         "Войдите снова через минуту.";
+}
 
 std::string NoConnFileReason() { return "Нет файла conn.txt." + std::string(kTypeThem); }
 

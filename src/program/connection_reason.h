@@ -19,6 +19,9 @@ std::string InterruptedRestoreReason(const std::string& database);
 // The trial attachment to the local databases still waited on the engine's lock files after `seconds`: where
 // they lie, that another program holds them, and what the operator does.
 std::string EngineLockWaitReason(long seconds);
+// A server's database shut down: a restore keeps it so while it runs (and one cut off leaves it so), or its
+// administrator closed it.
+std::string ClosedOnServerReason(const std::string& database);
 // conn.txt read, but without the full database string of its third line.
 std::string NoDatabaseLineReason();
 // The database of the full string did not open: the reason from the database's refusal (no file, no

@@ -1,7 +1,10 @@
 #include "program/connection_settings.h"
 
+#include <ibase.h>
+
 #include <iostream>
 #include <mutex>
+#include <vector>
 
 #include "program/connection_reason.h"
 #include "program/program.h"
@@ -10,6 +13,9 @@
 #include "data/db_settings.h"
 #include "data/login_rights.h"
 #include "platform/sql/attach_trial.h"
+#include "platform/sql/database_string.h"
+#include "platform/sql/db_error.h"
+#include "platform/sql/query.h"
 #include "platform/sql/safe_restore.h"
 
 namespace tv::program {
@@ -88,8 +94,10 @@ std::optional<std::string> ConnectAtStart(Program& p) {
     }
     p.db.Configure(database, data::MessageDatabasePath(database), credentials);
     p.db.DataConnection.Open();
+    const std::optional<std::string> closed = ClosedOnServerProblem(p.db.DataConnection);
     p.db.DataConnection.Close();
     p.db.SMSCON.Close();
+    if (closed) return closed;
     if (std::optional<std::string> problem = data::LoginRightsProblem(database, credentials)) {
       std::cerr << "tarvelon: the database login " << credentials.user << " on " << database
                 << " lacks rights: " << *problem << '\n';
@@ -113,11 +121,22 @@ void Reconnect(Program& p, const std::string& database) {
     sql::Connection trial(p.db.DataConnection.Name());
     trial.Configure(database, credentials);
     trial.Open();
+    // Refused as the server refuses a shut-down database to others, so that the panel tells it alike.
+    if (std::optional<std::string> closed = ClosedOnServerProblem(trial))
+      throw sql::DbError(*closed, std::vector<long>{isc_shutdown}, 0, true);
   }
   if (std::optional<std::string> problem = data::LoginRightsProblem(database, credentials))
     throw data::LoginRightsError(*problem);
   p.db.Configure(database, data::MessageDatabasePath(database), credentials);
   p.db.DataConnection.Open();
+}
+
+std::optional<std::string> ClosedOnServerProblem(sql::Connection& connection) {
+  if (sql::DatabaseString::Parse(connection.Database()).Embedded()) return std::nullopt;
+  sql::Query q("ShutdownCheck", connection);
+  if (q.Select({"select mon$shutdown_mode from mon$database", {}}).rows.at(0).at(0).Integer() == 0) return std::nullopt;
+  std::cerr << "tarvelon: the database " << connection.Database() << " is shut down on its server\n";
+  return ClosedOnServerReason(connection.Database());
 }
 
 void StoreOpenTasks(Program& p) {

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sql/connection.h"
+
 namespace tv::program {
 
 class Program;
@@ -51,6 +53,10 @@ class EngineLockWaitError : public std::runtime_error {
 // (EngineLockWaitError when its time ran out); so does a server's login that lacks its
 // rights there (data::LoginRightsError, with the words for the panel).
 void Reconnect(Program& program, const std::string& database);
+
+// The words for a server's database that opened but is shut down (the administrator of the server may
+// attach to it alone, meeting a restore's half-made tables), else nothing. Asked on `connection`, open.
+std::optional<std::string> ClosedOnServerProblem(sql::Connection& connection);
 
 // Form closing: line 5 := the text of LabZad (a short list completed first), and conn.txt saved. A list
 // that never held a database line is not written.

@@ -154,23 +154,33 @@ TEST_F(ServerConnectionTest, AServerAndPathTypedIntoThePanel) {
 }
 
 // A database the server holds shut down (another workstation's restore keeps it so while it runs, or an
-// administrator closed it) is told as such in the panel's line, not as a server that does not answer.
+// administrator closed it) is told as such in the panel's line, not as a server that does not answer. The
+// server's administrator may still attach to one in single-user or multi-user shutdown (and would find a
+// cut restore's half-made tables there): the start tells the same words.
 TEST_F(ServerConnectionTest, ADatabaseShutDownOnTheServerIsToldInThePanelsLine) {
   const sql::Credentials login{"SYSDBA", server->Password(), "UTF8"};
-  const std::string database = server->DatabaseString("SHUT.FDB");
-  sql::CreateDatabase(database, login);
-  ASSERT_EQ(std::system(("gfix -shut full -force 0 -user SYSDBA -password '" + server->Password() + "' '" + database +
-                         "' >/dev/null 2>&1")
-                            .c_str()),
-            0);
-  Start(database);
-  // Followed by the words on conn.txt's first two lines, which name another database.
-  const std::string shown = Run("show Image362\nshow Image362Reason\n");
-  EXPECT_EQ(shown.rfind("Image362.Visible=True\nImage362Reason.Text=База SHUT.FDB закрыта на сервере: её "
-                        "восстанавливают на другом рабочем месте или закрыл администратор. Войдите снова через минуту.",
-                        0),
-            0u)
-      << shown;
+  for (const char* mode : {"full", "single", "multi"}) {
+    SCOPED_TRACE(mode);
+    const std::string file = std::string("SHUT-") + mode + ".FDB";
+    const std::string database = server->DatabaseString(file);
+    sql::CreateDatabase(database, login);
+    ASSERT_EQ(std::system(("gfix -shut " + std::string(mode) + " -force 0 -user SYSDBA -password '" +
+                           server->Password() + "' '" + database + "' >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    if (driver) driver->Finish();
+    driver.reset();
+    program.reset();
+    Start(database);
+    // Followed by the words on conn.txt's first two lines, which name another database.
+    const std::string shown = Run("show Image362\nshow Image362Reason\n");
+    EXPECT_EQ(shown.rfind("Image362.Visible=True\nImage362Reason.Text=База " + file + " закрыта на сервере: её "
+                          "восстанавливают на другом рабочем месте или закрыл администратор. Войдите снова через "
+                          "минуту.",
+                          0),
+              0u)
+        << shown;
+  }
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ TEST_F(VisibilityTest, TextWiderThanItsBoxIsCut) {
 }
 
 // A path field shrinks its letters so that a long folder's path shows whole, typed or set, and grows them
-// back as the path gets shorter; a path too long even at the smallest size is reported, not hidden.
+// back as the path gets shorter; a path too long even at the smallest size shows its end, which names the
+// file, and is not taken for a cut text.
 TEST_F(VisibilityTest, APathFieldShrinksItsTextToShowItWhole) {
   Edit path{"Edit127"};
   form.Adopt(path, form.Root(), Design().At(10, 400).Size(560, 30).FontSize(20).ShrinkToFit(11));
@@ -126,7 +127,8 @@ TEST_F(VisibilityTest, APathFieldShrinksItsTextToShowItWhole) {
       EXPECT_TRUE(Problems(form).empty());
     } else {
       EXPECT_EQ(shown.size, 11);
-      EXPECT_EQ(Problems(form).size(), 1u);
+      EXPECT_GT(TextWidth(c.text, shown, px), room);
+      EXPECT_TRUE(Problems(form).empty());
     }
   }
   // Typed a character at a time the letters shrink as needed, and come back whole with Backspace.

@@ -35,6 +35,7 @@
 #include "platform/sql/safe_restore.h"
 #include "program/program.h"
 #include "setup/program_folder.h"
+#include "support/engine_lock_holders.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
 #include "worker/closing/month_closing.h"
@@ -141,10 +142,21 @@ bool StructureClosingLockFree(data::Connections& db) {
 // anything attaches, the closing cut off is cleared, and then the open month reads and takes a payment,
 // the month closes to the end, the new month takes rows and the engine's full validation finds no error.
 // It tells the test whether it found a damaged database and rebuilt it.
+void NextStart(const std::string& job);
+
 TEST(KilledStructureNextStart, OpensTheDatabasesAndClosesTheMonth) {
   const char* job_text = std::getenv(kStructureJob);
   if (!job_text || !std::getenv(kStructureNextStart)) GTEST_SKIP() << "started by the killed-structure tests only";
-  const std::string job = job_text;
+  try {
+    NextStart(job_text);
+  } catch (const sql::DbError& e) {
+    // A lock table another live process holds: which one, and the kernel's locks on the folder's files.
+    if (e.Failure() != sql::DbFailure::EngineLockFiles) throw;
+    FAIL() << e.what() << '\n' << test::EngineLockReport(sql::EngineLockFolder());
+  }
+}
+
+void NextStart(const std::string& job) {
   const std::pair<std::string, std::string> pair{std::getenv(kStructureMainDb), std::getenv(kStructureMessageDb)};
   const sql::Credentials credentials{std::getenv(kStructureLogin), std::getenv(kStructurePassword)};
   const std::filesystem::path notes = std::getenv(kStructureNotes);
@@ -324,6 +336,10 @@ class KilledStructure : public ::testing::Test {
   // does not end within its time is a failure (the child is killed), never a test that waits for ever.
   bool CheckAfterKill(const StructurePlace& at, const std::pair<std::string, std::string>& pair,
                       const std::string& job) {
+    // The killed run is reaped, but a process it started may still hold the engine's lock table: the next
+    // start begins once none does, as a computer's would after the operator closed every program.
+    EXPECT_TRUE(test::WaitForEngineLockHolders(EngineLocks(), std::chrono::seconds(60)))
+        << test::EngineLockReport(EngineLocks());
     std::map<std::string, std::string> env = ChildEnvironment(at, pair, job);
     env[kStructureNextStart] = "1";
     app::test::Child start("/proc/self/exe", {"--gtest_filter=KilledStructureNextStart.*"}, env, StartOutput());

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "program/connection_settings.h"
 #include "program/lost_connection.h"
 #include "program/start_fields.h"
 #include "data/message_board.h"
@@ -106,6 +108,14 @@ void LogIn(program::Program& p, const LoginSetup& setup) {
   if (!Connected(p)) {
     p.g.mes = "1" + std::string(kNoServerNotice);
     p.Speak(program::kNoConnection);
+    return;
+  }
+  // A restore on another workstation (or one cut off) keeps a server's database shut down, half made: its
+  // administrator could attach and find no operators.
+  if (const std::optional<std::string> closed = program::ClosedOnServerProblem(p.db.DataConnection)) {
+    p.db.DataConnection.Close();
+    p.g.mes = "1" + *closed;
+    p.Speak(*closed);
     return;
   }
   p.db.SMSCON.Open();

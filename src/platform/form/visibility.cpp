@@ -183,6 +183,9 @@ class Checker {
     switch (c.GetKind()) {
       case Kind::Edit: {
         const auto& edit = static_cast<const Edit&>(c);
+        // A path field still too wide at its smallest letters is painted scrolled to its end, where the path
+        // names its file: it shows what it is for.
+        if (edit.ShrinkLimit() > 0) break;
         const std::string shown = edit.DisplayText();
         Fits(c, shown, TextWidth(c, shown), c.Width() - 2 * kTextMargin);
         break;

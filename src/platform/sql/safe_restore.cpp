@@ -69,8 +69,9 @@ enum class Found {
 
 // The server's restore builds the database in single-user shutdown and puts it online as its last step; a
 // restore cut off leaves it shut down (or, cut very early, a file that does not open). A database that was
-// online already holds whatever was written since: putting a copy over it would lose that.
-Found Inspect(const std::string& database, const Credentials& credentials) {
+// online already holds whatever was written since: putting a copy over it would lose that. Without
+// `validate` an online database counts as sound unread: the engine's validation reads every page.
+Found Inspect(const std::string& database, const Credentials& credentials, bool validate) {
   long long shutdown_mode = 0;
   try {
     Connection connection("RestoreCheck");
@@ -86,6 +87,7 @@ Found Inspect(const std::string& database, const Credentials& credentials) {
     return Found::LeftByRestore;
   }
   if (shutdown_mode != 0) return Found::LeftByRestore;
+  if (!validate) return Found::Sound;
   const std::vector<std::string> faults = OnlineValidationFaults(database, credentials);
   for (const std::string& fault : faults)
     std::cerr << "tarvelon: the validation of " << database << " a restore was noted for: " << fault << '\n';
@@ -172,8 +174,11 @@ std::optional<std::string> FinishInterruptedRestore(const std::string& database,
   // A server goes on with a restore whose client was cut off, and another workstation may be restoring
   // (the first to start after a damage repairs it): the database is theirs until it ends.
   for (const auto until = std::chrono::steady_clock::now() + kRestoreUnderWayWait;;) {
-    const Found found = Inspect(database, credentials);
-    if (found == Found::Sound && NoteYoung(note) && std::chrono::steady_clock::now() < until) {
+    // While the note is young the server may still be about to drop the database: only its shutdown state
+    // is read until then, and the database is validated once, when the note has aged.
+    const bool young = NoteYoung(note) && std::chrono::steady_clock::now() < until;
+    const Found found = Inspect(database, credentials, !young);
+    if (found == Found::Sound && young) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       continue;
     }

@@ -198,6 +198,37 @@ TEST_F(ActSet, InvoiceListsTheLastPeriodOnly) {
   EXPECT_EQ(s.Cells(26, 12).Text(), "Сидоров С.С.");
 }
 
+// March's water has a second service under another norm at another tariff (45,38 before tax, 54,46 with
+// it), the kind's last: its charge was computed at that tariff, 16,8 m3 for 914,93. The act, the bill and
+// the invoice print that price, the price times the quantity as the amount before tax, and the rest of the
+// charge as a tax of the 20% printed; not the price of the kind's first service.
+TEST_F(ActSet, EachRowPrintsThePriceItsChargeWasComputedAt) {
+  for (const char* s : {
+           "insert into tarif0325 (ID, KOD, NAME, TNDS, TARIF) values (3, '3', 'Полив', 45.38, 54.46)",
+           "insert into udob0325 (ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP) values (5, '5', '1', '3', 'Полив "
+           "земельного участка', 1, '1')",
+           "insert into kart_u0325 (ID, KOD_UD, PR_NACH, KOIF) values ('2', '5', '1', '1')",
+           "update nach0325 set kol = 16.8, summa = 914.93 where id = '2' and pr_nach = '1'",
+       })
+    driver.Sql(s);
+  // February, its one service at the first tariff, keeps its price.
+  office::Worksheet& act = Filled(panels::kActTemplate, panels::WriteAct);
+  EXPECT_EQ(act.Cells(19, 10).Text(), "40,00");
+  EXPECT_EQ(act.Cells(21, 8).Text(), "16,800");
+  EXPECT_EQ(act.Cells(21, 10).Text(), "45,38");
+  EXPECT_EQ(act.Cells(21, 11).Text(), "762,38");
+  // T = 400 + 762.38 + 127.50, S = 480 + 914.93 + 153.
+  EXPECT_EQ(act.Cells(23, 11).Text(), "1289,88");
+  EXPECT_EQ(act.Cells(24, 11).Text(), "258,05");
+  office::Worksheet& bill = Filled(panels::kBillTemplate, panels::WriteBill);
+  EXPECT_EQ(bill.Cells(29, 10).Text(), "45,38");
+  EXPECT_EQ(bill.Cells(29, 11).Text(), "762,38");
+  office::Worksheet& invoice = Filled(panels::kInvoiceTemplate, panels::WriteInvoice);
+  for (const auto& [col, text] : {std::pair{14, "16,800"}, {15, "45,38"}, {16, "762,38"}, {18, "20%"}, {19, "152,55"},
+                                  {20, "914,93"}})
+    EXPECT_EQ(invoice.Cells(21, col).Text(), text) << col;
+}
+
 TEST_F(ActSet, TheFourDocumentsPrintTheLongestValuesWhole) {
   EXPECT_TRUE(PrintsWhole(panels::kActTemplate, panels::WriteAct));
   EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill));

@@ -32,6 +32,9 @@ using std::chrono::year_month_day;
 constexpr const char* kToActNumber =
     "key Down x5\nkey Enter\nkey Backspace\ntype 02.2025\nkey Enter\nkey Enter\nkey Right\nkey Enter\n";
 
+// The account the set is printed for in the reservations below: 102, internal id 2.
+const panels::ActAccount kThis{"2", "102"};
+
 class ActSet : public CardFixture {
  protected:
   ActSet()
@@ -346,47 +349,98 @@ TEST_F(ActSet, TypedNumbersAreCheckedAndTheOfferedOneIsTakenFromTheDatabase) {
   }
   EXPECT_EQ(panels::ParseActNumber("2147483646"), 2147483646);
   sql::Connection& c = program.db.DataConnection;
-  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "0050", "42").number, 50);
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "0050", "42", kThis).number, 50);
   EXPECT_EQ(Stored(), "51");
   // The offered 42 left as it was: another workstation has moved on to 51 meanwhile.
-  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "42", "42").number, 51);
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "42", "42", kThis).number, 51);
   EXPECT_EQ(Stored(), "52");
+  EXPECT_EQ(driver.Sql("select num, id, kod from act_numbers order by num"),
+            (std::vector<std::string>{"50\t2\t102", "51\t2\t102"}));
 }
 
-// The counter stands at 42 (acts up to 41 given). A number typed below it is a repeat: asked about with
-// nothing written, and printed only under the number the operator confirmed, the counter staying where it
-// stands; a number at or above it is new and moves the counter past it.
-TEST_F(ActSet, ANumberTypedBelowTheCounterIsARepeatAskedAboutAndNeverLowersIt) {
+// The counter stands at 42. Account 102 (this one) was given 41, account 107 was given 15; 1 was passed
+// over. A number of this account's is a repeat, one below the counter that nobody holds is asked about in
+// its own words; both print only under the number the operator confirmed, the counter staying where it
+// stands. Another account's number is refused whatever was confirmed. A number at or above the counter is
+// new, written down as this account's, and moves the counter past it.
+TEST_F(ActSet, ANumberBelongsToItsAccountAndTheCounterNeverGoesDown) {
+  driver.Sql("insert into act_numbers (num, id, kod) values (41, '2', '102')");
+  driver.Sql("insert into act_numbers (num, id, kod) values (15, '7', '107')");
+  enum Outcome { kPrinted, kRepeatAsked, kUnrecordedAsked, kRefused };
   struct Case {
     const char* typed;
     std::optional<int> repeat;  // the number the operator confirmed
-    std::optional<int> number;  // the set's; none: asked about
-    const char* stored;         // aktnum afterwards
+    Outcome outcome;
+    const char* stored;  // aktnum afterwards
   };
-  for (const Case& c : {Case{"1", std::nullopt, std::nullopt, "0042"},
-                        Case{"41", std::nullopt, std::nullopt, "0042"},
-                        Case{"41", 40, std::nullopt, "0042"},  // confirmed another number
-                        Case{"41", 41, 41, "0042"},
-                        Case{"0001", 1, 1, "0042"},
-                        Case{"42", std::nullopt, 42, "43"},
-                        Case{"60", std::nullopt, 60, "61"}}) {
+  for (const Case& c : {Case{"41", std::nullopt, kRepeatAsked, "0042"},
+                        Case{"41", 40, kRepeatAsked, "0042"},  // confirmed another number
+                        Case{"41", 41, kPrinted, "0042"},
+                        Case{"15", std::nullopt, kRefused, "0042"},
+                        Case{"15", 15, kRefused, "0042"},
+                        Case{"1", std::nullopt, kUnrecordedAsked, "0042"},
+                        Case{"0001", 1, kPrinted, "0042"},
+                        Case{"1", std::nullopt, kRepeatAsked, "0042"},  // now this account's
+                        Case{"42", std::nullopt, kPrinted, "43"},
+                        Case{"60", std::nullopt, kPrinted, "61"}}) {
     SCOPED_TRACE(std::string(c.typed) + " repeat " + std::to_string(c.repeat.value_or(-1)));
     driver.Sql("update last set aktnum = '0042'");
+    const int typed = std::stoi(c.typed);
+    std::string asked;
     try {
       const panels::ActNumber got =
-          panels::ReserveActNumber(program.db.DataConnection, program.db.PassTable, c.typed, "7", c.repeat);
-      EXPECT_EQ(std::optional<int>(got.number), c.number);
-      EXPECT_EQ(std::to_string(got.next), text::Trim(c.stored) == "0042" ? "42" : c.stored);
+          panels::ReserveActNumber(program.db.DataConnection, program.db.PassTable, c.typed, "7", kThis, c.repeat);
+      EXPECT_EQ(c.outcome, kPrinted);
+      EXPECT_EQ(got.number, typed);
+      EXPECT_EQ(got.next, std::max(42, typed + 1));
     } catch (const panels::ActNumberGiven& given) {
-      EXPECT_EQ(c.number, std::nullopt) << given.what();
       EXPECT_EQ(given.Next(), 42);
-      EXPECT_EQ(std::string(given.what()), "Акт № " + std::to_string(given.Number()) +
-                                               " уже выдавался, следующий свободный номер 42. Enter — напечатать "
-                                               "документы ещё раз под № " + std::to_string(given.Number()) +
-                                               ", Esc — отказаться");
+      asked = given.what();
+    } catch (const panels::ActRefusal& refused) {
+      EXPECT_EQ(c.outcome, kRefused);
+      EXPECT_EQ(std::string(refused.what()), "Акт № 15 выдан лицевому счёту 107, под этим номером документы "
+                                             "другого счёта не печатаются, следующий свободный номер 42");
+    }
+    const std::string n = std::to_string(typed);
+    if (c.outcome == kRepeatAsked) {
+      EXPECT_EQ(asked, "Акт № " + n + " уже выдавался, следующий свободный номер 42. Enter — напечатать документы "
+                                      "ещё раз под № " + n + ", Esc — отказаться");
+    }
+    if (c.outcome == kUnrecordedAsked) {
+      EXPECT_EQ(asked, "Акт № " + n + " не записан ни за одним лицевым счётом, следующий свободный номер 42. "
+                                      "Enter — напечатать документы под № " + n + ", Esc — отказаться");
     }
     EXPECT_EQ(Stored(), c.stored);
+    const auto owner = driver.Sql("select id from act_numbers where num = " + n);
+    if (c.outcome == kUnrecordedAsked)
+      EXPECT_TRUE(owner.empty()) << "nobody's until printed";
+    else
+      EXPECT_EQ(owner, (std::vector<std::string>{typed == 15 ? "7" : "2"})) << "the number's account";
   }
+}
+
+// The counter can reach the largest number: the set printed under the one below it leaves the counter
+// there, a new number is then refused in words, and the account's own numbers and those passed over are
+// still printed.
+TEST_F(ActSet, TheCounterHoldsTheLargestNumber) {
+  sql::Connection& c = program.db.DataConnection;
+  driver.Sql("update last set aktnum = '2147483646'");
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "2147483646", "2147483646", kThis).number, 2147483646);
+  EXPECT_EQ(Stored(), "2147483647");
+  const std::string exhausted =
+      "Номера актов исчерпаны: 2147483647 наибольший, под ним документы не печатаются; введите номер, выданный "
+      "этому лицевому счёту";
+  for (const char* offered : {"2147483647", "2147483646"}) {
+    try {
+      panels::ReserveActNumber(c, program.db.PassTable, offered, offered, kThis);
+      ADD_FAILURE() << offered << " printed";
+    } catch (const panels::ActRefusal& refused) {
+      EXPECT_EQ(std::string(refused.what()), exhausted) << offered;
+    }
+  }
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "2147483646", "7", kThis, 2147483646).number, 2147483646);
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "5", "7", kThis, 5).number, 5);
+  EXPECT_EQ(Stored(), "2147483647");
 }
 
 TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
@@ -411,6 +465,23 @@ TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
   EXPECT_NE(text.find("Акт снятия показаний № 42"), std::string::npos) << text;
   ASSERT_EQ(Run("key Enter\n"), "");
   EXPECT_EQ(Show("Edit60"), "43");
+}
+
+// Act 41 was printed for account 102. On the card of 101 the number is refused in words: nothing is
+// printed, the counter stays and the panel stays open for another number.
+TEST_F(ActSet, AnotherAccountsNumberIsRefusedOnTheCard) {
+  tv::test::PrivateCups cups;
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  driver.Sql("insert into act_numbers (num, id, kod) values (41, '2', '102')");
+  Open("101");
+  ASSERT_EQ(Run(kToActNumber), "");
+  EXPECT_EQ(Get("focKart"), "6151");
+  EXPECT_EQ(Run("type 41\nkey Enter\nmessages\n"),
+            "1Акт № 41 выдан лицевому счёту 102, под этим номером документы другого счёта не печатаются, "
+            "следующий свободный номер 42\n");
+  EXPECT_EQ(Get("focKart"), "6151");
+  EXPECT_EQ(Stored(), "0042");
+  EXPECT_TRUE(cups.Outputs().empty());
 }
 
 TEST_F(ActSet, MissingTariffOrABusyDocumentRefusesAndKeepsTheNumber) {
@@ -453,12 +524,13 @@ TEST_F(ActSet, APrinterFailureTellsTheNumberItUsedUp) {
   EXPECT_EQ(Stored(), "43");
 }
 
-// The operator types numbers below the counter (42): each is asked about and nothing is printed or
-// stored; a key other than Enter takes the question back; Enter straight after the question prints the
-// set under that number once, and the counter stays at 42.
+// The operator types numbers below the counter (42), 1 passed over and 41 printed for this account before:
+// each is asked about and nothing is printed or stored; a key other than Enter takes the question back;
+// Enter straight after the question prints the set under that number once, and the counter stays at 42.
 TEST_F(ActSet, ANumberTypedBelowTheCounterPrintsOnlyWhenConfirmed) {
   tv::test::PrivateCups cups;
   if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  driver.Sql("insert into act_numbers (num, id, kod) values (41, '2', '102')");
   Open("102");
   ASSERT_EQ(Run(kToActNumber), "");
   struct Step {
@@ -466,7 +538,8 @@ TEST_F(ActSet, ANumberTypedBelowTheCounterPrintsOnlyWhenConfirmed) {
     const char* message;  // the start of mes afterwards
     const char* focKart;
   };
-  for (const Step& step : {Step{"type 1\nkey Enter\n", "1Акт № 1 уже выдавался, следующий свободный номер 42. Enter", "6151"},
+  for (const Step& step : {Step{"type 1\nkey Enter\n", "1Акт № 1 не записан ни за одним лицевым счётом, следующий свободный номер 42. Enter",
+                                "6151"},
                            Step{"key Backspace\ntype 41\nkey Enter\n", "1Акт № 41 уже выдавался", "6151"},
                            // Backspace and the same number again: the question is asked anew.
                            Step{"key Backspace\ntype 1\nkey Enter\n", "1Акт № 41 уже выдавался", "6151"},

@@ -331,7 +331,10 @@ void WriteMeterAct(Worksheet& s, const ActSet& set) {
     for (const ActMeter& meter : m.meters) {
       const int row = kMeterList + ++r;
       Put(s, row, 2, std::to_string(++n), kCentre);
+      // The meter kind wraps between words in C:D and its row grows, every cell's text at the row's top.
       Merged(s, row, 3, 4, meter.kind, kLeft);
+      office::FitBlock(s, s.Range(row, 3, row, 4), kFormFont);
+      s.Range(row, 2, row, 9).VerticalAlignment(1);
       Put(s, row, 5, meter.verified, kCentre);
       Put(s, row, 6, Quantity(meter.previous), kRight);
       Put(s, row, 7, Quantity(meter.current), kRight);

@@ -294,6 +294,15 @@ TEST_F(ActSet, TheListsPrintLongServiceNamesWhole) {
     EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill, set));
     EXPECT_TRUE(PrintsWhole(panels::kInvoiceTemplate, panels::WriteInvoice, set));
   }
+  // The act of meter readings' meter kinds, up to the 50 letters of their book's column.
+  for (const std::string& kind : {std::string("Счётчик холодной воды промышленный"),
+                                  tv::test::LongText("Счётчик холодной воды промышленный ", 50)}) {
+    SCOPED_TRACE(kind);
+    panels::ActSet set = LongestSet();
+    for (panels::ActMonth& m : set.months)
+      for (panels::ActMeter& meter : m.meters) meter.kind = kind;
+    EXPECT_TRUE(PrintsWhole(panels::kMeterActTemplate, panels::WriteMeterAct, set));
+  }
 }
 
 // The buyer's address stands beside its caption "Адрес:" on the invoice: the legal address when the

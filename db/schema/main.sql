@@ -188,6 +188,14 @@ CREATE TABLE posted_rows (
 );
 CREATE INDEX IX_POSTED_ROWS_FILE ON posted_rows (file_digest);
 
+-- The act numbers given, each to the account (its ID and KOD of kart) whose act and invoice set was
+-- printed under it: printed again only for that account.
+CREATE TABLE act_numbers (
+  num INTEGER NOT NULL PRIMARY KEY,
+  id VARCHAR(15) NOT NULL,
+  kod VARCHAR(11)
+);
+
 -- The card reads an account's identity row and chronology by "where Id=" each time it opens; the
 -- chronology only grows.
 CREATE INDEX IX_FIAS_ID ON fias (ID);

@@ -342,6 +342,9 @@ void Driver::Execute(std::string_view raw) {
     for (const auto& row : command == "sql" ? Sql(args) : SqlMes(args)) Print(row);
   } else if (command == "answer") {
     Answer(std::string(args));
+  } else if (command == "replace") {
+    need_args(args == "yes" || args == "no", "replace yes|no");
+    AnswerReplace(args == "yes");
   } else if (command == "sqlfile") {
     const size_t sep = args.find(' ');
     need_args(sep != std::string_view::npos, "sqlfile FILE STATEMENT");

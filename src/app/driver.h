@@ -27,6 +27,8 @@
 //   sqlmes STATEMENT     the same on the message database
 //   answer PATH          the answer of the next file dialog (empty: cancel); a relative path names a file
 //                        of the program folder
+//   replace yes|no       the answer of the next question whether a save replaces a file that is there
+//                        (none waiting: no)
 //   sqlfile FILE STATEMENT
 //                        write the rows of a query on the main database into FILE (of the program folder when
 //                        relative) as an exchange file is written: each row's columns joined by ";",
@@ -99,6 +101,7 @@ class Driver {
   std::vector<std::string> Sql(std::string_view statement);
   std::vector<std::string> SqlMes(std::string_view statement);
   void Answer(std::string path);
+  void AnswerReplace(bool yes) { dialogs_.AnswerReplace(yes); }
   // The folder each file dialog asked since the last call opened in.
   std::vector<std::string> DialogStartFolders() { return dialogs_.TakeStartFolders(); }
   void SqlFile(std::string_view file, std::string_view statement);

@@ -14,6 +14,16 @@ std::optional<std::string> ScriptedDialogs::Ask(const tv::form::FileDialogReques
   return path;
 }
 
+bool ScriptedDialogs::AskReplace(const std::string& file) {
+  if (replace_answers_.empty()) {
+    unanswered_.push_back("replace " + file);
+    return false;
+  }
+  const bool yes = replace_answers_.front();
+  replace_answers_.pop_front();
+  return yes;
+}
+
 std::vector<std::string> ScriptedDialogs::TakeUnanswered() {
   std::vector<std::string> out;
   out.swap(unanswered_);

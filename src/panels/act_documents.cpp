@@ -7,6 +7,7 @@
 #include "data/text_helpers.h"
 #include "panels/act_set.h"
 #include "platform/office/text_fit.h"
+#include "platform/os/decimal_round.h"
 #include "platform/text/text.h"
 
 namespace tv::panels {
@@ -106,9 +107,9 @@ Totals ChargeList(Worksheet& s, int b, const ActSet& set) {
       Put(s, row, 8, Quantity(c.kol), kCentre);
       Put(s, row, 9, "m3");
       Put(s, row, 10, Amount(c.tnds), kRight);
-      Put(s, row, 11, Amount(c.tnds * c.kol), kRight);
-      x.s += c.summa;
-      x.t += c.tnds * c.kol;
+      Put(s, row, 11, Amount(c.Untaxed()), kRight);
+      os::AddExact(x.s, c.summa, 2);
+      os::AddExact(x.t, c.Untaxed(), 2);
     }
   }
   s.Range(b, 2, b + x.rows, 11).Borders().LineStyle(1);
@@ -252,7 +253,7 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
   if (!set.months.empty())
     for (const ActCharge& c : set.months.back().charges) {
       const int row = kInvoiceList + ++r;
-      const double priced = c.tnds * c.kol;
+      const double priced = c.Untaxed();
       Put(s, row, 1, std::to_string(r));
       Merged(s, row, 2, 7, c.kind.empty() ? "" : " " + c.kind, kLeft);
       office::FitBlock(s, s.Range(row, 2, row, 7), kFormFont);
@@ -270,8 +271,8 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
       Put(s, row, 22, "--", kLeft);
       Put(s, row, 23, "--", kLeft);
       Merged(s, row, 24, 27, "--", kLeft);
-      total += c.summa;
-      without_tax += priced;
+      os::AddExact(total, c.summa, 2);
+      os::AddExact(without_tax, priced, 2);
     }
   s.Range(kInvoiceList, 1, kInvoiceList + r, 27).Borders().LineStyle(1);
   const std::string on = os::FormatShortDate(set.date) + " г.";
@@ -330,7 +331,10 @@ void WriteMeterAct(Worksheet& s, const ActSet& set) {
     for (const ActMeter& meter : m.meters) {
       const int row = kMeterList + ++r;
       Put(s, row, 2, std::to_string(++n), kCentre);
+      // The meter kind wraps between words in C:D and its row grows, every cell's text at the row's top.
       Merged(s, row, 3, 4, meter.kind, kLeft);
+      office::FitBlock(s, s.Range(row, 3, row, 4), kFormFont);
+      s.Range(row, 2, row, 9).VerticalAlignment(1);
       Put(s, row, 5, meter.verified, kCentre);
       Put(s, row, 6, Quantity(meter.previous), kRight);
       Put(s, row, 7, Quantity(meter.current), kRight);

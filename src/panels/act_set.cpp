@@ -19,11 +19,19 @@ namespace {
 
 using cards::ColumnText;
 
-// Service of the charge's kind, its norm, the norm's tariff: the price without tax, or none.
+// The price without tax the kind's charge was computed at, or none: the charge takes the tariff of the
+// norm of the kind's last service whose norm is in the book (a kind's first service may be another
+// norm's, at another price).
 std::optional<double> Tariff(data::AccountMonth& m, const std::string& kind) {
-  const auto norm = cards::ReferenceName(m.kart_u, "pr_nach", kind, "kod_ud");
-  if (!norm) return std::nullopt;
-  const auto tariff = cards::ReferenceName(m.udob, "kod", *norm, "id_tarf");
+  std::optional<std::string> tariff;
+  {
+    MemTable& services = m.kart_u;
+    auto hold = services.Hold();
+    for (services.First(); !services.Eof(); services.Next()) {
+      if (ColumnText(services, "pr_nach") != kind) continue;
+      if (auto norms = cards::ReferenceName(m.udob, "kod", ColumnText(services, "kod_ud"), "id_tarf")) tariff = norms;
+    }
+  }
   if (!tariff) return std::nullopt;
   const auto price = cards::ReferenceName(m.tarif, "kod", *tariff, "tnds");
   if (!price) return std::nullopt;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/account_months.h"
+#include "platform/os/decimal_round.h"
 #include "platform/office/worksheet.h"
 #include "platform/os/workstation_format.h"
 
@@ -33,7 +34,9 @@ class ActRefusal : public std::runtime_error {
 struct ActCharge {
   std::string kind;  // the charge kind's name, empty when the book lacks it
   double kol = 0, summa = 0;
-  double tnds = 0;  // the price without tax of the charge's tariff
+  double tnds = 0;  // the price without tax of the tariff the charge was computed at
+  // The amount before tax, in kopecks: the price times the quantity. The tax is the rest of the charge.
+  double Untaxed() const { return os::Round(tnds * kol, 2); }
 };
 
 struct ActMeter {
@@ -70,7 +73,8 @@ std::string MonthTitle(const data::PeriodCode& m);
 std::chrono::year_month_day ActDocumentDate(const data::PeriodCode& selected, os::DateTime now);
 
 // The set's months from the account's rows. kinds: the charge kinds (id, name); meter_kinds: pribuch
-// (id, prib). Throws ActRefusal naming the month and the charge kind when a charge has no tariff through
+// (id, prib). A charge is priced as the charge computation priced it: at the tariff of the norm of the
+// kind's last service whose norm is in the month's book. Throws ActRefusal naming the month and the charge kind when a charge has no tariff through
 // its service and norm, or the month and the reading when a reading is no number.
 std::vector<ActMonth> ActMonths(const data::AccountMonths& months, MemTable& kinds, MemTable& meter_kinds);
 

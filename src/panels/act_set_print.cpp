@@ -35,9 +35,9 @@ ActCustomer Customer(MemTable& kart) {
           RowText(kart, "rc"),    RowText(kart, "bank"),     RowText(kart, "dog")};
 }
 
-std::string AccountId(MemTable& kart) {
+ActAccount Account(MemTable& kart) {
   auto hold = kart.Hold();
-  return RowText(kart, "ID");
+  return {RowText(kart, "ID"), RowText(kart, "kod")};
 }
 
 // The number the panel offered: the requisites' aktnum as it stands in memory.
@@ -106,7 +106,7 @@ ActSet ReadSet(program::Program& p) {
   // workstation may have changed them since the card was opened.
   cards::ShowStoredCard(p);
   const data::AccountMonths rows =
-      data::ReadAccountMonths(p.db.PassTable, AccountId(p.tables.KartMemTable), months, kActParts);
+      data::ReadAccountMonths(p.db.PassTable, Account(p.tables.KartMemTable).id, months, kActParts);
   ActSet set;
   set.months = ActMonths(rows, p.tables.vid_nachisMemTable, p.tables.pribuchMemTable);
   set.date = ActDocumentDate(data::SelectedPeriod(p.tables.PERIODMemTable), os::Now());
@@ -130,7 +130,7 @@ bool PrintActSet(program::Program& p, ActRepeatQuestion& question) {
     ParseActNumber(p.form.Edit60.Text());
     set = ReadSet(p);
     reserved = ReserveActNumber(p.db.DataConnection, p.db.PassTable, p.form.Edit60.Text(),
-                                Offered(p.tables.lastMemTable), repeat);
+                                Offered(p.tables.lastMemTable), Account(p.tables.KartMemTable), repeat);
   } catch (const ActNumberGiven& given) {
     question.asked = given.Number();
     p.Refuse(given.what());

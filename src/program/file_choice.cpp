@@ -1,5 +1,7 @@
 #include "program/file_choice.h"
 
+#include <system_error>
+
 #include "program/document_output.h"
 #include "program/program.h"
 #include "program/reserved_files.h"
@@ -7,22 +9,28 @@
 namespace tv::program {
 
 std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& choice) {
-  std::string start = p.g.dialogFolder;
-  // The program folder holds the files the operator trades with the bank and the centres, and a fresh
-  // account's home folder is no place the operator knows to look in.
-  if (start.empty()) start = p.Folder().string();
-  const tv::form::FileDialogRequest request{choice.save, choice.title,
-                                            choice.extension + "|*." + choice.extension, start, choice.file_name};
-  const std::optional<std::string> answer = p.loop.Invoke([&] { return p.form.AskFile(request); });
-  if (!answer || answer->empty()) return std::nullopt;
-  std::filesystem::path chosen(*answer);
-  if (!chosen.has_extension() && !choice.extension.empty()) chosen += "." + choice.extension;
-  if (choice.format) chosen = WithFormatExtension(chosen, *choice.format);
-  if (chosen.has_parent_path()) p.g.dialogFolder = chosen.parent_path().string();
-  if (choice.save)
+  // A save declined over a file that is there asks for the name again, as the dialog's own question would.
+  for (;;) {
+    std::string start = p.g.dialogFolder;
+    // The program folder holds the files the operator trades with the bank and the centres, and a fresh
+    // account's home folder is no place the operator knows to look in.
+    if (start.empty()) start = p.Folder().string();
+    const tv::form::FileDialogRequest request{choice.save, choice.title,
+                                              choice.extension + "|*." + choice.extension, start, choice.file_name};
+    const std::optional<std::string> answer = p.loop.Invoke([&] { return p.form.AskFile(request); });
+    if (!answer || answer->empty()) return std::nullopt;
+    std::filesystem::path chosen(*answer);
+    if (!chosen.has_extension() && !choice.extension.empty()) chosen += "." + choice.extension;
+    if (choice.format) chosen = WithFormatExtension(chosen, *choice.format);
+    if (chosen.has_parent_path()) p.g.dialogFolder = chosen.parent_path().string();
+    if (!choice.save) return chosen;
     if (const std::string reason = p.documents.ReservedFileReason(chosen); !reason.empty())
       throw SaveRefused(chosen, reason);
-  return chosen;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(chosen, ec)) ||
+        p.loop.Invoke([&] { return p.form.AskReplace(chosen.string()); }))
+      return chosen;
+  }
 }
 
 }  // namespace tv::program

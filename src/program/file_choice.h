@@ -25,8 +25,9 @@ struct FileChoice {
 };
 
 // The chosen file, or nothing when the operator cancels (or no dialog can be shown). A save dialog's
-// answer that names a template, a blank or a setting of the program's folders throws SaveRefused
-// (reserved_files.h) with the operator's words; the caller tells them and writes nothing.
+// answer that names a file the program keeps (a template, a blank, a setting, a database or a copy beside
+// it) throws SaveRefused (reserved_files.h) with the operator's words; the caller tells them and writes
+// nothing. A save over a file that is there is returned only when the operator answers yes to replacing it.
 std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& choice);
 
 }  // namespace tv::program

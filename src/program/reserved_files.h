@@ -1,7 +1,9 @@
 #pragma once
-// Files of the program's folders that the program reads as its own: the spreadsheet templates, the blanks
-// of the cash-desk set, the settings. A file the operator saves (a document, a register, an archive) never
-// takes their place: the next document, export or start would read the operator's file instead.
+// Files that the program reads as its own: the spreadsheet templates, the blanks of the cash-desk set, the
+// settings of its folders; its local databases and every copy, difference file and restore note kept beside
+// them; the cash register's journal. A file the operator saves (a document, a register, an archive) never
+// takes their place: the next document, export or start would read the operator's file instead, or find
+// its database gone.
 
 #include <filesystem>
 #include <stdexcept>
@@ -11,6 +13,9 @@ namespace tv::program {
 
 // The folder of the cash-desk set's dBase blanks, in the program's folders.
 inline constexpr const char* kBlanksFolder = "sh";
+// The local databases a program folder is made with (conn.txt may name others).
+inline constexpr const char* kDataDatabaseFile = "DATA.FDB";
+inline constexpr const char* kMessageDatabaseFile = "MES.FDB";
 // The court application's values kept between runs.
 inline constexpr const char* kCourtDefaultsFile = "1.txt";
 
@@ -18,7 +23,8 @@ inline constexpr const char* kCourtDefaultsFile = "1.txt";
 bool SameFolder(const std::filesystem::path& a, const std::filesystem::path& b);
 
 // Why `file` may not be written, in the operator's words ("Имя k1.xlsx в папке программы занято
-// шаблоном"), or empty when it may. A relative name is taken from the working folder, as the writers take
+// шаблоном", "Имя DATA.FDB занято базой данных программы"), or empty when it may. The databases are those
+// the program folder's conn.txt names when they are local, and the fiscal journal the one its settings name. A relative name is taken from the working folder, as the writers take
 // it; the folders are compared as the system resolves them (a link, "..").
 std::string ReservedFileReason(const std::filesystem::path& file, const std::filesystem::path& program_folder,
                                const std::filesystem::path& executable_folder);

@@ -11,6 +11,8 @@
 #include <QIdentityProxyModel>
 #include <QListView>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTreeView>
@@ -90,6 +92,8 @@ std::optional<std::string> QtFileDialogs::Ask(const tv::form::FileDialogRequest&
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The program asks itself, once the name is final.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setProxyModel(new RussianSizesAndDates(&dialog));
   // The type and date columns as wide as their words and dates, so that none is cut in the middle.
   if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")); details != nullptr) {
@@ -112,6 +116,19 @@ std::optional<std::string> QtFileDialogs::Ask(const tv::form::FileDialogRequest&
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty() || chosen.front().isEmpty()) return std::nullopt;
   return chosen.front().toStdString();
+}
+
+bool QtFileDialogs::AskReplace(const std::string& file) {
+  PointerShown pointer(owner_);
+  QMessageBox question(QMessageBox::Question, QStringLiteral("Сохранение"),
+                       QStringLiteral("Файл %1 уже есть. Заменить его?").arg(ToQString(file)), QMessageBox::NoButton,
+                       &owner_);
+  QPushButton* yes = question.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+  QPushButton* no = question.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+  question.setDefaultButton(no);
+  question.setEscapeButton(no);
+  question.exec();
+  return question.clickedButton() == yes;
 }
 
 }  // namespace tv::view

@@ -17,6 +17,8 @@ class QtFileDialogs : public tv::form::FileDialogs {
  public:
   explicit QtFileDialogs(QWidget& owner) : owner_(owner) {}
   std::optional<std::string> Ask(const tv::form::FileDialogRequest& request) override;
+  // "Файл … уже есть. Заменить его?" with "Да" and "Нет", "Нет" the default.
+  bool AskReplace(const std::string& file) override;
 
  private:
   QWidget& owner_;

@@ -29,6 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::year_month_day;
 
+// The account the set is printed for in the reservations below: 102, internal id 2.
+const panels::ActAccount kThis{"2", "102"};
+
 class ActSet : public CardFixture {
  protected:
   ActSet()
@@ -195,6 +198,37 @@ TEST_F(ActSet, InvoiceListsTheLastPeriodOnly) {
   EXPECT_EQ(s.Cells(26, 12).Text(), "Сидоров С.С.");
 }
 
+// March's water has a second service under another norm at another tariff (45,38 before tax, 54,46 with
+// it), the kind's last: its charge was computed at that tariff, 16,8 m3 for 914,93. The act, the bill and
+// the invoice print that price, the price times the quantity as the amount before tax, and the rest of the
+// charge as a tax of the 20% printed; not the price of the kind's first service.
+TEST_F(ActSet, EachRowPrintsThePriceItsChargeWasComputedAt) {
+  for (const char* s : {
+           "insert into tarif0325 (ID, KOD, NAME, TNDS, TARIF) values (3, '3', 'Полив', 45.38, 54.46)",
+           "insert into udob0325 (ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP) values (5, '5', '1', '3', 'Полив "
+           "земельного участка', 1, '1')",
+           "insert into kart_u0325 (ID, KOD_UD, PR_NACH, KOIF) values ('2', '5', '1', '1')",
+           "update nach0325 set kol = 16.8, summa = 914.93 where id = '2' and pr_nach = '1'",
+       })
+    driver.Sql(s);
+  // February, its one service at the first tariff, keeps its price.
+  office::Worksheet& act = Filled(panels::kActTemplate, panels::WriteAct);
+  EXPECT_EQ(act.Cells(19, 10).Text(), "40,00");
+  EXPECT_EQ(act.Cells(21, 8).Text(), "16,800");
+  EXPECT_EQ(act.Cells(21, 10).Text(), "45,38");
+  EXPECT_EQ(act.Cells(21, 11).Text(), "762,38");
+  // T = 400 + 762.38 + 127.50, S = 480 + 914.93 + 153.
+  EXPECT_EQ(act.Cells(23, 11).Text(), "1289,88");
+  EXPECT_EQ(act.Cells(24, 11).Text(), "258,05");
+  office::Worksheet& bill = Filled(panels::kBillTemplate, panels::WriteBill);
+  EXPECT_EQ(bill.Cells(29, 10).Text(), "45,38");
+  EXPECT_EQ(bill.Cells(29, 11).Text(), "762,38");
+  office::Worksheet& invoice = Filled(panels::kInvoiceTemplate, panels::WriteInvoice);
+  for (const auto& [col, text] : {std::pair{14, "16,800"}, {15, "45,38"}, {16, "762,38"}, {18, "20%"}, {19, "152,55"},
+                                  {20, "914,93"}})
+    EXPECT_EQ(invoice.Cells(21, col).Text(), text) << col;
+}
+
 TEST_F(ActSet, TheFourDocumentsPrintTheLongestValuesWhole) {
   EXPECT_TRUE(PrintsWhole(panels::kActTemplate, panels::WriteAct));
   EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill));
@@ -257,6 +291,15 @@ TEST_F(ActSet, TheListsPrintLongServiceNamesWhole) {
     EXPECT_TRUE(PrintsWhole(panels::kBillTemplate, panels::WriteBill, set));
     EXPECT_TRUE(PrintsWhole(panels::kInvoiceTemplate, panels::WriteInvoice, set));
   }
+  // The act of meter readings' meter kinds, up to the 50 letters of their book's column.
+  for (const std::string& kind : {std::string("Счётчик холодной воды промышленный"),
+                                  tv::test::LongText("Счётчик холодной воды промышленный ", 50)}) {
+    SCOPED_TRACE(kind);
+    panels::ActSet set = LongestSet();
+    for (panels::ActMonth& m : set.months)
+      for (panels::ActMeter& meter : m.meters) meter.kind = kind;
+    EXPECT_TRUE(PrintsWhole(panels::kMeterActTemplate, panels::WriteMeterAct, set));
+  }
 }
 
 // The buyer's address stands beside its caption "Адрес:" on the invoice: the legal address when the
@@ -312,47 +355,98 @@ TEST_F(ActSet, TypedNumbersAreCheckedAndTheOfferedOneIsTakenFromTheDatabase) {
   }
   EXPECT_EQ(panels::ParseActNumber("2147483646"), 2147483646);
   sql::Connection& c = program.db.DataConnection;
-  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "0050", "42").number, 50);
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "0050", "42", kThis).number, 50);
   EXPECT_EQ(Stored(), "51");
   // The offered 42 left as it was: another workstation has moved on to 51 meanwhile.
-  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "42", "42").number, 51);
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "42", "42", kThis).number, 51);
   EXPECT_EQ(Stored(), "52");
+  EXPECT_EQ(driver.Sql("select num, id, kod from act_numbers order by num"),
+            (std::vector<std::string>{"50\t2\t102", "51\t2\t102"}));
 }
 
-// The counter stands at 42 (acts up to 41 given). A number typed below it is a repeat: asked about with
-// nothing written, and printed only under the number the operator confirmed, the counter staying where it
-// stands; a number at or above it is new and moves the counter past it.
-TEST_F(ActSet, ANumberTypedBelowTheCounterIsARepeatAskedAboutAndNeverLowersIt) {
+// The counter stands at 42. Account 102 (this one) was given 41, account 107 was given 15; 1 was passed
+// over. A number of this account's is a repeat, one below the counter that nobody holds is asked about in
+// its own words; both print only under the number the operator confirmed, the counter staying where it
+// stands. Another account's number is refused whatever was confirmed. A number at or above the counter is
+// new, written down as this account's, and moves the counter past it.
+TEST_F(ActSet, ANumberBelongsToItsAccountAndTheCounterNeverGoesDown) {
+  driver.Sql("insert into act_numbers (num, id, kod) values (41, '2', '102')");
+  driver.Sql("insert into act_numbers (num, id, kod) values (15, '7', '107')");
+  enum Outcome { kPrinted, kRepeatAsked, kUnrecordedAsked, kRefused };
   struct Case {
     const char* typed;
     std::optional<int> repeat;  // the number the operator confirmed
-    std::optional<int> number;  // the set's; none: asked about
-    const char* stored;         // aktnum afterwards
+    Outcome outcome;
+    const char* stored;  // aktnum afterwards
   };
-  for (const Case& c : {Case{"1", std::nullopt, std::nullopt, "0042"},
-                        Case{"41", std::nullopt, std::nullopt, "0042"},
-                        Case{"41", 40, std::nullopt, "0042"},  // confirmed another number
-                        Case{"41", 41, 41, "0042"},
-                        Case{"0001", 1, 1, "0042"},
-                        Case{"42", std::nullopt, 42, "43"},
-                        Case{"60", std::nullopt, 60, "61"}}) {
+  for (const Case& c : {Case{"41", std::nullopt, kRepeatAsked, "0042"},
+                        Case{"41", 40, kRepeatAsked, "0042"},  // confirmed another number
+                        Case{"41", 41, kPrinted, "0042"},
+                        Case{"15", std::nullopt, kRefused, "0042"},
+                        Case{"15", 15, kRefused, "0042"},
+                        Case{"1", std::nullopt, kUnrecordedAsked, "0042"},
+                        Case{"0001", 1, kPrinted, "0042"},
+                        Case{"1", std::nullopt, kRepeatAsked, "0042"},  // now this account's
+                        Case{"42", std::nullopt, kPrinted, "43"},
+                        Case{"60", std::nullopt, kPrinted, "61"}}) {
     SCOPED_TRACE(std::string(c.typed) + " repeat " + std::to_string(c.repeat.value_or(-1)));
     driver.Sql("update last set aktnum = '0042'");
+    const int typed = std::stoi(c.typed);
+    std::string asked;
     try {
       const panels::ActNumber got =
-          panels::ReserveActNumber(program.db.DataConnection, program.db.PassTable, c.typed, "7", c.repeat);
-      EXPECT_EQ(std::optional<int>(got.number), c.number);
-      EXPECT_EQ(std::to_string(got.next), text::Trim(c.stored) == "0042" ? "42" : c.stored);
+          panels::ReserveActNumber(program.db.DataConnection, program.db.PassTable, c.typed, "7", kThis, c.repeat);
+      EXPECT_EQ(c.outcome, kPrinted);
+      EXPECT_EQ(got.number, typed);
+      EXPECT_EQ(got.next, std::max(42, typed + 1));
     } catch (const panels::ActNumberGiven& given) {
-      EXPECT_EQ(c.number, std::nullopt) << given.what();
       EXPECT_EQ(given.Next(), 42);
-      EXPECT_EQ(std::string(given.what()), "Акт № " + std::to_string(given.Number()) +
-                                               " уже выдавался, следующий свободный номер 42. Enter — напечатать "
-                                               "документы ещё раз под № " + std::to_string(given.Number()) +
-                                               ", Esc — отказаться");
+      asked = given.what();
+    } catch (const panels::ActRefusal& refused) {
+      EXPECT_EQ(c.outcome, kRefused);
+      EXPECT_EQ(std::string(refused.what()), "Акт № 15 выдан лицевому счёту 107, под этим номером документы "
+                                             "другого счёта не печатаются, следующий свободный номер 42");
+    }
+    const std::string n = std::to_string(typed);
+    if (c.outcome == kRepeatAsked) {
+      EXPECT_EQ(asked, "Акт № " + n + " уже выдавался, следующий свободный номер 42. Enter — напечатать документы "
+                                      "ещё раз под № " + n + ", Esc — отказаться");
+    }
+    if (c.outcome == kUnrecordedAsked) {
+      EXPECT_EQ(asked, "Акт № " + n + " не записан ни за одним лицевым счётом, следующий свободный номер 42. "
+                                      "Enter — напечатать документы под № " + n + ", Esc — отказаться");
     }
     EXPECT_EQ(Stored(), c.stored);
+    const auto owner = driver.Sql("select id from act_numbers where num = " + n);
+    if (c.outcome == kUnrecordedAsked)
+      EXPECT_TRUE(owner.empty()) << "nobody's until printed";
+    else
+      EXPECT_EQ(owner, (std::vector<std::string>{typed == 15 ? "7" : "2"})) << "the number's account";
   }
+}
+
+// The counter can reach the largest number: the set printed under the one below it leaves the counter
+// there, a new number is then refused in words, and the account's own numbers and those passed over are
+// still printed.
+TEST_F(ActSet, TheCounterHoldsTheLargestNumber) {
+  sql::Connection& c = program.db.DataConnection;
+  driver.Sql("update last set aktnum = '2147483646'");
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "2147483646", "2147483646", kThis).number, 2147483646);
+  EXPECT_EQ(Stored(), "2147483647");
+  const std::string exhausted =
+      "Номера актов исчерпаны: 2147483647 наибольший, под ним документы не печатаются; введите номер, выданный "
+      "этому лицевому счёту";
+  for (const char* offered : {"2147483647", "2147483646"}) {
+    try {
+      panels::ReserveActNumber(c, program.db.PassTable, offered, offered, kThis);
+      ADD_FAILURE() << offered << " printed";
+    } catch (const panels::ActRefusal& refused) {
+      EXPECT_EQ(std::string(refused.what()), exhausted) << offered;
+    }
+  }
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "2147483646", "7", kThis, 2147483646).number, 2147483646);
+  EXPECT_EQ(panels::ReserveActNumber(c, program.db.PassTable, "5", "7", kThis, 5).number, 5);
+  EXPECT_EQ(Stored(), "2147483647");
 }
 
 TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
@@ -377,6 +471,23 @@ TEST_F(ActSet, PrintsTheFourDocumentsAndAdvancesTheNumber) {
   EXPECT_NE(text.find("Акт снятия показаний № 42"), std::string::npos) << text;
   ASSERT_EQ(Run("key Enter\n"), "");
   EXPECT_EQ(Show("Edit60"), "43");
+}
+
+// Act 41 was printed for account 102. On the card of 101 the number is refused in words: nothing is
+// printed, the counter stays and the panel stays open for another number.
+TEST_F(ActSet, AnotherAccountsNumberIsRefusedOnTheCard) {
+  tv::test::PrivateCups cups;
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  driver.Sql("insert into act_numbers (num, id, kod) values (41, '2', '102')");
+  Open("101");
+  ASSERT_EQ(Run(kToActNumber), "");
+  EXPECT_EQ(Get("focKart"), "6151");
+  EXPECT_EQ(Run("type 41\nkey Enter\nmessages\n"),
+            "1Акт № 41 выдан лицевому счёту 102, под этим номером документы другого счёта не печатаются, "
+            "следующий свободный номер 42\n");
+  EXPECT_EQ(Get("focKart"), "6151");
+  EXPECT_EQ(Stored(), "0042");
+  EXPECT_TRUE(cups.Outputs().empty());
 }
 
 TEST_F(ActSet, MissingTariffOrABusyDocumentRefusesAndKeepsTheNumber) {
@@ -419,12 +530,13 @@ TEST_F(ActSet, APrinterFailureTellsTheNumberItUsedUp) {
   EXPECT_EQ(Stored(), "43");
 }
 
-// The operator types numbers below the counter (42): each is asked about and nothing is printed or
-// stored; a key other than Enter takes the question back; Enter straight after the question prints the
-// set under that number once, and the counter stays at 42.
+// The operator types numbers below the counter (42), 1 passed over and 41 printed for this account before:
+// each is asked about and nothing is printed or stored; a key other than Enter takes the question back;
+// Enter straight after the question prints the set under that number once, and the counter stays at 42.
 TEST_F(ActSet, ANumberTypedBelowTheCounterPrintsOnlyWhenConfirmed) {
   tv::test::PrivateCups cups;
   if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  driver.Sql("insert into act_numbers (num, id, kod) values (41, '2', '102')");
   Open("102");
   ASSERT_EQ(Run(kToActNumber), "");
   struct Step {
@@ -432,7 +544,8 @@ TEST_F(ActSet, ANumberTypedBelowTheCounterPrintsOnlyWhenConfirmed) {
     const char* message;  // the start of mes afterwards
     const char* focKart;
   };
-  for (const Step& step : {Step{"type 1\nkey Enter\n", "1Акт № 1 уже выдавался, следующий свободный номер 42. Enter", "6151"},
+  for (const Step& step : {Step{"type 1\nkey Enter\n", "1Акт № 1 не записан ни за одним лицевым счётом, следующий свободный номер 42. Enter",
+                                "6151"},
                            Step{"key Backspace\ntype 41\nkey Enter\n", "1Акт № 41 уже выдавался", "6151"},
                            // Backspace and the same number again: the question is asked anew.
                            Step{"key Backspace\ntype 1\nkey Enter\n", "1Акт № 41 уже выдавался", "6151"},

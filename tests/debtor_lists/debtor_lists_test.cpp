@@ -14,6 +14,7 @@
 #include "work_file.h"
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
+#include "support/long_text.h"
 
 namespace tv::panels::test {
 namespace {
@@ -252,6 +253,18 @@ TEST_F(DebtorLists, DisconnectionListGivesEachAccountItsGrounds) {
                                             "01.01.2001"}));
   EXPECT_EQ(program.tables.KartMemTable.Filter(), "id='7'");
   EXPECT_TRUE(program.tables.KartMemTable.Filtered());
+}
+
+// A holder and an address at the 150 letters of their columns wrap between words and grow their row:
+// printed (the work file's page check), no line is struck through by a border or lost.
+TEST_F(DebtorLists, DisconnectionListPrintsTheLongestHolderAndAddressWhole) {
+  const std::string name = tv::test::LongText("Константинопольская Александра Владимировна ", 150);
+  const std::string address = tv::test::LongText("Сосновка, Лесная-Заречная-Набережная 1-1 ", 150);
+  Sql("update KART0325 set NAME = '" + name + "', ADR = '" + address + "' where ID = '4'");
+  EXPECT_EQ(HandOver(std::string(kIndividualsMenu) + "key Down x13\nkey Enter\n"), "");
+  office::Worksheet& sheet = WorkFile();
+  EXPECT_EQ(sheet.Cells(9, 2).Text(), name);
+  EXPECT_EQ(sheet.Cells(9, 3).Text(), address);
 }
 
 TEST_F(DebtorLists, DisconnectionListForASelectionThatMatchesNothingOpensNoWorkbook) {

@@ -11,6 +11,7 @@
 #include "memtable/rows.h"
 #include "panel_fixture.h"
 #include "program/document_output.h"
+#include "support/long_text.h"
 #include "work_file.h"
 
 namespace tv::panels::test {
@@ -162,6 +163,22 @@ TEST_F(NeighbourDocuments, ControllerTasksWriteABlockPerAccountWithWhatToAsk) {
   EXPECT_EQ(text(29, 1), "Л/Счет: 103  Сидоров");
   // 106's balance of exactly 3000 is acknowledged by no one.
   for (int r = 29; r < 120; ++r) EXPECT_EQ(text(r, 1).find("составляет 3000,00"), std::string::npos) << r;
+}
+
+// A holder and an address at the 150 letters of their columns and a supplier of 200 wrap in the tasks and
+// grow their rows: printed (the work file's page check), nothing clipped and nothing over the table above.
+TEST_F(NeighbourDocuments, ControllerTasksPrintTheLongestNamesWhole) {
+  const std::string name = tv::test::LongText("Константинопольская Александра Владимировна ", 150);
+  const std::string address = tv::test::LongText("Сосновка, ул. Заречная Набережная, д. 1, кв. 1, ", 150);
+  const std::string supplier = tv::test::LongText("Муниципальное унитарное предприятие Водоканал ", 200);
+  Sql("update KART0325 set NAME = '" + name + "', ADR = '" + address + "' where ID = '2'");
+  tv::testing::Load(program.tables.lastMemTable, {{"PRED", FieldType::Text}}, {{supplier}});
+  EXPECT_EQ(HandOver("15"), "");
+  office::Worksheet& sheet = WorkFile();
+  EXPECT_EQ(sheet.Cells(13, 1).Text(), "Л/Счет: 102  " + name);
+  EXPECT_EQ(sheet.Cells(14, 1).Text(), "адрес " + address);
+  EXPECT_EQ(sheet.Cells(25, 1).Text(), "Уведомлен(а) о том, что моя задолженность перед " + supplier +
+                                           " на 01.03.2025г. составляет 5000,00.");
 }
 
 TEST_F(NeighbourDocuments, ASelectionThatMatchesNothingOpensNoWorkbook) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "data/conn_file.h"
 #include "office_fixtures.h"
 #include "platform/office/libreoffice.h"
 #include "platform/office/office_error.h"
@@ -268,6 +269,55 @@ TEST_F(DocumentOutputTest, ASaveIsRefusedWhereTheProgramReadsItsOwnFiles) {
     EXPECT_EQ(Output().ReservedFileReason(c.file), c.reason);
   }
   std::filesystem::current_path(working);
+}
+
+// The databases the program folder's conn.txt names, those the folder is made with, every file kept beside
+// them (the month's copies, the one being written, the restore's new file, the difference file, the
+// rebuild's backup), a restore's note and the fiscal journal the settings name: no save takes their names.
+// The same names elsewhere, or another name beside a database, are free.
+TEST_F(DocumentOutputTest, ASaveNeverTakesTheNameOfADatabaseOrOfWhatIsKeptBesideIt) {
+  const std::filesystem::path base = dir_.Path() / "база";
+  std::filesystem::create_directories(base);
+  data::ConnFile({"", "", (base / "DATA.FDB").string()}).Save(folder_ / "conn.txt");
+  WriteText(folder_ / "tarvelon.ini", "fiscal.journal = касса.txt\n");
+  struct Case {
+    std::filesystem::path file;
+    std::string reason;  // empty: may be written
+  };
+  const std::string database = " занято базой данных программы", copy = " занято копией базы данных программы";
+  for (const Case& c : {
+           Case{base / "DATA.FDB", "Имя DATA.FDB" + database},
+           Case{base / "MES.FDB", "Имя MES.FDB" + database},
+           Case{folder_ / "DATA.FDB", "Имя DATA.FDB" + database},
+           Case{folder_ / "MES.FDB", "Имя MES.FDB" + database},
+           Case{base / "DATA.FDB.month.nbk", "Имя DATA.FDB.month.nbk" + copy},
+           Case{base / "DATA.FDB.month.nbk.part", "Имя DATA.FDB.month.nbk.part" + copy},
+           Case{base / "DATA.FDB.month.fbk", "Имя DATA.FDB.month.fbk" + copy},
+           Case{base / "DATA.FDB.restoring", "Имя DATA.FDB.restoring" + copy},
+           Case{base / "DATA.FDB.delta", "Имя DATA.FDB.delta" + copy},
+           Case{base / "DATA.FDB.rebuild.fbk", "Имя DATA.FDB.rebuild.fbk" + copy},
+           Case{base / "MES.FDB.month.nbk", "Имя MES.FDB.month.nbk" + copy},
+           Case{folder_ / "MES.FDB.delta", "Имя MES.FDB.delta" + copy},
+           Case{folder_ / "restoring-база_DATA.FDB.txt",
+                "Имя restoring-база_DATA.FDB.txt в папке программы занято отметкой восстановления базы данных"},
+           Case{folder_ / "касса.txt", "Имя касса.txt занято журналом кассы"},
+           Case{base / "DATA.FDB.txt", ""},
+           Case{base / "data.fdb", ""},
+           Case{base / "DATA.FDB.month", ""},
+           Case{base / "реестр.txt", ""},
+           Case{dir_.Path() / "DATA.FDB", ""},
+           Case{dir_.Path() / "restoring-база_DATA.FDB.txt", ""},
+           Case{folder_ / "restoring.txt", ""},
+           Case{folder_ / "fiscal_journal.txt", ""},
+       }) {
+    SCOPED_TRACE(c.file.string());
+    EXPECT_EQ(Output().ReservedFileReason(c.file), c.reason);
+  }
+
+  // A database through a server is no file of this computer: only the program folder's own are kept.
+  data::ConnFile({"", "", "server:" + (base / "DATA.FDB").string()}).Save(folder_ / "conn.txt");
+  EXPECT_EQ(Output().ReservedFileReason(base / "DATA.FDB"), "");
+  EXPECT_EQ(Output().ReservedFileReason(folder_ / "DATA.FDB.month.fbk"), "Имя DATA.FDB.month.fbk" + copy);
 }
 
 // A template of the program folder that cannot be read (an old save under its name, a broken copy) is

@@ -34,7 +34,7 @@ TEST(TwoWorkstations, ActSetsPrintedAtOnceNeverShareANumber) {
     program::Program& p = *workstation_program;
     // Both panels offered 100 and the operators left it as it was.
     for (int i = 0; i < kSetsPerWorkstation; ++i)
-      numbers[n].push_back(ReserveActNumber(p.db.DataConnection, p.db.PassTable, "100", "100").number);
+      numbers[n].push_back(ReserveActNumber(p.db.DataConnection, p.db.PassTable, "100", "100", {"1", "10001"}).number);
     p.db.CloseAll();
   };
   {

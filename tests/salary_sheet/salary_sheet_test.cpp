@@ -183,7 +183,8 @@ TEST_F(SalarySheet, ASheetNamedAfterItsTemplateNeverReplacesIt) {
   const std::string template_bytes = Bytes(dir.Path() / "zp.xlsx");
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    EXPECT_EQ(RunSheet(kDownToRun, dir.Path() / "zp.xlsx"), "1Ведомость сохранена: " + (dir.Path() / "zp.xls").string() + "\n");
+    // The second run's sheet replaces the first one's on the operator's yes.
+    EXPECT_EQ(RunSheet(std::string(kDownToRun) + (run == 0 ? "" : "replace yes\n"), dir.Path() / "zp.xlsx"), "1Ведомость сохранена: " + (dir.Path() / "zp.xls").string() + "\n");
     EXPECT_EQ(Bytes(dir.Path() / "zp.xlsx"), template_bytes);
     EXPECT_EQ(Saved(dir.Path() / "zp.xls").Cells(6, 1).Text(), "Петрова Анна Сергеевна");
   }

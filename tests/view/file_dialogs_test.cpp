@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QTimer>
@@ -92,6 +94,44 @@ TEST_F(FileDialogsTest, GivesTheChosenFile) {
   request.filter = "Excel|*.xls;*.xlsx";
   request.initial_dir = dir.Path().string();
   EXPECT_EQ(dialogs.Ask(request), file);
+}
+
+// A save dialog given the name of a file that is there returns it without a question of its own: the
+// program asks once the name is final. Its question names the file; "Да" replaces, "Нет" and Esc do not.
+TEST_F(FileDialogsTest, ASaveOverAFileThatIsThereIsAskedOnceInWords) {
+  const std::string file = dir.File("реестр.txt");
+  std::ofstream(file) << "x";
+  DialogAnswerer answer([&](QFileDialog& dialog) {
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); name != nullptr)
+      name->setText(QString::fromStdString(file));
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  tv::form::FileDialogRequest request;
+  request.save = true;
+  request.initial_dir = dir.Path().string();
+  EXPECT_EQ(dialogs.Ask(request), file);
+
+  for (const char* press : {"Да", "Нет", "Esc"}) {
+    SCOPED_TRACE(press);
+    QString asked;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box == nullptr || !box->isVisible()) continue;
+        asked = box->text();
+        if (std::string(press) == "Esc") {
+          box->reject();
+          continue;
+        }
+        for (QAbstractButton* button : box->buttons())
+          if (button->text() == QString::fromUtf8(press)) button->click();
+      }
+    });
+    poll.start(10);
+    EXPECT_EQ(dialogs.AskReplace(file), std::string(press) == "Да");
+    EXPECT_EQ(asked.toStdString(), "Файл " + file + " уже есть. Заменить его?");
+  }
 }
 
 // A folder's row reads "Папка" in the type column and its date as the workstation writes it, whole in its

@@ -14,6 +14,7 @@
 #include "work_file.h"
 #include "platform/os/workstation_format.h"
 #include "program/document_output.h"
+#include "support/long_text.h"
 #include "support/temp_dir.h"
 
 namespace tv::panels::test {
@@ -390,6 +391,19 @@ TEST_F(WalkAroundSheets, AmenitiesListCountsTheSelectionsServicesByNormAndByMete
   EXPECT_EQ(sheet.Cells(12, 2).Text(), "");
   EXPECT_EQ(sheet.Cells(13, 2).Text(),
             "Бухгалтер ______________ Петрова А. С. " + os::FormatShortDate(os::Today()));
+}
+
+// Norm names at the 50 letters of their column wrap between words and grow their rows: printed (the work
+// file's page check), no line runs over the next row, the next kind's heading or the signature.
+TEST_F(WalkAroundSheets, AmenitiesListPrintsNormNamesWholeAtTheirColumnsLength) {
+  const std::string water = tv::test::LongText("Водопровод и канализация с ванной ", 50);
+  const std::string garden = tv::test::LongText("Полив приусадебного участка ", 48);
+  Sql("update UDOB0325 set NAME = '" + water + "' where KOD = '1'");
+  Sql("update UDOB0325 set NAME = '" + garden + "' where KOD = '2'");
+  EXPECT_EQ(HandOver(Individuals("Сосновка", kAmenities)), "");
+  office::Worksheet& sheet = WorkFile();
+  EXPECT_EQ(sheet.Cells(7, 2).Text(), water);
+  EXPECT_EQ(sheet.Cells(8, 2).Text(), garden);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ class FileDialogs {
   virtual ~FileDialogs() = default;
   // The chosen path; nullopt when the operator cancels.
   virtual std::optional<std::string> Ask(const FileDialogRequest& request) = 0;
+  // Whether the operator agrees that a save replaces `file`, which is there already. The program asks it
+  // once the name is final (the extension it adds included), so a dialog itself never asks.
+  virtual bool AskReplace(const std::string& file) = 0;
 };
 
 }  // namespace tv::form

@@ -142,4 +142,6 @@ std::optional<std::string> Form::AskFile(const FileDialogRequest& request) {
   return dialogs_->Ask(request);
 }
 
+bool Form::AskReplace(const std::string& file) { return dialogs_ != nullptr && dialogs_->AskReplace(file); }
+
 }  // namespace tv::form

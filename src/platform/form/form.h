@@ -98,6 +98,8 @@ class Form {
   // File dialogs (the window's or the driver's answers); without them every dialog is cancelled.
   void SetFileDialogs(FileDialogs* dialogs) { dialogs_ = dialogs; }
   std::optional<std::string> AskFile(const FileDialogRequest& request);
+  // Without dialogs the answer is no: nothing is replaced unasked.
+  bool AskReplace(const std::string& file);
 
  private:
   EventLoop& loop_;

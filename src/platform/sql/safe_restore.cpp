@@ -12,6 +12,7 @@
 
 #include "platform/os/on_disk.h"
 #include "platform/os/whole_file.h"
+#include "platform/sql/database_companions.h"
 #include "platform/sql/database_copy.h"
 #include "platform/sql/database_string.h"
 #include "platform/sql/db_error.h"
@@ -33,10 +34,10 @@ bool NoteYoung(const std::filesystem::path& note) {
 }
 
 std::filesystem::path NotePath(const std::string& database, const std::filesystem::path& notes_folder) {
-  std::string name = "restoring-";
+  std::string name = kRestoreNotePrefix;
   for (const char c : database)
     name += std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' ? c : '_';
-  return notes_folder / (name + ".txt");
+  return notes_folder / (name + kRestoreNoteExtension);
 }
 
 // The engine tells a database shut down with the words of a lost connection.
@@ -107,7 +108,7 @@ DbError AttachedElsewhere(const std::string& database, long long others) {
 void RestoreBeside(const std::string& database, const Credentials& credentials, const std::string& backup_path,
                    CopyKind kind) {
   const std::filesystem::path file = DatabaseString::Parse(database).path;
-  const std::filesystem::path fresh = file.string() + ".restoring";
+  const std::filesystem::path fresh = file.string() + kRestoringSuffix;
   std::error_code ignored;
   std::filesystem::remove(fresh, ignored);
   if (kind == CopyKind::Pages)

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "billing/row_reader.h"
+#include "platform/office/text_fit.h"
 #include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
@@ -16,6 +17,8 @@ namespace tv::worker {
 namespace {
 
 constexpr int kAmenitiesLastColumn = 10;
+// The list's body font, points.
+constexpr double kAmenitiesFont = 10;
 
 // Codes compare as numbers when both read as numbers ("1" and "1.0"), else as texts without blanks.
 std::string AmenityKey(std::string_view code) {
@@ -174,6 +177,9 @@ std::vector<std::string> FillAmenitiesList(office::Worksheet& sheet, data::Table
       sheet.Cells(r, 9) = CountText(all.services - by_norm.services);
       sheet.Cells(r, 10) = CountText(all.residents - by_norm.residents);
       sheet.Range(r, 5, r, 10).HorizontalAlignment(kRight);
+      // A long norm name wraps between words and its row grows, the figures level with its first line.
+      office::FitBlock(sheet, sheet.Cells(r, 2), kAmenitiesFont);
+      sheet.Range(r, 2, r, kAmenitiesLastColumn).VerticalAlignment(1);
     }
     sheet.Range(4, 2, i + 2, kAmenitiesLastColumn).Borders().LineStyle(kContinuous);
   }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "data/text_helpers.h"
+#include "platform/office/text_fit.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "platform/value/value.h"
@@ -22,6 +23,8 @@ namespace chr = std::chrono;
 constexpr int kDebtorFirstRow = 7;
 constexpr int kDisconnectionFirstRow = 5;
 constexpr int kDisconnectionLastColumn = 8;
+// The disconnection list's body font, points.
+constexpr double kDisconnectionFont = 10;
 
 // Above this balance an individual may be disconnected; two months unpaid make a debt ground.
 constexpr double kDisconnectionBalance = 3000;
@@ -169,6 +172,10 @@ std::vector<std::string> FillDisconnectionList(office::Worksheet& sheet, MemTabl
     sheet.Cells(r, 6) = paid_on;
     sheet.Cells(r, 7) = os::FormatFloat("0.00", summa_op.AsFloat());
     sheet.Cells(r, 8) = os::FormatFloat("0.00", saldo.AsFloat());
+    // A long holder or address wraps between words and the row grows to the taller of the two, every
+    // cell's text at the row's top.
+    for (int col : {2, 3}) office::FitBlock(sheet, sheet.Cells(r, col), kDisconnectionFont);
+    sheet.Range(r, 1, r, kDisconnectionLastColumn).VerticalAlignment(1);
     // Nothing consumed with a meter means the meter was not shown; without one there is simply no use.
     bool no_meter_no_use = false;
     if (auto meter = first_meter.find(std::string(text::Trim(id.AsString()))); meter != first_meter.end()) {

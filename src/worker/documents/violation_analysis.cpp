@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/office/text_fit.h"
 #include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
@@ -18,6 +19,8 @@ namespace chr = std::chrono;
 
 constexpr int kBottomEdge = 4;
 constexpr double kViolationLineHeight = 15;
+// The tasks' body font and the font of each account's heading lines, points.
+constexpr double kTaskFont = 10, kTaskHeadFont = 12;
 constexpr int kFewestResidents = 3;
 constexpr double kDebtAcknowledged = 3000;
 constexpr int kMonths = 12, kOlderMonths = 6;
@@ -142,6 +145,10 @@ class SheetWriter {
     cell.HorizontalAlignment(align);
     if (!value.empty()) cell = value;
   }
+  // The row's block from first to last wrapped between words and grown to its text in that font.
+  void Fit(int row, int first, int last, double font) {
+    if (sheet_) office::FitBlock(*sheet_, sheet_->Range(row, first, row, last), font);
+  }
   office::Worksheet* operator->() { return sheet_; }
   explicit operator bool() const { return sheet_ != nullptr; }
 
@@ -208,7 +215,9 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
   for (const ViolationRows::Account& a : rows.accounts) {
     auto head = [&](const std::string& text) {
       out.Put(next, 1, kTaskLastColumn, kLeft, text);
-      if (out) out->Range(next, 1, next, kTaskLastColumn).Font().Size(12).Font().Bold(true);
+      if (out) out->Range(next, 1, next, kTaskLastColumn).Font().Size(kTaskHeadFont).Font().Bold(true);
+      // A long holder or address wraps and its row grows; bold letters take a tenth more room.
+      out.Fit(next, 1, kTaskLastColumn, kTaskHeadFont * 1.1);
       ++next;
     };
     head("Л/Счет: " + a.kod + "  " + a.name);
@@ -273,7 +282,8 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
       out.Put(next, 1, kTaskLastColumn, kLeft,
               "Уведомлен(а) о том, что моя задолженность перед " + (setup ? setup->supplier : "") + " на " +
                   (setup ? TitleDate(setup->month) : "") + " составляет " + os::FormatFloat("0.00", a.saldo) + ".");
-      if (out) out->Cells(next, 1).WrapText(true).RowHeight(30);
+      // The supplier's name, up to its column's length, wraps and the row grows to it.
+      out.Fit(next, 1, kTaskLastColumn, kTaskFont);
       ++next;
     }
     ++next;

@@ -9,6 +9,7 @@
 
 #include "platform/os/full_disk.h"
 #include "platform/sql/backup_lock.h"
+#include "platform/sql/database_companions.h"
 #include "platform/sql/database_copy.h"
 #include "platform/sql/database_string.h"
 #include "platform/sql/page_copy.h"
@@ -17,8 +18,8 @@ namespace tv::worker {
 
 namespace {
 
-constexpr const char* kPageCopySuffix = ".month.nbk";
-constexpr const char* kBackupCopySuffix = ".month.fbk";
+using sql::kBackupCopySuffix;
+using sql::kPageCopySuffix;
 
 std::string DatabaseFileName(const std::string& database) {
   return std::filesystem::path(sql::DatabaseString::Parse(database).path).filename().string();
@@ -26,7 +27,7 @@ std::string DatabaseFileName(const std::string& database) {
 
 // A backup of the damaged database itself, kept only while it is rebuilt.
 std::string StructureRebuildPath(const std::string& database) {
-  return sql::DatabaseString::Parse(database).path + ".rebuild.fbk";
+  return sql::DatabaseString::Parse(database).path + sql::kRebuildSuffix;
 }
 
 void RemoveLocalRebuild(const std::string& database, const std::string& path) {

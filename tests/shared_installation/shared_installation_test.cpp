@@ -97,17 +97,22 @@ class SharedInstallationTest : public ::testing::Test {
                     statements, &said);
   }
 
-  // What tarvelon-drive prints for the script on a workstation's folder.
-  std::string Drive(int workstation, const std::string& script) {
+  // What tarvelon-drive prints for the script on a workstation's folder; `as` runs it under another
+  // account first (setpriv's options), with a temporary folder of that account's own.
+  std::string Drive(int workstation, const std::string& script, const std::string& as = "") {
     const fs::path file = work.Path() / "script.txt";
     std::ofstream(file) << script;
     std::string out;
     const int status = RunShell(work,
-                           "CUPS_SERVER=/nonexistent/tarvelon-tests/cups.sock " + Quote(TARVELON_DRIVE) + " --dir " +
-                               Quote(Workstation(workstation).string()) + " " + Quote(file.string()),
+                           "CUPS_SERVER=/nonexistent/tarvelon-tests/cups.sock " +
+                               (as.empty() ? "" : "TMPDIR=" + Quote(OperatorsTemp().string()) + " setpriv " + as +
+                                                       " -- ") +
+                               Quote(TARVELON_DRIVE) + " --dir " + Quote(Workstation(workstation).string()) + " " +
+                               Quote(file.string()),
                            "", &out);
     return status == 0 ? out : "FAILED (" + std::to_string(status) + "):\n" + out;
   }
+  fs::path OperatorsTemp() const { return work.Path() / "operator-tmp"; }
 
   TempDir work;
   std::unique_ptr<FirebirdServer> server;
@@ -249,6 +254,55 @@ TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) 
                  "wrong\n"),
             1);
   EXPECT_FALSE(fs::exists(Workstation(5) / "conn.txt"));
+}
+
+// An operator of the operators' group, her account apart from the administrator's (the tests run as root).
+constexpr uid_t kOperator = 4242;
+constexpr gid_t kOperators = 5000;
+const std::string kAsOperator = "--reuid=4242 --regid=4242 --groups=5000";
+
+void Give(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
+  ASSERT_EQ(::chown(path.c_str(), uid, gid), 0) << path;
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// The service login is taken only from a tarvelon.ini the workstation's account can neither write nor
+// replace: not from her own folder, where she wrote it herself, nor from the operators' group's folder,
+// where she could put a file of her own in its place; from that folder made sticky it is taken.
+TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin) {
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
+  ASSERT_NO_FATAL_FAILURE(Give(work.Path(), 0, 0, 0755));
+  fs::create_directory(OperatorsTemp());
+  ASSERT_NO_FATAL_FAILURE(Give(OperatorsTemp(), kOperator, kOperator, 0700));
+  const fs::path ini = Workstation(1) / "tarvelon.ini";
+  std::ofstream(ini, std::ios::app) << "service.password = Moi-Vhod\n";
+  struct Case {
+    const char* layout;
+    uid_t owner;
+    gid_t group;
+    mode_t folder_mode;
+    mode_t file_mode;
+    std::string told;
+  };
+  const std::string off = "1Служебный вход выключен: учётная запись, под которой запущена программа, может ";
+  const std::string taken_only =
+      ". Служебный пароль берётся только из tarvelon.ini, который она не может ни изменить, ни заменить.\n";
+  for (const Case& c : {
+           Case{"her own folder", kOperator, kOperator, 0700, 0600, off + "изменить файл " + ini.string() + taken_only},
+           Case{"the group's folder", 0, kOperators, 02770, 0640,
+                off + "заменить файл " + ini.string() + " через папку " + Workstation(1).string() + taken_only},
+           Case{"the group's sticky folder", 0, kOperators, 03770, 0640, "polzovatel=Vned\n"},
+       }) {
+    SCOPED_TRACE(c.layout);
+    for (const char* file : {"conn.txt", "tarvelon.ini"})
+      ASSERT_NO_FATAL_FAILURE(Give(Workstation(1) / file, c.owner, c.group, c.file_mode));
+    ASSERT_NO_FATAL_FAILURE(Give(Workstation(1), c.owner, c.group, c.folder_mode));
+    // The program's own words come first; the standard error may follow (the sticky folder keeps the
+    // administrator's conn.txt from being replaced at the program's end).
+    const std::string told =
+        Drive(1, "wait idle\nkey Enter\ntype Moi-Vhod\nkey Enter\nwait idle\nmessages\nget polzovatel\n", kAsOperator);
+    EXPECT_TRUE(told.starts_with(c.told.starts_with("1") ? c.told + "polzovatel=\n" : c.told)) << told;
+  }
 }
 
 // tarvelon-db says what stops it in Russian, as the program does; the server's English follows on a line

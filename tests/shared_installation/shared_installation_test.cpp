@@ -305,6 +305,41 @@ TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin
   }
 }
 
+// A password the workstations could not give the server as typed is refused before the server changes: the
+// program's user keeps the password it had, and no folder is made.
+TEST_F(SharedInstallationTest, TheToolRefusesAPasswordItCannotStoreBeforeItChangesAnything) {
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
+  const std::string to_server = "начинается с двойной кавычки или содержит и пробел, и двойную кавычку: программа "
+                                "не сможет передать его серверу";
+  const std::string to_file = "начинается или кончается пробелом либо содержит знак NUL: tarvelon.ini не сохранит "
+                              "его в точности";
+  struct Case {
+    std::string password;
+    std::string cause;
+  };
+  for (const Case& c : {Case{"\"Moi-Vhod", to_server}, Case{"moi \"vhod\"", to_server}, Case{" moi", to_file},
+                        Case{"moi ", to_file}, Case{"moi\t", to_file}}) {
+    SCOPED_TRACE(c.password);
+    EXPECT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + c.password + "\n"), 1);
+    EXPECT_EQ(said, "tarvelon-db: Новый пароль пользователя базы данных OPER " + c.cause +
+                        ". Ничего не изменено; выберите другой пароль\n");
+    EXPECT_EQ(Tool("workstation " + Quote(Workstation(2).string()) + " --database " + Quote(main) + " --user OPER",
+                   c.password + "\n"),
+              1);
+    EXPECT_NE(said.find(c.cause), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(Workstation(2)));
+  }
+  // A service password the file would not keep.
+  EXPECT_EQ(Tool("workstation " + Quote(Workstation(2).string()) + " --database " + Quote(main) +
+                     " --user OPER --service",
+                 std::string(kUserPassword) + "\n Moi-Vhod\n"),
+            1);
+  EXPECT_NE(said.find("Служебный пароль (вход \"Vned\") " + to_file), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(Workstation(2)));
+  // The server still takes the password it had.
+  EXPECT_EQ(Drive(1, "sql select current_user from rdb$database\n"), "OPER\n");
+}
+
 // tarvelon-db says what stops it in Russian, as the program does; the server's English follows on a line
 // of its own.
 TEST_F(SharedInstallationTest, TheToolSaysWhyTheServerRefusesInWords) {

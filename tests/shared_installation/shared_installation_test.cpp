@@ -305,6 +305,30 @@ TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin
   }
 }
 
+// Step 4 made by an administrator outside the group of the engine's lock folder: the refusal names that
+// folder and the group to join, and leaves no folder behind.
+TEST_F(SharedInstallationTest, TheDatabasesMadeOutsideTheLockFoldersGroupAreToldWhichFolderRefused) {
+  const fs::path lock = work.Path() / "lock";
+  const fs::path home = work.Path() / "home";
+  for (const fs::path& folder : {lock, home}) fs::create_directory(folder);
+  ASSERT_NO_FATAL_FAILURE(Give(work.Path(), 0, 0, 0755));
+  ASSERT_NO_FATAL_FAILURE(Give(lock, 0, 0, 0770));
+  ASSERT_NO_FATAL_FAILURE(Give(home, kOperator, kOperator, 0700));
+  for (const char* command : {"schema", "create"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(RunShell(work,
+                       "FIREBIRD_LOCK=" + Quote(lock.string()) + " setpriv " + kAsOperator + " -- " +
+                           Quote(TARVELON_DB) + " " + command + " " + Quote((home / "new").string()),
+                       "", &said),
+              1);
+    EXPECT_TRUE(said.starts_with("tarvelon-db: Нет доступа к папке файлов блокировок базы данных " + lock.string() +
+                                 ": учётной записи нужно войти в группу root (sudo adduser ИМЯ root, затем войти в "
+                                 "систему заново) или выполнить команду через sudo.\nТекст базы данных: "))
+        << said;
+    EXPECT_FALSE(fs::exists(home / "new"));
+  }
+}
+
 // A password the workstations could not give the server as typed is refused before the server changes: the
 // program's user keeps the password it had, and no folder is made.
 TEST_F(SharedInstallationTest, TheToolRefusesAPasswordItCannotStoreBeforeItChangesAnything) {

@@ -117,6 +117,12 @@ SetupError Refusal(const sql::DbError& e, const std::string& database, const std
   std::string words;
   switch (e.Failure()) {
     case sql::DbFailure::ConnectionLost:
+      if (e.DatabaseShutDown()) {
+        words = "база " + where.path + " закрыта на сервере " + where.host +
+                " (shutdown): её восстанавливают или закрыл администратор; откройте её (gfix -online) и "
+                "повторите команду";
+        break;
+      }
       words = "сервер базы данных " + where.host +
               " не отвечает: проверьте имя или адрес сервера и порт, что сервер запущен, слушает этот адрес "
               "(RemoteBindAddress в firebird.conf) и что брандмауэр пропускает порт";

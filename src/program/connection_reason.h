@@ -4,6 +4,8 @@
 // shown there; the program's standard error keeps it for the administrator.
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "data/conn_file.h"
@@ -19,6 +21,9 @@ std::string InterruptedRestoreReason(const std::string& database);
 // The trial attachment to the local databases still waited on the engine's lock files after `seconds`: where
 // they lie, that another program holds them, and what the operator does.
 std::string EngineLockWaitReason(long seconds);
+// A server refused the login: the words when tarvelon.ini, which holds it, is missing or cannot be read;
+// nullopt when it reads.
+std::optional<std::string> UnreadableIniReason(const std::filesystem::path& program_dir);
 // conn.txt read, but without the full database string of its third line.
 std::string NoDatabaseLineReason();
 // The database of the full string did not open: the reason from the database's refusal (no file, no

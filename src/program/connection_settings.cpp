@@ -10,6 +10,7 @@
 #include "data/db_settings.h"
 #include "data/login_rights.h"
 #include "platform/sql/attach_trial.h"
+#include "platform/sql/db_error.h"
 #include "platform/sql/safe_restore.h"
 
 namespace tv::program {
@@ -100,6 +101,10 @@ std::optional<std::string> ConnectAtStart(Program& p) {
     return std::nullopt;
   } catch (const std::exception& e) {
     std::cerr << "tarvelon: the database " << database << " did not open: " << e.what() << '\n';
+    // A login refused for want of the settings that hold it is told by that file.
+    const auto* refused = dynamic_cast<const sql::DbError*>(&e);
+    if (refused != nullptr && refused->Failure() == sql::DbFailure::WrongLogin)
+      if (std::optional<std::string> told = UnreadableIniReason(p.Folder())) return told;
     return OpenFailureReason(e, database, p.parconn);
   }
 }

@@ -364,6 +364,46 @@ TEST_F(SharedInstallationTest, TheToolRefusesAPasswordItCannotStoreBeforeItChang
   EXPECT_EQ(Drive(1, "sql select current_user from rdb$database\n"), "OPER\n");
 }
 
+// Each start refusal names the file it is about: tarvelon.ini missing or unreadable (not a login the server
+// refused), the message database missing or shut down beside a main database that is there; the tool
+// tells a database shut down on the server as such, not as a server that does not answer.
+TEST_F(SharedInstallationTest, EachRefusalNamesTheFileItIsAbout) {
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
+  for (int n : {2, 3}) fs::copy(Workstation(1), Workstation(n));
+  fs::remove(Workstation(2) / "tarvelon.ini");
+  fs::remove(Workstation(3) / "tarvelon.ini");
+  fs::create_directory(Workstation(3) / "tarvelon.ini");
+  const fs::path messages = server->Dir().Path() / "MES.FDB";
+  const auto reason = [&](int workstation) {
+    const std::string told = Drive(workstation, "wait idle\nshow Image362Reason\n");
+    const size_t at = told.rfind("Image362Reason.Text=");
+    return at == std::string::npos ? told : told.substr(at + 20);
+  };
+  const std::string login = ": в нём имя и пароль пользователя базы данных для сервера (database.user, "
+                            "database.password). Его делает администратор (tarvelon-db workstation).\n";
+  EXPECT_EQ(reason(2), "Нет файла " + (Workstation(2) / "tarvelon.ini").string() + login);
+  EXPECT_EQ(reason(3), "Файл " + (Workstation(3) / "tarvelon.ini").string() + " не читается (это папка)" + login);
+
+  fs::rename(messages, server->Dir().Path() / "MES.FDB.away");
+  EXPECT_EQ(reason(1), "По указанному пути база данных не обнаружено. На сервере 127.0.0.1/" +
+                           std::to_string(server->Port()) + " нет файла " + messages.string() +
+                           ": база сообщений MES.FDB должна лежать рядом с DATA.FDB.\n");
+  fs::rename(server->Dir().Path() / "MES.FDB.away", messages);
+
+  const auto shut = [&](const char* file) {
+    ASSERT_EQ(RunShell(work, "gfix -shut full -force 0 -user SYSDBA -password adm1n-pass " +
+                                 Quote(server->DatabaseString(file)), "", &said), 0) << said;
+  };
+  ASSERT_NO_FATAL_FAILURE(shut("MES.FDB"));
+  EXPECT_EQ(reason(1), "База MES.FDB закрыта на сервере: её восстанавливают на другом рабочем месте или закрыл "
+                       "администратор. Войдите снова через минуту.\n");
+  ASSERT_NO_FATAL_FAILURE(shut("DATA.FDB"));
+  EXPECT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 1);
+  EXPECT_TRUE(said.starts_with("tarvelon-db: база " + (server->Dir().Path() / "DATA.FDB").string() +
+                               " закрыта на сервере 127.0.0.1/" + std::to_string(server->Port()) + " (shutdown)"))
+      << said;
+}
+
 // tarvelon-db says what stops it in Russian, as the program does; the server's English follows on a line
 // of its own.
 TEST_F(SharedInstallationTest, TheToolSaysWhyTheServerRefusesInWords) {

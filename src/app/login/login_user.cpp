@@ -76,8 +76,9 @@ std::optional<std::string> ServiceLoginOff(program::Program& p, const std::strin
   const data::ServiceLogin service = data::ReadServiceLogin(p.Folder(), p.db.DataConnection.Database());
   if (service.ignored.empty() || typed != service.ignored) return std::nullopt;
   const std::string file = (p.Folder() / data::kIniFileName).string();
-  const std::string how = service.changeable.string() == file
-                              ? "изменить файл " + file
+  // The file itself (or the one a link of it leads to), or a folder on its way.
+  const std::string how = service.changeable.filename() == data::kIniFileName
+                              ? "изменить файл " + service.changeable.string()
                               : "заменить файл " + file + " через папку " + service.changeable.string();
   return std::string(kServiceLoginOff) + ": учётная запись, под которой запущена программа, может " + how +
          ". Служебный пароль берётся только из tarvelon.ini, который она не может ни изменить, ни заменить.";

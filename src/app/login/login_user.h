@@ -1,8 +1,9 @@
 #pragma once
 // Who a typed password logs in: the built-in service account when it is the service password of
-// tarvelon.ini as data::ReadServiceLogin takes it (which wins over any row of pass), else the first row of the users table pass whose stored
-// password matches without regard to letter case. A row that still holds a clear password, or a hash made
-// with other cost settings, is rewritten with a hash of ours once it has matched.
+// tarvelon.ini as data::ReadServiceLogin takes it (which wins over any row of pass), else the first row of
+// the users table pass whose stored password matches without regard to letter case. A row that still
+// holds a clear password, or a hash made with other cost settings, is rewritten with a hash of ours once
+// it has matched.
 
 #include <optional>
 #include <string>

@@ -24,7 +24,7 @@ NewProgramFolder::NewProgramFolder(const fs::path& dir) : dir_(fs::absolute(dir)
                        " уже есть: tarvelon-db никогда не записывает поверх базы. "
                        "Выберите пустую папку или сначала уберите старые базы.");
   std::error_code ec;
-  fs::create_directories(dir_, ec);
+  made_dir_ = fs::create_directories(dir_, ec);
   if (ec) throw SetupError("не удалось создать папку " + dir_.string() + ": " + ec.message());
 }
 
@@ -35,6 +35,8 @@ NewProgramFolder::~NewProgramFolder() {
   std::error_code ec;
   if (made_main_) fs::remove(MainDatabase(), ec);
   if (made_messages_) fs::remove(MessageDatabase(), ec);
+  // Only an empty folder goes: anything else in it was put there by someone else meanwhile.
+  if (made_dir_ && fs::is_empty(dir_, ec)) fs::remove(dir_, ec);
 }
 
 void NewProgramFolder::CreateDatabases(const data::PeriodCode& month) {

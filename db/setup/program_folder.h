@@ -57,6 +57,7 @@ class NewProgramFolder {
   bool made_main_ = false;
   bool made_messages_ = false;
   bool kept_ = false;
+  bool made_dir_ = false;  // the folder itself was made here: a failure takes it away again when empty
 };
 
 }  // namespace tv::dbsetup

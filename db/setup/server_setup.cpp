@@ -117,6 +117,12 @@ SetupError Refusal(const sql::DbError& e, const std::string& database, const std
   std::string words;
   switch (e.Failure()) {
     case sql::DbFailure::ConnectionLost:
+      if (e.DatabaseShutDown()) {
+        words = "база " + where.path + " закрыта на сервере " + where.host +
+                " (shutdown): её восстанавливают или закрыл администратор; откройте её (gfix -online) и "
+                "повторите команду";
+        break;
+      }
       words = "сервер базы данных " + where.host +
               " не отвечает: проверьте имя или адрес сервера и порт, что сервер запущен, слушает этот адрес "
               "(RemoteBindAddress в firebird.conf) и что брандмауэр пропускает порт";
@@ -168,6 +174,19 @@ std::string ReadSecret(std::istream& in, std::ostream& err, const std::string& p
   return line;
 }
 
+// A password the workstation's tarvelon.ini keeps and, for the database login, the program hands the
+// server exactly as typed; checked before the tool changes anything, so that a login the server took is
+// never one the workstations cannot give it.
+std::string Storable(std::string password, const std::string& what, bool to_server) {
+  if (!os::IniFile::KeepsExactly(password))
+    throw SetupError(what + " начинается или кончается пробелом либо содержит знак NUL: tarvelon.ini не сохранит "
+                     "его в точности. Ничего не изменено; выберите другой пароль");
+  if (to_server && !sql::CanConnectWith(password))
+    throw SetupError(what + " начинается с двойной кавычки или содержит и пробел, и двойную кавычку: программа "
+                     "не сможет передать его серверу. Ничего не изменено; выберите другой пароль");
+  return password;
+}
+
 // A string literal of the SQL text: user statements take no parameters.
 std::string Literal(const std::string& text) {
   std::string quoted = "'";
@@ -195,11 +214,14 @@ void MakeWorkstation(const ServerCommand& c, std::istream& in, std::ostream& out
   for (const fs::path& existing : {dir / data::ConnFile::kFileName, dir / data::kIniFileName})
     if (fs::exists(existing))
       throw SetupError(existing.string() + " уже есть: tarvelon-db не записывает поверх настроек рабочего места.");
-  sql::Credentials login{user, ReadSecret(in, err, "Пароль пользователя базы данных " + user)};
+  const std::string asked = "Пароль пользователя базы данных " + user;
+  sql::Credentials login{user, Storable(ReadSecret(in, err, asked), asked, true)};
   login.role = kProgramRole;
   // The service login has rights 1 over the users list: a folder gets one only when its administrator
   // chose a password for it, never one the program or its guide could publish.
-  const std::string service = c.service ? ReadSecret(in, err, "Служебный пароль (вход \"Vned\")") : std::string();
+  const std::string service_asked = "Служебный пароль (вход \"Vned\")";
+  const std::string service =
+      c.service ? Storable(ReadSecret(in, err, service_asked), service_asked, false) : std::string();
   // The login is tried first, so that a folder is made only for a database the workstation can open.
   for (const std::string& database : {main, messages}) {
     const std::string role = RoleOfLogin(database, login);
@@ -229,8 +251,8 @@ void Grant(const ServerCommand& c, std::istream& in, std::ostream& out, std::ost
   const std::string user = UserName(c.user);
   const std::string admin = UserName(c.admin);
   const sql::Credentials admin_login{admin, ReadSecret(in, err, "Пароль администратора сервера " + admin)};
-  const std::string password = ReadSecret(in, err, "Новый пароль пользователя базы данных " + user);
-  if (password.find('\0') != std::string::npos) throw SetupError("в пароле не может быть знака NUL");
+  const std::string asked = "Новый пароль пользователя базы данных " + user;
+  const std::string password = Storable(ReadSecret(in, err, asked), asked, true);
   OnServer(main, admin, [&] {
     sql::Connection connection("DataConnection");
     connection.Configure(main, admin_login);

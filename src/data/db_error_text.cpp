@@ -1,5 +1,8 @@
 #include "data/db_error_text.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+
 #include <iostream>
 #include <new>
 #include <regex>
@@ -38,9 +41,30 @@ std::string EngineLockFilesWords() {
          "войдите снова.";
 }
 
+// Whether the engine was refused its lock folder rather than the database: its text then names that
+// folder, not the file (the engine's "operating system directive access failed" for both).
+bool LockFolderRefused(const sql::DbError& error) {
+  std::string folder = sql::EngineLockFolder();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string text = error.what();
+  return text.find(folder + "/\n") != std::string::npos || text.ends_with(folder + "/") || text.ends_with(folder);
+}
+
+// The lock folder's own group: the accounts that use the embedded engine join it.
+std::string LockFolderWords() {
+  const std::string folder = sql::EngineLockFolder();
+  struct stat st {};
+  const group* owners = ::stat(folder.c_str(), &st) == 0 ? ::getgrgid(st.st_gid) : nullptr;
+  const std::string group_name = owners != nullptr ? owners->gr_name : "firebird";
+  return "Нет доступа к папке файлов блокировок базы данных " + folder + ": учётной записи нужно войти в группу " +
+         group_name + " (sudo adduser ИМЯ " + group_name +
+         ", затем войти в систему заново) или выполнить команду через sudo.";
+}
+
 }  // namespace
 
 std::string DbErrorHeadline(const sql::DbError& error) {
+  if (error.Failure() == sql::DbFailure::AccessDenied && LockFolderRefused(error)) return LockFolderWords();
   if (error.Failure() == sql::DbFailure::EngineLockFiles) return EngineLockFilesWords();
   if (error.Failure() == sql::DbFailure::NoPrivilege) return MissingGrantText(error.what());
   if (const char* common = CommonHeadline(error.Failure())) return common;
@@ -49,6 +73,7 @@ std::string DbErrorHeadline(const sql::DbError& error) {
 }
 
 std::string OpenFailureHeadline(const sql::DbError& error) {
+  if (error.Failure() == sql::DbFailure::AccessDenied && LockFolderRefused(error)) return LockFolderWords();
   if (error.Failure() == sql::DbFailure::MissingFile) return std::string(kDatabaseNotFound);
   if (error.Failure() == sql::DbFailure::NoPrivilege) return MissingGrantText(error.what());
   if (error.Failure() == sql::DbFailure::EngineLockFiles) return EngineLockFilesWords();

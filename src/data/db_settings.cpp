@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/os/changeable_file.h"
+#include "platform/sql/database_string.h"
 #include "platform/sql/embedded_page_cache.h"
 
 namespace tv::data {
@@ -30,6 +32,19 @@ sql::Credentials LoadCredentials(const std::filesystem::path& program_dir) {
 
 std::string ServicePassword(const std::filesystem::path& program_dir) {
   return os::IniFile::Load(program_dir / kIniFileName).Get(kServicePasswordKey);
+}
+
+ServiceLogin ReadServiceLogin(const std::filesystem::path& program_dir, const std::string& database) {
+  ServiceLogin login;
+  const std::filesystem::path file = program_dir / kIniFileName;
+  login.password = os::IniFile::Load(file).Get(kServicePasswordKey);
+  if (login.password.empty() || sql::DatabaseString::Parse(database).Embedded()) return login;
+  if (const auto part = os::ChangeableBy(file, os::Account::Running())) {
+    login.changeable = *part;
+    login.ignored = std::move(login.password);
+    login.password.clear();
+  }
+  return login;
 }
 
 }  // namespace tv::data

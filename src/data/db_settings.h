@@ -41,4 +41,16 @@ sql::Credentials LoadCredentials(const std::filesystem::path& program_dir);
 // cannot be read.
 std::string ServicePassword(const std::filesystem::path& program_dir);
 
+// The service login a workstation takes. Through a server the service password gives rights over the
+// users list that the workstation's account may not have, so it is taken only from a tarvelon.ini that
+// account can neither write nor replace (os::ChangeableBy); with the embedded engine the account writes
+// the database file itself, and the file's value is taken as it stands.
+struct ServiceLogin {
+  std::string password;  // empty: no typed text is the service password
+  // A password the file holds that is not taken, and the file or folder that lets the account change it.
+  std::string ignored;
+  std::filesystem::path changeable;
+};
+ServiceLogin ReadServiceLogin(const std::filesystem::path& program_dir, const std::string& database);
+
 }  // namespace tv::data

@@ -2,10 +2,14 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
+#include <system_error>
 
 #include "program/connection_panel.h"
 #include "data/db_error_text.h"
+#include "data/db_settings.h"
 #include "data/missing_grant.h"
+#include "platform/os/whole_file.h"
 #include "platform/sql/database_string.h"
 #include "platform/sql/db_error.h"
 
@@ -20,15 +24,29 @@ std::string ServerWords(const std::string& database) {
   return host.empty() ? std::string("Сервер базы данных") : "Сервер базы данных " + host;
 }
 
+// The database the refusal is about: the message database beside the main one when the engine's text
+// names its file, else the main one (the start opens both under the main one's string).
+std::string RefusedDatabase(const sql::DbError& error, const std::string& database) {
+  const std::string messages = data::MessageDatabasePath(database);
+  const std::string path = sql::DatabaseString::Parse(messages).path;
+  return !path.empty() && std::string(error.what()).find(path) != std::string::npos ? messages : database;
+}
+
 // The reason for a refusal of the database itself.
-std::string DbRefusalWords(const sql::DbError& error, const std::string& database) {
+std::string DbRefusalWords(const sql::DbError& error, const std::string& main) {
+  const std::string database = RefusedDatabase(error, main);
   switch (error.Failure()) {
     case sql::DbFailure::MissingFile: {
       // On a server the path is the server's: named, so that it is not looked for on the workstation.
       const sql::DatabaseString where = sql::DatabaseString::Parse(database);
-      if (where.Embedded()) return std::string(data::kDatabaseNotFound) + " Проверьте путь к базе.";
+      // conn.txt names the main database only: a message database missing beside it is not mended there.
+      const std::string mend = database == main ? "проверьте путь к базе."
+                                                : "база сообщений MES.FDB должна лежать рядом с DATA.FDB.";
+      if (where.Embedded())
+        return std::string(data::kDatabaseNotFound) + (database == main ? " Проверьте путь к базе." :
+                                                       " Нет файла " + where.path + ": " + mend);
       return std::string(data::kDatabaseNotFound) + " На сервере " + where.host + " нет файла " + where.path +
-             ": проверьте путь к базе.";
+             ": " + mend;
     }
     case sql::DbFailure::ConnectionLost:
       // A server's database shut down is told with the words of a lost link: a restore holds it so while it
@@ -77,6 +95,20 @@ std::string EngineLockWaitReason(long seconds) {
   return "База не открылась за " + std::to_string(seconds) + " с: её файлы блокировок в папке " + folder +
          " заняты другой программой. Закройте все программы с этой базой на компьютере и войдите снова; если ни "
          "одной нет, удалите из этой папки fb_init и файлы fb_lock_….";
+}
+
+std::optional<std::string> UnreadableIniReason(const std::filesystem::path& program_dir) {
+  const std::filesystem::path file = program_dir / data::kIniFileName;
+  try {
+    os::ReadSettingsFile(file);
+    return std::nullopt;
+  } catch (const std::system_error& e) {
+    std::cerr << "tarvelon: settings " << file.string() << " not read: " << e.what() << '\n';
+    const std::string login = ": в нём имя и пароль пользователя базы данных для сервера (database.user, "
+                              "database.password). Его делает администратор (tarvelon-db workstation).";
+    if (e.code().value() == ENOENT) return "Нет файла " + file.string() + login;
+    return "Файл " + file.string() + " не читается (" + os::SettingsFileFailure(e) + ")" + login;
+  }
 }
 
 std::string NoDatabaseLineReason() {

@@ -4,6 +4,8 @@
 // shown there; the program's standard error keeps it for the administrator.
 
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "data/conn_file.h"
@@ -22,6 +24,9 @@ std::string EngineLockWaitReason(long seconds);
 // A server's database shut down: a restore keeps it so while it runs (and one cut off leaves it so), or its
 // administrator closed it.
 std::string ClosedOnServerReason(const std::string& database);
+// A server refused the login: the words when tarvelon.ini, which holds it, is missing or cannot be read;
+// nullopt when it reads.
+std::optional<std::string> UnreadableIniReason(const std::filesystem::path& program_dir);
 // conn.txt read, but without the full database string of its third line.
 std::string NoDatabaseLineReason();
 // The database of the full string did not open: the reason from the database's refusal (no file, no

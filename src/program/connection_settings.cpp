@@ -108,6 +108,10 @@ std::optional<std::string> ConnectAtStart(Program& p) {
     return std::nullopt;
   } catch (const std::exception& e) {
     std::cerr << "tarvelon: the database " << database << " did not open: " << e.what() << '\n';
+    // A login refused for want of the settings that hold it is told by that file.
+    const auto* refused = dynamic_cast<const sql::DbError*>(&e);
+    if (refused != nullptr && refused->Failure() == sql::DbFailure::WrongLogin)
+      if (std::optional<std::string> told = UnreadableIniReason(p.Folder())) return told;
     return OpenFailureReason(e, database, p.parconn);
   }
 }

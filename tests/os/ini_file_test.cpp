@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/os/whole_file.h"
 #include "support/temp_dir.h"
@@ -40,6 +42,30 @@ TEST(IniFile, WhatCannotBeReadGivesNoKeys) {
   std::ofstream(dir.Path() / "huge.ini") << "service.password = 1\n" << std::string(kLargestSettingsFile, '#');
   EXPECT_FALSE(IniFile::Load(dir.Path() / "huge.ini").Has("service.password"));
   EXPECT_THROW(IniFile().Save(dir.Path() / "folder.ini"), std::runtime_error);
+}
+
+// A value is saved only as the reader gives it back; one that would come back otherwise leaves the file as
+// it was.
+TEST(IniFile, AValueReadBackOtherwiseIsNotSaved) {
+  test::TempDir dir;
+  const fs::path file = dir.Path() / "tarvelon.ini";
+  std::ofstream(file) << "database.password = before\n";
+  const std::vector<std::string> changed = {" lead", "trail ", "tab\t", "two\nlines", "cr\r", std::string("nul\0x", 5)};
+  for (const std::string& value : changed) {
+    SCOPED_TRACE(value);
+    EXPECT_FALSE(IniFile::KeepsExactly(value));
+    IniFile ini;
+    ini.Set("database.password", value);
+    EXPECT_THROW(ini.Save(file), std::runtime_error);
+    EXPECT_EQ(IniFile::Load(file).Get("database.password"), "before");
+  }
+  for (const std::string value : {"", "in side", "\"quoted\"", "a=b # c"}) {
+    SCOPED_TRACE(value);
+    IniFile ini;
+    ini.Set("database.password", value);
+    ini.Save(file);
+    EXPECT_EQ(IniFile::Load(file).Get("database.password", "?"), value);
+  }
 }
 
 }  // namespace

@@ -97,17 +97,22 @@ class SharedInstallationTest : public ::testing::Test {
                     statements, &said);
   }
 
-  // What tarvelon-drive prints for the script on a workstation's folder.
-  std::string Drive(int workstation, const std::string& script) {
+  // What tarvelon-drive prints for the script on a workstation's folder; `as` runs it under another
+  // account first (setpriv's options), with a temporary folder of that account's own.
+  std::string Drive(int workstation, const std::string& script, const std::string& as = "") {
     const fs::path file = work.Path() / "script.txt";
     std::ofstream(file) << script;
     std::string out;
     const int status = RunShell(work,
-                           "CUPS_SERVER=/nonexistent/tarvelon-tests/cups.sock " + Quote(TARVELON_DRIVE) + " --dir " +
-                               Quote(Workstation(workstation).string()) + " " + Quote(file.string()),
+                           "CUPS_SERVER=/nonexistent/tarvelon-tests/cups.sock " +
+                               (as.empty() ? "" : "TMPDIR=" + Quote(OperatorsTemp().string()) + " setpriv " + as +
+                                                       " -- ") +
+                               Quote(TARVELON_DRIVE) + " --dir " + Quote(Workstation(workstation).string()) + " " +
+                               Quote(file.string()),
                            "", &out);
     return status == 0 ? out : "FAILED (" + std::to_string(status) + "):\n" + out;
   }
+  fs::path OperatorsTemp() const { return work.Path() / "operator-tmp"; }
 
   TempDir work;
   std::unique_ptr<FirebirdServer> server;
@@ -249,6 +254,154 @@ TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) 
                  "wrong\n"),
             1);
   EXPECT_FALSE(fs::exists(Workstation(5) / "conn.txt"));
+}
+
+// An operator of the operators' group, her account apart from the administrator's (the tests run as root).
+constexpr uid_t kOperator = 4242;
+constexpr gid_t kOperators = 5000;
+const std::string kAsOperator = "--reuid=4242 --regid=4242 --groups=5000";
+
+void Give(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
+  ASSERT_EQ(::chown(path.c_str(), uid, gid), 0) << path;
+  ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+// The service login is taken only from a tarvelon.ini the workstation's account can neither write nor
+// replace: not from her own folder, where she wrote it herself, nor from the operators' group's folder,
+// where she could put a file of her own in its place; from that folder made sticky it is taken.
+TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin) {
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
+  ASSERT_NO_FATAL_FAILURE(Give(work.Path(), 0, 0, 0755));
+  fs::create_directory(OperatorsTemp());
+  ASSERT_NO_FATAL_FAILURE(Give(OperatorsTemp(), kOperator, kOperator, 0700));
+  const fs::path ini = Workstation(1) / "tarvelon.ini";
+  std::ofstream(ini, std::ios::app) << "service.password = Moi-Vhod\n";
+  struct Case {
+    const char* layout;
+    uid_t owner;
+    gid_t group;
+    mode_t folder_mode;
+    mode_t file_mode;
+    std::string told;
+  };
+  const std::string off = "1Служебный вход выключен: учётная запись, под которой запущена программа, может ";
+  const std::string taken_only =
+      ". Служебный пароль берётся только из tarvelon.ini, который она не может ни изменить, ни заменить.\n";
+  for (const Case& c : {
+           Case{"her own folder", kOperator, kOperator, 0700, 0600, off + "изменить файл " + ini.string() + taken_only},
+           Case{"the group's folder", 0, kOperators, 02770, 0640,
+                off + "заменить файл " + ini.string() + " через папку " + Workstation(1).string() + taken_only},
+           Case{"the group's sticky folder", 0, kOperators, 03770, 0640, "polzovatel=Vned\n"},
+       }) {
+    SCOPED_TRACE(c.layout);
+    for (const char* file : {"conn.txt", "tarvelon.ini"})
+      ASSERT_NO_FATAL_FAILURE(Give(Workstation(1) / file, c.owner, c.group, c.file_mode));
+    ASSERT_NO_FATAL_FAILURE(Give(Workstation(1), c.owner, c.group, c.folder_mode));
+    // The program's own words come first; the standard error may follow (the sticky folder keeps the
+    // administrator's conn.txt from being replaced at the program's end).
+    const std::string told =
+        Drive(1, "wait idle\nkey Enter\ntype Moi-Vhod\nkey Enter\nwait idle\nmessages\nget polzovatel\n", kAsOperator);
+    EXPECT_TRUE(told.starts_with(c.told.starts_with("1") ? c.told + "polzovatel=\n" : c.told)) << told;
+  }
+}
+
+// Step 4 made by an administrator outside the group of the engine's lock folder: the refusal names that
+// folder and the group to join, and leaves no folder behind.
+TEST_F(SharedInstallationTest, TheDatabasesMadeOutsideTheLockFoldersGroupAreToldWhichFolderRefused) {
+  const fs::path lock = work.Path() / "lock";
+  const fs::path home = work.Path() / "home";
+  for (const fs::path& folder : {lock, home}) fs::create_directory(folder);
+  ASSERT_NO_FATAL_FAILURE(Give(work.Path(), 0, 0, 0755));
+  ASSERT_NO_FATAL_FAILURE(Give(lock, 0, 0, 0770));
+  ASSERT_NO_FATAL_FAILURE(Give(home, kOperator, kOperator, 0700));
+  for (const char* command : {"schema", "create"}) {
+    SCOPED_TRACE(command);
+    EXPECT_EQ(RunShell(work,
+                       "FIREBIRD_LOCK=" + Quote(lock.string()) + " setpriv " + kAsOperator + " -- " +
+                           Quote(TARVELON_DB) + " " + command + " " + Quote((home / "new").string()),
+                       "", &said),
+              1);
+    EXPECT_TRUE(said.starts_with("tarvelon-db: Нет доступа к папке файлов блокировок базы данных " + lock.string() +
+                                 ": учётной записи нужно войти в группу root (sudo adduser ИМЯ root, затем войти в "
+                                 "систему заново) или выполнить команду через sudo.\nТекст базы данных: "))
+        << said;
+    EXPECT_FALSE(fs::exists(home / "new"));
+  }
+}
+
+// A password the workstations could not give the server as typed is refused before the server changes: the
+// program's user keeps the password it had, and no folder is made.
+TEST_F(SharedInstallationTest, TheToolRefusesAPasswordItCannotStoreBeforeItChangesAnything) {
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
+  const std::string to_server = "начинается с двойной кавычки или содержит и пробел, и двойную кавычку: программа "
+                                "не сможет передать его серверу";
+  const std::string to_file = "начинается или кончается пробелом либо содержит знак NUL: tarvelon.ini не сохранит "
+                              "его в точности";
+  struct Case {
+    std::string password;
+    std::string cause;
+  };
+  for (const Case& c : {Case{"\"Moi-Vhod", to_server}, Case{"moi \"vhod\"", to_server}, Case{" moi", to_file},
+                        Case{"moi ", to_file}, Case{"moi\t", to_file}}) {
+    SCOPED_TRACE(c.password);
+    EXPECT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + c.password + "\n"), 1);
+    EXPECT_EQ(said, "tarvelon-db: Новый пароль пользователя базы данных OPER " + c.cause +
+                        ". Ничего не изменено; выберите другой пароль\n");
+    EXPECT_EQ(Tool("workstation " + Quote(Workstation(2).string()) + " --database " + Quote(main) + " --user OPER",
+                   c.password + "\n"),
+              1);
+    EXPECT_NE(said.find(c.cause), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(Workstation(2)));
+  }
+  // A service password the file would not keep.
+  EXPECT_EQ(Tool("workstation " + Quote(Workstation(2).string()) + " --database " + Quote(main) +
+                     " --user OPER --service",
+                 std::string(kUserPassword) + "\n Moi-Vhod\n"),
+            1);
+  EXPECT_NE(said.find("Служебный пароль (вход \"Vned\") " + to_file), std::string::npos) << said;
+  EXPECT_FALSE(fs::exists(Workstation(2)));
+  // The server still takes the password it had.
+  EXPECT_EQ(Drive(1, "sql select current_user from rdb$database\n"), "OPER\n");
+}
+
+// Each start refusal names the file it is about: tarvelon.ini missing or unreadable (not a login the server
+// refused), the message database missing or shut down beside a main database that is there; the tool
+// tells a database shut down on the server as such, not as a server that does not answer.
+TEST_F(SharedInstallationTest, EachRefusalNamesTheFileItIsAbout) {
+  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
+  for (int n : {2, 3}) fs::copy(Workstation(1), Workstation(n));
+  fs::remove(Workstation(2) / "tarvelon.ini");
+  fs::remove(Workstation(3) / "tarvelon.ini");
+  fs::create_directory(Workstation(3) / "tarvelon.ini");
+  const fs::path messages = server->Dir().Path() / "MES.FDB";
+  const auto reason = [&](int workstation) {
+    const std::string told = Drive(workstation, "wait idle\nshow Image362Reason\n");
+    const size_t at = told.rfind("Image362Reason.Text=");
+    return at == std::string::npos ? told : told.substr(at + 20);
+  };
+  const std::string login = ": в нём имя и пароль пользователя базы данных для сервера (database.user, "
+                            "database.password). Его делает администратор (tarvelon-db workstation).\n";
+  EXPECT_EQ(reason(2), "Нет файла " + (Workstation(2) / "tarvelon.ini").string() + login);
+  EXPECT_EQ(reason(3), "Файл " + (Workstation(3) / "tarvelon.ini").string() + " не читается (это папка)" + login);
+
+  fs::rename(messages, server->Dir().Path() / "MES.FDB.away");
+  EXPECT_EQ(reason(1), "По указанному пути база данных не обнаружено. На сервере 127.0.0.1/" +
+                           std::to_string(server->Port()) + " нет файла " + messages.string() +
+                           ": база сообщений MES.FDB должна лежать рядом с DATA.FDB.\n");
+  fs::rename(server->Dir().Path() / "MES.FDB.away", messages);
+
+  const auto shut = [&](const char* file) {
+    ASSERT_EQ(RunShell(work, "gfix -shut full -force 0 -user SYSDBA -password adm1n-pass " +
+                                 Quote(server->DatabaseString(file)), "", &said), 0) << said;
+  };
+  ASSERT_NO_FATAL_FAILURE(shut("MES.FDB"));
+  EXPECT_EQ(reason(1), "База MES.FDB закрыта на сервере: её восстанавливают на другом рабочем месте или закрыл "
+                       "администратор. Войдите снова через минуту.\n");
+  ASSERT_NO_FATAL_FAILURE(shut("DATA.FDB"));
+  EXPECT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + std::string(kUserPassword) + "\n"), 1);
+  EXPECT_TRUE(said.starts_with("tarvelon-db: база " + (server->Dir().Path() / "DATA.FDB").string() +
+                               " закрыта на сервере 127.0.0.1/" + std::to_string(server->Port()) + " (shutdown)"))
+      << said;
 }
 
 // tarvelon-db says what stops it in Russian, as the program does; the server's English follows on a line

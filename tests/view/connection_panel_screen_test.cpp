@@ -9,6 +9,7 @@
 #include <ibase.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.hei
 
 // Every reason, each with the longest words it takes: a server of a long name, and conn.txt's first two
 // lines disagreeing with its third.
-std::vector<std::string> AllReasons() {
+// ini_folder: a workstation's folder whose tarvelon.ini is missing.
+std::vector<std::string> AllReasons(const std::filesystem::path& ini_folder) {
   const std::string database = "vodokanal-billing-server.example/3050:/var/lib/firebird/3.0/data/DATA.FDB";
   const data::ConnFile disagreeing({"vodokanal-billing-server", "/srv/old/DATA.FDB", database});
   auto refused = [&](const char* text, long code, int os_error, bool lost) {
@@ -57,6 +59,10 @@ std::vector<std::string> AllReasons() {
       refused("lock manager error", isc_lockmanerr, 0, false),
       data::RoleMissingReason("VODOKANAL_OPERATOR_2", "RDB$ADMIN", data::MessageDatabasePath(database)),
       data::NoRoleLineReason("VODOKANAL_OPERATOR_2"),
+      refused("I/O error during \"open\" operation for file \"/var/lib/firebird/3.0/data/MES.FDB\"", isc_io_error,
+              ENOENT, false),
+      refused("database /var/lib/firebird/3.0/data/MES.FDB shutdown", isc_shutdown, 0, true),
+      *program::UnreadableIniReason(ini_folder),
   };
 }
 
@@ -76,7 +82,8 @@ TEST_P(ConnectionPanelScreenTest, EachReasonShowsWholeAboveTheFields) {
 
   const tv::form::Label& reason = form.Image362Reason;
   const QFont font = FontOf(reason, tv::form::DefaultFontPx(tv::form::Kind::Label));
-  for (const std::string& text : AllReasons()) {
+  const std::filesystem::path workstation = dir.Path() / "рабочее-место-кассира-2" / "tarvelon";
+  for (const std::string& text : AllReasons(workstation)) {
     SCOPED_TRACE(text);
     form.Image362Reason.SetText(text);
     // Wrapped as the painter wraps it, the text takes no more than the line's height.

@@ -121,6 +121,11 @@ void LogIn(program::Program& p, const LoginSetup& setup) {
   p.db.SMSCON.Open();
   const auto user = FindLoginUser(p, f.Edit1.Text());
   if (!user) {
+    if (const auto off = ServiceLoginOff(p, f.Edit1.Text())) {
+      p.g.mes = "1" + *off;
+      p.Speak(kServiceLoginOff);
+      return;
+    }
     p.g.mes = "1" + std::string(kWrongPassword);
     p.Speak(kWrongPassword);
     return;

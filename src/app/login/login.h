@@ -17,6 +17,8 @@ namespace tv::login {
 
 inline constexpr std::string_view kNoServerNotice = "Нет соединения с сервером! Esc выход.";
 inline constexpr std::string_view kWrongPassword = "Неверно указан пароль пользователя.";
+// The service password typed where the workstation's account could have written it itself.
+inline constexpr std::string_view kServiceLoginOff = "Служебный вход выключен";
 inline constexpr std::string_view kLoadingData = "Загрузка данных...";
 inline constexpr std::string_view kServiceUserLine = "Внедрение";
 inline constexpr std::string_view kGreeting = "Всем привет";

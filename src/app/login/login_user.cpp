@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "app/login/login.h"
 #include "data/db_settings.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
@@ -35,7 +36,7 @@ Value Field(const ResultSet& rows, const std::vector<Value>& row, std::string_vi
 }  // namespace
 
 std::optional<LoginUser> FindLoginUser(program::Program& p, const std::string& typed) {
-  const std::string service = data::ServicePassword(p.Folder());
+  const std::string service = data::ReadServiceLogin(p.Folder(), p.db.DataConnection.Database()).password;
   if (!service.empty() && typed == service) {
     LoginUser u;
     u.service = true;
@@ -69,6 +70,18 @@ std::optional<LoginUser> FindLoginUser(program::Program& p, const std::string& t
                             {Value(data::HashPassword(typed)), Field(users, row, "id"), Value(pas)}});
   }
   return u;
+}
+
+std::optional<std::string> ServiceLoginOff(program::Program& p, const std::string& typed) {
+  const data::ServiceLogin service = data::ReadServiceLogin(p.Folder(), p.db.DataConnection.Database());
+  if (service.ignored.empty() || typed != service.ignored) return std::nullopt;
+  const std::string file = (p.Folder() / data::kIniFileName).string();
+  // The file itself (or the one a link of it leads to), or a folder on its way.
+  const std::string how = service.changeable.filename() == data::kIniFileName
+                              ? "изменить файл " + service.changeable.string()
+                              : "заменить файл " + file + " через папку " + service.changeable.string();
+  return std::string(kServiceLoginOff) + ": учётная запись, под которой запущена программа, может " + how +
+         ". Служебный пароль берётся только из tarvelon.ini, который она не может ни изменить, ни заменить.";
 }
 
 }  // namespace tv::login

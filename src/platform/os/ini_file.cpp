@@ -42,9 +42,19 @@ std::string IniFile::Get(const std::string& key, const std::string& fallback) co
   return it == values_.end() ? fallback : it->second;
 }
 
+bool IniFile::KeepsExactly(std::string_view value) {
+  return text::Trim(value) == value && value.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
+}
+
 void IniFile::Save(const std::filesystem::path& file) const {
   std::string text;
-  for (const auto& [k, v] : values_) text += k + " = " + v + "\n";
+  for (const auto& [k, v] : values_) {
+    if (!KeepsExactly(v))
+      throw std::runtime_error("Значение " + k + " нельзя записать в " + file.string() +
+                               " так, чтобы оно прочиталось прежним: оно начинается или кончается пробелом либо "
+                               "занимает несколько строк.");
+    text += k + " = " + v + "\n";
+  }
   // Readable by its owner only, also when an older file was readable by all: it holds passwords.
   try {
     WriteWholeFile(file, text, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace tv::os {
 
@@ -18,7 +19,12 @@ class IniFile {
   bool Has(const std::string& key) const { return values_.count(key) != 0; }
   void Set(const std::string& key, std::string value) { values_[key] = std::move(value); }
 
-  // Writes every key in order; the file is replaced whole and left readable by its owner only.
+  // Whether Load gives back this value as Save writes it: a line holds one value, and the blanks around
+  // it are not part of it.
+  static bool KeepsExactly(std::string_view value);
+
+  // Writes every key in order; the file is replaced whole and left readable by its owner only. Throws,
+  // writing nothing, when a value would not be read back as it stands (KeepsExactly).
   void Save(const std::filesystem::path& file) const;
 
  private:

@@ -18,9 +18,12 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
+bool Bare(const std::string& v) {
+  return !v.empty() && v.front() != '"' && std::none_of(v.begin(), v.end(), IsBlank);
+}
+
 std::string ConnectValue(const std::string& what, const std::string& v) {
-  const bool blank = std::any_of(v.begin(), v.end(), IsBlank);
-  if (!v.empty() && !blank && v.front() != '"') return v;
+  if (Bare(v)) return v;
   if (v.find('"') == std::string::npos) return "\"" + v + "\"";
   throw DbError(what +
                 " начинается с двойной кавычки или содержит и пробел, и двойную кавычку: такое значение нельзя "
@@ -43,6 +46,8 @@ void Destroy(std::unique_ptr<soci::session> s) {
 }
 
 }  // namespace
+
+bool CanConnectWith(const std::string& value) { return Bare(value) || value.find('"') == std::string::npos; }
 
 std::string ConnectString(const std::string& database, const Credentials& credentials) {
   const DatabaseString where = DatabaseString::Parse(database);

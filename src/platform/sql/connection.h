@@ -47,6 +47,8 @@ struct Credentials {
 // written bare or quoted as it needs; a value that starts with a double quote, or holds both a blank and
 // a double quote, cannot be passed and throws DbError.
 std::string ConnectString(const std::string& database, const Credentials& credentials);
+// Whether ConnectString can pass the value (a password, a user) as it stands.
+bool CanConnectWith(const std::string& value);
 
 class Connection {
  public:

@@ -1,0 +1,30 @@
+#pragma once
+// Whether an account can change what a file says: write it, or put another file in its place through a
+// folder on its path it may write. A setting that must hold against the account running the program (one
+// that gives rights the account has not got) is taken only from a file that account cannot change.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace tv::os {
+
+struct Account {
+  uid_t uid = 0;
+  std::vector<gid_t> groups;  // its primary group among them
+  // The account this process acts as: its effective user and group and its supplementary groups.
+  static Account Running();
+};
+
+// The file itself, or the folder on its path, that lets the account change it; nullopt when nothing
+// does. Judged by owners and modes: an account may write what it owns (it may change the mode), what its
+// group or everyone may write; a folder it may write lets it rename any entry unless the folder is sticky
+// and neither the folder nor the entry is the account's. Root's files count as another's even to root,
+// which holds every file anyway: the rule keeps an operator's account from a setting, not the
+// administrator. Both the path as given and the path its links lead to are judged; a file that is missing
+// or cannot be examined counts as changeable (the file itself is returned).
+std::optional<std::filesystem::path> ChangeableBy(const std::filesystem::path& file, const Account& account);
+
+}  // namespace tv::os

@@ -73,14 +73,7 @@ void OpenRow(program::Program& p, const Book& book) {
   const int r = g.Row();
   f.Image327.Show();
   settings::LayOutBookEntry(f, book);
-  f.Edit104.SetText(g.Cells(settings::kIdColumn, r));
-  for (const settings::EntryRow& e : book.entries) {
-    if (tv::form::Edit* field = settings::EntryField(f, e.row))
-      field->SetText(g.Cells(e.grid_col, r));
-    else
-      f.CheckBox3.SetIsChecked(g.Cells(e.grid_col, r) == "1");
-  }
-  f.Edit105.SetText(g.Cells(1, r));
+  settings::FillEntryFromGrid(f, book, r);
   FocusName(f);
 }
 

@@ -1,6 +1,7 @@
-// What a workstation that logged in before another one closed the month writes of its notices: lines typed on
-// the message line go to the open month's board, and the SMS notice run reads and stamps the open month,
-// stopping in words when the closing comes while it sends.
+// What a workstation that logged in before another one closed the month does after the closing: lines typed
+// on the message line go to the open month's board, the SMS notice run reads and stamps the open month,
+// stopping in words when the closing comes while it sends, and the re-indexing works on the new month and
+// says so when it ends.
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,16 @@
 #include "notify/notice_run.h"
 #include "support/fake_http_server.h"
 #include "two_stations.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::cards::test {
 namespace {
 
 namespace chr = std::chrono;
 
-class NoticesAfterAClosing : public TwoStations {
+class AfterAClosingElsewhere : public TwoStations {
  protected:
-  NoticesAfterAClosing() : TwoStations([](program::Program& p, dispatch::Dispatcher&) { notify::Install(p); }) {
+  AfterAClosingElsewhere() : TwoStations([](program::Program& p, dispatch::Dispatcher&) { notify::Install(p); }) {
     // Two debtors with phones, the debt notices on and a gateway of the test's own.
     Sql("update sms set log = 'login', pas = 'secret', st = '0100'");
     Sql("update last set dolgsms = '1000'");
@@ -52,7 +54,7 @@ class NoticesAfterAClosing : public TwoStations {
   std::vector<std::string> sent;
 };
 
-TEST_F(NoticesAfterAClosing, LinesTypedOnTheMessageLineGoToTheOpenMonthsBoard) {
+TEST_F(AfterAClosingElsewhere, LinesTypedOnTheMessageLineGoToTheOpenMonthsBoard) {
   CloseMonthElsewhere();
   const std::string after_closing =
       std::string(board_rows.Select({"select count(*) from stopi0325", {}}).rows.at(0).at(0).AsText());
@@ -65,7 +67,7 @@ TEST_F(NoticesAfterAClosing, LinesTypedOnTheMessageLineGoToTheOpenMonthsBoard) {
 }
 
 // The run started after the closing works on the new month: its balances and its stamps.
-TEST_F(NoticesAfterAClosing, ARunAfterAClosingElsewhereSendsAndStampsTheOpenMonth) {
+TEST_F(AfterAClosingElsewhere, ARunAfterAClosingElsewhereSendsAndStampsTheOpenMonth) {
   CloseMonthElsewhere();
   // The closing carried the balances of the accounts' rows; April's own are these.
   Sql("update kart0425 set saldo = 7000.5 where ID = '1'");
@@ -81,7 +83,7 @@ TEST_F(NoticesAfterAClosing, ARunAfterAClosingElsewhereSendsAndStampsTheOpenMont
 
 // A closing on another workstation while the run sends: the run stops there, says so with what it sent, and
 // the notice it sent stays stamped.
-TEST_F(NoticesAfterAClosing, AClosingMetOnItsWayStopsTheRunInWords) {
+TEST_F(AfterAClosingElsewhere, AClosingMetOnItsWayStopsTheRunInWords) {
   bool closed = false;
   const notify::NoticeRunResult r = RunOnB([&] {
     if (sent.size() == 1 && !closed) {
@@ -91,9 +93,18 @@ TEST_F(NoticesAfterAClosing, AClosingMetOnItsWayStopsTheRunInWords) {
   });
   EXPECT_TRUE(r.month_closed);
   EXPECT_EQ(sent.size(), 1u);
-  EXPECT_EQ(b->program->g.mes.Get(), std::string("1") + notify::kNoticeRunMonthClosed + "1.");
+  EXPECT_EQ(b->Run("messages\n"), std::string("1") + notify::kNoticeRunMonthClosed + "1.\n");
   EXPECT_EQ(One("select count(*) from kart0325 where data_o = ',0325,,'"), "1");
   EXPECT_EQ(One("select count(*) from kart0425 where data_o like '%0425%'"), "0");
+}
+
+TEST_F(AfterAClosingElsewhere, TheReindexingWorksOnTheNewMonthAndSaysSoWhenItEnds) {
+  CloseMonthElsewhere();
+  Sql("update kart0425 set udob = '' where ID = '1'");
+  jobs::Reindexing(*b->program);
+  const std::string told = b->Run("messages\n");
+  EXPECT_EQ(told.rfind("1Индексация выполнена: месяц 04.2025, лицевых счетов 2.", 0), 0u) << told;
+  EXPECT_NE(One("select udob from kart0425 where ID = '1'"), "");
 }
 
 }  // namespace

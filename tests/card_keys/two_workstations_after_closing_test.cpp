@@ -42,7 +42,9 @@ class AfterAClosingElsewhere : public TwoStations {
   notify::NoticeRunResult RunOnB(std::function<void()> on_wait = {}) {
     notify::NoticeRunSetup setup;
     setup.gateway = gateway.BaseUrl();
-    setup.now = [] { return chr::time_point_cast<chr::milliseconds>(chr::local_days{chr::year{2025} / 3 / 12} + chr::hours{10}); };
+    setup.now = [] {
+      return chr::time_point_cast<chr::milliseconds>(chr::local_days{chr::year{2025} / 3 / 12} + chr::hours{10});
+    };
     setup.sleep = [on_wait](std::stop_token, chr::milliseconds) {
       if (on_wait) on_wait();
       return true;
@@ -61,7 +63,8 @@ TEST_F(AfterAClosingElsewhere, LinesTypedOnTheMessageLineGoToTheOpenMonthsBoard)
   ASSERT_EQ(b->Run("type 111\nkey Enter\ntype w1pay\nkey Enter\nshow Edit2\n"), "Edit2.Text=\n");
   EXPECT_EQ(board_rows.Select({"select count(*) from stopi0325", {}}).rows.at(0).at(0).AsText(), after_closing);
   std::string lines;
-  for (const auto& row : board_rows.Select({"select polz, text from stopi0425 where polz = 'Петрова' order by id", {}}).rows)
+  const sql::Statement typed{"select polz, text from stopi0425 where polz = 'Петрова' order by id", {}};
+  for (const auto& row : board_rows.Select(typed).rows)
     lines += std::string(row[0].AsText()) + ":" + std::string(row[1].AsText()) + " ";
   EXPECT_EQ(lines, "Петрова:111 Петрова:w1pay ");
 }

@@ -94,11 +94,13 @@ void NewRow(program::Program& p, const Book& book) {
 void DeleteRow(program::Program& p, const Book& book) {
   program::TForm1& f = p.form;
   const int r = f.StringGrid10.Row();
-  if (!settings::DeleteBookRow(p, book, f.StringGrid10.Cells(settings::kIdColumn, r))) return;
+  const settings::DeleteOutcome done = settings::DeleteBookRow(p, book, f.StringGrid10.Cells(settings::kIdColumn, r));
+  if (done == settings::DeleteOutcome::Refused) return;
+  // Deleted, or refused over a row changed elsewhere: the grid shows the book as stored.
   const int rows = settings::FillBookGrid(p, book);
   // Only the charge kinds' panel follows the shorter book.
   if (book.digit == '6') settings::LayOutGridPanel(f, rows);
-  f.StringGrid10.SetRow(std::max(1, r - 1));
+  f.StringGrid10.SetRow(std::clamp(done == settings::DeleteOutcome::Deleted ? r - 1 : r, 1, std::max(1, rows)));
   p.g.spravi = rows + 1;
 }
 

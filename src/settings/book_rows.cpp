@@ -278,6 +278,18 @@ void WriteStored(MemTable& t, const ResultSet& stored) {
       t.Fields(i).Set(stored.rows[0][static_cast<size_t>(c)]);
 }
 
+// The row as stored replaces the one read (leaves the book when it was deleted meanwhile).
+void ShowStored(WholeBook& rows, const std::string& id, const ResultSet& stored) {
+  if (!rows.Find(id)) return;
+  if (stored.rows.empty()) {
+    rows->Delete();
+    return;
+  }
+  rows->Edit();
+  WriteStored(*rows, stored);
+  rows->Post();
+}
+
 bool InUse(program::Program& p, const Book& book, const std::string& value) {
   const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
   const std::string text = "select first 1 1 from " + month.Table(book.usage.month_table) + " where " +
@@ -324,16 +336,7 @@ SavedRow SaveBookRow(program::Program& p, const Book& book) {
     p.Refuse(r.what());
     return refused;
   } catch (const ChangedElsewhere& changed) {
-    // The row as stored replaces the one read (leaves the book when it was deleted meanwhile).
-    if (rows.Find(id)) {
-      if (changed.stored.rows.empty()) {
-        rows->Delete();
-      } else {
-        rows->Edit();
-        WriteStored(*rows, changed.stored);
-        rows->Post();
-      }
-    }
+    ShowStored(rows, id, changed.stored);
     p.Refuse(kRowChangedElsewhere);
     return SavedRow{.outcome = SaveOutcome::ChangedElsewhere, .id = id};
   }
@@ -352,26 +355,41 @@ SavedRow SaveBookRow(program::Program& p, const Book& book) {
   return saved;
 }
 
-bool DeleteBookRow(program::Program& p, const Book& book, const std::string& id) {
+DeleteOutcome DeleteBookRow(program::Program& p, const Book& book, const std::string& id) {
   WholeBook rows(p.tables.*book.memtable);
-  if (!rows.Find(id)) return false;
+  if (!rows.Find(id)) return DeleteOutcome::Refused;
   if (!p.runner.OpenMonthSelected()) {
     p.Refuse(data::kOlderMonthSelected);
-    return false;
+    return DeleteOutcome::Refused;
   }
-  if (InUse(p, book, rows->FieldByName(book.usage.value_field).AsString())) {
-    p.Refuse(kRowInUse);
-    return false;
+  const ReadRow read = RowAsRead(*rows);
+  const std::string value = rows->FieldByName(book.usage.value_field).AsString();
+  const std::string table = BookTable(book, p.tables.PERIODMemTable);
+  sql::Query& q = p.db.PassTable;
+  try {
+    cards::WriteTurn(p, [&] {
+      const ResultSet stored = StoredRow(q, table, id);
+      if (!StillAsRead(stored, read)) throw ChangedElsewhere{stored};
+      if (InUse(p, book, value)) throw Refusal{kRowInUse};
+      // A street keeps the settlement it belongs to.
+      if (book.digit == '2')
+        if (const long streets = Count(q, {"select count(*) from ulic where punkt = ?", {Value(id)}}))
+          throw Refusal{SettlementHasStreets(streets)};
+      q.Execute({"DELETE FROM " + table + " WHERE ID = ?", {Value(id)}});
+    });
+  } catch (const Refusal& r) {
+    p.Refuse(r.text);
+    return DeleteOutcome::Refused;
+  } catch (const cards::WriteRefused& r) {
+    p.Refuse(r.what());
+    return DeleteOutcome::Refused;
+  } catch (const ChangedElsewhere& changed) {
+    ShowStored(rows, id, changed.stored);
+    p.Refuse(kRowChangedElsewhere);
+    return DeleteOutcome::ChangedElsewhere;
   }
-  // A street keeps the settlement it belongs to.
-  if (book.digit == '2')
-    if (const long streets = Count(p.db.PassTable, {"select count(*) from ulic where punkt = ?", {Value(id)}})) {
-      p.Refuse(SettlementHasStreets(streets));
-      return false;
-    }
-  p.runner.ExecSQL({"DELETE FROM " + BookTable(book, p.tables.PERIODMemTable) + " WHERE ID = ?", {Value(id)}});
   rows->Delete();
-  return true;
+  return DeleteOutcome::Deleted;
 }
 
 }  // namespace tv::settings

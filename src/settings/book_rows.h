@@ -39,9 +39,17 @@ struct SavedRow {
 // stored.
 SavedRow SaveBookRow(program::Program& p, const Book& book);
 
-// Deletes the book's row with id: false when no row has that id, or when the delete is refused because
-// an older month is selected or an account, service, balance or meter of the open month refers to the
-// row (the operator is told). The row leaves memory after the database.
-bool DeleteBookRow(program::Program& p, const Book& book, const std::string& id);
+enum class DeleteOutcome {
+  Deleted,
+  Refused,           // nothing deleted; the operator is told
+  ChangedElsewhere,  // nothing deleted; the in-memory book now holds the row as stored, to be shown
+};
+
+// Deletes the book's row with id, in one transaction, while the selected month is still the open one and
+// the stored row is still every column as this workstation read it (else ChangedElsewhere, and the
+// in-memory row takes the stored one or leaves when it was deleted meanwhile). Refused when no row has that
+// id, an older month is selected, the month was closed meanwhile, or an account, service, balance or meter
+// of the open month refers to the row (the operator is told). The row leaves memory after the database.
+DeleteOutcome DeleteBookRow(program::Program& p, const Book& book, const std::string& id);
 
 }  // namespace tv::settings

@@ -1,7 +1,7 @@
-// Two workstations with one reference book open, through a Firebird server: a row is saved only over the
-// row as the workstation read it, every column of it, else refused with the row shown as stored; and after
-// a closing on another workstation a book's save is refused in the closed month's words with nothing written,
-// the book and the accounts it would rename alike.
+// Two workstations with one reference book open, through a Firebird server: a row is saved or deleted only
+// over the row as the workstation read it, every column of it, else refused with the row shown as stored; and
+// after a closing on another workstation a book's save or delete is refused in the closed month's words with
+// nothing written, the book and the accounts it would rename alike.
 
 #include <gtest/gtest.h>
 
@@ -116,6 +116,73 @@ INSTANTIATE_TEST_SUITE_P(
                       RenameAfterClosing{"StreetCode", 4, "key Enter\ntype 8\nkey Enter x2\n", "Edit108"},
                       RenameAfterClosing{"SettlementName", 1, "type Лесная Поляна\nkey Enter\n", "Edit105"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The books' rows deletable: no service of the open month refers to them.
+class DeletingABookRow : public TwoWorkstationsOnABook {
+ protected:
+  DeletingABookRow() { Sql("delete from kart_u0325"); }
+  // From the account list to the book at `position` of the list of books, on its "УДАЛИТЬ" with the first
+  // row selected in the grid.
+  static void OnDelete(Station& s, int position) {
+    ASSERT_EQ(s.Run("key Esc x2\nkey Down x4\nkey Enter\nget focus\n"), "focus=51\n");
+    const std::string keys = "key Enter\nkey Down x" + std::to_string(position) + "\nkey Enter\nkey Right\nkey Down\n";
+    ASSERT_EQ(s.Run(keys + "get focus\n"), "focus=51" + std::to_string((position + 1) % 10) + "02\n");
+  }
+};
+
+// One book each: A renames the first row, then B deletes it from its earlier read.
+struct StaleBookDelete {
+  const char* name;
+  int position;       // in the list of books
+  const char* table;  // where the row is stored
+};
+
+class StaleBookRowDelete : public DeletingABookRow, public ::testing::WithParamInterface<StaleBookDelete> {};
+
+TEST_P(StaleBookRowDelete, IsRefusedAndShownAsStored) {
+  const StaleBookDelete& c = GetParam();
+  OpenFirstRow(*a, c.position);
+  OnDelete(*b, c.position);
+  const std::string focus = b->Run("get focus\n");
+  ASSERT_EQ(a->Run("type Вода питьевая\nkey Enter\nmessages\n"), "");
+  const std::string stored = std::string("select name from ") + c.table + " where ID = 1";
+  EXPECT_EQ(b->Run("key Enter\nmessages\nget focus\n"),
+            std::string("1") + settings::kRowChangedElsewhere + "\n" + focus);
+  EXPECT_EQ(One(stored), "Вода питьевая");
+  EXPECT_EQ(b->program->form.StringGrid10.Cells(1, 1), "Вода питьевая");
+  // Deleted again over the row now shown, it goes.
+  EXPECT_EQ(b->Run("key Enter\nmessages\n"), "");
+  EXPECT_EQ(One(std::string("select count(*) from ") + c.table + " where ID = 1"), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, StaleBookRowDelete,
+                         ::testing::Values(StaleBookDelete{"Amenity", 7, "udob0325"},
+                                           StaleBookDelete{"ChargeKind", 5, "vid_nachis"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A month's book row deleted on a workstation that read its month before another one closed it.
+struct DeleteAfterClosing {
+  const char* name;
+  int position;
+  const char* table;
+};
+
+class BookDeleteAfterClosing : public DeletingABookRow, public ::testing::WithParamInterface<DeleteAfterClosing> {};
+
+TEST_P(BookDeleteAfterClosing, IsRefusedInTheClosedMonthsWordsWithNothingDeleted) {
+  const DeleteAfterClosing& c = GetParam();
+  OnDelete(*b, c.position);
+  const std::string focus = b->Run("get focus\n");
+  CloseMonthElsewhere();
+  EXPECT_EQ(b->Run("key Enter\nmessages\nget focus\n"), std::string("1") + kMonthClosedMeanwhile + "\n" + focus);
+  EXPECT_EQ(One(std::string("select count(*) from ") + c.table + " where ID = 1"), "1");
+  EXPECT_EQ(b->program->form.StringGrid10.Cells(0, 1), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, BookDeleteAfterClosing,
+                         ::testing::Values(DeleteAfterClosing{"Tariff", 6, "tarif0325"},
+                                           DeleteAfterClosing{"Amenity", 7, "udob0325"}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace tv::cards::test

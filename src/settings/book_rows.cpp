@@ -13,6 +13,7 @@
 #include "settings/book_panel.h"
 #include "settings/free_id.h"
 #include "settings/messages.h"
+#include "settings/row_as_read.h"
 #include "settings/whole_book.h"
 
 namespace tv::settings {
@@ -166,37 +167,9 @@ std::string OldText(const ResultSet& row, std::string_view column) {
   return c < 0 || row.rows.empty() ? std::string() : row.rows[0][static_cast<size_t>(c)].AsText();
 }
 
-// The row as this workstation read it: every column of its in-memory copy.
-using ReadRow = std::vector<std::pair<std::string, Value>>;
-
-ReadRow RowAsRead(MemTable& t) {
-  ReadRow row;
-  const std::vector<Column> columns = t.Columns();
-  for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-    row.emplace_back(columns[static_cast<size_t>(i)].name, t.Fields(i).AsValue());
-  return row;
-}
-
-// Whether the stored row still holds every column as read (a column the database no longer has aside).
-bool StillAsRead(const ResultSet& stored, const ReadRow& read) {
-  if (stored.rows.empty()) return false;
-  for (const auto& [column, value] : read) {
-    const int c = stored.ColumnIndex(column);
-    if (c >= 0 && !cards::SameStoredValue(stored.rows[0][static_cast<size_t>(c)].AsText(), value.AsText()))
-      return false;
-  }
-  return true;
-}
-
 ResultSet StoredRow(sql::Query& q, const std::string& table, const std::string& id) {
   return q.Select({"select * from " + table + " where ID = ?", {Value(id)}});
 }
-
-// Thrown inside the save's transaction when the row is no longer what the workstation read: the stored row
-// (none when it was deleted) is shown instead.
-struct ChangedElsewhere {
-  ResultSet stored;
-};
 
 // A renamed settlement or street (or a street's new code) takes the open month's accounts along.
 void RewriteAccounts(sql::Query& q, const Book& book, const data::PeriodCode& month, const SavedRow& saved,
@@ -267,15 +240,6 @@ ResultSet Insert(program::Program& p, const Book& book, const std::string& table
   });
   saved = SavedRow{.inserted = true, .id = std::to_string(id)};
   return stored;
-}
-
-// The in-memory row takes the row as the database stored it, every column.
-void WriteStored(MemTable& t, const ResultSet& stored) {
-  if (stored.rows.empty()) return;
-  const std::vector<Column> columns = t.Columns();
-  for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-    if (const int c = stored.ColumnIndex(columns[static_cast<size_t>(i)].name); c >= 0)
-      t.Fields(i).Set(stored.rows[0][static_cast<size_t>(c)]);
 }
 
 // The row as stored replaces the one read (leaves the book when it was deleted meanwhile).

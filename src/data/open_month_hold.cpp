@@ -12,4 +12,11 @@ bool HoldMonthIfOpen(sql::Query& q, std::string_view month) {
   return !last.rows.empty() && text::EqualNoCase(text::Trim(last.rows[0][0].AsText()), month);
 }
 
+std::string HoldOpenMonth(sql::Query& q) {
+  constexpr const char* kLast = "(select max(id) from period)";
+  q.Execute({std::string("update period set per = per where id = ") + kLast, {}});
+  const ResultSet last = q.Select({std::string("select per from period where id = ") + kLast, {}});
+  return last.rows.empty() ? std::string() : std::string(text::Trim(last.rows[0][0].AsText()));
+}
+
 }  // namespace tv::data

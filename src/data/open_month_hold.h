@@ -15,4 +15,9 @@ namespace tv::data {
 // write starts again from a snapshot that holds the new month.
 bool HoldMonthIfOpen(sql::Query& q, std::string_view month);
 
+// Inside the caller's transaction on q's connection: the open month (the last period row), its row held until
+// the commit, so that no closing begins before the caller's write that goes to that month has ended. A
+// closing committed after the transaction's snapshot began throws the engine's update conflict.
+std::string HoldOpenMonth(sql::Query& q);
+
 }  // namespace tv::data

@@ -73,14 +73,7 @@ void OpenRow(program::Program& p, const Book& book) {
   const int r = g.Row();
   f.Image327.Show();
   settings::LayOutBookEntry(f, book);
-  f.Edit104.SetText(g.Cells(settings::kIdColumn, r));
-  for (const settings::EntryRow& e : book.entries) {
-    if (tv::form::Edit* field = settings::EntryField(f, e.row))
-      field->SetText(g.Cells(e.grid_col, r));
-    else
-      f.CheckBox3.SetIsChecked(g.Cells(e.grid_col, r) == "1");
-  }
-  f.Edit105.SetText(g.Cells(1, r));
+  settings::FillEntryFromGrid(f, book, r);
   FocusName(f);
 }
 
@@ -101,11 +94,13 @@ void NewRow(program::Program& p, const Book& book) {
 void DeleteRow(program::Program& p, const Book& book) {
   program::TForm1& f = p.form;
   const int r = f.StringGrid10.Row();
-  if (!settings::DeleteBookRow(p, book, f.StringGrid10.Cells(settings::kIdColumn, r))) return;
+  const settings::DeleteOutcome done = settings::DeleteBookRow(p, book, f.StringGrid10.Cells(settings::kIdColumn, r));
+  if (done == settings::DeleteOutcome::Refused) return;
+  // Deleted, or refused over a row changed elsewhere: the grid shows the book as stored.
   const int rows = settings::FillBookGrid(p, book);
   // Only the charge kinds' panel follows the shorter book.
   if (book.digit == '6') settings::LayOutGridPanel(f, rows);
-  f.StringGrid10.SetRow(std::max(1, r - 1));
+  f.StringGrid10.SetRow(std::clamp(done == settings::DeleteOutcome::Deleted ? r - 1 : r, 1, std::max(1, rows)));
   p.g.spravi = rows + 1;
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/open_month_hold.h"
 #include "data/period_code.h"
 #include "notify/court_notice.h"
 #include "notify/month_stamps.h"
@@ -28,7 +29,7 @@ constexpr int kFirstHour = 9, kLastHour = 11;
 constexpr int kReadingsAge = 3;  // months since the last reading
 
 struct Account {
-  std::string id, n_tel, adr, kont, data_o;
+  std::string id, kod, n_tel, adr, kont, data_o;  // data_o: the stamps as this run last stored them
   double saldo = 0;
 };
 
@@ -69,13 +70,14 @@ std::vector<Account> CopyAccounts(MemTable& accounts) {
   std::vector<Account> out;
   auto hold = copy.Hold();
   if (!copy.Active() || copy.FieldCount() == 0) return out;
-  Field id = copy.FieldByName("id"), n_tel = copy.FieldByName("n_tel"), adr = copy.FieldByName("adr"),
-        saldo = copy.FieldByName("saldo"), kont = copy.FieldByName("kont"), data_o = copy.FieldByName("data_o");
+  Field id = copy.FieldByName("id"), kod = copy.FieldByName("kod"), n_tel = copy.FieldByName("n_tel"),
+        adr = copy.FieldByName("adr"), saldo = copy.FieldByName("saldo"), kont = copy.FieldByName("kont"),
+        data_o = copy.FieldByName("data_o");
   out.reserve(static_cast<size_t>(copy.RecordCount()));
   for (copy.First(); !copy.Eof(); copy.Next()) {
     const std::optional<double> balance = saldo.AsValue().AsNumber();
-    out.push_back({id.AsString(), n_tel.AsString(), adr.AsString(), kont.AsString(), data_o.AsString(),
-                   balance.value_or(0)});
+    out.push_back({id.AsString(), kod.AsString(), n_tel.AsString(), adr.AsString(), kont.AsString(),
+                   data_o.AsString(), balance.value_or(0)});
   }
   return out;
 }
@@ -103,27 +105,74 @@ class Run {
     if (setup_.gateway.empty()) setup_.gateway = GatewayAddress(p.Folder());
     if (!setup_.now) setup_.now = [] { return os::Now(); };
     if (!setup_.sleep) setup_.sleep = [](std::stop_token s, chr::milliseconds d) { return form::SleepFor(s, d); };
-    const auto first = os::SerialDate(p.g.dn);
-    month_ = data::PeriodCode::FromMonth(static_cast<int>(first.year()), static_cast<int>(unsigned(first.month())));
-    kart_ = month_.Table("kart");
     connection_.ConfigureLike(p.db.DataConnection3);
   }
 
   NoticeRunResult Go() {
     if (!AskBalance() || balance_ <= kLeastGatewayBalance) return result_;
-    accounts_ = CopyAccounts(p_.tables.kartdMemTable);
+    if (!ReadOpenMonth()) return result_;
     for (size_t i = 0; i < accounts_.size(); ++i) by_id_.try_emplace(Key(accounts_[i].id), i);
     controllers_ = CopyControllers(p_.tables.KontMemTable);
-
-    if (!DebtSection() || !Sleep(setup_.pauses.sections)) return Stopped();
-    if (!AskBalance()) return result_;
-    if (!VerificationSection()) return Stopped();
-    if (!AskBalance()) return result_;
-    if (!ReadingsSection()) return Stopped();
+    NameUnconfirmed();
+    try {
+      if (!DebtSection() || !Sleep(setup_.pauses.sections)) return Stopped();
+      if (!AskBalance()) return result_;
+      if (!VerificationSection()) return Stopped();
+      if (!AskBalance()) return result_;
+      if (!ReadingsSection()) return Stopped();
+    } catch (const MonthClosed&) {
+      result_.month_closed = true;
+      p_.PostNotes({"1" + std::string(kNoticeRunMonthClosed) + std::to_string(sent_) + "."});
+    }
     return result_;
   }
 
  private:
+  // Thrown inside a send when its month is no longer the open one: the run ends there.
+  struct MonthClosed {};
+
+  // The open month as the database holds it, and its accounts as stored: the run works on them whatever
+  // month the workstation has loaded. False when they cannot be read.
+  bool ReadOpenMonth() {
+    try {
+      const ResultSet last =
+          query_.Select({"select per from period where id = (select max(id) from period)", {}});
+      if (last.rows.empty()) return false;
+      month_ = data::PeriodCode::Require(std::string(text::Trim(last.rows[0][0].AsText())));
+      kart_ = month_.Table("kart");
+      MemTable stored("kartoMemTable");
+      auto cursor = query_.Open({"select * from " + kart_, {}});
+      {
+        auto hold = stored.Hold();
+        stored.LoadFrom(*cursor);
+      }
+      cursor.reset();
+      accounts_ = CopyAccounts(stored);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  // Notices of this month whose sending an earlier run began and never saw confirmed (the program stopped
+  // meanwhile) are named, and not sent again.
+  void NameUnconfirmed() {
+    std::string accounts;
+    for (const Account& a : accounts_)
+      if (HasUnconfirmed(a.data_o, month_.Suffix())) accounts += (accounts.empty() ? "" : ", ") + a.kod;
+    if (!accounts.empty()) p_.PostNotes({"1" + std::string(kUnconfirmedNotices) + accounts});
+  }
+
+  // Runs write in one transaction on the run's connection that holds the month's period row and confirms
+  // that the month is still the open one; otherwise MonthClosed, with nothing written.
+  template <class Write>
+  void InOpenMonth(Write write) {
+    sql::Transaction unit(connection_);
+    if (!data::HoldMonthIfOpen(query_, month_.Text())) throw MonthClosed{};
+    write();
+    unit.Commit();
+  }
+
   NoticeRunResult Stopped() {
     result_.stopped = true;
     return result_;
@@ -150,7 +199,7 @@ class Run {
     return !stop_.stop_requested();
   }
 
-  const Account* AccountOf(const std::string& id) const {
+  Account* AccountOf(const std::string& id) {
     auto it = by_id_.find(Key(id));
     return it == by_id_.end() ? nullptr : &accounts_[it->second];
   }
@@ -161,28 +210,37 @@ class Run {
     return day >= first && day <= last;
   }
 
-  // Sends a notice when the account's stamps in the database are still those of the copy; the stamp is
-  // written only when the gateway took the message. text: the message for the account's balance as read
-  // now; nothing when it is no longer to be sent.
-  // The re-read and the stamp are one transaction: one commit per notice.
+  // Sends a notice when the account's stamps in the database are still those this run read or wrote, and
+  // the month is still the open one. The stamp goes in before the message, marked as unconfirmed, so that
+  // a run cut off while the gateway has the message never sends it again; the gateway's acceptance confirms
+  // it, a refusal takes it back. text: the message for the account's balance as read now; nothing when it
+  // is no longer to be sent.
   template <class Text>
-  bool SendChecked(const Account& a, const std::string& stamps, Text text) {
-    {
-      sql::Transaction unit(connection_);
+  bool SendChecked(Account& a, const std::string& stamps, Text text) {
+    const std::string unconfirmed = UnconfirmedStamps(stamps, slot_);
+    std::optional<std::string> message;
+    InOpenMonth([&] {
       const ResultSet now = query_.Select({"select DATA_O, SALDO from " + kart_ + " where Id=?", {a.id}});
-      if (now.rows.empty() || now.rows[0][0].AsText() != a.data_o) return false;
-      const std::optional<std::string> message = text(now.rows[0][1].AsNumber().value_or(0));
-      if (!message) return false;
-      const std::optional<std::string> number = RecipientDigits(a.n_tel);
-      try {
-        const SmsSettings s = ReadSmsSettings(p_.tables.smscentr);
-        if (!SmsAccepted(SendSms(setup_.gateway, s.log, s.pas, *number, *message, setup_.timeouts))) return false;
-        query_.Execute({"update " + kart_ + " set data_o=? where Id=?", {stamps, a.id}});
-        unit.Commit();
-      } catch (const std::exception&) {
-        return false;
-      }
+      if (now.rows.empty() || now.rows[0][0].AsText() != a.data_o) return;
+      message = text(now.rows[0][1].AsNumber().value_or(0));
+      if (message) query_.Execute({"update " + kart_ + " set data_o=? where Id=?", {unconfirmed, a.id}});
+    });
+    if (!message) return false;
+    bool accepted = false;
+    try {
+      const SmsSettings s = ReadSmsSettings(p_.tables.smscentr);
+      accepted = SmsAccepted(SendSms(setup_.gateway, s.log, s.pas, *RecipientDigits(a.n_tel), *message,
+                                     setup_.timeouts));
+    } catch (const std::exception&) {
+      accepted = false;
     }
+    if (accepted) ++sent_;
+    const std::string& kept = accepted ? stamps : a.data_o;
+    InOpenMonth([&] {
+      query_.Execute({"update " + kart_ + " set data_o=? where Id=? and data_o=?", {kept, a.id, unconfirmed}});
+    });
+    a.data_o = kept;
+    if (!accepted) return false;
     if (Sleep(setup_.pauses.stamp)) AskBalance();
     return true;
   }
@@ -196,6 +254,7 @@ class Run {
       return std::nullopt;
     }
     if (!RecipientDigits(a.n_tel)) return std::nullopt;
+    slot_ = slot;
     return StampFor(a.data_o, slot, month_.Suffix(), month_.Previous().Suffix());
   }
 
@@ -204,7 +263,7 @@ class Run {
     const std::optional<double> threshold = ParseDecimal(text::Trim(FieldOfFirstRow(p_.tables.lastMemTable, "dolgsms")));
     if (!threshold || !ReadSmsSettings(p_.tables.smscentr).On(SmsNotice::Debt)) return true;
     if (!DayIn(kDebtFirstDay, kDebtLastDay)) return true;
-    for (const Account& a : accounts_) {
+    for (Account& a : accounts_) {
       if (stop_.stop_requested()) return false;
       if (a.saldo <= *threshold) continue;
       try {
@@ -243,7 +302,7 @@ class Run {
       if (stop_.stop_requested()) return false;
       if (!Contains(m.vm_dk, due)) continue;
       if (Funded()) {
-        const Account* a = AccountOf(m.id);
+        Account* a = AccountOf(m.id);
         if (a) {
           bool stopped = false;
           const std::optional<std::string> stamps = Prepare(*a, StampSlot::Verification, stopped);
@@ -290,7 +349,7 @@ class Run {
   bool ReadingsRequest(const Meter& m) {
     // A meter installed or due this month is not asked for.
     if (MonthOfDate(m.vm_dn) == month_ || MonthOfDate(m.vm_dk) == month_) return false;
-    const Account* a = AccountOf(m.id);
+    Account* a = AccountOf(m.id);
     if (!a) return false;
     auto controller = controllers_.find(Key(a->kont));
     if (controller == controllers_.end()) return false;
@@ -322,6 +381,8 @@ class Run {
   sql::Connection connection_{"smsvois"};
   sql::Query query_{"PassTable3", connection_};
   double balance_ = 0;
+  StampSlot slot_ = StampSlot::Debt;  // of the notice being sent
+  int sent_ = 0;                      // notices the gateway took
   std::vector<Account> accounts_;
   std::unordered_map<std::string, size_t> by_id_;
   std::unordered_map<std::string, Controller> controllers_;

@@ -19,10 +19,11 @@
 
 namespace tv::program {
 
-// The order in which the worker compares `focusPr` with the marked codes.
-inline constexpr std::array<int, 42> kDispatchOrder = {45, 44, 43, 42, 41, 40, 39, 38, 37, 36, 35, 34, 33, 32,
-                                                       31, 30, 26, 25, 24, 22, 23, 21, 20, 19, 18, 17, 16, 15,
-                                                       14, 13, 12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  1,  2};
+// The order in which the worker compares `focusPr` with the marked codes. A renamed street or settlement
+// (38, 39) takes its accounts along in the book's own write, not as a job of the worker.
+inline constexpr std::array<int, 40> kDispatchOrder = {45, 44, 43, 42, 41, 40, 37, 36, 35, 34, 33, 32, 31, 30,
+                                                       26, 25, 24, 22, 23, 21, 20, 19, 18, 17, 16, 15, 14, 13,
+                                                       12, 11, 10, 9,  8,  7,  6,  5,  4,  3,  1,  2};
 
 class Jobs {
  public:

@@ -60,9 +60,10 @@ void print::ShowBusy(bool busy) {
   p_.g.focus.Update(busy ? Mark : Unmark);
   p_.g.focKart.Update(busy ? Mark : Unmark);
   TForm1& f = p_.form;
+  // A job's last progress text leaves with its end, so the status line never shows one that has ended.
   p_.loop.Post([&f, busy] {
     f.stop.SetVisible(busy);
-    f.lstop.SetText(std::string(kPreparingPrint));
+    f.lstop.SetText(busy ? std::string(kPreparingPrint) : std::string());
   });
 }
 

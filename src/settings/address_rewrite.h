@@ -1,40 +1,26 @@
 #pragma once
-// A settlement or a street renamed in its reference book is written into the built addresses of the open
-// month's accounts by a worker job: job 39 for a settlement (adr, npi and np of its accounts), job 38 for
-// a street (adr, kod_ul and uli). The accounts are taken when the job is handed over, with the new names,
-// so that what the job writes does not depend on what the screen does meanwhile; the job rewrites them
-// all in one transaction, so a failure leaves every address as it was. The in-memory accounts keep their
-// old texts until the month's accounts are loaded again.
+// A settlement or a street renamed in its reference book (or a street given a new code) is written into
+// the built addresses of the open month's accounts in the same transaction as the book's row, so that the
+// book and its accounts change together or not at all: a settlement's accounts get adr, npi and np, a
+// street's adr, kod_ul and uli. The accounts are those the database holds in that transaction, and the
+// names their addresses are built from are the stored ones. The in-memory accounts keep their old texts
+// until the month's accounts are loaded again.
 
 #include <string>
-#include <vector>
 
-#include "program/program.h"
+#include "data/period_code.h"
+#include "platform/sql/query.h"
 
 namespace tv::settings {
 
-inline constexpr const char* kStreetRewriteJob = "38";
-inline constexpr const char* kSettlementRewriteJob = "39";
+// Inside the caller's transaction: every account of `month` in settlement `id` takes its new name.
+void RewriteSettlementAccounts(sql::Query& q, const data::PeriodCode& month, const std::string& id,
+                               const std::string& name);
 
-struct AddressRewrite {
-  std::string job;     // kStreetRewriteJob or kSettlementRewriteJob
-  std::string month;   // the period code whose accounts are rewritten
-  std::string settlement_id;
-  std::string settlement_name;
-  std::string street_kod;   // job 38
-  std::string street_name;  // job 38
-  std::vector<std::string> accounts;  // their ids
-};
-
-// Event thread, after the renamed row was saved in the open month: hands the job over when the settlement
-// (its id) or the street (its code) has accounts in the open month. Returns whether it did.
-bool HandOverSettlementRewrite(program::Program& p, const std::string& id, const std::string& name);
-bool HandOverStreetRewrite(program::Program& p, const std::string& settlement_id, const std::string& settlement_name,
-                           const std::string& kod, const std::string& name);
-
-// Worker thread: the job handed over with code job (the oldest one not yet run). Throws when a statement
-// fails, after everything was rolled back.
-void RunAddressRewrite(program::Program& p, const std::string& job);
-void RewriteAddresses(program::Program& p, const AddressRewrite& order);
+// Inside the caller's transaction: every account of `month` on the street of code `old_kod` takes the
+// street's code `kod` and name, its address built with the stored name of settlement `punkt` (nothing is
+// written when that settlement is not in the book).
+void RewriteStreetAccounts(sql::Query& q, const data::PeriodCode& month, const std::string& old_kod,
+                           const std::string& punkt, const std::string& kod, const std::string& name);
 
 }  // namespace tv::settings

@@ -171,4 +171,16 @@ tv::form::Edit* EntryField(program::TForm1& f, int row) {
   }
 }
 
+void FillEntryFromGrid(program::TForm1& f, const Book& book, int row) {
+  const tv::form::StringGrid& g = f.StringGrid10;
+  f.Edit104.SetText(g.Cells(kIdColumn, row));
+  for (const EntryRow& e : book.entries) {
+    if (tv::form::Edit* field = EntryField(f, e.row))
+      field->SetText(g.Cells(e.grid_col, row));
+    else
+      f.CheckBox3.SetIsChecked(g.Cells(e.grid_col, row) == "1");
+  }
+  f.Edit105.SetText(g.Cells(1, row));
+}
+
 }  // namespace tv::settings

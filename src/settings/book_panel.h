@@ -54,5 +54,7 @@ void LayOutBookEntry(program::TForm1& f, const Book& book);
 
 // The field of an entry row: Edit107 for row 3 ... Edit111 for row 7 (nullptr for the check box's row 8).
 tv::form::Edit* EntryField(program::TForm1& f, int row);
+// The entry panel's id, name and the book's entry fields filled from the grid's row.
+void FillEntryFromGrid(program::TForm1& f, const Book& book, int row);
 
 }  // namespace tv::settings

@@ -1,14 +1,19 @@
 #include "settings/book_rows.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "cards/card_write.h"
 #include "data/column_widths.h"
 #include "data/selected_month.h"
 #include "platform/text/text.h"
 #include "platform/sql/connection.h"
+#include "settings/address_rewrite.h"
 #include "settings/book_panel.h"
 #include "settings/free_id.h"
 #include "settings/messages.h"
+#include "settings/row_as_read.h"
 #include "settings/whole_book.h"
 
 namespace tv::settings {
@@ -162,39 +167,65 @@ std::string OldText(const ResultSet& row, std::string_view column) {
   return c < 0 || row.rows.empty() ? std::string() : row.rows[0][static_cast<size_t>(c)].AsText();
 }
 
-// The update of an existing row; a street whose code changes takes the open month's accounts along.
-SavedRow Update(program::Program& p, const Book& book, const std::string& table, const std::string& id,
-                std::vector<EntryValue>& values) {
-  const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
-  sql::Query& q = p.db.PassTable;
-  sql::Transaction t(p.db.DataConnection);
-  const ResultSet old = q.Select({"select * from " + table + " where ID = ?", {id}});
-  SavedRow saved{false, id, OldText(old, "name"), OldText(old, "kod"), OldText(old, "punkt")};
-  if (book.digit == '8') AddChargeKindOfTariff(q, month, values);
-  const EntryValue* new_kod = ValueOf(values, "kod");
-  if (new_kod && new_kod->text != saved.old_kod) RequireCodeUnused(q, book, month, saved.old_kod);
-  const EntryValue* punkt = ValueOf(values, "punkt");
-  if (punkt && punkt->text != saved.old_punkt) {
-    RequireSettlement(q, punkt->text);
-    RequireStreetUnusedToMove(q, month, saved.old_kod);
-  }
-  if (ValueOf(values, "name")->text != saved.old_name || (punkt && punkt->text != saved.old_punkt))
-    RequireNameOfItsOwn(q, book, table, values, id);
-  const EntryValue* kod = book.digit == '5' ? new_kod : nullptr;
-  if (kod && kod->text != saved.old_kod) RequireFreeStreetCode(q, kod->text, id);
-  std::vector<Value> params = Params(values);
-  params.push_back(Value(id));
-  q.Execute({UpdateText(table, values), params});
-  if (kod && kod->text != saved.old_kod && !saved.old_kod.empty())
-    q.Execute({"update " + month.Table("kart") + " set kod_ul=? where kod_ul=?", {kod->text, saved.old_kod}});
-  t.Commit();
-  return saved;
+ResultSet StoredRow(sql::Query& q, const std::string& table, const std::string& id) {
+  return q.Select({"select * from " + table + " where ID = ?", {Value(id)}});
 }
 
-SavedRow Insert(program::Program& p, const Book& book, const std::string& table, std::vector<EntryValue>& values) {
+// A renamed settlement or street (or a street's new code) takes the open month's accounts along.
+void RewriteAccounts(sql::Query& q, const Book& book, const data::PeriodCode& month, const SavedRow& saved,
+                     const std::vector<EntryValue>& values) {
+  const std::string& name = ValueOf(values, "name")->text;
+  if (book.digit == '2' && name != saved.old_name) RewriteSettlementAccounts(q, month, saved.id, name);
+  if (book.digit != '5') return;
+  const std::string& kod = ValueOf(values, "kod")->text;
+  if (name != saved.old_name || kod != saved.old_kod)
+    RewriteStreetAccounts(q, month, saved.old_kod, ValueOf(values, "punkt")->text, kod, name);
+}
+
+// The update of an existing row, over the row as read, with the accounts it renames; returns the row as
+// stored after it.
+ResultSet Update(program::Program& p, const Book& book, const std::string& table, const std::string& id,
+                 const ReadRow& read, std::vector<EntryValue>& values, SavedRow& saved) {
+  const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
+  sql::Query& q = p.db.PassTable;
+  const std::vector<EntryValue> typed = values;
+  ResultSet stored;
+  cards::WriteTurn(p, [&] {
+    values = typed;
+    const ResultSet old = StoredRow(q, table, id);
+    if (!StillAsRead(old, read)) throw ChangedElsewhere{old};
+    saved = SavedRow{.id = id,
+                     .old_name = OldText(old, "name"),
+                     .old_kod = OldText(old, "kod"),
+                     .old_punkt = OldText(old, "punkt")};
+    if (book.digit == '8') AddChargeKindOfTariff(q, month, values);
+    const EntryValue* new_kod = ValueOf(values, "kod");
+    if (new_kod && new_kod->text != saved.old_kod) RequireCodeUnused(q, book, month, saved.old_kod);
+    const EntryValue* punkt = ValueOf(values, "punkt");
+    if (punkt && punkt->text != saved.old_punkt) {
+      RequireSettlement(q, punkt->text);
+      RequireStreetUnusedToMove(q, month, saved.old_kod);
+    }
+    if (ValueOf(values, "name")->text != saved.old_name || (punkt && punkt->text != saved.old_punkt))
+      RequireNameOfItsOwn(q, book, table, values, id);
+    const EntryValue* kod = book.digit == '5' ? new_kod : nullptr;
+    if (kod && kod->text != saved.old_kod) RequireFreeStreetCode(q, kod->text, id);
+    std::vector<Value> params = Params(values);
+    params.push_back(Value(id));
+    q.Execute({UpdateText(table, values), params});
+    RewriteAccounts(q, book, month, saved, values);
+    stored = StoredRow(q, table, id);
+  });
+  return stored;
+}
+
+ResultSet Insert(program::Program& p, const Book& book, const std::string& table, std::vector<EntryValue>& values,
+                 SavedRow& saved) {
   const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
   const std::vector<EntryValue> typed = values;
+  ResultSet stored;
   const int id = InsertWithFreeId(p.db, table, [&](sql::Query& q, int new_id) {
+    cards::ConfirmOpenMonth(p, month.Text());
     values = typed;
     if (book.digit == '8') AddChargeKindOfTariff(q, month, values);
     if (book.digit == '5') {
@@ -205,12 +236,22 @@ SavedRow Insert(program::Program& p, const Book& book, const std::string& table,
     std::vector<Value> params{Value(new_id)};
     for (Value& v : Params(values)) params.push_back(std::move(v));
     q.Execute({InsertText(table, values), params});
+    stored = StoredRow(q, table, std::to_string(new_id));
   });
-  return SavedRow{true, std::to_string(id), {}, {}, {}};
+  saved = SavedRow{.inserted = true, .id = std::to_string(id)};
+  return stored;
 }
 
-void WriteFields(MemTable& t, const std::vector<EntryValue>& values) {
-  for (const EntryValue& v : values) t.FieldByName(v.column).Set(v.Stored());
+// The row as stored replaces the one read (leaves the book when it was deleted meanwhile).
+void ShowStored(WholeBook& rows, const std::string& id, const ResultSet& stored) {
+  if (!rows.Find(id)) return;
+  if (stored.rows.empty()) {
+    rows->Delete();
+    return;
+  }
+  rows->Edit();
+  WriteStored(*rows, stored);
+  rows->Post();
 }
 
 bool InUse(program::Program& p, const Book& book, const std::string& value) {
@@ -222,35 +263,46 @@ bool InUse(program::Program& p, const Book& book, const std::string& value) {
 
 }  // namespace
 
-std::optional<SavedRow> SaveBookRow(program::Program& p, const Book& book) {
+SavedRow SaveBookRow(program::Program& p, const Book& book) {
   program::TForm1& f = p.form;
+  const SavedRow refused{.outcome = SaveOutcome::Refused};
   if (!p.runner.OpenMonthSelected()) {
     p.Refuse(data::kOlderMonthSelected);
-    return std::nullopt;
+    return refused;
   }
   std::vector<EntryValue> values = EntryValues(f, book);
   if (const auto bad = BadNumber(values)) {
     p.Refuse(*bad);
-    return std::nullopt;
+    return refused;
   }
   // An entry without a name is one nobody can pick from a list.
   if (const EntryValue* name = ValueOf(values, "name"); name && text::Trim(name->text).empty()) {
     p.Refuse(kEmptyName);
-    return std::nullopt;
+    return refused;
   }
   const std::string table = BookTable(book, p.tables.PERIODMemTable);
   if (const auto long_text = TooLong(p.db.PassTable, table, values)) {
     p.Refuse(*long_text);
-    return std::nullopt;
+    return refused;
   }
   const std::string id = f.Edit104.Text();
   WholeBook rows(p.tables.*book.memtable);
+  const bool found = rows.Find(id);
+  const ReadRow read = found ? RowAsRead(*rows) : ReadRow{};
   SavedRow saved;
+  ResultSet stored;
   try {
-    saved = rows.Find(id) ? Update(p, book, table, id, values) : Insert(p, book, table, values);
+    stored = found ? Update(p, book, table, id, read, values, saved) : Insert(p, book, table, values, saved);
   } catch (const Refusal& r) {
     p.Refuse(r.text);
-    return std::nullopt;
+    return refused;
+  } catch (const cards::WriteRefused& r) {
+    p.Refuse(r.what());
+    return refused;
+  } catch (const ChangedElsewhere& changed) {
+    ShowStored(rows, id, changed.stored);
+    p.Refuse(kRowChangedElsewhere);
+    return SavedRow{.outcome = SaveOutcome::ChangedElsewhere, .id = id};
   }
   if (rows->Active()) {
     if (saved.inserted) {
@@ -260,33 +312,48 @@ std::optional<SavedRow> SaveBookRow(program::Program& p, const Book& book) {
       rows.Find(saved.id);
       rows->Edit();
     }
-    WriteFields(*rows, values);
+    WriteStored(*rows, stored);
     rows->Post();
   }
   f.Edit104.SetText(saved.id);
   return saved;
 }
 
-bool DeleteBookRow(program::Program& p, const Book& book, const std::string& id) {
+DeleteOutcome DeleteBookRow(program::Program& p, const Book& book, const std::string& id) {
   WholeBook rows(p.tables.*book.memtable);
-  if (!rows.Find(id)) return false;
+  if (!rows.Find(id)) return DeleteOutcome::Refused;
   if (!p.runner.OpenMonthSelected()) {
     p.Refuse(data::kOlderMonthSelected);
-    return false;
+    return DeleteOutcome::Refused;
   }
-  if (InUse(p, book, rows->FieldByName(book.usage.value_field).AsString())) {
-    p.Refuse(kRowInUse);
-    return false;
+  const ReadRow read = RowAsRead(*rows);
+  const std::string value = rows->FieldByName(book.usage.value_field).AsString();
+  const std::string table = BookTable(book, p.tables.PERIODMemTable);
+  sql::Query& q = p.db.PassTable;
+  try {
+    cards::WriteTurn(p, [&] {
+      const ResultSet stored = StoredRow(q, table, id);
+      if (!StillAsRead(stored, read)) throw ChangedElsewhere{stored};
+      if (InUse(p, book, value)) throw Refusal{kRowInUse};
+      // A street keeps the settlement it belongs to.
+      if (book.digit == '2')
+        if (const long streets = Count(q, {"select count(*) from ulic where punkt = ?", {Value(id)}}))
+          throw Refusal{SettlementHasStreets(streets)};
+      q.Execute({"DELETE FROM " + table + " WHERE ID = ?", {Value(id)}});
+    });
+  } catch (const Refusal& r) {
+    p.Refuse(r.text);
+    return DeleteOutcome::Refused;
+  } catch (const cards::WriteRefused& r) {
+    p.Refuse(r.what());
+    return DeleteOutcome::Refused;
+  } catch (const ChangedElsewhere& changed) {
+    ShowStored(rows, id, changed.stored);
+    p.Refuse(kRowChangedElsewhere);
+    return DeleteOutcome::ChangedElsewhere;
   }
-  // A street keeps the settlement it belongs to.
-  if (book.digit == '2')
-    if (const long streets = Count(p.db.PassTable, {"select count(*) from ulic where punkt = ?", {Value(id)}})) {
-      p.Refuse(SettlementHasStreets(streets));
-      return false;
-    }
-  p.runner.ExecSQL({"DELETE FROM " + BookTable(book, p.tables.PERIODMemTable) + " WHERE ID = ?", {Value(id)}});
   rows->Delete();
-  return true;
+  return DeleteOutcome::Deleted;
 }
 
 }  // namespace tv::settings

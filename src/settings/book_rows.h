@@ -4,7 +4,6 @@
 // the open month still refers to it. The database comes first: the in-memory book changes only after
 // the statements succeeded, and nothing changes while an older month is selected.
 
-#include <optional>
 #include <string>
 
 #include "program/program.h"
@@ -12,8 +11,15 @@
 
 namespace tv::settings {
 
-// What a save did, for the grid and the address rewrites.
+enum class SaveOutcome {
+  Saved,
+  Refused,           // nothing written; the entry panel keeps what was typed
+  ChangedElsewhere,  // nothing written; the in-memory row now holds the row as stored, to be shown
+};
+
+// What a save did, for the grid.
 struct SavedRow {
+  SaveOutcome outcome = SaveOutcome::Saved;
   bool inserted = false;
   std::string id;
   // Before an update: the row's name, street code and settlement id as the database held them.
@@ -23,16 +29,27 @@ struct SavedRow {
 };
 
 // Saves the entry panel's row (Edit104 the id, Edit105 the name, the book's entry rows): in one
-// transaction, the update of that row or the insert of a new one, whose id then shows in Edit104; a
-// street whose code changes takes the open month's accounts of the old code with it. nullopt when the
-// save is refused (an older month selected, a decimal field that holds no number, a street code another
-// street has): the operator is told and nothing is written. A database error reaches the caller with
-// nothing written either.
-std::optional<SavedRow> SaveBookRow(program::Program& p, const Book& book);
+// transaction, while the selected month is still the open one, the update of that row or the insert of a
+// new one, whose id then shows in Edit104; a renamed settlement or street (or a street's new code) takes
+// the open month's accounts along in the same transaction. An update is written only over the row as this
+// workstation read it, every column of it: otherwise ChangedElsewhere, and the in-memory row takes the
+// stored one. Refused (an older month selected, the month closed meanwhile, a decimal field that holds no
+// number, a street code another street has): the operator is told and nothing is written. A database
+// error reaches the caller with nothing written either. After a save the in-memory row holds the row as
+// stored.
+SavedRow SaveBookRow(program::Program& p, const Book& book);
 
-// Deletes the book's row with id: false when no row has that id, or when the delete is refused because
-// an older month is selected or an account, service, balance or meter of the open month refers to the
-// row (the operator is told). The row leaves memory after the database.
-bool DeleteBookRow(program::Program& p, const Book& book, const std::string& id);
+enum class DeleteOutcome {
+  Deleted,
+  Refused,           // nothing deleted; the operator is told
+  ChangedElsewhere,  // nothing deleted; the in-memory book now holds the row as stored, to be shown
+};
+
+// Deletes the book's row with id, in one transaction, while the selected month is still the open one and
+// the stored row is still every column as this workstation read it (else ChangedElsewhere, and the
+// in-memory row takes the stored one or leaves when it was deleted meanwhile). Refused when no row has that
+// id, an older month is selected, the month was closed meanwhile, or an account, service, balance or meter
+// of the open month refers to the row (the operator is told). The row leaves memory after the database.
+DeleteOutcome DeleteBookRow(program::Program& p, const Book& book, const std::string& id);
 
 }  // namespace tv::settings

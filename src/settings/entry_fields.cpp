@@ -4,11 +4,9 @@
 #include <string_view>
 
 #include "platform/form/keys.h"
-#include "settings/address_rewrite.h"
 #include "settings/book_panel.h"
 #include "settings/book_rows.h"
 #include "settings/users.h"
-#include "settings/whole_book.h"
 
 namespace tv::settings {
 namespace vk = tv::form::vk;
@@ -35,37 +33,21 @@ void FocusField(tv::form::Control* next) {
   if (auto* edit = dynamic_cast<tv::form::Edit*>(next)) edit->SelectAll();
 }
 
-// A renamed settlement or street takes its accounts' addresses along (a worker job).
-void HandOverRewrite(program::Program& p, const Book& book, const SavedRow& saved) {
-  program::TForm1& f = p.form;
-  const std::string& name = f.Edit105.Text();
-  if (saved.inserted || name == saved.old_name) return;
-  if (book.digit == '2') {
-    HandOverSettlementRewrite(p, saved.id, name);
-  } else if (book.digit == '5') {
-    const std::string settlement = f.Edit108.Text();
-    std::string settlement_name;
-    {
-      WholeBook settlements(p.tables.NPMemTable);
-      if (!settlements.Find(settlement)) return;
-      settlement_name = settlements->FieldByName("name").AsString();
-    }
-    HandOverStreetRewrite(p, settlement, settlement_name, f.Edit107.Text(), name);
-  }
-}
-
 // Saves the open book's row and shows the book again with the saved row selected; false when refused.
+// A row changed on another workstation meanwhile is shown as stored, in the grid and in the entry
+// panel, and the keyboard stays in the field.
 bool SaveRow(program::Program& p, const Book& book) {
   program::TForm1& f = p.form;
   const int remembered = f.StringGrid10.Row();
-  const std::optional<SavedRow> saved = SaveBookRow(p, book);
-  if (!saved) return false;
+  const SavedRow saved = SaveBookRow(p, book);
+  if (saved.outcome == SaveOutcome::Refused) return false;
   const int rows = FillBookGrid(p, book);
   LayOutGridPanel(f, rows);
   p.g.spravi = rows + 1;
-  SelectGridRow(f, saved->inserted ? GridRowOfId(f, saved->id) : remembered);
-  HandOverRewrite(p, book, *saved);
-  return true;
+  SelectGridRow(f, saved.inserted ? GridRowOfId(f, saved.id) : remembered);
+  if (saved.outcome == SaveOutcome::Saved) return true;
+  if (const int row = GridRowOfId(f, saved.id); row > 0) FillEntryFromGrid(f, book, row);
+  return false;
 }
 
 // Saves the user of the entry panel (unless refused), shows the list again and closes the panel.

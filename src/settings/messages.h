@@ -16,6 +16,7 @@ inline constexpr const char* kOwnUserDeleted =
     "Ваш пользователь удалён на другом рабочем месте: ничего не записано. Войдите в программу под другим именем.";
 inline constexpr const char* kOwnRightsLowered =
     "Ваши права изменены на другом рабочем месте: изменение не выполнено.";
+inline constexpr const char* kRowChangedElsewhere = "Запись изменена на другом рабочем месте: показана как сохранена";
 inline constexpr const char* kLastAdministrator = "Должен остаться хотя бы один пользователь с правами 1!";
 
 // A refusal found inside a transaction: thrown to roll it back, told once it has.

@@ -1,11 +1,17 @@
 #include "settings/requisites_panel.h"
 
 #include <string>
+#include <vector>
 
+#include "cards/card_write.h"
 #include "data/column_widths.h"
 #include "platform/form/keys.h"
+#include "platform/sql/query.h"
+#include "platform/text/text.h"
 #include "program/menu_codes.h"
 #include "program/open_month_write.h"
+#include "settings/messages.h"
+#include "settings/row_as_read.h"
 
 namespace tv::settings {
 namespace {
@@ -29,7 +35,26 @@ void FocusSelected(tv::form::Control& c) {
   static_cast<tv::form::Memo&>(c).GoToTextEnd();
 }
 
-// The column is one of the panel's own names, never typed: only the text travels as a parameter.
+// The act counter moves with every act set printed anywhere; it is no requisite the panel shows.
+ReadRow RequisitesAsRead(MemTable& last) {
+  ReadRow read = RowAsRead(last);
+  std::erase_if(read, [](const auto& column) { return text::ToUpper(column.first) == "AKTNUM"; });
+  return read;
+}
+
+// The fields show the requisites as lastMemTable holds them.
+void FillFields(program::Program& p) {
+  MemTable& last = p.tables.lastMemTable;
+  auto hold = last.Hold();
+  const bool has_row = last.Active() && last.RecordCount() > 0;
+  if (has_row) last.First();
+  for (const RequisiteField& field : RequisiteFields(p.form))
+    SetTextOf(field.control, has_row ? last.FieldByName(field.column).AsString() : std::string());
+}
+
+// The column is one of the panel's own names, never typed: only the text travels as a parameter. The
+// column is written only while the stored row is still every requisite as this workstation read it, and
+// the month it read the open one; otherwise nothing is written and the panel shows the row as stored.
 bool Store(program::Program& p, const RequisiteField& field) {
   const std::string text = TextOf(field.control);
   // The keyboard stays in the field, so the width alone says what is wrong.
@@ -37,13 +62,43 @@ bool Store(program::Program& p, const RequisiteField& field) {
     p.Refuse(*refusal);
     return false;
   }
-  if (!program::WriteInOpenMonth(p, {std::string("update last set ") + field.column + "=?", {Value(text)}})) return false;
+  if (!p.runner.OpenMonthSelected()) {
+    p.Refuse(program::kOlderMonthLocked);
+    return false;
+  }
   MemTable& last = p.tables.lastMemTable;
   auto hold = last.Hold();
-  last.First();
-  last.Edit();
-  last.FieldByName(field.column).Set(Value(text));
-  last.Post();
+  const bool has_row = last.Active() && last.RecordCount() > 0;
+  if (has_row) last.First();
+  const ReadRow read = has_row ? RequisitesAsRead(last) : ReadRow{};
+  sql::Query& q = p.db.PassTable;
+  ResultSet stored;
+  try {
+    cards::WriteTurn(p, [&] {
+      stored = q.Select({"select * from last", {}});
+      if (has_row ? !StillAsRead(stored, read) : !stored.rows.empty()) throw ChangedElsewhere{stored};
+      q.Execute({std::string("update last set ") + field.column + "=?", {Value(text)}});
+      stored = q.Select({"select * from last", {}});
+    });
+  } catch (const cards::WriteRefused& r) {
+    p.Refuse(r.what());
+    return false;
+  } catch (const ChangedElsewhere& changed) {
+    if (has_row) {
+      last.Edit();
+      WriteStored(last, changed.stored);
+      last.Post();
+    }
+    FillFields(p);
+    FocusSelected(field.control);
+    p.Refuse(kRowChangedElsewhere);
+    return false;
+  }
+  if (has_row) {
+    last.Edit();
+    WriteStored(last, stored);
+    last.Post();
+  }
   return true;
 }
 
@@ -99,16 +154,8 @@ void ShowRequisitesPanel(program::Program& p) {
   f.ImNast.Hide();
   f.Image343.Show();
   f.Label261.SetText("Наименование\nполное");
-  MemTable& last = p.tables.lastMemTable;
-  const std::vector<RequisiteField> fields = RequisiteFields(f);
-  {
-    auto hold = last.Hold();
-    const bool has_row = last.Active() && last.RecordCount() > 0;
-    if (has_row) last.First();
-    for (const RequisiteField& field : fields)
-      SetTextOf(field.control, has_row ? last.FieldByName(field.column).AsString() : std::string());
-  }
-  FocusSelected(fields.front().control);
+  FillFields(p);
+  FocusSelected(RequisiteFields(f).front().control);
 }
 
 }  // namespace tv::settings

@@ -1,8 +1,10 @@
 #pragma once
 // The organisation's requisites panel Image343: the 23 fields of the one-row table `last` that documents,
 // registers and exchange files print. Each field saves itself on Enter or Down and moves on; Up moves
-// back without saving. A save reaches the database first: lastMemTable takes the text only after the
-// statement succeeded, and in an older month the save is refused and nothing changes.
+// back without saving. A save reaches the database first: lastMemTable takes the row as stored only after
+// the statement succeeded. In an older month, after another workstation closed the month, or when the stored
+// requisites are no longer what lastMemTable read, the save is refused and nothing is written; in the last
+// case lastMemTable and the fields take the requisites as stored.
 
 #include <string>
 #include <vector>

@@ -30,7 +30,7 @@ TEST_F(WorkerTest, AJobRunsBetweenTheBusyMarksUnderTheWaitPicture) {
   EXPECT_EQ(Run("show stop\nshow lstop\n"), "stop.Visible=True\nlstop.Text=Подготовка печати..\n");
   gate.Open();
   EXPECT_EQ(Run("wait idle\nget focus\nget focKart\nget focusPr\nshow stop\nshow lstop\n"),
-            "focus=2105\nfocKart=3\nfocusPr=\nstop.Visible=False\nlstop.Text=Подготовка печати..\n");
+            "focus=2105\nfocKart=3\nfocusPr=\nstop.Visible=False\nlstop.Text=\n");
 }
 
 TEST_F(WorkerTest, ACodeWithoutAJobOnlyMarksAndUnmarks) {

@@ -16,8 +16,7 @@
 #include <string>
 
 #include "app/driver.h"
-#include "card_fixture.h"
-#include "card_station.h"
+#include "two_stations.h"
 #include "cards/account_mark.h"
 #include "cards/account_panel.h"
 #include "cards/built_address.h"
@@ -45,42 +44,11 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// One workstation, which can follow the message board as a login does.
-class Station : public CardStation {
- public:
-  using CardStation::CardStation;
-  // The message-board feed, as the login starts it, polling often; back once it has looked at the board.
-  void FollowBoard() {
-    program->threads.Start("SMSS", [this, first = program::LoadingMark(*program)](std::stop_token stop) {
-      notify::SMSS(*program, stop, first, std::chrono::milliseconds(20));
-    });
-    driver->WaitIdle();
-  }
-};
-
-class TwoWorkstationsOnACard : public ::testing::Test {
+class TwoWorkstationsOnACard : public TwoStations {
  protected:
-  TwoWorkstationsOnACard() : server("card-2ws") {
-    const std::filesystem::path made = PreparedCardFolder();
-    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
-      std::filesystem::copy_file(made / file, server.Dir().Path() / file);
-    check.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile), {"SYSDBA", server.Password(), "UTF8"});
-    board.Configure(server.DatabaseString(dbsetup::kMessageDatabaseFile), {"SYSDBA", server.Password(), "UTF8"});
-    Sql("delete from korr");
-    Sql("insert into korr (ID, kod, name, kvit) values (1, '1', 'Наличные', '')");
-    a = std::make_unique<Station>(server, "Смирнова");
-    b = std::make_unique<Station>(server, "Петрова");
-  }
-  ~TwoWorkstationsOnACard() override {
-    a.reset();
-    b.reset();
-  }
+  TwoWorkstationsOnACard()
+      : TwoStations({}, {"delete from korr", "insert into korr (ID, kod, name, kvit) values (1, '1', 'Наличные', '')"}) {}
 
-  void Sql(const std::string& statement) { query.Execute({statement, {}}); }
-  std::string One(const std::string& select) {
-    const ResultSet rows = query.Select({select, {}});
-    return rows.rows.empty() ? "(none)" : std::string(rows.rows.at(0).at(0).AsText());
-  }
   // The stored balance of account 1 less what its rows make of it (opening balances, charges, payments).
   std::string BalanceGap() {
     return One("select cast(k.saldo - ((select coalesce(sum(summa), 0) from saldo0325 where id = k.id) + "
@@ -114,13 +82,6 @@ class TwoWorkstationsOnACard : public ::testing::Test {
     auto hold = list.Hold();
     return list.FieldByName("SOOD").AsString();
   }
-
-  tv::test::FirebirdServer server;
-  sql::Connection check{"check"};
-  sql::Query query{"check", check};
-  sql::Connection board{"board"};
-  sql::Query board_rows{"board", board};
-  std::unique_ptr<Station> a, b;
 };
 
 TEST_F(TwoWorkstationsOnACard, AStaleOwnerSaveIsRefusedTheCardShowsTheStoredOwnerAndTheRepeatIsStored) {
@@ -295,15 +256,7 @@ TEST_F(TwoWorkstationsOnACard, WritesAfterAClosingElsewhereAreRefusedAndNothingL
   };
   const std::string before = closed_month();
   ASSERT_EQ(before.substr(0, before.find(' ')), "1|100.00");
-  {
-    tv::test::TempDir folder;
-    program::Program other(folder.Path(), nullptr);
-    other.db.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile),
-                       server.DatabaseString(dbsetup::kMessageDatabaseFile), {"SYSDBA", server.Password()});
-    data::Tables month;
-    worker::CloseMonth(other.db, data::PeriodCode::Require("k0325"), month);
-    other.db.CloseAll();
-  }
+  CloseMonthElsewhere();
   ASSERT_EQ(One("select per from period where id = (select max(id) from period)"), "k0425");
 
   const std::string refused = std::string("1") + kMonthClosedMeanwhile + "\n";

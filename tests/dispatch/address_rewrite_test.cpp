@@ -1,5 +1,5 @@
-// A settlement or street renamed in its book rewrites the built addresses of its accounts through the
-// worker: all of them in one transaction, none when one fails, and the in-memory accounts untouched.
+// A settlement or street renamed in its book rewrites the built addresses of its accounts in the book's own
+// transaction: all of them with the book's row, none when one fails, and the in-memory accounts untouched.
 
 #include <string>
 #include <vector>
@@ -78,8 +78,8 @@ TEST_F(AddressRewrite, AFailureLeavesEveryAddressAsItWas) {
   ASSERT_EQ(messages.size(), 1u);
   // The operator reads the kind of failure; the trigger's words are the database's, for the log.
   EXPECT_NE(messages[0].find("Ошибка базы данных."), std::string::npos) << messages[0];
-  // The book keeps the new name: the rename itself went through before the job.
-  EXPECT_EQ(Rows("select name from np where ID = 1"), (Strings{"Сосновый Бор"}));
+  // The book keeps the old name too: the rename and its accounts are one write.
+  EXPECT_EQ(Rows("select name from np where ID = 1"), (Strings{"Сосновка"}));
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(ReindexingAccountRows, EveryUpdateOfAnAccountsRowLands) {
   f.Put({.id = "1102", .services = {{"2", "2"}}, .payments = {{100, "о"}}});
 
   jobs::Reindexing(f.P());
-  ASSERT_TRUE(f.P().g.mes.Get().empty()) << f.P().g.mes.Get();
+  ASSERT_EQ(f.P().g.mes.Get(), "1Индексация выполнена: месяц 11.2025, лицевых счетов 3.");
 
   struct Want {
     const char* id;

@@ -33,6 +33,8 @@ TEST(MonthStamps, TheSlotOfTheKindTakesTheRunMonth) {
       {"", StampSlot::Readings, "1025,,,"},
       {",1025,,", StampSlot::Debt, std::nullopt},
       {",1025,,0925", StampSlot::Verification, ",1025,,1025"},
+      {",1025?,,", StampSlot::Debt, std::nullopt},  // begun and never confirmed: not again
+      {",0925?,,", StampSlot::Debt, ",1025,,"},
       {"0925,0925,,0925", StampSlot::Debt, "0925,1025,,0925"},
       {"0825", StampSlot::Debt, "0825,1025,,"},  // missing slots are added
       {"1025,,,", StampSlot::Readings, std::nullopt},
@@ -169,7 +171,7 @@ TEST_F(NoticeRun, ReadingsRequestsFromTheNinthWithTheController) {
       {"1", "9001111111", kAdr, 0, "3", ""},  // asked
       {"2", "9002222222", kAdr, 0, "3", ""},  // meter installed this month
       {"3", "9003333333", kAdr, 0, "", ""},   // no controller
-      {"4", "9004444444", kAdr, 0, "3", ""},  // verification due as well: one notice only
+      {"4", "9004444444", kAdr, 0, "3", ""},  // verification due as well: both notices in this run
       {"5", "9005555555", kAdr, 0, "3", ""},  // read in August: not three months ago
   });
   f.AddMeters({{"1", "01.01.2019", "01.01.2030", "20.07.2025"},
@@ -182,13 +184,63 @@ TEST_F(NoticeRun, ReadingsRequestsFromTheNinthWithTheController) {
   f.Login();
   const NoticeRunResult r = f.Run(At(2025, 10, 9, 11));
   EXPECT_EQ(r.verification, 1);
-  EXPECT_EQ(r.readings, 1);
+  EXPECT_EQ(r.readings, 2);
   const std::string ask = "Просим Вас предоставить показания прибора учета, зарегистрированного по адресу: ";
   EXPECT_EQ(f.Sent(), (std::vector<SentSms>{
                           {"79004444444", "Срок поверки прибора учета истекает 09.10.2025г. по адресу: " + kAdr + "."},
-                          {"79001111111", ask + kAdr + ". Иванов И.И. 8-900-000-00-03"}}));
+                          {"79001111111", ask + kAdr + ". Иванов И.И. 8-900-000-00-03"},
+                          {"79004444444", ask + kAdr + ". Иванов И.И. 8-900-000-00-03"}}));
   EXPECT_EQ(f.DataO("1"), "1025,,,");
-  EXPECT_EQ(f.DataO("4"), ",,,1025");
+  EXPECT_EQ(f.DataO("4"), "1025,,,1025");
+  // Everything owed was sent: the next run sends nothing more this month.
+  EXPECT_EQ(f.Run(At(2025, 10, 10, 11)).readings, 0);
+  EXPECT_EQ(f.Sent().size(), 3u);
+}
+
+// A debtor whose meter waits for its reading gets both notices from one run, each kind once in the month.
+TEST_F(NoticeRun, ADebtorGetsItsReadingsRequestInTheSameRun) {
+  f.AddController(3, "Иванов И.И.", "8-900-000-00-03");
+  f.AddAccounts({{"1", "9001111111", kAdr, 5000, "3", ""}});
+  f.AddMeters({{"1", "01.01.2019", "01.01.2030", "20.07.2025"}});
+  f.Login();
+  const NoticeRunResult r = f.Run(At(2025, 10, 15, 10));
+  EXPECT_EQ(r.debt, 1);
+  EXPECT_EQ(r.readings, 1);
+  EXPECT_EQ(f.DataO("1"), "1025,1025,,");
+  f.Login();
+  f.Run(At(2025, 10, 16, 10));
+  EXPECT_EQ(f.Sent().size(), 2u);
+}
+
+// A notice whose sending began and was never confirmed (the program stopped while the gateway had it) is
+// not sent again by the next run, which names its account; other kinds and accounts go as usual.
+TEST_F(NoticeRun, ANoticeNeverConfirmedIsNamedAndNotSentAgain) {
+  f.AddAccounts({{"1", "9001111111", kAdr, 5000, "", ",1025?,,"},
+                 {"2", "9002222222", kAdr, 5000, "", ",0925?,,"},  // an earlier month's: this month's goes
+                 {"3", "9003333333", kAdr, 5000, "", ""}});
+  f.Login();
+  EXPECT_EQ(f.Run(At(2025, 10, 15, 10)).debt, 2);
+  EXPECT_EQ(f.Sent(), (std::vector<SentSms>{{"79002222222", Debt("15.10.2025", "5000,00")},
+                                            {"79003333333", Debt("15.10.2025", "5000,00")}}));
+  EXPECT_EQ(f.DataO("1"), ",1025?,,");
+  EXPECT_EQ(f.DataO("2"), ",1025,,");
+  EXPECT_EQ(f.P().g.mes.Get(), std::string("1") + kUnconfirmedNotices + "1");
+}
+
+// The stamp goes in before the message: while the gateway holds the request the account is stamped as not
+// confirmed, and the gateway's answer confirms it.
+TEST_F(NoticeRun, TheStampIsWrittenBeforeTheMessageGoes) {
+  f.AddAccounts({{"1", "9001111111", kAdr, 5000, "", ""}});
+  f.Login();
+  std::vector<std::string> seen;
+  f.gateway.SetHandler([&](const tv::test::HttpRequest& r) {
+    if (r.path == "/sys/balance.php") return tv::test::HttpReply{200, "100.00"};
+    seen.push_back(f.DataO("1"));
+    return tv::test::HttpReply{200, "OK - 1 SMS, ID - 1"};
+  });
+  EXPECT_EQ(f.Run(At(2025, 10, 15, 10)).debt, 1);
+  EXPECT_EQ(seen, std::vector<std::string>{",1025?,,"});
+  EXPECT_EQ(f.DataO("1"), ",1025,,");
 }
 
 TEST_F(NoticeRun, ShutdownWhileWaitingForTheWindowEndsTheRunAtOnce) {

@@ -9,6 +9,7 @@
 #include "data/selected_month.h"
 #include "data/text_helpers.h"
 #include "platform/speech/recording_voice.h"
+#include "platform/sql/connection.h"
 #include "program/program.h"
 #include "settings/address_rewrite.h"
 #include "setup/demo_company.h"
@@ -58,8 +59,11 @@ TEST(DemoRename, ARenamedStreetChangesExactlyItsAccounts) {
   for (const auto& r : q.Select({"select ID, adr, kod_ul, uli from kart0325", {}}).rows)
     before[r[0].AsText()] = {r[1].AsText(), r[2].AsText(), r[3].AsText()};
 
-  ASSERT_TRUE(HandOverStreetRewrite(p, settlement_id, settlement, kod, "Новая"));
-  RunAddressRewrite(p, kStreetRewriteJob);
+  {
+    sql::Transaction t(p.db.DataConnection);
+    RewriteStreetAccounts(q, data::PeriodCode::Require("k0325"), kod, settlement_id, kod, "Новая");
+    t.Commit();
+  }
 
   std::set<std::string> changed;
   for (const auto& r : q.Select({"select ID, adr, kod_ul, uli from kart0325", {}}).rows) {

@@ -92,10 +92,6 @@ void ApplicationDataMail(program::Program& program);     // 35
 // reprint.cpp: the last document printed again.
 void Reprint(program::Program& program);  // 23
 
-// address_rewrite.cpp: a renamed street or settlement written into the accounts.
-void StreetRename(program::Program& program);      // 38
-void SettlementRename(program::Program& program);  // 39
-
 // bulk_reassignment.cpp: bulk reassignment of accounts.
 void BulkReassignment(program::Program& program);  // 7
 

@@ -30,6 +30,7 @@ namespace {
 
 constexpr const char* kWait = "Подождите..";
 constexpr const char* kReindexing = "Индексация ";
+constexpr const char* kReindexed = "Индексация выполнена: месяц ";
 constexpr const char* kClosing = "Закрытие месяца...";
 constexpr const char* kAuthor = "TARVELON";
 constexpr const char* kClosed = "Месяц закрыт!";
@@ -45,11 +46,15 @@ data::PeriodCode HeldOpen(program::Program& p) {
   return data::PeriodCode::Require(per);
 }
 
-// The accounts priced at 0 told once the month is written: the first lines and how many more.
-void TellProblems(program::Program& p, const std::vector<std::string>& problems) {
+// The accounts priced at 0 told once the month is written: the first lines and how many more, beneath the
+// job's own words when it has them.
+void TellProblems(program::Program& p, const std::vector<std::string>& problems, const std::string& headline = {}) {
   constexpr size_t kShown = 5;
-  if (problems.empty()) return;
-  std::string text;
+  if (problems.empty()) {
+    if (!headline.empty()) p.g.mes = "1" + headline;
+    return;
+  }
+  std::string text = headline;
   for (size_t i = 0; i < problems.size() && i < kShown; ++i) text += (text.empty() ? "" : "\n") + problems[i];
   if (problems.size() > kShown) text += "\nи ещё " + std::to_string(problems.size() - kShown);
   p.g.mes = "1" + text;
@@ -106,9 +111,10 @@ void Reindexing(program::Program& p) {
   worker::ShowStatus(p, kWait);
   data::Tables month;
   std::optional<worker::ReindexFigures> figures;
+  data::PeriodCode code = data::PeriodCode::FromMonth(2000, 1);
   try {
     if (const auto short_of_room = worker::ReindexRoomShortfall(p.db)) throw std::runtime_error(*short_of_room);
-    const data::PeriodCode code = worker::LoadPeriods(p.db.PassTable, month);
+    code = worker::LoadPeriods(p.db.PassTable, month);
     worker::LoadMonthTablesSideBySide(p.db.PassTable, code, month);
     worker::ShowStatus(p, kReindexing + std::to_string(month.KartMemTable.RecordCount()));
     sql::BatchThread batch(p.db.DataConnection);
@@ -121,7 +127,10 @@ void Reindexing(program::Program& p) {
     return;
   }
   worker::ShowMonth(month, p.tables);
-  TellProblems(p, figures->problems);
+  // The end is told with the month it worked on: after a closing on another workstation that is the new one.
+  TellProblems(p, figures->problems,
+               kReindexed + code.Suffix().substr(0, 2) + "." + std::to_string(code.Year()) + ", лицевых счетов " +
+                   std::to_string(figures->accounts) + ".");
 }
 
 }  // namespace tv::jobs

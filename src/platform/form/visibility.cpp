@@ -16,8 +16,6 @@ namespace {
 
 // Overlaps and overflows below this many units are antialiasing, not a cut.
 constexpr double kSlack = 0.5;
-// A line of text takes about this many times its font's pixel size (the faces' line spacing).
-constexpr double kLineSpacing = 1.17;
 
 std::string Units(double v) {
   char buf[32];

@@ -5,7 +5,9 @@
 
 #include "platform/form/control.h"
 #include "platform/form/keyboard_marks.h"
+#include "platform/form/stacking.h"
 #include "platform/form/visibility.h"
+#include "program/notice_size.h"
 
 namespace tv::app {
 
@@ -15,6 +17,13 @@ void InstallVisibilityCheck(Driver& driver, program::Program& program, std::file
   driver.SetStepCheck([&driver, &program, shots = std::move(shots), name = std::move(name), steps, marks] {
     ++*steps;
     std::vector<tv::form::VisibilityProblem> problems = tv::form::CheckVisibility(program.form);
+    // The notice shows its whole message, whatever the panel under it.
+    const program::TForm1& f = program.form;
+    if (tv::form::Painted(f.labmes2) && program::NoticeTextHeight(f) > f.labmes2.Height() + 0.5) {
+      problems.push_back({&f.labmes2, "text \"" + f.labmes2.Text() + "\" cut: needs " +
+                                          std::to_string(static_cast<int>(program::NoticeTextHeight(f))) + " of height, has " +
+                                          std::to_string(static_cast<int>(f.labmes2.Height()))});
+    }
     for (const tv::form::Control* stale : marks->Stale()) {
       const tv::form::Control* focused = program.form.Focused();
       problems.push_back({stale, "shows the keyboard beside " + (focused != nullptr ? focused->Name() : std::string("nothing")) +

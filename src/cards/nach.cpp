@@ -22,6 +22,11 @@ bool DisplayRun(const program::Globals& g) { return !(g.focus == "f54" || g.focu
 
 namespace {
 
+std::string CardAccount(program::Program& p) {
+  auto hold = p.tables.KartMemTable.Hold();
+  return p.tables.KartMemTable.FieldByName("ID").AsString();
+}
+
 struct Computed {
   bool display;
   MonthBounds bounds;
@@ -44,6 +49,7 @@ void Show(program::Program& p, const Computed& c) {
 
   // Every note of the run reaches the operator: the card's notes (spoken) first, then the problems.
   std::vector<std::string> notes;
+  size_t board_from = 0;
   if (c.display) {
     const data::PeriodCode month = billing::SelectedMonth(p.tables);
     const std::string m2 =
@@ -51,6 +57,8 @@ void Show(program::Program& p, const Computed& c) {
     if (!m2.empty()) {
       notes.push_back("1" + m2);
       p.Speak(m2);
+      // The board keeps a card's note once; opening or drawing the card again only tells it.
+      if (!p.boarded_notes.FirstTime(month.Text() + "\n" + CardAccount(p) + "\n" + m2)) board_from = 1;
     }
   } else if (p.loop.InEventThread()) {
     p.form.LabelTar.SetText("");
@@ -63,7 +71,7 @@ void Show(program::Program& p, const Computed& c) {
     for (const std::string& line : o.problems) text += (text.empty() ? "" : " ") + line;
     notes.push_back("1" + text);
   }
-  p.PostNotes(notes);
+  p.PostNotes(notes, board_from);
 }
 
 void Run(program::Program& p, const billing::StatementSink& sink) { Show(p, Compute(p, sink)); }
@@ -94,15 +102,6 @@ void ShowCharges(program::Program& p) {
   if (c.charges.outcome.nsals) p.g.nsals = *c.charges.outcome.nsals;
   if (c.display) p.loop.Invoke([&] { ShowBalanceBlock(p.form, c.charges, c.books, billing::SelectedMonth(p.tables), c.bounds); });
 }
-
-namespace {
-
-std::string CardAccount(program::Program& p) {
-  auto hold = p.tables.KartMemTable.Hold();
-  return p.tables.KartMemTable.FieldByName("ID").AsString();
-}
-
-}  // namespace
 
 void ShowStoredCard(program::Program& p) {
   const std::string id = CardAccount(p);

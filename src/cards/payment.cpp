@@ -295,11 +295,14 @@ void PostFromPanel(program::Program& p) {
   try {
     number = PostPayment(p, e);
   } catch (const WriteRefused& error) {
+    // The keyboard back in the panel's first field, where the next key works (Esc closes the panel).
     f.Image55.Hide();
+    f.Edit18.SetFocus();
     p.Refuse(error.what());
     return;
   } catch (const sql::DbError& error) {
     f.Image55.Hide();
+    f.Edit18.SetFocus();
     p.Refuse(RefusalWords(error, kPostingFailed));
     return;
   }

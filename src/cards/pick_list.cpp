@@ -21,10 +21,10 @@ constexpr std::string_view kStreetMark = "ул.";
 std::vector<std::string> MatchingNames(const std::vector<std::string>& names, const std::vector<std::string>& all,
                                        std::string_view field) {
   if (field.empty()) return all;
-  const std::string wanted = text::ToUpper(field);
+  const std::string wanted = text::FoldForMatch(field);
   std::vector<std::string> found;
   for (const std::string& name : names)
-    if (text::ToUpper(name).find(wanted) != std::string::npos) found.push_back(name);
+    if (text::FoldForMatch(name).find(wanted) != std::string::npos) found.push_back(name);
   return found;
 }
 

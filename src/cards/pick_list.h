@@ -21,7 +21,7 @@
 namespace tv::cards {
 
 // Items for a name list: with an empty field every row's text (`all`), otherwise the names that contain
-// the field text anywhere, without regard to letter case.
+// the field text anywhere, without regard to letter case or ё and е.
 std::vector<std::string> MatchingNames(const std::vector<std::string>& names, const std::vector<std::string>& all,
                                        std::string_view field);
 

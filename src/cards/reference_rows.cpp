@@ -27,10 +27,10 @@ std::vector<ReferenceRow> ReferenceRows(const MemTable& table, std::string_view 
 }
 
 std::vector<ReferenceRow> NamesBeginningWith(const std::vector<ReferenceRow>& rows, std::string_view text) {
-  const std::string prefix = text::ToUpper(text);
+  const std::string prefix = text::FoldForMatch(text);
   std::vector<ReferenceRow> found;
   for (const ReferenceRow& r : rows)
-    if (text::ToUpper(r.name).starts_with(prefix)) found.push_back(r);
+    if (text::FoldForMatch(r.name).starts_with(prefix)) found.push_back(r);
   return found;
 }
 

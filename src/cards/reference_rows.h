@@ -22,7 +22,7 @@ struct ReferenceRow {
 // key_field: "id" or "kod". Columns the table lacks read as empty (0 for the norm).
 std::vector<ReferenceRow> ReferenceRows(const MemTable& table, std::string_view key_field = "id");
 
-// Rows whose name begins with the text, without regard to letter case; an empty text takes every row.
+// Rows whose name begins with the text, without regard to letter case or ё and е; an empty text takes every row.
 std::vector<ReferenceRow> NamesBeginningWith(const std::vector<ReferenceRow>& rows, std::string_view text);
 
 // A key as the filter texts write it: a number in its shortest decimal form ("07" becomes "7"); a key that

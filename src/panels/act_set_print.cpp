@@ -117,8 +117,14 @@ ActSet ReadSet(program::Program& p) {
 
 }  // namespace
 
+void ForgetQuestion(program::Program& p, ActRepeatQuestion& question) {
+  question.asked.reset();
+  if (!question.told.empty()) p.Withdraw(std::exchange(question.told, std::string()));
+}
+
 bool PrintActSet(program::Program& p, ActRepeatQuestion& question) {
-  const std::optional<int> repeat = std::exchange(question.asked, std::nullopt);
+  const std::optional<int> repeat = question.asked;
+  ForgetQuestion(p, question);
   // The worker's documents and this set share the one document in hand.
   if (!p.g.focusPr.Get().empty() || p.documents.Ap()) {
     p.Refuse(kDocumentsBusy);
@@ -133,7 +139,8 @@ bool PrintActSet(program::Program& p, ActRepeatQuestion& question) {
                                 Offered(p.tables.lastMemTable), Account(p.tables.KartMemTable), repeat);
   } catch (const ActNumberGiven& given) {
     question.asked = given.Number();
-    p.Refuse(given.what());
+    question.told = given.what();
+    p.Refuse(question.told);
     return false;
   } catch (const ActRefusal& refusal) {
     p.Refuse(refusal.what());

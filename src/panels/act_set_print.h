@@ -3,6 +3,7 @@
 // of each document, under a number reserved first. Event thread.
 
 #include <optional>
+#include <string>
 
 #include "program/program.h"
 
@@ -12,7 +13,12 @@ namespace tv::panels {
 // prints the set under it. Forgotten by any other key in the field and when the panel opens.
 struct ActRepeatQuestion {
   std::optional<int> asked;
+  std::string told;  // the question as the notice panel shows it
 };
+
+// The question answered, declined or taken back by another key: forgotten, and off the notice panel, so
+// that no later key is taken for its answer. Event thread.
+void ForgetQuestion(program::Program& p, ActRepeatQuestion& question);
 
 // True when the set was printed; false when it was refused or a repeat was asked about (told to the
 // operator, nothing printed and the number untouched), or when printing failed after the number was

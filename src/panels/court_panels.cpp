@@ -90,7 +90,7 @@ void OpenCourt(program::Program& p) {
 
 // The next act's number as a whole number; a stored value that is none stops the panel from opening.
 void OpenAct(program::Program& p, ActRepeatQuestion& question) {
-  question.asked.reset();
+  ForgetQuestion(p, question);
   program::TForm1& f = p.form;
   std::string stored;
   {
@@ -224,9 +224,9 @@ void AttachCourtFields(program::Program& p, std::shared_ptr<ActRepeatQuestion> q
   AttachHandOver(p, f.Edit106, f.Image303, kPreCourtItem, kPreCourtJob, nullptr, f.Edit106);
   // Enter prints the act and invoice set and closes the panel; a refused set keeps it open. Esc closes it.
   // A repeat of a number given before is asked about, and Enter straight after prints it; any other key
-  // takes the question back.
+  // takes the question back, off the screen with it.
   f.Edit60.OnKeyDown = [&p, &f, question](tv::form::Control&, int& key, char32_t& ch, unsigned) {
-    if (key != vk::Enter) question->asked.reset();
+    if (key != vk::Enter) ForgetQuestion(p, *question);
     if (key != vk::Esc && key != vk::Enter) return;
     const bool print = key == vk::Enter;
     tv::form::ConsumeKey(key, ch);

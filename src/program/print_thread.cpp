@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "program/exception_report.h"
+#include "program/notice_size.h"
 #include "platform/office/office_error.h"
 #include "program/program.h"
 #include "platform/form/program_clock.h"
@@ -83,10 +84,36 @@ void print::TakeQueuedMessage() {
   });
 }
 
+void print::Withdraw(const std::string& message) {
+  std::lock_guard lock(queue_mutex_);
+  p_.g.mes.Update([&message](std::string& current) {
+    if (current == message) current.clear();
+  });
+  if (taken_seq_ == withdrawn_seq_ || taken_ != message) return;
+  withdrawn_seq_ = taken_seq_;
+  p_.form.Imes2.Hide();
+}
+
+bool print::Withdrawn(std::uint64_t seq) const {
+  std::lock_guard lock(queue_mutex_);
+  return seq <= withdrawn_seq_;
+}
+
 void print::ShowMessage(std::stop_token stop) {
   TForm1& f = p_.form;
   TakeQueuedMessage();
-  const std::string message = p_.g.mes.Get();
+  std::string message;
+  std::uint64_t seq = 0;
+  {
+    // Taken under the lock that Withdraw holds: a message is either withdrawn before it is taken, or
+    // known as taken when it is withdrawn.
+    std::lock_guard lock(queue_mutex_);
+    message = p_.g.mes.Get();
+    if (!message.empty()) {
+      seq = ++taken_seq_;
+      taken_ = message;
+    }
+  }
   if (message.empty()) {
     if (tv::form::ProgramClock::Instance().Now() > notice_deadline_) p_.loop.Post([&f] { f.Imes2.Hide(); });
     return;
@@ -99,13 +126,17 @@ void print::ShowMessage(std::stop_token stop) {
   }
   std::string shown = std::string(kAttention) + "\n" + text;
   // The panel goes off for the blink, so that a message replacing a shown one is noticed.
-  p_.loop.Post([&f, shown = std::move(shown)] {
+  p_.loop.Post([this, &f, seq, shown = std::move(shown)] {
+    if (Withdrawn(seq)) return;
     f.Imes2.Hide();
     f.labmes2.SetText(shown);
+    FitNotice(f);
   });
   notice_deadline_ = tv::form::ProgramClock::Instance().Now() + timings_.notice;
   tv::form::SleepFor(stop, timings_.blink);
-  p_.loop.Post([&f] { f.Imes2.Show(); });
+  p_.loop.Post([this, &f, seq] {
+    if (!Withdrawn(seq)) f.Imes2.Show();
+  });
   // A message posted during the blink is not lost: it stays for the next turn.
   p_.g.mes.Update([&message](std::string& current) {
     if (current == message) current.clear();

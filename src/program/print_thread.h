@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <stop_token>
@@ -60,6 +61,10 @@ class print {
   // had its notice time.
   void QueueMessage(std::string message);
 
+  // A message taken back (a question answered or declined): it is never shown, or goes off the notice
+  // panel when it is on it. Event thread.
+  void Withdraw(const std::string& message);
+
   // Asked to stop when the program closes: a job that waits (between requests to a service) waits on it.
   std::stop_token StopToken() const {
     std::lock_guard lock(queue_mutex_);
@@ -75,6 +80,8 @@ class print {
   void EndJob();
   void ReleaseSpreadsheet();
   void TakeQueuedMessage();
+  // The message taken as `seq` has been withdrawn since.
+  bool Withdrawn(std::uint64_t seq) const;
 
   Program& p_;
   WorkerTimings timings_;
@@ -83,6 +90,10 @@ class print {
   Clock::time_point notice_deadline_ = Clock::time_point::min();
   mutable std::mutex queue_mutex_;
   std::deque<std::string> queued_;
+  // The message the ticker took last, counted, and the count of the last one withdrawn.
+  std::string taken_;
+  std::uint64_t taken_seq_ = 0;
+  std::uint64_t withdrawn_seq_ = 0;
   std::stop_token stop_;
 };
 

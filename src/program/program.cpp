@@ -143,11 +143,11 @@ void AddLines(tv::form::Memo& memo, const std::string& text) {
 
 }  // namespace
 
-void Program::PostNotes(const std::vector<std::string>& notes) {
+void Program::PostNotes(const std::vector<std::string>& notes, size_t board_from) {
   if (notes.empty()) return;
-  auto to_memo = [this, notes] {
-    for (const std::string& note : notes) {
-      std::string text = text::Substr(note, 1);
+  auto to_memo = [this, notes, board_from] {
+    for (size_t i = board_from; i < notes.size(); ++i) {
+      std::string text = text::Substr(notes[i], 1);
       while (!text.empty() && text.back() == '\n') text.pop_back();
       AddLines(form.Memo1, text);
     }

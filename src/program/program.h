@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "program/board_notes.h"
 #include "program/globals.h"
 #include "program/jobs.h"
 #include "program/main_form.h"
@@ -73,9 +74,13 @@ class Program {
   // "1" + text posted in mes, with the detail (a database's own text) on a line beneath when given.
   // Event thread.
   void Refuse(std::string_view text, std::string_view detail = {});
-  // The notes of one piece of work for the operator, kind digit first: each goes into the message board
-  // memo Memo1 at once, the first into mes, the others onto the notice panel in turn. Any thread.
-  void PostNotes(const std::vector<std::string>& notes);
+  // A question told through Refuse taken back once answered or declined: it leaves the notice panel, or is
+  // never shown there. Event thread.
+  void Withdraw(std::string_view text) { pr.Withdraw("1" + std::string(text)); }
+  // The notes of one piece of work for the operator, kind digit first: each from `board_from` on goes into
+  // the message board memo Memo1 at once (those before it are on the board already), the first into mes,
+  // the others onto the notice panel in turn. Any thread.
+  void PostNotes(const std::vector<std::string>& notes, size_t board_from = 0);
   // The exception sink: "1" + the message into mes, the message as lines of the message board. A
   // database error reads with a Russian first line and the database's text beneath.
   void AppException(std::exception_ptr error);
@@ -108,6 +113,8 @@ class Program {
   data::ConnFile parconn;
   // The control that had the focus when the window was minimised (F1); activation gives it back.
   tv::form::Control* tmpp = nullptr;
+  // The card notes the board holds already.
+  BoardNotes boarded_notes;
   // The document being built (Ap) with the output step that documents share.
   program::DocumentOutput documents;
   // The document and batch worker; its thread starts at form creation.

@@ -66,7 +66,9 @@ int FillGrid(program::TForm1& f, const std::vector<const char*>& headings, const
   tv::form::StringGrid& g = f.StringGrid10;
   g.ClearCells();
   g.SetRowCount(std::max(kGridRows, static_cast<int>(rows.size()) + 1));
-  g.SetShowScrollBars(false);
+  // The heading row stays in view over the rows as they scroll; the bar tells where the shown rows lie.
+  g.SetFixedRows(1);
+  g.SetShowScrollBars(true);
   // Columns a book does not size keep the width they last had.
   for (size_t c = 0; c < widths.size(); ++c) g.SetColumnWidth(static_cast<int>(c), widths[c]);
   for (size_t c = 0; c < headings.size(); ++c)
@@ -126,7 +128,7 @@ void RaiseToMinimum(program::TForm1& f) {
 }
 
 void SelectGridRow(program::TForm1& f, int row) {
-  f.StringGrid10.SetRow(0);
+  f.StringGrid10.SetTopRow(0);
   f.StringGrid10.SetRow(row);
 }
 

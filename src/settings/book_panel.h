@@ -42,7 +42,8 @@ void HideGridPanel(program::TForm1& f);
 // The minimum height of a panel just opened.
 void RaiseToMinimum(program::TForm1& f);
 
-// Selects row 0 and then row, scrolling each into view, so that the grid shows its top when row is near it.
+// Scrolls the grid to its top and selects row, scrolling it into view, so that the grid shows its top when
+// row is near it.
 void SelectGridRow(program::TForm1& f, int row);
 // The row of the grid whose id column holds id, or 0 when none does.
 int GridRowOfId(program::TForm1& f, const std::string& id);

@@ -38,6 +38,10 @@ void PaintLabel(QPainter& p, const tv::form::Label& label);
 // A label's text as painted: lines separated by line feeds, each line of a label without word wrap cut to
 // the label's width with an ellipsis.
 QString LabelTextAsShown(const tv::form::Label& label);
+// One line of text laid out as word wrap shows it at this width: words go whole to the next row, and a
+// word wider than the row (a long number, a name without blanks) is broken where the row ends rather
+// than running past it. Labels and memos with word wrap paint their lines so.
+QStringList WrappedRows(const QString& line, const QFont& font, double width);
 void PaintMemo(QPainter& p, const tv::form::Memo& memo, const PaintState& state);
 // Grids ask the model for each cell (its owner drawing runs then), so they take the grid itself.
 void PaintStringGrid(QPainter& p, tv::form::StringGrid& grid, const PaintState& state);

@@ -68,10 +68,13 @@ void PaintStringGrid(QPainter& p, tv::form::StringGrid& grid, const PaintState& 
     top += row_h;
   }
 
-  int row = std::max(0, grid.TopRow());
-  int shown = 0;
-  for (double y = top; row < grid.RowCount() && y < inner.bottom(); ++row, y += row_h, ++shown) {
+  // Whole rows only, as many as the grid counts in view, so that the last one shown is never cut.
+  const int fixed = std::min(grid.FixedRows(), grid.RowCount());
+  const int first = std::max(fixed, grid.TopRow());
+  double y = top;
+  for (const int row : grid.RowsInView()) {
     const QRectF line(inner.left(), y, inner.width(), row_h);
+    if (row < fixed) p.fillRect(line, theme::kPanelCaption);  // a heading kept as cells reads as one
     if (row == grid.Row()) p.fillRect(line, SelectionColor(focused));
     double x = inner.left();
     for (int c = 0; c < grid.ColCount(); ++c) {
@@ -93,15 +96,19 @@ void PaintStringGrid(QPainter& p, tv::form::StringGrid& grid, const PaintState& 
       p.setPen(ToQColor(paint.color, grid_color));
       PaintLine(p, cell.adjusted(kTextMargin, 0, -kTextMargin, 0), ToQString(paint.text), HorizontalAlign(paint.align));
     }
-    if (grid.ShowRowLines()) {
-      p.setPen(QPen(theme::kGridLine, 1));
+    if (grid.ShowRowLines() || row == fixed - 1) {
+      p.setPen(QPen(row == fixed - 1 ? theme::kPanelBorder : theme::kGridLine, 1));
       p.drawLine(QPointF(inner.left(), y + row_h - 0.5), QPointF(inner.right(), y + row_h - 0.5));
     }
+    y += row_h;
   }
   p.restore();
+  // The bar measures the scrolling rows that hold text (a grid may count more rows than it fills).
   if (grid.ShowScrollBars()) {
-    PaintRowBar(p, QRectF(inner.left(), top, inner.width(), inner.bottom() - top), grid.TopRow(),
-                grid.VisibleRowCount(), grid.RowCount());
+    const double bar_top = top + fixed * row_h;
+    const int shown = grid.VisibleRowCount();
+    const int total = std::max(grid.WrittenRowCount(), std::min(grid.RowCount(), first + shown)) - fixed;
+    PaintRowBar(p, QRectF(inner.left(), bar_top, inner.width(), inner.bottom() - bar_top), first - fixed, shown, total);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 #include <vector>
@@ -19,6 +20,12 @@ namespace {
 const int kLabelFontPx = tv::form::DefaultFontPx(tv::form::Kind::Label);
 const int kMemoFontPx = tv::form::DefaultFontPx(tv::form::Kind::Memo);
 constexpr double kScrollBarWidth = 4;
+
+QTextOption WrapOption() {
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  return option;
+}
 
 // One line as shown: a model line, or the part of it that word wrap put on one row.
 struct Row {
@@ -36,6 +43,7 @@ std::vector<Row> LayOut(const tv::form::Memo& memo, const QFont& font, double wi
       continue;
     }
     QTextLayout layout(line, font);
+    layout.setTextOption(WrapOption());
     layout.beginLayout();
     for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
       piece.setLineWidth(width);
@@ -71,15 +79,35 @@ QString LabelTextAsShown(const tv::form::Label& label) {
   return lines.join(QLatin1Char('\n'));
 }
 
+QStringList WrappedRows(const QString& line, const QFont& font, double width) {
+  QStringList rows;
+  QTextLayout layout(line, font);
+  layout.setTextOption(WrapOption());
+  layout.beginLayout();
+  for (QTextLine piece = layout.createLine(); piece.isValid(); piece = layout.createLine()) {
+    piece.setLineWidth(width);
+    rows.push_back(line.mid(piece.textStart(), piece.textLength()));
+  }
+  layout.endLayout();
+  if (rows.isEmpty()) rows.push_back(QString());
+  return rows;
+}
+
 void PaintLabel(QPainter& p, const tv::form::Label& label) {
-  const QString text = LabelTextAsShown(label);
+  QString text = LabelTextAsShown(label);
   if (text.isEmpty()) return;
   const bool several = text.contains(QLatin1Char('\n'));
-  int flags = static_cast<int>(HorizontalAlign(label.Align()) | (several ? Qt::AlignTop : Qt::AlignVCenter));
-  if (label.WordWrap()) flags |= Qt::TextWordWrap;
+  const QRectF rect = LocalRect(label);
+  if (label.WordWrap()) {
+    // Each line wrapped in turn, so that no long word runs past the label's edge.
+    QStringList rows;
+    for (const QString& line : text.split(QLatin1Char('\n'))) rows += WrappedRows(line, FontOf(label, kLabelFontPx), rect.width());
+    text = rows.join(QLatin1Char('\n'));
+  }
+  const int flags = static_cast<int>(HorizontalAlign(label.Align()) | (several ? Qt::AlignTop : Qt::AlignVCenter));
   p.setFont(FontOf(label, kLabelFontPx));
   p.setPen(TextColorOf(label));
-  p.drawText(LocalRect(label), flags, text);
+  p.drawText(rect, flags, text);
 }
 
 void PaintMemo(QPainter& p, const tv::form::Memo& memo, const PaintState& state) {

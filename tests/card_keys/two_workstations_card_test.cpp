@@ -233,6 +233,8 @@ TEST_F(TwoWorkstationsOnACard, APaymentIntoAMonthClosedMeanwhileIsRefusedInWords
   Sql("create trigger TV_CLOSED_PLAT0325 for plat0325 before insert as begin exception TV_MONTH_CLOSED; end");
   EXPECT_EQ(Pay(*b, "100"), std::string("1") + kMonthClosedMeanwhile + "\n");
   EXPECT_EQ(One("select count(*) from plat0325"), "0");
+  // The panel stays up with the keyboard in its first field, and Esc closes it.
+  EXPECT_EQ(b->Run("focused\nget focKart\nkey Esc\nget focKart\n"), "Edit18\nfocKart=21\nfocKart=2\n");
 }
 
 // A closing on another workstation while this one has its card open and has written through it already, so

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/form/controls.h"
 #include "platform/form/form.h"
 
@@ -125,6 +128,40 @@ TEST_F(ControlsTest, GridCellsColumnsAndSelection) {
   EXPECT_EQ(grid.TopRow(), 0);
   grid.ClearCells();
   EXPECT_EQ(grid.Cells(1, 0), "");
+}
+
+// A heading kept as row 0 stays in view while the rows under it scroll; only whole rows are in view.
+TEST_F(ControlsTest, GridFixedRowStaysInViewAndOnlyWholeRowsShow) {
+  StringGrid grid{"StringGrid3"};
+  // 150 high with rows of 20 and no heading band: the fixed row and six whole scrolling rows, not a seventh
+  // cut in half.
+  form.Adopt(grid, form.Root(), Design().Size(300, 150).Cols(3).Rows(1000).RowHeight(20).NoHeader());
+  grid.SetFixedRows(1);
+  grid.SetCell(0, 0, "Код");
+  for (int r = 1; r <= 150; ++r) grid.SetCell(1, r, "Улица " + std::to_string(r));
+  EXPECT_EQ(grid.VisibleRowCount(), 6);
+  EXPECT_EQ(grid.TopRow(), 1) << "the first scrolling row";
+  EXPECT_EQ(grid.RowsInView(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(grid.WrittenRowCount(), 151);
+
+  grid.SetRow(104);
+  EXPECT_EQ(grid.RowsInView(), (std::vector<int>{0, 99, 100, 101, 102, 103, 104}));
+  EXPECT_EQ(*grid.Property("LastRowInView"), "104");
+  // Selecting the fixed row scrolls nothing; the top of the scrolling rows never reaches into it.
+  grid.SetRow(0);
+  EXPECT_EQ(grid.TopRow(), 99);
+  grid.SetTopRow(0);
+  EXPECT_EQ(grid.TopRow(), 1);
+  grid.SetRow(3);
+  EXPECT_EQ(grid.RowsInView().front(), 0);
+  EXPECT_EQ(grid.RowsInView()[1], 1);
+
+  // Without fixed rows the same grid shows seven whole rows from the top row.
+  grid.SetFixedRows(0);
+  grid.SetTopRow(0);
+  EXPECT_EQ(grid.RowsInView(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  grid.ClearCells();
+  EXPECT_EQ(grid.WrittenRowCount(), 0);
 }
 
 TEST_F(ControlsTest, GridOwnerDrawingChangesWhatIsPainted) {

@@ -135,11 +135,15 @@ TEST(Filter, CyrillicWithoutRegardToCase) {
   t.SetFiltered(true);
 
   const std::vector<std::pair<const char*, std::vector<std::string>>> cases{
-      {"name LIKE 'ёлк%'", {"1"}},          // ё stays apart from е
-      {"name LIKE 'ЕЛК%'", {"2"}},
+      // Operators type е for ё: the two are one letter, whichever of them the row or the pattern holds.
+      {"name LIKE 'ёлк%'", {"1", "2"}},
+      {"name LIKE 'ЕЛК%'", {"1", "2"}},
       {"name='ЩУКИНА'", {"3", "4"}},
       {"name='щукина'", {"3", "4"}},
       {"name LIKE '%ПЁТР'", {"1"}},
+      {"name LIKE '%петр'", {"1"}},
+      {"name='елкин петр'", {"1"}},
+      {"name>='ёлкин петр'", {"1", "3", "4"}},
       {"name LIKE '_ЛКИН%'", {"1", "2"}},  // "_" is one letter, not one byte
   };
   for (const auto& [filter, ids] : cases) {
@@ -147,10 +151,12 @@ TEST(Filter, CyrillicWithoutRegardToCase) {
     EXPECT_EQ(testing::Walk(t, "id"), ids) << filter;
   }
 
-  // Tables that compare exactly keep letter case.
+  // Tables that compare exactly keep letter case, and ё apart from е.
   t.SetFilterOptions({});
   t.SetFilter("name='щукина'");
   EXPECT_EQ(testing::Walk(t, "id"), (std::vector<std::string>{"3"}));
+  t.SetFilter("name LIKE 'Елкин%'");
+  EXPECT_TRUE(testing::Walk(t, "id").empty());
 }
 
 // Constants without letters ("", dates, punctuation) are compared with the cells as stored; the answers

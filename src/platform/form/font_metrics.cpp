@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/text/text.h"
 
@@ -83,6 +84,60 @@ double TextWidth(std::string_view utf8, const Font& font, int default_px, double
 
 double TextWidth(const Control& control, std::string_view utf8) {
   return TextWidth(utf8, control.GetFont(), DefaultFontPx(control.GetKind()));
+}
+
+namespace {
+
+// One line of a paragraph: its words in turn, each with the blanks after it.
+void WrapParagraph(std::u32string_view paragraph, const Font& font, int px, double width, std::vector<std::string>& out) {
+  const auto fits = [&](std::u32string_view text) { return TextWidth(text::Encode(text), font, px) <= width; };
+  const auto visible = [](std::u32string_view text) {
+    const size_t end = text.find_last_not_of(U' ');
+    return end == std::u32string_view::npos ? std::u32string_view() : text.substr(0, end + 1);
+  };
+  std::u32string line;
+  size_t at = 0;
+  while (at < paragraph.size()) {
+    size_t end = paragraph.find(U' ', at);
+    end = end == std::u32string_view::npos ? paragraph.size() : paragraph.find_first_not_of(U' ', end);
+    if (end == std::u32string_view::npos) end = paragraph.size();
+    std::u32string_view word = paragraph.substr(at, end - at);
+    at = end;
+    if (fits(visible(line + std::u32string(word)))) {
+      line += word;
+      continue;
+    }
+    if (!line.empty()) out.push_back(text::Encode(std::exchange(line, std::u32string())));
+    // A word wider than a whole line is broken where the width ends, one character at least a line.
+    while (!fits(visible(word))) {
+      size_t n = 1;
+      while (n < word.size() && fits(word.substr(0, n + 1))) ++n;
+      out.push_back(text::Encode(word.substr(0, n)));
+      word.remove_prefix(n);
+    }
+    line = word;
+  }
+  out.push_back(text::Encode(line));
+}
+
+}  // namespace
+
+std::vector<std::string> WrapLines(std::string_view utf8, const Font& font, int default_px, double width) {
+  std::vector<std::string> out;
+  const std::u32string text = text::Decode(utf8);
+  const int px = FontPx(font, default_px);
+  for (size_t start = 0; start <= text.size();) {
+    size_t end = text.find_first_of(U"\r\n", start);
+    if (end == std::u32string::npos) end = text.size();
+    WrapParagraph(std::u32string_view(text).substr(start, end - start), font, px, width, out);
+    if (end < text.size() && text[end] == U'\r' && end + 1 < text.size() && text[end + 1] == U'\n') ++end;
+    start = end + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> WrapLines(const Control& control, std::string_view utf8, double width) {
+  return WrapLines(utf8, control.GetFont(), DefaultFontPx(control.GetKind()), width);
 }
 
 }  // namespace tv::form

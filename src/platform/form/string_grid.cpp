@@ -73,14 +73,44 @@ void StringGrid::SetRow(int r) {
 
 void StringGrid::SetCol(int c) { Assign(col_, std::clamp(c, 0, std::max(0, ColCount() - 1))); }
 
-void StringGrid::SetTopRow(int r) { Assign(top_row_, std::clamp(r, 0, std::max(0, row_count_ - 1))); }
+void StringGrid::SetTopRow(int r) {
+  Assign(top_row_, std::clamp(r, fixed_rows_, std::max(fixed_rows_, row_count_ - 1)));
+}
+
+void StringGrid::SetFixedRows(int n) {
+  Assign(fixed_rows_, std::max(0, n));
+  SetTopRow(top_row_);
+}
 
 int StringGrid::VisibleRowCount() const {
-  double h = Height() - (header_ ? row_height_ : 0);
+  const double h = Height() - (header_ ? row_height_ : 0) - fixed_rows_ * row_height_;
   return std::max(1, static_cast<int>(std::floor(h / row_height_)));
 }
 
-void StringGrid::ScrollIntoView(int r) { SetTopRow(TopRowShowing(r, top_row_, VisibleRowCount())); }
+std::vector<int> StringGrid::RowsInView() const {
+  std::vector<int> rows;
+  const int fixed = std::min(fixed_rows_, row_count_);
+  for (int row = 0; row < fixed; ++row) rows.push_back(row);
+  const int first = std::max(fixed, top_row_);
+  for (int row = first; row < row_count_ && row < first + VisibleRowCount(); ++row) rows.push_back(row);
+  return rows;
+}
+
+int StringGrid::WrittenRowCount() const {
+  size_t rows = 0;
+  for (const std::vector<std::string>& column : cells_) {
+    size_t n = column.size();
+    while (n > rows && column[n - 1].empty()) --n;
+    rows = std::max(rows, n);
+  }
+  return static_cast<int>(rows);
+}
+
+// The fixed rows are always in view: selecting one scrolls nothing.
+void StringGrid::ScrollIntoView(int r) {
+  if (r < fixed_rows_) return;
+  SetTopRow(TopRowShowing(r, top_row_, VisibleRowCount()));
+}
 
 void StringGrid::SetShowHeader(bool v) { Assign(header_, v); }
 void StringGrid::SetShowScrollBars(bool v) { Assign(scroll_bars_, v); }
@@ -143,6 +173,11 @@ std::optional<std::string> StringGrid::Property(std::string_view prop) const {
   if (prop == "Row" || prop == "Selected") return std::to_string(row_);
   if (prop == "Col") return std::to_string(col_);
   if (prop == "TopRow") return std::to_string(top_row_);
+  if (prop == "FixedRows") return std::to_string(fixed_rows_);
+  if (prop == "LastRowInView") {
+    const std::vector<int> rows = RowsInView();
+    return std::to_string(rows.empty() ? -1 : rows.back());
+  }
   if (prop == "RowHeight") return FormatNumber(row_height_);
   if (prop == "ShowScrollBars") return BoolText(scroll_bars_);
   return Control::Property(prop);

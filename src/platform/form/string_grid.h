@@ -3,6 +3,9 @@
 // row and column, the first row in view, scroll bars and row lines. Cells outside the row and column
 // counts may be written and read (they are kept, but not painted).
 //
+// Fixed rows: the first FixedRows rows (a heading row kept as cells) stay in view at the top while the
+// rows under them scroll; TopRow is then the first scrolling row in view.
+//
 // Owner drawing: OnDrawCell receives what the grid would paint for one cell and may change its text,
 // colour, font, alignment and tint (the grids' DrawColumnCell handlers). The view asks PaintCell for every
 // cell it paints.
@@ -71,8 +74,16 @@ class StringGrid : public Control {
   int TopRow() const { return top_row_; }
   void SetTopRow(int r);
   void ScrollIntoView(int r);
-  // Rows that fit in the height (below the heading row when it is shown).
+  // Scrolling rows that fit whole in the height (below the heading row and the fixed rows).
   int VisibleRowCount() const;
+  // The rows the view paints, top to bottom: the fixed rows, then the scrolling rows from TopRow, whole
+  // rows only.
+  std::vector<int> RowsInView() const;
+  int FixedRows() const { return fixed_rows_; }
+  void SetFixedRows(int n);
+  // One past the last row that holds text in any cell (0 for an empty grid): where the written rows end
+  // in a grid whose row count is set larger.
+  int WrittenRowCount() const;
 
   bool ShowHeader() const { return header_; }
   void SetShowHeader(bool v);
@@ -89,7 +100,7 @@ class StringGrid : public Control {
 
   void EditKey(int& key, char32_t& ch, unsigned shift) override;
   void ApplyDesign(const Design& d) override;
-  // Cells[c,r], RowCount, ColCount, Row, Col, TopRow, RowHeight, ColumnWidth[c].
+  // Cells[c,r], RowCount, ColCount, Row, Col, TopRow, FixedRows, LastRowInView, RowHeight, ColumnWidth[c].
   std::optional<std::string> Property(std::string_view prop) const override;
   std::string DefaultProperty() const override { return "Row"; }
 
@@ -105,6 +116,7 @@ class StringGrid : public Control {
   int row_ = -1;
   int col_ = 0;
   int top_row_ = 0;
+  int fixed_rows_ = 0;
   bool header_ = true;
   bool scroll_bars_ = true;
   bool row_lines_ = false;

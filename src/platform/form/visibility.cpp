@@ -16,8 +16,6 @@ namespace {
 
 // Overlaps and overflows below this many units are antialiasing, not a cut.
 constexpr double kSlack = 0.5;
-// A line of text takes about this many times its font's pixel size (the faces' line spacing).
-constexpr double kLineSpacing = 1.17;
 
 std::string Units(double v) {
   char buf[32];
@@ -242,20 +240,16 @@ class Checker {
   void CheckGrid(const StringGrid& grid) {
     // Cells are asked as the view asks them: the grid's owner drawing may change their texts.
     auto& g = const_cast<StringGrid&>(grid);
-    const double inner_w = grid.Width() - 2, inner_h = grid.Height() - 2;
-    const double row_h = std::max(1.0, grid.RowHeight());
+    const double inner_w = grid.Width() - 2;
     const int px = FontPx(grid.GetFont(), DefaultFontPx(Kind::StringGrid));
-    double top = 0;
     if (grid.ShowHeader()) {
       Font heading = grid.GetFont();
       heading.bold = true;
       for (const auto& column : grid.Columns()) {
         if (column.visible) Fits(grid, column.header, TextWidth(column.header, heading, px), column.width - 2 * kTextMargin);
       }
-      top += row_h;
     }
-    int row = std::max(0, grid.TopRow());
-    for (double y = top; row < grid.RowCount() && y < inner_h; ++row, y += row_h) {
+    for (const int row : grid.RowsInView()) {
       double x = 0;
       for (int col = 0; col < grid.ColCount(); ++col) {
         const auto& column = grid.Column(col);

@@ -8,7 +8,7 @@ namespace tv::memtable {
 
 std::string FoldCase(std::string_view utf8) {
   const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii) return tv::text::ToLower(utf8);
+  if (!ascii) return tv::text::FoldForMatch(utf8);
   std::string out(utf8);
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

@@ -7,7 +7,7 @@
 
 namespace tv::memtable {
 
-// Lower case by the Russian rules (tv::text::ToLower). Plain ASCII, the bulk of ids, codes and field
+// Lower case by the Russian rules with ё as е (tv::text::FoldForMatch). Plain ASCII, the bulk of ids, codes and field
 // names, skips the ICU round trip; the result is the same.
 std::string FoldCase(std::string_view utf8);
 

@@ -60,6 +60,13 @@ std::string ToLower(std::string_view s) {
   return Utf8(u);
 }
 
+std::string FoldForMatch(std::string_view s) {
+  std::string out = ToLower(s);
+  static constexpr std::string_view kYo = "ё", kYe = "е";
+  for (size_t at = out.find(kYo); at != std::string::npos; at = out.find(kYo, at + kYe.size())) out.replace(at, kYo.size(), kYe);
+  return out;
+}
+
 std::string ToUpper(std::string_view s) {
   icu::UnicodeString u = U(s);
   u.toUpper(TextCaseLocale());

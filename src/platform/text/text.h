@@ -12,6 +12,9 @@ std::string ToLower(std::string_view utf8);
 std::string ToUpper(std::string_view utf8);
 // Equal without regard to letter case (Cyrillic included).
 bool EqualNoCase(std::string_view a, std::string_view b);
+// The one fold of every matcher of what an operator types (searches, selections, pick lists): lower case,
+// and ё as е, since operators type е for ё ("Семенов" finds "Семёнов"). Keeps the number of characters.
+std::string FoldForMatch(std::string_view utf8);
 
 // Orders two texts the way a Russian reader expects (ё with е, letter case second); <0, 0, >0.
 int Collate(std::string_view a, std::string_view b);

@@ -9,10 +9,6 @@ namespace {
 
 const std::vector<size_t> kNone;
 
-void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
-}
-
 // The fold of a text of ASCII and the Russian alphabet, byte by byte: every address of a long export
 // file is folded several times, and the general lower-casing costs a locale's rules each time. Nothing
 // when the text holds any other character.
@@ -50,8 +46,7 @@ std::optional<std::string> FoldRussian(std::string_view part) {
 
 std::string FoldAddressPart(std::string_view part) {
   if (std::optional<std::string> quick = FoldRussian(part)) return std::move(*quick);
-  std::string folded = text::ToLower(part);
-  ReplaceAll(folded, "ё", "е");
+  const std::string folded = text::FoldForMatch(part);
   std::string out;
   for (char c : folded)
     if (c != ' ' && c != '.' && c != '\t') out += c;

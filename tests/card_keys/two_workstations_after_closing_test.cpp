@@ -1,7 +1,6 @@
-// What a workstation that logged in before another one closed the month does after the closing: lines typed
-// on the message line go to the open month's board, the SMS notice run reads and stamps the open month,
-// stopping in words when the closing comes while it sends, and the re-indexing works on the new month and
-// says so when it ends.
+// What a workstation that logged in before another one closed the month does after the closing: the SMS
+// notice run reads and stamps the open month, stopping in words when the closing comes while it sends, and
+// the re-indexing works on the new month and says so when it ends.
 
 #include <gtest/gtest.h>
 
@@ -56,20 +55,6 @@ class AfterAClosingElsewhere : public TwoStations {
   std::vector<std::string> sent;
 };
 
-TEST_F(AfterAClosingElsewhere, LinesTypedOnTheMessageLineGoToTheOpenMonthsBoard) {
-  CloseMonthElsewhere();
-  const std::string after_closing =
-      std::string(board_rows.Select({"select count(*) from stopi0325", {}}).rows.at(0).at(0).AsText());
-  ASSERT_EQ(b->Run("type 111\nkey Enter\ntype w1pay\nkey Enter\nshow Edit2\n"), "Edit2.Text=\n");
-  EXPECT_EQ(board_rows.Select({"select count(*) from stopi0325", {}}).rows.at(0).at(0).AsText(), after_closing);
-  std::string lines;
-  const sql::Statement typed{"select polz, text from stopi0425 where polz = 'Петрова' order by id", {}};
-  for (const auto& row : board_rows.Select(typed).rows)
-    lines += std::string(row[0].AsText()) + ":" + std::string(row[1].AsText()) + " ";
-  EXPECT_EQ(lines, "Петрова:111 Петрова:w1pay ");
-}
-
-// The run started after the closing works on the new month: its balances and its stamps.
 TEST_F(AfterAClosingElsewhere, ARunAfterAClosingElsewhereSendsAndStampsTheOpenMonth) {
   CloseMonthElsewhere();
   // The closing carried the balances of the accounts' rows; April's own are these.

@@ -233,7 +233,7 @@ TEST_F(FullDiskClosing, WithoutTheRoomItNeedsTheReindexingIsRefusedBeforehandAnd
     const std::optional<std::string> refused = ReindexRoomShortfall(p->db);
     const std::uintmax_t asked = MonthShare(p->db);
     jobs::Reindexing(*p);
-    EXPECT_EQ(p->g.mes.Get(), "");
+    EXPECT_EQ(p->g.mes.Get().rfind("1Индексация выполнена: месяц ", 0), 0u) << p->g.mes.Get();
     EXPECT_EQ(charges(*p), kAccounts);
     p->db.CloseAll();
     const std::uintmax_t grown = std::filesystem::file_size(main) - size_before;

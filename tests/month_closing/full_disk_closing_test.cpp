@@ -163,6 +163,55 @@ TEST_F(FullDiskClosing, ADiskThatFillsDuringTheClosingLeavesDatabasesTheNextStar
   }
 }
 
+// A login's repair that finds no room for its rebuild's backup, nor for the copy it puts back instead, says
+// the disk is full in that folder and what to do, with none of the engine's words; once room is made the
+// next login rebuilds both databases and nothing is lost. The disk has a few pages left (no backup is
+// written), or half the database's room (the backup fits, its restore and the copy's do not).
+TEST_F(FullDiskClosing, ARepairWithoutRoomSaysTheDiskIsFullAndTheNextLoginRebuildsWithAllData) {
+  const std::uintmax_t half_database = std::filesystem::file_size(disk_.Path() / dbsetup::kMainDatabaseFile) / 2;
+  for (const std::uintmax_t leave : {std::uintmax_t{16 * 1024}, half_database}) {
+    SCOPED_TRACE(leave);
+    {
+      std::unique_ptr<program::Program> p = Start();
+      TakeStructureCopies(p->db);
+      p->db.CloseAll();
+    }
+    disk_.Fill(leave);
+    {
+      std::unique_ptr<program::Program> p = Start();
+      const std::optional<std::string> told = RepairStructureDamage(p->db, true, folder_.Path(), true);
+      ASSERT_TRUE(told.has_value());
+      const std::string words = os::FullDiskWords(disk_.Path().string()) + ". Освободите место в этой папке и войдите снова";
+      for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+        EXPECT_NE(told->find("База " + std::string(file) + " повреждена прерванным закрытием месяца и не восстановлена: " +
+                             words),
+                  std::string::npos)
+            << *told;
+      for (const char* engine : {"IO error", "Invalid argument", "No space", "gbak"})
+        EXPECT_EQ(told->find(engine), std::string::npos) << *told;
+      // Nothing cut short is left to take the room.
+      for (const auto& file : std::filesystem::directory_iterator(disk_.Path()))
+        EXPECT_FALSE(file.path().string().ends_with(".restoring")) << file.path();
+    }
+    disk_.Free();
+    {
+      std::unique_ptr<program::Program> p = Start();
+      const std::optional<std::string> told = RepairStructureDamage(p->db, false, folder_.Path(), true);
+      ASSERT_TRUE(told.has_value());
+      EXPECT_EQ(*told, "База DATA.FDB была повреждена прерванным изменением её структуры: программа пересобрала её, "
+                       "все данные сохранены. База MES.FDB была повреждена прерванным изменением её структуры: "
+                       "программа пересобрала её, все данные сохранены");
+    }
+    ExpectUsableAfterFreeing();
+    if (HasFailure()) return;
+    for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile}) {
+      for (const std::string& copy : StructureCopyFiles((disk_.Path() / file).string())) std::filesystem::remove(copy);
+      std::filesystem::remove(disk_.Path() / file);
+      std::filesystem::copy_file(made_->P().Folder() / file, disk_.Path() / file);
+    }
+  }
+}
+
 // A full disk broke the pages of the new month's table after its rows were copied: the engine can neither
 // read nor drop it. The next start finds the leftovers, puts back the copy taken before the closing (or
 // rebuilds the database) and says what it did; the month then closes and nothing is lost.

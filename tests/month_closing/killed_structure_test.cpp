@@ -29,6 +29,7 @@
 #include "child.h"
 #include "engine_validation.h"
 #include "data/period_code.h"
+#include "platform/sql/database_companions.h"
 #include "platform/sql/database_copy.h"
 #include "platform/sql/db_error.h"
 #include "platform/sql/page_copy.h"
@@ -49,8 +50,10 @@ using billing::test::BillingFixture;
 using StructureClock = std::chrono::steady_clock;
 
 // "closing", "first_load", "rebuild" (both databases rebuilt from backups of themselves), "put_back" (the
-// copies taken before a closing put back), "copy" (the copies a closing takes first) or "repair" (the
-// start's repair of both databases with no copy of the month beside them)
+// copies taken before a closing put back), "copy" (the copies a closing takes first), "repair" (the
+// start's repair of both databases with no copy of the month beside them) or "login_put_back" (the login's
+// repair of both databases that cannot be rebuilt, putting back the copies a cut closing's leftovers
+// noted as current)
 constexpr const char* kStructureJob = "TV_TEST_STRUCTURE_JOB";
 constexpr const char* kStructureKillAfter = "TV_TEST_STRUCTURE_KILL_US";  // below 0: run to the end and tell the time
 constexpr const char* kStructureMainDb = "TV_TEST_STRUCTURE_MAIN_DB";
@@ -104,6 +107,12 @@ TEST(KilledStructureChild, RunsUntilKilled) {
   } else if (std::string_view(job) == "copy") {
     arm();
     TakeStructureCopies(p.db);
+    made = StructureClock::now();
+  } else if (std::string_view(job) == "login_put_back") {
+    TakeStructureCopies(p.db);
+    NoteStructureCopiesCurrent(p.db);
+    arm();
+    RepairStructureDamage(p.db, false, notes, true);
     made = StructureClock::now();
   } else if (std::string_view(job) == "repair") {
     // A rebuild cut off falls back on the month's copy, which is not there.
@@ -171,10 +180,14 @@ void NextStart(const std::string& job) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::optional<std::string> told = ClearInterruptedClosing(p.db, notes);
   EXPECT_FALSE(StructureDamaged(p.db));
-  // No copy cut off is left beside a local database, nor the backup lock it took.
+  // No copy cut off is left beside a local database, nor the backup lock it took, nor a repair's new file
+  // or its note of the copy to put back.
   if (local) {
-    for (const std::string& database : {pair.first, pair.second})
+    for (const std::string& database : {pair.first, pair.second}) {
       EXPECT_FALSE(std::filesystem::exists(sql::PartialCopyPath(StructureCopyPath(database))));
+      for (const char* left : {sql::kRestoringSuffix, sql::kCopyCurrentSuffix})
+        EXPECT_FALSE(std::filesystem::exists(database + left)) << database + left << '\n' << told.value_or("");
+    }
   }
   for (sql::Query* q : {&p.db.PassTable, &p.db.smstab})
     EXPECT_EQ(q->Select({"select mon$backup_state from mon$database", {}}).rows.at(0).at(0).Integer(), 0);
@@ -198,7 +211,7 @@ void NextStart(const std::string& job) {
               1);
   };
   const data::PeriodCode before = open();
-  if (job == "rebuild" || job == "put_back" || job == "repair") {
+  if (job == "rebuild" || job == "put_back" || job == "repair" || job == "login_put_back") {
     // No account and no payment lost.
     EXPECT_EQ(q.Select({"select count(*) from " + before.Table("KART"), {}}).rows.at(0).at(0).Integer(), 1);
     EXPECT_EQ(q.Select({"select count(*) from " + before.Table("PLAT"), {}}).rows.at(0).at(0).Integer(), 1);
@@ -259,6 +272,9 @@ class KilledStructure : public ::testing::Test {
     const std::string main = "DATA" + suffix, message = "MES" + suffix;
     std::filesystem::copy_file(made_->P().Folder() / dbsetup::kMainDatabaseFile, at.dir / main);
     std::filesystem::copy_file(made_->P().Folder() / dbsetup::kMessageDatabaseFile, at.dir / message);
+    // A lasting reason the login's repair cannot rebuild: a folder where its backup would go.
+    if (job == "login_put_back")
+      for (const std::string& file : {main, message}) std::filesystem::create_directory(at.dir / (file + sql::kRebuildSuffix));
     return {at.database(main), at.database(message)};
   }
 
@@ -317,7 +333,8 @@ class KilledStructure : public ::testing::Test {
     for (int run = 1; run <= instants; ++run) {
       // A repair's or a copy's few instants go inside it; a structure change's also at its start and a
       // little past it.
-      const bool repair = job == "rebuild" || job == "put_back" || job == "copy" || job == "repair";
+      const bool repair =
+          job == "rebuild" || job == "put_back" || job == "copy" || job == "repair" || job == "login_put_back";
       const long kill_after = repair ? span * 5 / 6 * run / (instants + 1) : span * (run - 1) / std::max(1, instants - 1);
       SCOPED_TRACE(job + " killed " + std::to_string(kill_after) + " us after its copies");
       const auto pair = FreshPair(at, label, run);
@@ -384,6 +401,14 @@ TEST_F(KilledStructure, RebuildAndPutBackKilledWithTheEmbeddedEngineLeaveDatabas
   const StructurePlace at = Embedded(dir);
   KillAtInstants(at, "rebuild", 3);
   KillAtInstants(at, "put_back", 2);
+}
+
+// A login that cannot rebuild a damaged database puts back the copy the cut closing took; killed within
+// that, it leaves the damaged database and the new file cut short, and the next login puts the copy back
+// again, the closing's leftovers long gone, keeping every payment the copy holds.
+TEST_F(KilledStructure, LoginsPutBackKilledWithTheEmbeddedEngineIsFinishedAtTheNextLogin) {
+  test::TempDir dir;
+  KillAtInstants(Embedded(dir), "login_put_back", 6);
 }
 
 // Killed within the copy of its pages, a local database is left under the engine's backup lock: the next

@@ -296,6 +296,7 @@ TEST_F(DocumentOutputTest, ASaveNeverTakesTheNameOfADatabaseOrOfWhatIsKeptBeside
            Case{base / "DATA.FDB.restoring", "Имя DATA.FDB.restoring" + copy},
            Case{base / "DATA.FDB.delta", "Имя DATA.FDB.delta" + copy},
            Case{base / "DATA.FDB.rebuild.fbk", "Имя DATA.FDB.rebuild.fbk" + copy},
+           Case{base / "DATA.FDB.month.current", "Имя DATA.FDB.month.current" + copy},
            Case{base / "MES.FDB.month.nbk", "Имя MES.FDB.month.nbk" + copy},
            Case{folder_ / "MES.FDB.delta", "Имя MES.FDB.delta" + copy},
            Case{folder_ / "restoring-база_DATA.FDB.txt",

@@ -4,10 +4,15 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <system_error>
 
 namespace tv::os {
 
 namespace {
+
+// Below this a file system is full for any write that extends a file: the engine grows a database by
+// many pages at a time.
+constexpr std::uintmax_t kNextToNone = 1024 * 1024;
 
 // The C library's words (English and Russian), the engine's own for its sort files, the office suite's
 // error class.
@@ -66,6 +71,16 @@ std::optional<std::string> FullDiskMessage(std::string_view message) {
     return capital;
   }
   return std::string(message.substr(0, colon)) + (message[colon] == '\n' ? "\n" : ": ") + words;
+}
+
+bool FolderShortOfRoom(const std::filesystem::path& folder, std::uintmax_t needed) {
+  std::error_code unknown;
+  const std::filesystem::space_info room = std::filesystem::space(folder, unknown);
+  return !unknown && (room.available < needed || room.available < kNextToNone);
+}
+
+std::filesystem::filesystem_error FullDiskError(const std::string& what, const std::filesystem::path& file) {
+  return std::filesystem::filesystem_error(what, file, std::make_error_code(std::errc::no_space_on_device));
 }
 
 }  // namespace tv::os

@@ -3,6 +3,8 @@
 // their own words, which mean nothing to an operator; those words are recognised here, the folder they
 // name taken out of them, and the original text left for the log.
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +22,13 @@ std::optional<std::string> FullDiskFolder(std::string_view text);
 // the end of its first line) kept, the rest replaced by FullDiskWords. Nothing when the text is about
 // something else.
 std::optional<std::string> FullDiskMessage(std::string_view message);
+
+// Whether a write into `folder` that failed (in words that need not say why: the engine on some file
+// systems tells a full one as an invalid argument) did so for want of room: the folder has less than
+// `needed` bytes free, or next to none. False when the room cannot be read.
+bool FolderShortOfRoom(const std::filesystem::path& folder, std::uintmax_t needed);
+
+// The error a write into `file` refused for want of room throws, so that FullDiskFolder finds its folder.
+std::filesystem::filesystem_error FullDiskError(const std::string& what, const std::filesystem::path& file);
 
 }  // namespace tv::os

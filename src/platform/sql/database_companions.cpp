@@ -6,7 +6,8 @@ namespace tv::sql {
 
 std::vector<std::string> DatabaseCompanions(const std::string& path) {
   return {path + kPageCopySuffix, PartialCopyPath(path + kPageCopySuffix), path + kBackupCopySuffix,
-          path + kRestoringSuffix, path + kDeltaSuffix, path + kRebuildSuffix};
+          path + kRestoringSuffix, path + kDeltaSuffix, path + kRebuildSuffix,
+          path + kCopyCurrentSuffix};
 }
 
 }  // namespace tv::sql

@@ -18,6 +18,9 @@ inline constexpr const char* kRestoringSuffix = ".restoring";
 inline constexpr const char* kDeltaSuffix = ".delta";
 // A backup of a damaged database, kept while it is rebuilt.
 inline constexpr const char* kRebuildSuffix = ".rebuild.fbk";
+// The note that the month's copy beside the database was taken by a structure change cut off, and so is the
+// one to put back should the database prove damaged; it names the copy.
+inline constexpr const char* kCopyCurrentSuffix = ".month.current";
 // The note of a restore under way: "restoring-" + the database string + ".txt".
 inline constexpr const char* kRestoreNotePrefix = "restoring-";
 inline constexpr const char* kRestoreNoteExtension = ".txt";

@@ -4,12 +4,15 @@
 
 #include <cctype>
 #include <chrono>
-#include <thread>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <iostream>
-#include <vector>
 #include <system_error>
+#include <thread>
+#include <vector>
 
+#include "platform/os/full_disk.h"
 #include "platform/os/on_disk.h"
 #include "platform/os/whole_file.h"
 #include "platform/sql/database_companions.h"
@@ -111,10 +114,25 @@ void RestoreBeside(const std::string& database, const Credentials& credentials, 
   const std::filesystem::path fresh = file.string() + kRestoringSuffix;
   std::error_code ignored;
   std::filesystem::remove(fresh, ignored);
-  if (kind == CopyKind::Pages)
-    RestoreDatabasePages(backup_path, fresh.string(), credentials);
-  else
-    RestoreDatabase(fresh.string(), credentials, backup_path);
+  try {
+    if (kind == CopyKind::Pages)
+      RestoreDatabasePages(backup_path, fresh.string(), credentials);
+    else
+      RestoreDatabase(fresh.string(), credentials, backup_path);
+  } catch (const std::exception& e) {
+    // Cut short, the new file is of no use and keeps the room the next try needs. The engine tells a
+    // full file system in words of its own (an invalid argument on some): the room left tells it, next to
+    // none while the new file is there, or less than the copy once it is gone.
+    const bool full = os::FolderShortOfRoom(file.parent_path(), 0);
+    std::filesystem::remove(fresh, ignored);
+    std::error_code unknown;
+    const std::uintmax_t copy_size = std::filesystem::file_size(backup_path, unknown);
+    if (full || (!unknown && os::FolderShortOfRoom(file.parent_path(), copy_size))) {
+      std::cerr << "tarvelon: the restore of " << database << " had no room: " << e.what() << '\n';
+      throw os::FullDiskError("База " + database + " не восстановлена из копии", fresh);
+    }
+    throw;
+  }
   // The rename would leave a workstation still attached writing into the old file, which nobody reads.
   if (const long long others = OtherAttachments(database, credentials); others > 0) {
     std::filesystem::remove(fresh, ignored);

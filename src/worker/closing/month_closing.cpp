@@ -599,6 +599,8 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
   // A closing makes the guard before the new month's tables and drops it after them; the first load makes
   // the tables alone.
   const bool closing = drops.front().second.starts_with("DROP TRIGGER");
+  // The run that left them took its copy first; once they are gone only this note tells so.
+  NoteStructureCopiesCurrent(db);
   try {
     for (const auto& [runner, statement] : drops) runner->Execute({statement, {}});
   } catch (const std::exception& e) {
@@ -635,6 +637,8 @@ std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const 
     try {
       told = ClearLeftovers(db, open);
       damaged = StructureDamaged(db);
+      // Cleared whole: the copy is of no more use than any other until the next change takes its own.
+      if (!damaged) DropStructureCopyNotes(db);
     } catch (const LeftoversNotDropped& e) {
       told = e.what();
       damaged = broken = true;

@@ -3,11 +3,15 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/os/full_disk.h"
+#include "platform/os/on_disk.h"
+#include "platform/os/whole_file.h"
 #include "platform/sql/backup_lock.h"
 #include "platform/sql/database_companions.h"
 #include "platform/sql/database_copy.h"
@@ -28,6 +32,45 @@ std::string DatabaseFileName(const std::string& database) {
 // A backup of the damaged database itself, kept only while it is rebuilt.
 std::string StructureRebuildPath(const std::string& database) {
   return sql::DatabaseString::Parse(database).path + sql::kRebuildSuffix;
+}
+
+// The note that the copy beside a local database is current; empty for a database behind a server, whose
+// files the workstation cannot reach.
+std::filesystem::path CopyCurrentNote(const std::string& database) {
+  const sql::DatabaseString where = sql::DatabaseString::Parse(database);
+  if (!where.Embedded()) return {};
+  return where.path + sql::kCopyCurrentSuffix;
+}
+
+bool CopyNotedCurrent(const std::string& database) {
+  const std::filesystem::path note = CopyCurrentNote(database);
+  std::error_code ignored;
+  return !note.empty() && std::filesystem::exists(note, ignored);
+}
+
+void DropCopyNote(const std::string& database) {
+  const std::filesystem::path note = CopyCurrentNote(database);
+  std::error_code ignored;
+  if (!note.empty()) std::filesystem::remove(note, ignored);
+}
+
+// A restore into a new file beside a local database is made only by a repair: the file still there means
+// one was cut off before its rename, and the database it was for is the damaged one.
+bool RepairCutOff(const std::string& database) {
+  const sql::DatabaseString where = sql::DatabaseString::Parse(database);
+  std::error_code ignored;
+  return where.Embedded() && std::filesystem::exists(where.path + sql::kRestoringSuffix, ignored);
+}
+
+bool Damaged(sql::Connection& c) { return RepairCutOff(c.Database()) || sql::StrayRelationRows(c) > 0; }
+
+// Why a repair failed and what the operator does about it: a full disk in the words that say so, with its
+// folder (the engine's own go to the log), anything else as it was told.
+std::string WhyNotRepaired(const std::exception& e) {
+  if (const std::optional<std::string> full = os::FullDiskFolder(e.what()))
+    return ": " + os::FullDiskWords(*full) + (full->empty() ? ". Освободите место на диске и войдите снова"
+                                                           : ". Освободите место в этой папке и войдите снова");
+  return " (" + std::string(e.what()) + "): закройте программу на всех рабочих местах и войдите снова";
 }
 
 void RemoveLocalRebuild(const std::string& database, const std::string& path) {
@@ -106,12 +149,30 @@ void TakeStructureCopies(data::Connections& db) {
       std::error_code ignored;
       std::filesystem::remove(older, ignored);
     }
+    DropCopyNote(database);
     sql::TakePageCopy(database, sql::LoginFor(database), StructureCopyPath(database));
   }
 }
 
 void RebuildDatabase(const std::string& database, const std::filesystem::path& notes_folder) {
-  sql::BackupDatabase(database, sql::LoginFor(database), StructureRebuildPath(database));
+  // The engine's words for a backup it cannot write over a folder say nothing of what to clear.
+  const std::filesystem::path rebuild = StructureRebuildPath(database);
+  std::error_code ignored;
+  if (sql::DatabaseString::Parse(database).Embedded() && std::filesystem::exists(rebuild, ignored) &&
+      !std::filesystem::is_regular_file(rebuild, ignored))
+    throw std::runtime_error("копию базы для пересборки не записать: на месте её файла " + rebuild.string() +
+                             " лежит папка или не файл. Переименуйте или уберите его и войдите снова");
+  try {
+    sql::BackupDatabase(database, sql::LoginFor(database), StructureRebuildPath(database));
+  } catch (const std::exception& e) {
+    // A full file system is told by the room left next to none while the backup cut short is there.
+    const bool local = sql::DatabaseString::Parse(database).Embedded();
+    const bool full = local && os::FolderShortOfRoom(rebuild.parent_path(), 0);
+    RemoveLocalRebuild(database, rebuild.string());
+    if (!full) throw;
+    std::cerr << "tarvelon: the backup to rebuild " << database << " had no room: " << e.what() << '\n';
+    throw os::FullDiskError("копия базы для пересборки не записана", rebuild);
+  }
   sql::RestoreInPlaceOf(database, sql::LoginFor(database), StructureRebuildPath(database), notes_folder);
   RemoveLocalRebuild(database, StructureRebuildPath(database));
 }
@@ -121,15 +182,33 @@ void PutStructureCopyBack(const std::string& database, const std::filesystem::pa
   sql::RestoreInPlaceOf(database, sql::LoginFor(database), copy.path, notes_folder, copy.kind);
 }
 
-bool StructureDamaged(data::Connections& db) {
-  return sql::StrayRelationRows(db.DataConnection) > 0 || sql::StrayRelationRows(db.SMSCON) > 0;
+void NoteStructureCopiesCurrent(data::Connections& db) {
+  for (const sql::Connection* c : {&db.DataConnection, &db.SMSCON}) {
+    const std::filesystem::path note = CopyCurrentNote(c->Database());
+    if (note.empty() || CopyNotedCurrent(c->Database())) continue;
+    const StructureCopy copy = CurrentStructureCopy(c->Database());
+    std::error_code missing;
+    if (!std::filesystem::exists(copy.path, missing)) continue;
+    os::WriteWholeFile(note, copy.path);
+    os::SyncFolder(note.parent_path());
+  }
 }
+
+void DropStructureCopyNotes(data::Connections& db) {
+  for (const sql::Connection* c : {&db.DataConnection, &db.SMSCON}) DropCopyNote(c->Database());
+}
+
+bool StructureDamaged(data::Connections& db) { return Damaged(db.DataConnection) || Damaged(db.SMSCON); }
 
 std::optional<std::string> RepairStructureDamage(data::Connections& db, bool copy_is_current,
                                                  const std::filesystem::path& notes_folder, bool both) {
   std::vector<const sql::Connection*> damaged;
-  for (sql::Connection* c : {&db.DataConnection, &db.SMSCON})
-    if (both || sql::StrayRelationRows(*c) > 0) damaged.push_back(c);
+  for (sql::Connection* c : {&db.DataConnection, &db.SMSCON}) {
+    if (both || Damaged(*c))
+      damaged.push_back(c);
+    else
+      DropCopyNote(c->Database());  // sound: nothing will be put back over it
+  }
   if (damaged.empty()) return std::nullopt;
   db.CloseAll();
   std::string told;
@@ -139,24 +218,25 @@ std::optional<std::string> RepairStructureDamage(data::Connections& db, bool cop
     if (!told.empty()) told += ". ";
     try {
       RebuildDatabase(database, notes_folder);
+      DropCopyNote(database);
       told += "База " + name + " была повреждена прерванным изменением её структуры: программа пересобрала её, "
               "все данные сохранены";
       continue;
     } catch (const std::exception& rebuild) {
-      if (!copy_is_current) {
-        told += "База " + name + " повреждена прерванным изменением её структуры и не пересобрана (" +
-                rebuild.what() + "): закройте программу на всех рабочих местах и войдите снова";
+      if (!copy_is_current && !CopyNotedCurrent(database)) {
+        told += "База " + name + " повреждена прерванным изменением её структуры и не пересобрана" +
+                WhyNotRepaired(rebuild);
         continue;
       }
     }
     try {
       PutStructureCopyBack(database, notes_folder);
+      DropCopyNote(database);
       told += "База " + name + " была повреждена прерванным закрытием месяца: программа вернула её копию, "
               "снятую перед закрытием; записи, сделанные во время закрытия, потеряны";
     } catch (const std::exception& e) {
-      told += "База " + name + " повреждена прерванным закрытием месяца и не восстановлена (" + e.what() +
-              "): закройте программу на всех рабочих местах и войдите снова; копия перед закрытием лежит в " +
-              CurrentStructureCopy(database).path;
+      told += "База " + name + " повреждена прерванным закрытием месяца и не восстановлена" + WhyNotRepaired(e) +
+              "; копия перед закрытием лежит в " + CurrentStructureCopy(database).path;
     }
   }
   return told;

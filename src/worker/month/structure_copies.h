@@ -42,7 +42,15 @@ void TakeStructureCopies(data::Connections& db);
 // lock that could not be ended, or nothing.
 std::optional<std::string> EndCutOffCopies(data::Connections& db);
 
-// Whether either database holds what a crash within a structure change leaves.
+// Notes beside each local database that its month's copy was taken by a structure change found cut off
+// (its leftovers are there), before those leftovers go: once they are dropped nothing else tells a later
+// start that this copy, and not an older one, is the one to put back. The note goes when a repair has
+// ended or no damage is found, and with the copies when the next change takes its own.
+void NoteStructureCopiesCurrent(data::Connections& db);
+void DropStructureCopyNotes(data::Connections& db);
+
+// Whether either database holds what a crash within a structure change leaves, or a repair of it was cut
+// off (its new file is still beside a local database).
 bool StructureDamaged(data::Connections& db);
 
 // A database (a database string) rebuilt from a backup of itself, and a database given back its copy
@@ -53,7 +61,7 @@ void RebuildDatabase(const std::string& database, const std::filesystem::path& n
 void PutStructureCopyBack(const std::string& database, const std::filesystem::path& notes_folder);
 
 // Rebuilds each damaged database from a backup of itself; when that fails and copy_is_current (the copy
-// was taken by the run that was cut off), puts that copy back instead. Closes the program's attachments
+// was taken by the run that was cut off) or a note says so of that database, puts that copy back instead. Closes the program's attachments
 // first; a database others still use cannot be rebuilt and is told so. The operator's note, or nothing
 // when neither database was damaged. both: rebuild both whatever the engine's lists say (leftovers that
 // cannot be dropped are damage the lists do not show).

@@ -12,6 +12,8 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <thread>
 
 #include "program/connection_settings.h"
 #include "platform/sql/attach_trial.h"
@@ -77,6 +79,14 @@ class EngineLockWaitStartTest : public StartupTest {
   EngineLockWaitStartTest() : before_(AttachTrialInUse()) {}
   ~EngineLockWaitStartTest() override { UseAttachTrial(before_); }
 
+  // A pair of new databases in `folder` that conn.txt names; the main one's path.
+  std::string DatabasesFor(const std::string& folder) {
+    MakeDatabase(folder + "MES.FDB");
+    const std::string db = MakeDatabase(folder + "DATA.FDB");
+    WriteConn(CrLfLines({"", db, db}));
+    return db;
+  }
+
   // Starts the program and tells the connection panel's state and reason.
   std::string StartAndShowPanel() {
     Start();
@@ -98,38 +108,41 @@ struct HeldCase {
   std::function<std::filesystem::path(const std::string& database)> file;
   int kind;
   bool half_made;
-  const char* reason_head;  // the reason line up to the lock folder
-  const char* reason_tail;  // after it
 };
+
+const HeldCase kHeldCases[] = {
+    {"a program inside the making of a lock table",
+     [](const std::string&) { return std::filesystem::path(sql::EngineLockFolder()) / "fb_init"; }, LOCK_EX, false},
+    {"a half-made lock table kept open", LockTableOf, LOCK_SH, true},
+};
+
+// The file of the database the other program is to hold, a half-made lock table written first.
+std::filesystem::path HeldFile(const HeldCase& c, const std::string& database) {
+  const std::filesystem::path file = c.file(database);
+  EXPECT_FALSE(file.empty());
+  if (c.half_made) std::ofstream(file, std::ios::binary) << std::string(1 << 20, '\0');
+  return file;
+}
+
+// The reason the panel gives once the start has waited `seconds` for the other program.
+std::string WaitedReason(int seconds) {
+  return "База не открылась за " + std::to_string(seconds) + " с: её файлы блокировок в папке " +
+         sql::EngineLockFolder() +
+         " заняты другой программой. Закройте все программы с этой базой на компьютере и войдите снова; если ни "
+         "одной нет, удалите из этой папки fb_init и файлы fb_lock_….";
+}
 
 TEST_F(EngineLockWaitStartTest, ADatabaseWhoseLockFilesAnotherProgramHoldsIsToldAndOpensOnceItHasGone) {
   constexpr std::chrono::seconds kLimit{8};
   UseAttachTrial({kTrialProgram, kLimit});
   int case_number = 0;
-  for (const HeldCase& c : {
-           HeldCase{"a program inside the making of a lock table",
-                    [](const std::string&) { return std::filesystem::path(sql::EngineLockFolder()) / "fb_init"; },
-                    LOCK_EX, false, "База не открылась за 8 с: её файлы блокировок в папке ",
-                    " заняты другой программой. Закройте все программы с этой базой на компьютере и войдите снова; "
-                    "если ни одной нет, удалите из этой папки fb_init и файлы fb_lock_…."},
-           HeldCase{"a half-made lock table kept open", LockTableOf, LOCK_SH, true,
-                    "Файлы блокировок базы в папке ",
-                    " оставлены прерванной программой и заняты другой: закройте все программы с этой базой на "
-                    "компьютере и войдите снова."},
-       }) {
+  for (const HeldCase& c : kHeldCases) {
     SCOPED_TRACE(c.name);
-    const std::string case_folder = "case-" + std::to_string(case_number++) + "/";
-    MakeDatabase(case_folder + "MES.FDB");
-    const std::string db = MakeDatabase(case_folder + "DATA.FDB");
-    WriteConn(CrLfLines({"", db, db}));
-    const std::filesystem::path file = c.file(db);
-    ASSERT_FALSE(file.empty());
-    if (c.half_made) std::ofstream(file, std::ios::binary) << std::string(1 << 20, '\0');
-    OtherProgram other(file, c.kind);
+    const std::string db = DatabasesFor("case-" + std::to_string(case_number++) + "/");
+    OtherProgram other(HeldFile(c, db), c.kind);
     ASSERT_TRUE(other.Holds());
 
-    const std::string told = "Image362.Visible=True\nImage362Reason.Text=" + std::string(c.reason_head) +
-                             sql::EngineLockFolder() + c.reason_tail + "\n";
+    const std::string told = "Image362.Visible=True\nImage362Reason.Text=" + WaitedReason(8) + "\n";
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(StartAndShowPanel(), told);
     // The start came up on its own: the trial's limit and the program's own refusal, not a wait on the files.
@@ -152,6 +165,34 @@ TEST_F(EngineLockWaitStartTest, ADatabaseWhoseLockFilesAnotherProgramHoldsIsTold
     driver.reset();
     program.reset();
     EXPECT_EQ(StartAndShowPanel(), "Image362.Visible=False\nImage362Reason.Text=\n");
+  }
+}
+
+// The other program ends while the start waits for it: the start opens the databases within its limit,
+// with no word on the panel, whichever of the engine's files it held.
+TEST_F(EngineLockWaitStartTest, AStartWaitingForTheLockFilesOpensOnceTheOtherProgramHasEnded) {
+  constexpr std::chrono::seconds kLimit{30};
+  constexpr std::chrono::seconds kHeld{2};
+  UseAttachTrial({kTrialProgram, kLimit});
+  int case_number = 0;
+  for (const HeldCase& c : kHeldCases) {
+    SCOPED_TRACE(c.name);
+    OtherProgram other(HeldFile(c, DatabasesFor("ends-" + std::to_string(case_number++) + "/")), c.kind);
+    ASSERT_TRUE(other.Holds());
+    const auto started = std::chrono::steady_clock::now();
+    std::thread ending([&other, kHeld] {
+      std::this_thread::sleep_for(kHeld);
+      other.End();
+    });
+    Start();
+    ending.join();
+    EXPECT_EQ(Run("show Image362\nsql select count(*) from rdb$database\nsqlmes select count(*) from rdb$database\n"),
+              "Image362.Visible=False\n1\n1\n");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, kHeld);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, kLimit);
+    driver->Finish();
+    driver.reset();
+    program.reset();
   }
 }
 

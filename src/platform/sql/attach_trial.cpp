@@ -62,14 +62,17 @@ pid_t Spawn(const std::filesystem::path& program, std::vector<std::string> strin
   return rc == 0 ? pid : -1;
 }
 
-// True once the child has ended (reaped), false when the limit passed first.
-bool WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
+// True once the child has ended (reaped; *exit_code its exit status, -1 when it ended otherwise), false
+// when `until` passed first.
+bool WaitFor(pid_t pid, std::chrono::steady_clock::time_point until, int* exit_code) {
   auto step = std::chrono::microseconds(500);
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) return true;
+    if (done == pid || (done < 0 && errno != EINTR)) {
+      *exit_code = done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      return true;
+    }
     if (std::chrono::steady_clock::now() >= until) return false;
     std::this_thread::sleep_for(step);
     step = std::min(step * 2, std::chrono::microseconds(10000));
@@ -121,13 +124,23 @@ AttachTrial TryAttachInChild(const std::filesystem::path& program, const std::ve
   }
   if (args.size() == 2) return AttachTrial::Ended;
   if (std::none_of(args.begin() + 2, args.end(), EngineFilesInUse)) return AttachTrial::NotNeeded;
-  const pid_t child = Spawn(program, args);
-  if (child < 0) return AttachTrial::NoProgram;
-  if (WaitFor(child, limit)) return AttachTrial::Ended;
-  kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (bool first = true;; first = false) {
+    const pid_t child = Spawn(program, args);
+    if (child < 0) return first ? AttachTrial::NoProgram : AttachTrial::Ended;
+    int exit_code = -1;
+    if (!WaitFor(child, until, &exit_code)) {
+      kill(child, SIGKILL);
+      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      return AttachTrial::TimedOut;
+    }
+    // A lock table that a killed program left half made, kept open by a live one, is made anew by the
+    // engine once that one ends: waited for as the start waits for the engine's other files.
+    if (exit_code != kAttachTrialLockTableHeld) return AttachTrial::Ended;
+    if (std::chrono::steady_clock::now() + kAttachTrialRetryPause >= until) return AttachTrial::TimedOut;
+    std::this_thread::sleep_for(kAttachTrialRetryPause);
   }
-  return AttachTrial::TimedOut;
 }
 
 int RunAttachTrial(const std::vector<std::string>& paths, const std::string& user) {
@@ -141,6 +154,9 @@ int RunAttachTrial(const std::vector<std::string>& paths, const std::string& use
     if (isc_attach_database(status, 0, path.c_str(), &handle, static_cast<short>(parameters.size()),
                             parameters.data())) {
       std::cerr << "tarvelon-attach: " << path << ": " << StatusText(status) << '\n';
+      const bool lock_table = ErrorFromStatus(path, status, ISC_STATUS_LENGTH).Failure() == DbFailure::EngineLockFiles;
+      // The start makes the whole trial again once the table's holder may have ended.
+      if (lock_table) return kAttachTrialLockTableHeld;
       result = 1;
       continue;
     }

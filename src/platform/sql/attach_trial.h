@@ -24,6 +24,12 @@ inline constexpr const char* kAttachTrialProgram = "tarvelon-attach";
 // waits on another program's open lock files never ends.
 inline constexpr std::chrono::seconds kAttachTrialLimit{30};
 
+// The trial's exit status when an attachment met a lock table another program made half and still holds
+// open: nobody can make it anew until that one ends, so the start tries again within its limit.
+inline constexpr int kAttachTrialLockTableHeld = 3;
+// How long a start lets such a lock table be before it tries again.
+inline constexpr std::chrono::milliseconds kAttachTrialRetryPause{200};
+
 enum class AttachTrial {
   NotNeeded,  // no engine files of the databases and the engine's start lock free: no trial was made
   Ended,      // the child ended by itself, whether or not it attached: the program's own attachment follows
@@ -32,7 +38,8 @@ enum class AttachTrial {
 };
 
 // Starts program (an absolute path) on the local databases among `databases` with the embedded engine's
-// user `user`, and waits up to limit. Databases behind a server are left out: a server attachment has the
+// user `user`, and waits up to limit; a child that met a lock table held half made is started again after
+// a pause while the limit lasts, and TimedOut is told when it has passed. Databases behind a server are left out: a server attachment has the
 // client's own connect time limit. Nothing local gives Ended at once.
 AttachTrial TryAttachInChild(const std::filesystem::path& program, const std::vector<std::string>& databases,
                              const std::string& user, std::chrono::milliseconds limit);
@@ -46,8 +53,9 @@ std::filesystem::path EngineFileOf(const std::string& prefix, const std::string&
 // start lock (fb_init) now. False also for a path that is no file: the attachment fails at once.
 bool EngineFilesInUse(const std::string& path);
 
-// The child's part: attaches to each path in turn and detaches. 0 when every one opened, 1 otherwise (the
-// engine's words on the standard error).
+// The child's part: attaches to each path in turn and detaches. 0 when every one opened,
+// kAttachTrialLockTableHeld when one met a half-made lock table, 1 otherwise (the engine's words on the
+// standard error).
 int RunAttachTrial(const std::vector<std::string>& paths, const std::string& user);
 
 }  // namespace tv::sql

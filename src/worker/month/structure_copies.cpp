@@ -189,8 +189,14 @@ void NoteStructureCopiesCurrent(data::Connections& db) {
     const StructureCopy copy = CurrentStructureCopy(c->Database());
     std::error_code missing;
     if (!std::filesystem::exists(copy.path, missing)) continue;
-    os::WriteWholeFile(note, copy.path);
-    os::SyncFolder(note.parent_path());
+    // The leftovers go even without the note (a full disk): the month must take payments again, and the
+    // engine's lists still show most damage to a later start.
+    try {
+      os::WriteWholeFile(note, copy.path);
+      os::SyncFolder(note.parent_path());
+    } catch (const std::exception& e) {
+      std::cerr << "tarvelon: the note that " << copy.path << " is current was not written: " << e.what() << '\n';
+    }
   }
 }
 

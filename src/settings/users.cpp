@@ -205,6 +205,8 @@ UserSave SaveUser(program::Program& p) {
       f.Edit104.SetText(std::to_string(new_id));
       return UserSave::Saved;
     }
+    // A row of the grid without a user saves nobody.
+    if (!IsUserId(id)) return UserSave::Dropped;
     const std::string stamp = ListedStamp(f, id);
     cards::TakeTurns(p.db.DataConnection, [&] {
       RequireOwnRights(p, q, administrator);

@@ -35,13 +35,10 @@ bool OpenMonthWrite(program::Program& p) {
   return false;
 }
 
-void WriteTurn(program::Program& p, const std::function<void()>& write) {
-  const std::string month = billing::SelectedMonth(p.tables).Text();
+void TakeTurns(sql::Connection& connection, const std::function<void()>& write) {
   for (int turn = 1;; ++turn) {
     try {
-      sql::Transaction t(p.db.DataConnection);
-      ConfirmOpenMonth(p, month);
-      CheckUserStillListed(p);
+      sql::Transaction t(connection);
       write();
       t.Commit();
       return;
@@ -49,6 +46,15 @@ void WriteTurn(program::Program& p, const std::function<void()>& write) {
       if (!LostTurn(e) || turn == kTurns) throw;
     }
   }
+}
+
+void WriteTurn(program::Program& p, const std::function<void()>& write) {
+  const std::string month = billing::SelectedMonth(p.tables).Text();
+  TakeTurns(p.db.DataConnection, [&] {
+    ConfirmOpenMonth(p, month);
+    CheckUserStillListed(p);
+    write();
+  });
 }
 
 void ConfirmOpenMonth(program::Program& p, const std::string& month) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
 
 #include "program/program.h"
@@ -45,6 +46,11 @@ class MonthClosedMeanwhile : public WriteRefused {
 
 // False, after the refusal of an older month, when the open month is not the selected one.
 bool OpenMonthWrite(program::Program& p);
+
+// Runs write in one transaction of connection and commits; the transaction is tried again, with a fresh look at
+// the database, while a concurrent transaction's commit takes a row it changes from under it (a few times).
+// Other errors, and the last lost turn, reach the caller with nothing written.
+void TakeTurns(sql::Connection& connection, const std::function<void()>& write);
 
 // Runs write inside the transaction and commits. Errors reach the caller with nothing written; write may
 // run more than once, so it changes nothing outside the database. A month closed meanwhile is refused with

@@ -5,6 +5,7 @@
 // Codes of `focus`: "52" the menu item, "520" the grid, "5201" and "5202" the buttons. The entry panel
 // being open is told by Image327 being visible.
 
+#include <algorithm>
 #include <string>
 
 #include "dispatch/families.h"
@@ -57,12 +58,7 @@ void ShowEntry(program::TForm1& f) {
 
 void OpenUser(program::Program& p) {
   program::TForm1& f = p.form;
-  const tv::form::StringGrid& g = f.StringGrid10;
-  const int r = g.Row();
-  f.Edit104.SetText(g.Cells(settings::kIdColumn, r));
-  f.Edit105.SetText(g.Cells(1, r));
-  f.Edit107.SetText(g.Cells(2, r));
-  f.Edit108.SetText(g.Cells(4, r));
+  settings::FillUserEntry(f, f.StringGrid10.Row());
   ShowEntry(f);
 }
 
@@ -78,16 +74,21 @@ void AddUser(program::Program& p) {
   ShowEntry(f);
 }
 
+// A user deleted is gone from the list, the first one selected; a user changed or deleted on another
+// workstation meanwhile is refused and the list shown as stored, the selection kept where it can be.
 void DeleteUser(program::Program& p) {
   program::TForm1& f = p.form;
-  if (!settings::DeleteUser(p, f.StringGrid10.Cells(settings::kIdColumn, f.StringGrid10.Row()))) return;
+  const int remembered = f.StringGrid10.Row();
+  const settings::UserDelete result =
+      settings::DeleteUser(p, f.StringGrid10.Cells(settings::kIdColumn, remembered));
+  if (result == settings::UserDelete::Refused) return;
   const int rows = settings::FillUsersGrid(p);
   if (rows == 0) {
     f.StringGrid10.SetRow(1);
     return;
   }
   settings::LayOutGridPanel(f, rows, 10);
-  settings::SelectGridRow(f, 1);
+  settings::SelectGridRow(f, result == settings::UserDelete::Deleted ? 1 : std::min(remembered, rows));
   settings::RaiseToMinimum(f);
   p.g.spravi = rows + 1;
 }

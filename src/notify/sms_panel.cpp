@@ -4,11 +4,16 @@
 #include <functional>
 #include <string>
 
+#include "cards/card_write.h"
 #include "notify/sms_gateway.h"
 #include "notify/sms_settings.h"
 #include "platform/form/keys.h"
+#include "platform/memtable/memtable.h"
+#include "platform/sql/query.h"
+#include "platform/value/row_source.h"
 #include "program/loading_mark.h"
-#include "program/open_month_write.h"
+#include "settings/messages.h"
+#include "settings/row_as_read.h"
 
 namespace tv::notify {
 namespace {
@@ -28,15 +33,73 @@ void FocusSwitch(tv::form::CheckBox& box) {
   box.SetFocus();
 }
 
-// One column of `sms` (a name of this file, never typed) and its in-memory copy, the database first.
-bool Save(program::Program& p, const char* column, const std::string& value) {
-  if (!program::WriteInOpenMonth(p, {std::string("update sms set ") + column + "=?", {Value(value)}})) return false;
-  MemTable& copy = p.tables.smscentr;
+// The fields and switches show the settings as smscentr holds them, every switch dimmed.
+void FillFields(program::Program& p) {
+  auto& f = p.form;
+  const auto boxes = Switches(f);
+  const std::array<tv::form::Image*, 4> frames = {&f.Image376, &f.Image377, &f.Image378, &f.Image379};
+  const SmsSettings settings = ReadSmsSettings(p.tables.smscentr);
+  f.Edit129.SetText(settings.log);
+  f.Edit130.SetText(settings.pas);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    boxes[i]->SetOpacity(kSwitchLeft);
+    frames[i]->SetOpacity(1);
+    boxes[i]->SetIsChecked(settings.On(static_cast<SmsNotice>(i)));
+  }
+}
+
+// The copy takes the settings as stored (nothing when none are).
+void TakeStored(MemTable& copy, const ResultSet& stored) {
+  if (stored.rows.empty()) return;
   auto hold = copy.Hold();
-  copy.First();
-  copy.Edit();
-  copy.FieldByName(column).Set(Value(value));
+  if (copy.Active() && copy.RecordCount() > 0) {
+    copy.First();
+    copy.Edit();
+  } else {
+    copy.Append();
+  }
+  settings::WriteStored(copy, stored);
   copy.Post();
+}
+
+// One column of `sms` (a name of this file, never typed), the database first. The column is written only while
+// the stored settings are still every one as this workstation read them into smscentr, and its month the open
+// one; otherwise nothing is written, the panel shows the settings as stored and the keyboard stays in field.
+bool Save(program::Program& p, const char* column, const std::string& value, tv::form::Control& field) {
+  if (!cards::OpenMonthWrite(p)) return false;
+  MemTable& copy = p.tables.smscentr;
+  settings::ReadRow read;
+  bool has_row = false;
+  {
+    auto hold = copy.Hold();
+    has_row = copy.Active() && copy.RecordCount() > 0;
+    if (has_row) {
+      copy.First();
+      read = settings::RowAsRead(copy);
+    }
+  }
+  sql::Query& q = p.db.PassTable;
+  ResultSet stored;
+  try {
+    cards::WriteTurn(p, [&] {
+      stored = q.Select({"select * from sms", {}});
+      if (has_row ? !settings::StillAsRead(stored, read) : !stored.rows.empty())
+        throw settings::ChangedElsewhere{stored};
+      q.Execute({std::string("update sms set ") + column + "=?", {Value(value)}});
+      stored = q.Select({"select * from sms", {}});
+    });
+  } catch (const cards::WriteRefused& r) {
+    p.Refuse(r.what());
+    return false;
+  } catch (const settings::ChangedElsewhere& changed) {
+    TakeStored(copy, changed.stored);
+    FillFields(p);
+    if (auto* edit = dynamic_cast<tv::form::Edit*>(&field)) FocusSelected(*edit);
+    else FocusSwitch(static_cast<tv::form::CheckBox&>(field));
+    p.Refuse(settings::kRowChangedElsewhere);
+    return false;
+  }
+  TakeStored(copy, stored);
   return true;
 }
 
@@ -46,7 +109,7 @@ void Edit129KeyDown(program::Program& p, int& key, char32_t& ch) {
     ConsumeKey(key, ch);
   } else if (key == vk::Enter || key == vk::Down) {
     ConsumeKey(key, ch);
-    if (Save(p, "log", f.Edit129.Text())) FocusSelected(f.Edit130);
+    if (Save(p, "log", f.Edit129.Text(), f.Edit129)) FocusSelected(f.Edit130);
   }
 }
 
@@ -57,7 +120,7 @@ void Edit130KeyDown(program::Program& p, int& key, char32_t& ch) {
     FocusSelected(f.Edit129);
   } else if (key == vk::Enter || key == vk::Down) {
     ConsumeKey(key, ch);
-    if (Save(p, "pas", f.Edit130.Text())) FocusSwitch(f.CheckBox4);
+    if (Save(p, "pas", f.Edit130.Text(), f.Edit130)) FocusSwitch(f.CheckBox4);
   }
 }
 
@@ -71,7 +134,7 @@ void SwitchKeyDown(program::Program& p, size_t index, int& key, char32_t& ch) {
     else FocusSwitch(*boxes[index - 1]);
   } else if (key == vk::Enter || key == vk::Down) {
     ConsumeKey(key, ch);
-    if (!Save(p, "st", SwitchText(f))) return;
+    if (!Save(p, "st", SwitchText(f), *boxes[index])) return;
     boxes[index]->SetOpacity(kSwitchLeft);
     if (index + 1 < boxes.size()) {
       FocusSwitch(*boxes[index + 1]);
@@ -139,16 +202,8 @@ void AttachSmsPanel(program::Program& p) {
 void ShowSmsPanel(program::Program& p) {
   auto& f = p.form;
   f.Image371.Show();
-  const auto boxes = Switches(f);
-  const std::array<tv::form::Image*, 4> frames = {&f.Image376, &f.Image377, &f.Image378, &f.Image379};
+  FillFields(p);
   const SmsSettings settings = ReadSmsSettings(p.tables.smscentr);
-  f.Edit129.SetText(settings.log);
-  f.Edit130.SetText(settings.pas);
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    boxes[i]->SetOpacity(kSwitchLeft);
-    frames[i]->SetOpacity(1);
-    boxes[i]->SetIsChecked(settings.On(static_cast<SmsNotice>(i)));
-  }
   if (!settings.log.empty() && !settings.pas.empty()) AskBalanceInBackground(p, settings.log, settings.pas);
   FocusSelected(f.Edit129);
 }

@@ -2,7 +2,9 @@
 // The SMS settings panel Image371 (service item "44"): the gateway login Edit129, the password Edit130
 // (masked), the balance Label285 and the four notice switches CheckBox4 to CheckBox7. Each field saves
 // itself on Enter or Down and moves on, the database first: smscentr takes the value only after the
-// statement succeeded, and in an older month the save is refused and nothing changes. The last switch
+// statement succeeded, and in an older month the save is refused and nothing changes. A save over settings
+// another workstation changed since this one read them, or after its closing, writes nothing: the panel
+// shows the settings as stored and the keyboard stays where it was. The last switch
 // leads to the link to the gateway's site ("441", the key dispatcher's).
 
 #include <string>

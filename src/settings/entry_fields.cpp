@@ -1,5 +1,6 @@
 #include "settings/entry_fields.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -50,7 +51,9 @@ bool SaveRow(program::Program& p, const Book& book) {
   return false;
 }
 
-// Saves the user of the entry panel (unless refused), shows the list again and closes the panel.
+// Saves the user of the entry panel (unless refused), shows the list again and closes the panel. A user
+// changed or deleted on another workstation meanwhile is shown as stored, in the grid and in the entry
+// panel, which stays open with the keyboard in the password field.
 void SaveUserRow(program::Program& p) {
   program::TForm1& f = p.form;
   const int remembered = f.StringGrid10.Row();
@@ -59,9 +62,13 @@ void SaveUserRow(program::Program& p) {
   const int rows = FillUsersGrid(p);
   LayOutGridPanel(f, rows, 10);
   const int added = GridRowOfId(f, f.Edit104.Text());
-  SelectGridRow(f, result == UserSave::Saved && added > 0 ? added : remembered);
+  SelectGridRow(f, result == UserSave::Saved && added > 0 ? added : std::min(remembered, std::max(rows, 1)));
   RaiseToMinimum(f);
   p.g.spravi = rows + 1;
+  if (result == UserSave::ChangedElsewhere) {
+    if (added > 0) FillUserEntry(f, added);
+    return;
+  }
   // The typed password leaves the screen.
   f.Edit109.Clear();
   ClosePanel(f);

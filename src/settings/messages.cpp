@@ -14,6 +14,10 @@ std::string NameTaken(const std::string& name) {
   return "Наименование \"" + std::string(text::Trim(name)) + "\" уже есть в справочнике!";
 }
 
+std::string UserNameTaken(const std::string& name) {
+  return "Пользователь \"" + std::string(text::Trim(name)) + "\" уже добавлен на другом рабочем месте: задайте другое имя!";
+}
+
 std::string StreetNameTaken(const std::string& name) {
   return "Улица \"" + std::string(text::Trim(name)) + "\" уже есть в этом населённом пункте!";
 }

@@ -30,6 +30,8 @@ std::string NotANumber(const std::string& label);
 std::string StreetCodeTaken(const std::string& kod);
 // A name that another row of the book already has (letter case and blanks around aside).
 std::string NameTaken(const std::string& name);
+// A new user's name that a user added on another workstation meanwhile has.
+std::string UserNameTaken(const std::string& name);
 // A street name that another street of the same settlement already has.
 std::string StreetNameTaken(const std::string& name);
 // A street whose settlement id names no settlement (empty: none typed).

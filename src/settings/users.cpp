@@ -1,15 +1,24 @@
 #include "settings/users.h"
 
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "cards/card_write.h"
 #include "data/column_widths.h"
 #include "data/db_settings.h"
+#include "data/loaded_files.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
 #include "data/statement_runner.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/query.h"
 #include "platform/text/text.h"
+#include "platform/value/row_source.h"
+#include "program/menu_codes.h"
 #include "settings/book_panel.h"
 #include "settings/free_id.h"
 #include "settings/messages.h"
@@ -18,14 +27,37 @@ namespace tv::settings {
 namespace {
 
 constexpr const char* kAdministrator = "1";
+// The grid's column, outside its visible width, that keeps the stamp of each user's row as read.
+constexpr int kStampColumn = 7;
 
 std::string Text(const ResultSet& rows, size_t row, std::string_view column) {
   const int c = rows.ColumnIndex(column);
   return c < 0 ? std::string() : rows.rows[row][static_cast<size_t>(c)].AsText();
 }
 
+// A user's row as stored, told from any other by every column the list writes. The grid keeps this stamp,
+// a digest, so that no password's hash stands on the screen; the receipt counter, which every payment of the
+// user moves, is left out.
+std::string UserStamp(const ResultSet& rows, size_t row) {
+  return data::FileDigest(data::RecordLine(
+      {Text(rows, row, "name"), Text(rows, row, "dolj"), Text(rows, row, "prava"), Text(rows, row, "pas")}));
+}
+
+// Thrown inside a write's transaction when the user's row is no longer the one the list showed (or is gone).
+struct UserChangedElsewhere {};
+
+// Inside the caller's transaction: the user's row as stored, still as the list read it (its stamp).
+ResultSet RequireUserAsRead(sql::Query& q, const std::string& id, const std::string& stamp) {
+  ResultSet row = q.Select({"select * from pass where ID = ?", {id}});
+  if (row.rows.empty() || UserStamp(row, 0) != stamp) throw UserChangedElsewhere{};
+  return row;
+}
+
 // Inside the caller's transaction: a user with rights "1" may lose them only while another one keeps them.
+// Every administrator's row is held first, so that two workstations each taking away one of two
+// administrators take turns, and the second finds the first one's change.
 void RequireAnotherAdministrator(sql::Query& q, const std::string& id) {
+  q.Execute({"update pass set prava = prava where prava = ?", {kAdministrator}});
   const ResultSet others = q.Select({"select first 1 ID from pass where prava = ? and ID <> ?", {kAdministrator, id}});
   if (others.rows.empty()) throw Refusal{kLastAdministrator};
 }
@@ -70,6 +102,29 @@ bool IsUserId(const std::string& id) {
   return !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// Inside the caller's transaction: a new user's name may not be one that a user the list did not show has
+// (added on another workstation since the list was read); the names the operator saw stay theirs to repeat.
+void RequireNameNotTakenMeanwhile(sql::Query& q, const std::string& name, const std::set<std::string>& listed) {
+  for (const auto& row : q.Select({"select ID, name from pass", {}}).rows)
+    if (!listed.contains(row[0].AsText()) && text::EqualNoCase(text::Trim(row[1].AsText()), text::Trim(name)))
+      throw Refusal{UserNameTaken(name)};
+}
+
+// The ids of the users the grid shows.
+std::set<std::string> ListedIds(const program::TForm1& f) {
+  std::set<std::string> ids;
+  const tv::form::StringGrid& g = f.StringGrid10;
+  for (int r = 1; r < g.RowCount(); ++r)
+    if (!g.Cells(kIdColumn, r).empty()) ids.insert(g.Cells(kIdColumn, r));
+  return ids;
+}
+
+// The stamp the grid keeps of the user with id; empty when the grid does not show that user.
+std::string ListedStamp(program::TForm1& f, const std::string& id) {
+  const int row = GridRowOfId(f, id);
+  return row > 0 ? f.StringGrid10.Cells(kStampColumn, row) : std::string();
+}
+
 }  // namespace
 
 int FillUsersGrid(program::Program& p) {
@@ -78,20 +133,25 @@ int FillUsersGrid(program::Program& p) {
   for (size_t r = 0; r < users.rows.size(); ++r) {
     const std::string id = Text(users, r, "id");
     // Column 3, the password's place, stays empty.
-    rows.push_back({id, Text(users, r, "name"), Text(users, r, "dolj"), "", Text(users, r, "prava"), "", id, ""});
+    rows.push_back({id, Text(users, r, "name"), Text(users, r, "dolj"), "", Text(users, r, "prava"), "", id,
+                    UserStamp(users, r)});
   }
   const double w = p.form.StringGrid10.Width();
   return FillGrid(p.form, {"Код", "Пользователь", "Должность"}, {50, (w - 50) / 2, (w - 50) / 2}, rows);
+}
+
+void FillUserEntry(program::TForm1& f, int row) {
+  const tv::form::StringGrid& g = f.StringGrid10;
+  f.Edit104.SetText(g.Cells(kIdColumn, row));
+  f.Edit105.SetText(g.Cells(1, row));
+  f.Edit107.SetText(g.Cells(2, row));
+  f.Edit108.SetText(g.Cells(4, row));
 }
 
 int OfferedUserId(program::Program& p) {
   std::vector<std::string> ids;
   for (const auto& row : p.db.PassTable.Select({"select ID from pass", {}}).rows) ids.push_back(row[0].AsText());
   return SmallestFreeId(ids);
-}
-
-bool UserExists(program::Program& p, const std::string& id) {
-  return IsUserId(id) && !p.db.PassTable.Select({"select ID from pass where ID = ?", {id}}).rows.empty();
 }
 
 UserSave SaveUser(program::Program& p) {
@@ -129,62 +189,76 @@ UserSave SaveUser(program::Program& p) {
     }
   const std::string hash = data::HashPassword(f.Edit109.Text());
   const std::string service = data::ServicePassword(p.Folder());
+  // The entry panel opened from "ДОБАВИТЬ" adds a user; opened from the grid it changes the one shown there.
+  const bool adding = p.g.focus.Get() == std::string(program::menu::kSettingsUsers) + "01";
   try {
-    {
-      sql::Transaction t(p.db.DataConnection);
+    if (adding) {
+      if (!administrator) return UserSave::Dropped;
+      const std::set<std::string> listed = ListedIds(f);
+      const int new_id = InsertWithFreeId(p.db, "pass", [&](sql::Query& insert, int free_id) {
+        RequireOwnRights(p, insert, administrator);
+        RequirePasswordOfItsOwn(insert, f.Edit109.Text(), std::string(), service);
+        RequireNameNotTakenMeanwhile(insert, name, listed);
+        insert.Execute({"insert into pass (ID, name, dolj, prava, pas, numkvit)  VALUES ( ?, ?, ?, ?, ?, ?);",
+                        {Value(free_id), name, position, typed_rights, hash, "0"}});
+      });
+      f.Edit104.SetText(std::to_string(new_id));
+      return UserSave::Saved;
+    }
+    // A row of the grid without a user saves nobody.
+    if (!IsUserId(id)) return UserSave::Dropped;
+    const std::string stamp = ListedStamp(f, id);
+    cards::TakeTurns(p.db.DataConnection, [&] {
       RequireOwnRights(p, q, administrator);
-      const std::optional<std::string> stored = IsUserId(id) ? StoredRights(q, id) : std::nullopt;
-      if (stored && administrator) {
-        if (*stored == kAdministrator && typed_rights != kAdministrator) RequireAnotherAdministrator(q, id);
+      const ResultSet stored = RequireUserAsRead(q, id, stamp);
+      if (administrator) {
+        if (text::Trim(Text(stored, 0, "prava")) == kAdministrator && typed_rights != kAdministrator)
+          RequireAnotherAdministrator(q, id);
         RequirePasswordOfItsOwn(q, f.Edit109.Text(), id, service);
         q.Execute({"update pass set name=?,dolj=?,prava=?,pas=? where ID=?", {name, position, typed_rights, hash, id}});
-      } else if (stored) {
+      } else {
         // The own row keeps the rights it has.
         RequirePasswordOfItsOwn(q, f.Edit109.Text(), id, service);
         q.Execute({"update pass set name=?,dolj=?,pas=? where ID=?", {name, position, hash, id}});
-      } else if (!administrator) {
-        return UserSave::Dropped;
-      } else {
-        RequirePasswordOfItsOwn(q, f.Edit109.Text(), std::string(), service);
       }
-      t.Commit();
-      if (stored) return UserSave::Saved;
-    }
-    const int new_id = InsertWithFreeId(p.db, "pass", [&](sql::Query& insert, int free_id) {
-      RequireOwnRights(p, insert, administrator);
-      insert.Execute({"insert into pass (ID, name, dolj, prava, pas, numkvit)  VALUES ( ?, ?, ?, ?, ?, ?);",
-                      {Value(free_id), name, position, typed_rights, hash, "0"}});
     });
-    f.Edit104.SetText(std::to_string(new_id));
     return UserSave::Saved;
   } catch (const Refusal& r) {
     p.Refuse(r.text);
     return UserSave::Refused;
+  } catch (const UserChangedElsewhere&) {
+    p.Refuse(kRowChangedElsewhere);
+    return UserSave::ChangedElsewhere;
   }
 }
 
-bool DeleteUser(program::Program& p, const std::string& id) {
-  if (!UserExists(p, id)) return false;
+UserDelete DeleteUser(program::Program& p, const std::string& id) {
+  if (!IsUserId(id)) return UserDelete::Refused;
   if (p.g.pravapol.Get() != kAdministrator) {
     p.Refuse(kNoRightToDelete);
-    return false;
+    return UserDelete::Refused;
   }
   if (!p.runner.OpenMonthSelected()) {
     p.Refuse(data::kOlderMonthSelected);
-    return false;
+    return UserDelete::Refused;
   }
   sql::Query& q = p.db.PassTable;
+  const std::string stamp = ListedStamp(p.form, id);
   try {
-    sql::Transaction t(p.db.DataConnection);
-    RequireOwnRights(p, q, true);
-    if (StoredRights(q, id) == std::optional<std::string>(kAdministrator)) RequireAnotherAdministrator(q, id);
-    q.Execute({"DELETE FROM pass WHERE ID = ?", {id}});
-    t.Commit();
+    cards::TakeTurns(p.db.DataConnection, [&] {
+      RequireOwnRights(p, q, true);
+      const ResultSet stored = RequireUserAsRead(q, id, stamp);
+      if (text::Trim(Text(stored, 0, "prava")) == kAdministrator) RequireAnotherAdministrator(q, id);
+      q.Execute({"DELETE FROM pass WHERE ID = ?", {id}});
+    });
   } catch (const Refusal& r) {
     p.Refuse(r.text);
-    return false;
+    return UserDelete::Refused;
+  } catch (const UserChangedElsewhere&) {
+    p.Refuse(kRowChangedElsewhere);
+    return UserDelete::ChangedElsewhere;
   }
-  return true;
+  return UserDelete::Deleted;
 }
 
 }  // namespace tv::settings

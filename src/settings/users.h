@@ -6,7 +6,9 @@
 //
 // Rights: "1" adds, deletes and edits every user, rights included; "2" and "3" edit only their own row
 // (found by the logged-in user's id), whose rights stay as stored; any other rights change nothing. The
-// last user with rights "1" is neither deleted nor lowered.
+// last user with rights "1" is neither deleted nor lowered, also by two workstations at once. A change or a
+// delete compares the row stored with the one the grid read, in the write's transaction: a row another
+// workstation changed or deleted meanwhile is refused and the list shown as stored.
 
 #include <string>
 
@@ -17,24 +19,33 @@ namespace tv::settings {
 // Reads pass and fills the grid with its users in table order; returns their number.
 int FillUsersGrid(program::Program& p);
 
+// The entry panel's id, name, position and rights take the user of the grid's row.
+void FillUserEntry(program::TForm1& f, int row);
+
 // The id the entry panel offers for a new user: the smallest one free in pass.
 int OfferedUserId(program::Program& p);
-
-// Whether pass has a row with this id.
-bool UserExists(program::Program& p, const std::string& id);
 
 enum class UserSave {
   Refused,  // told to the operator; the panel stays open
   Saved,
   Dropped,  // the logged-in user may not change this row: nothing is stored, nothing said
+  ChangedElsewhere,  // told; nothing stored: the row is no longer the one the list showed
 };
 
 // Saves the entry panel's user (Edit104 id, Edit105 name, Edit107 position, Edit108 rights, Edit109 the
-// new password): an update of the row with that id, or, for a user with rights "1", a new row with the
-// smallest free id and the receipt counter "0".
+// new password). Opened from the grid: an update of the row with that id, only while the row stored is
+// still every column as the grid read it (otherwise ChangedElsewhere, also for a user deleted meanwhile).
+// Opened from "ДОБАВИТЬ" by a user with rights "1": a new row with the smallest free id and the receipt
+// counter "0", refused by its name when a user the grid does not show has that name.
 UserSave SaveUser(program::Program& p);
 
-// Deletes the user with id; false when no such user exists or the delete is refused (told).
-bool DeleteUser(program::Program& p, const std::string& id);
+enum class UserDelete {
+  Refused,  // told, or no user on that row: nothing deleted
+  Deleted,
+  ChangedElsewhere,  // told; nothing deleted: the row is no longer the one the list showed
+};
+
+// Deletes the user with id, only while the row stored is still every column as the grid read it.
+UserDelete DeleteUser(program::Program& p, const std::string& id);
 
 }  // namespace tv::settings

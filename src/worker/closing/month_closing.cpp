@@ -509,13 +509,14 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   step("chart");
   batch.Run(PeriodRowStatement(period_id, opened));
   batch.Commit();
+  std::optional<ClosedBoardHold> board;
   try {
-    ClosedBoardHold board(db.SMSCON, closed, writers_wait_seconds);
-    transaction.Commit();
+    board.emplace(db.SMSCON, closed, writers_wait_seconds);
   } catch (const sql::DbError& e) {
     if (e.Failure() != sql::DbFailure::Conflict) throw;
     throw std::runtime_error(kWritersBusy);
   }
+  transaction.Commit();
   return f;
 }
 

@@ -8,14 +8,16 @@ namespace tv::data {
 
 bool HoldMonthIfOpen(sql::Query& q, std::string_view month) {
   q.Execute({"update period set per = per where per = ?", {Value(std::string(month))}});
-  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
-  return !last.rows.empty() && text::EqualNoCase(text::Trim(last.rows[0][0].AsText()), month);
+  return text::EqualNoCase(StoredOpenMonth(q), month);
 }
 
 std::string HoldOpenMonth(sql::Query& q) {
-  constexpr const char* kLast = "(select max(id) from period)";
-  q.Execute({std::string("update period set per = per where id = ") + kLast, {}});
-  const ResultSet last = q.Select({std::string("select per from period where id = ") + kLast, {}});
+  q.Execute({"update period set per = per where id = (select max(id) from period)", {}});
+  return StoredOpenMonth(q);
+}
+
+std::string StoredOpenMonth(sql::Query& q) {
+  const ResultSet last = q.Select({"select per from period where id = (select max(id) from period)", {}});
   return last.rows.empty() ? std::string() : std::string(text::Trim(last.rows[0][0].AsText()));
 }
 

@@ -3,6 +3,7 @@
 // one. A closing updates the same period row, so holding it keeps a closing from starting under the write,
 // and a closing that committed after the write's snapshot began is met as a conflict of that row.
 
+#include <string>
 #include <string_view>
 
 #include "platform/sql/query.h"
@@ -19,5 +20,9 @@ bool HoldMonthIfOpen(sql::Query& q, std::string_view month);
 // the commit, so that no closing begins before the caller's write that goes to that month has ended. A
 // closing committed after the transaction's snapshot began throws the engine's update conflict.
 std::string HoldOpenMonth(sql::Query& q);
+
+// The open month (the last period row) as stored when the statement runs, read without holding it; empty
+// when the period table has no row.
+std::string StoredOpenMonth(sql::Query& q);
 
 }  // namespace tv::data

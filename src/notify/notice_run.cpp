@@ -12,6 +12,7 @@
 #include "platform/form/thread_set.h"
 #include "platform/os/date_serial.h"
 #include "platform/sql/connection.h"
+#include "platform/sql/db_error.h"
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
 #include "program/program.h"
@@ -173,6 +174,29 @@ class Run {
     unit.Commit();
   }
 
+  // Confirms a notice's unconfirmed stamp, or takes it back, where the account's row now lives: in the open
+  // month as stored, which a closing since the stamp went in has made the next one (the closing copied the
+  // stamp with the row; the closed month takes no writes any more). Written only over the unconfirmed stamp.
+  // MonthClosed once written when the open month is no longer the run's.
+  void Settle(const Account& a, const std::string& unconfirmed, const std::string& kept) {
+    // A closing committed after the transaction began is met as a conflict of the held period row; the
+    // next try reads the new month.
+    constexpr int kTries = 3;
+    for (int attempt = 1;; ++attempt) {
+      try {
+        sql::Transaction unit(connection_);
+        const data::PeriodCode open = data::PeriodCode::Require(data::HoldOpenMonth(query_));
+        query_.Execute(
+            {"update " + open.Table("kart") + " set data_o=? where Id=? and data_o=?", {kept, a.id, unconfirmed}});
+        unit.Commit();
+        if (!(open == month_)) throw MonthClosed{};
+        return;
+      } catch (const sql::DbError& e) {
+        if (e.Failure() != sql::DbFailure::Conflict || attempt == kTries) throw;
+      }
+    }
+  }
+
   NoticeRunResult Stopped() {
     result_.stopped = true;
     return result_;
@@ -236,9 +260,7 @@ class Run {
     }
     if (accepted) ++sent_;
     const std::string& kept = accepted ? stamps : a.data_o;
-    InOpenMonth([&] {
-      query_.Execute({"update " + kart_ + " set data_o=? where Id=? and data_o=?", {kept, a.id, unconfirmed}});
-    });
+    Settle(a, unconfirmed, kept);
     a.data_o = kept;
     if (!accepted) return false;
     if (Sleep(setup_.pauses.stamp)) AskBalance();

@@ -6,11 +6,12 @@
 // month) and the readings requests (from the 9th, meters last read three months before), Monday to Friday
 // from 09:00 to 11:59 only, and at most one notice of each kind per account and month: each send is stamped
 // in the account's `data_o` (month_stamps.h) before it goes, as unconfirmed, and confirmed once the gateway
-// took it, and an account whose stamps changed in the database since the run read or wrote them is passed
-// over. A run that finds notices of the month never confirmed (a run cut off while the gateway had them)
-// names their accounts and does not send them again. A send that finds its month closed on another
-// workstation ends the run, which says so with the number of notices sent. A row that fails is passed over
-// and tried again by the next run.
+// took it, in the open month as stored then (a closing meanwhile carried the stamp to the new month), and an
+// account whose stamps changed in the database since the run read or wrote them is passed over. A run that
+// finds notices of the month never confirmed (a run cut off while the gateway had them) names their accounts
+// and does not send them again. A send that finds its month closed on another workstation ends the run,
+// which says so with the number of notices sent. A row that fails is passed over and tried again by the next
+// run.
 //
 // The clock and the pauses come from the setup, so that a run can be played without waiting; a stop
 // request ends the run at once, also while it waits for the sending window.

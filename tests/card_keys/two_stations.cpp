@@ -42,13 +42,13 @@ std::string TwoStations::One(const std::string& select) {
   return rows.rows.empty() ? "(none)" : std::string(rows.rows.at(0).at(0).AsText());
 }
 
-void TwoStations::CloseMonthElsewhere() {
+void TwoStations::CloseMonthElsewhere(const worker::StepHook& after_step) {
   tv::test::TempDir folder;
   program::Program other(folder.Path(), nullptr);
   other.db.Configure(server.DatabaseString(dbsetup::kMainDatabaseFile),
                      server.DatabaseString(dbsetup::kMessageDatabaseFile), {"SYSDBA", server.Password()});
   data::Tables month;
-  worker::CloseMonth(other.db, data::PeriodCode::Require("k0325"), month);
+  worker::CloseMonth(other.db, data::PeriodCode::Require("k0325"), month, after_step);
   other.db.CloseAll();
 }
 

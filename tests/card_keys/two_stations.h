@@ -14,6 +14,7 @@
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "support/firebird_server.h"
+#include "worker/closing/month_closing.h"
 
 namespace tv::cards::test {
 
@@ -36,7 +37,8 @@ class TwoStations : public ::testing::Test {
   void Sql(const std::string& statement);
   std::string One(const std::string& select);
   // Closes March 2025 on a third workstation, as another operator's closing does; April is then open.
-  void CloseMonthElsewhere();
+  // after_step: called after each step of the closing.
+  void CloseMonthElsewhere(const worker::StepHook& after_step = {});
 
   tv::test::FirebirdServer server;
   sql::Connection check{"check"};

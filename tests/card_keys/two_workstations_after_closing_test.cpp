@@ -41,6 +41,8 @@ class AfterAClosingElsewhere : public TwoStations {
   notify::NoticeRunResult RunOnB(std::function<void()> on_wait = {}) {
     notify::NoticeRunSetup setup;
     setup.gateway = gateway.BaseUrl();
+    // Long enough for a closing the gateway runs before it answers.
+    setup.timeouts = {chr::seconds(5), chr::seconds(120)};
     setup.now = [] {
       return chr::time_point_cast<chr::milliseconds>(chr::local_days{chr::year{2025} / 3 / 12} + chr::hours{10});
     };
@@ -84,6 +86,25 @@ TEST_F(AfterAClosingElsewhere, AClosingMetOnItsWayStopsTheRunInWords) {
   EXPECT_EQ(b->Run("messages\n"), std::string("1") + notify::kNoticeRunMonthClosed + "1.\n");
   EXPECT_EQ(One("select count(*) from kart0325 where data_o = ',0325,,'"), "1");
   EXPECT_EQ(One("select count(*) from kart0425 where data_o like '%0425%'"), "0");
+}
+
+// A closing on another workstation while the gateway takes a notice: the run confirms the notice where its
+// account's row now lives, the new month, and stops in words.
+TEST_F(AfterAClosingElsewhere, ANoticeTakenWhileTheMonthClosesIsConfirmedInTheNewMonth) {
+  gateway.SetHandler([this](const tv::test::HttpRequest& r) {
+    if (r.path == "/sys/balance.php") return tv::test::HttpReply{200, "100.00"};
+    sent.push_back(r.Query("phones") + " " + r.Query("mes"));
+    if (sent.size() == 1) CloseMonthElsewhere();
+    return tv::test::HttpReply{200, "OK - 1 SMS, ID - 1"};
+  });
+  const notify::NoticeRunResult r = RunOnB();
+  EXPECT_TRUE(r.month_closed);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(b->Run("messages\n"), std::string("1") + notify::kNoticeRunMonthClosed + "1.\n");
+  EXPECT_EQ(One("select count(*) from kart0425 where data_o = ',0325,,'"), "1");
+  EXPECT_EQ(One("select count(*) from kart0425 where data_o like '%?%'"), "0");
+  // The closed month keeps the stamp as the closing found it: it takes no writes any more.
+  EXPECT_EQ(One("select count(*) from kart0325 where data_o = ',0325?,,'"), "1");
 }
 
 TEST_F(AfterAClosingElsewhere, TheReindexingWorksOnTheNewMonthAndSaysSoWhenItEnds) {

@@ -119,15 +119,8 @@ TEST_F(BoardFeed, TheLineHoldsWhatTheBoardsColumnHolds) {
 }
 
 TEST_F(BoardFeed, AFailingPostKeepsTheLineAndTellsWhy) {
-  // A month selected whose board the message database lacks.
-  MemTable& periods = station->program.tables.PERIODMemTable;
-  {
-    auto hold = periods.Hold();
-    periods.Append();
-    periods.FieldByName("id").Set(9);
-    periods.FieldByName("per").Set("k0125");
-    periods.Post();
-  }
+  // An open month whose board the message database lacks.
+  Main().Execute({"insert into period (id, per) values (9, 'k0125')", {}});
   testing::internal::CaptureStderr();
   EXPECT_EQ(Run("type Обед\nkey Enter\nshow Edit2\n"), "Edit2.Text=Обед\n");
   const std::string logged = testing::internal::GetCapturedStderr();

@@ -23,6 +23,7 @@
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "worker/closing/carry_proof.h"
+#include "worker/closing/closed_board_hold.h"
 #include "worker/closing/closing_new_month.h"
 #include "worker/closing/closing_room.h"
 #include "worker/closing/closing_sum.h"
@@ -508,6 +509,13 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   step("chart");
   batch.Run(PeriodRowStatement(period_id, opened));
   batch.Commit();
+  std::optional<ClosedBoardHold> board;
+  try {
+    board.emplace(db.SMSCON, closed, writers_wait_seconds);
+  } catch (const sql::DbError& e) {
+    if (e.Failure() != sql::DbFailure::Conflict) throw;
+    throw std::runtime_error(kWritersBusy);
+  }
   transaction.Commit();
   return f;
 }

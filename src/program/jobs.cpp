@@ -1,5 +1,7 @@
 #include "program/jobs.h"
 
+#include <utility>
+
 namespace tv::program {
 
 void Jobs::Register(int code, Job job) {
@@ -10,6 +12,11 @@ void Jobs::Register(int code, Job job) {
 bool Jobs::Has(int code) const {
   std::lock_guard lock(mutex_);
   return jobs_.count(code) != 0;
+}
+
+void Jobs::SetPendingHook(std::function<void()> hook) {
+  std::lock_guard lock(mutex_);
+  pending_hook_ = std::move(hook);
 }
 
 void Jobs::HandOver(const std::string& code) {
@@ -40,7 +47,11 @@ void Jobs::HandOverLocked(const std::string& code) {
       stored = true;
     }
   });
-  if (!stored) waiting_.push_back(code);
+  if (!stored) {
+    waiting_.push_back(code);
+  } else if (pending_hook_) {
+    pending_hook_();
+  }
 }
 
 void Jobs::TakeWaiting() {

@@ -4,7 +4,8 @@
 // the codes in one fixed order (kDispatchOrder); a code without a job runs nothing.
 //
 // A code handed over while a job is pending or running never replaces it: it waits, in order, until the
-// worker has ended that job (the worker calls TakeWaiting after its end step).
+// worker has ended that job (the worker calls TakeWaiting after its end step). A code stored at once is
+// told to the pending hook (the program shows the busy marks from it).
 
 #include <any>
 #include <array>
@@ -34,6 +35,8 @@ class Jobs {
   // Registers the job of a code (1-45); a later registration replaces an earlier one.
   void Register(int code, Job job);
   bool Has(int code) const;
+  // Called, under the jobs' lock, each time a hand-over stores its code in focusPr at once.
+  void SetPendingHook(std::function<void()> hook);
 
   // Stores code ("23") in focusPr when it is empty, else keeps it until the current job has ended.
   void HandOver(const std::string& code);
@@ -57,6 +60,7 @@ class Jobs {
   std::map<int, Job> jobs_;
   std::deque<std::string> waiting_;
   std::map<std::string, std::deque<std::any>> parameters_;
+  std::function<void()> pending_hook_;
 };
 
 }  // namespace tv::program

@@ -35,10 +35,12 @@ void print::Execute(std::stop_token stop) {
     stop_ = stop;
   }
   while (tv::form::SleepFor(stop, timings_.poll)) {
-    if (!p_.g.focusPr.Empty()) StartJob();
+    // A code handed over after this test waits for the next turn, even when the hand-over marks it first.
+    const bool job = !p_.g.focusPr.Empty();
+    if (job) StartJob();
     try {
       ShowMessage(stop);
-      p_.jobs.Dispatch(p_.g.focusPr.Get());
+      if (job) p_.jobs.Dispatch(p_.g.focusPr.Get());
     } catch (const office::OfficeError& e) {
       // A document's failure is written for the operator: the message alone, no class name.
       ReleaseSpreadsheet();
@@ -47,14 +49,26 @@ void print::Execute(std::stop_token stop) {
       ReleaseSpreadsheet();
       p_.g.mes = "1" + ExceptionReport(std::current_exception());
     }
-    if (p_.g.focusPr.StartsWith(kBusyMark)) EndJob();
+    if (job) EndJob();
   }
 }
 
 void print::StartJob() {
   in_job_ = true;
-  ShowBusy(true);
-  p_.g.focusPr.Update(Mark);
+  MarkRunning();
+}
+
+void print::ShowPending() { MarkRunning(); }
+
+void print::MarkRunning() {
+  std::lock_guard lock(marks_mutex_);
+  bool marked = false;
+  p_.g.focusPr.Update([&marked](std::string& code) {
+    if (code.empty() || code.starts_with(kBusyMark)) return;
+    Mark(code);
+    marked = true;
+  });
+  if (marked) ShowBusy(true);
 }
 
 void print::ShowBusy(bool busy) {
@@ -62,10 +76,17 @@ void print::ShowBusy(bool busy) {
   p_.g.focKart.Update(busy ? Mark : Unmark);
   TForm1& f = p_.form;
   // A job's last progress text leaves with its end, so the status line never shows one that has ended.
-  p_.loop.Post([&f, busy] {
+  auto show = [&f, busy] {
     f.stop.SetVisible(busy);
     f.lstop.SetText(busy ? std::string(kPreparingPrint) : std::string());
-  });
+  };
+  // On the event thread (after a hand-over) the picture shows at once; the worker posts it, in order with
+  // the status texts its job posts after it.
+  if (busy && p_.loop.InEventThread()) {
+    show();
+  } else {
+    p_.loop.Post(show);
+  }
 }
 
 void print::QueueMessage(std::string message) {
@@ -144,8 +165,13 @@ void print::ShowMessage(std::stop_token stop) {
 }
 
 void print::EndJob() {
-  ShowBusy(false);
-  p_.g.focusPr.Clear();
+  {
+    std::lock_guard lock(marks_mutex_);
+    if (p_.g.focusPr.StartsWith(kBusyMark)) {
+      ShowBusy(false);
+      p_.g.focusPr.Clear();
+    }
+  }
   p_.jobs.TakeWaiting();
   in_job_ = false;
 }

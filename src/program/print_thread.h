@@ -4,7 +4,9 @@
 // and runs the job whose code a producer handed over in focusPr (Program::jobs), one job at a time:
 //
 //   pending   focusPr = "34"                       (Jobs::HandOver; a later code waits, never replaces it)
-//   running   focusPr = "f34", focus and focKart marked with "f", the wait picture `stop` shown
+//   running   focusPr = "f34", focus and focKart marked with "f", the wait picture `stop` shown; marked on
+//             the event thread right after the key that handed the job over (so the operator sees at once
+//             that it runs), or by the worker when it takes the code first
 //   ended     marks removed, `stop` hidden, lstop reset, focusPr empty, the next waiting code moved in
 //
 // The message ticker: a new message hides the panel, sets labmes2 to "Внимание!" + line feed + the text
@@ -61,6 +63,10 @@ class print {
   // had its notice time.
   void QueueMessage(std::string message);
 
+  // Event thread, after a hand-over: the marks and the wait picture of the job handed over, unless the
+  // worker has set them already or the job has ended meanwhile.
+  void ShowPending();
+
   // A message taken back (a question answered or declined): it is never shown, or goes off the notice
   // panel when it is on it. Event thread.
   void Withdraw(const std::string& message);
@@ -76,6 +82,8 @@ class print {
   void StartJob();
   // The busy marks on focus and focKart, and the wait picture with its status line.
   void ShowBusy(bool busy);
+  // Marks a pending code as running, with its busy marks; once, by whichever comes first.
+  void MarkRunning();
   void ShowMessage(std::stop_token stop);
   void EndJob();
   void ReleaseSpreadsheet();
@@ -86,6 +94,9 @@ class print {
   Program& p_;
   WorkerTimings timings_;
   std::atomic<bool> in_job_{false};
+  // Held from reading focusPr's mark to setting or clearing the busy marks, so that a hand-over's marks
+  // never come after the end of the job they were for.
+  std::mutex marks_mutex_;
   // Until the first message, every idle turn is past the deadline.
   Clock::time_point notice_deadline_ = Clock::time_point::min();
   mutable std::mutex queue_mutex_;

@@ -86,6 +86,8 @@ bool Program::Create() {
 
 void Program::StartWorker() {
   worker_busy = [this] { return pr.Busy(); };
+  // After the key that handed the job over has been handled whole: its handler may still set focus.
+  jobs.SetPendingHook([this] { loop.Post([this] { pr.ShowPending(); }); });
   threads.Start("print", [this](std::stop_token stop) { pr.Execute(stop); });
 }
 

@@ -2,6 +2,7 @@
 // the guard, and the message ticker with its blink, its replacement rule and its notice time.
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
@@ -31,6 +32,44 @@ TEST_F(WorkerTest, AJobRunsBetweenTheBusyMarksUnderTheWaitPicture) {
   gate.Open();
   EXPECT_EQ(Run("wait idle\nget focus\nget focKart\nget focusPr\nshow stop\nshow lstop\n"),
             "focus=2105\nfocKart=3\nfocusPr=\nstop.Visible=False\nlstop.Text=\n");
+}
+
+// A hand-over on the event thread marks the job busy at once, before the worker's next turn; whichever of
+// the two comes first marks, once, and a hand-over whose job has ended before its marks came leaves none.
+TEST_F(WorkerTest, TheHandOverMarksTheJobAtOnceAndOnlyOnce) {
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    program.g.focus = "54";
+    program.g.focKart = "";
+    Gate gate;
+    std::string seen;
+    program.jobs.Register(33, [&] {
+      seen = program.g.focus.Get() + " " + program.g.focusPr.Get();
+      gate.Arrive();
+    });
+    program.jobs.HandOver("33");  // as the key handler does, on the event thread
+    driver.Settle();
+    EXPECT_EQ(Run("get focus\nget focusPr\nshow stop\nshow lstop\n"),
+              "focus=f54\nfocusPr=f33\nstop.Visible=True\nlstop.Text=Подготовка печати..\n");
+    gate.WaitArrived();
+    EXPECT_EQ(seen, "f54 f33");
+    gate.Open();
+    EXPECT_EQ(Run("wait idle\nget focus\nget focKart\nget focusPr\nshow stop\nshow lstop\n"),
+              "focus=54\nfocKart=\nfocusPr=\nstop.Visible=False\nlstop.Text=\n");
+  }
+}
+
+TEST_F(WorkerTest, AJobThatEndsBeforeTheHandOversMarksCameLeavesNoMarks) {
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    program.g.focus = "56";
+    std::atomic<bool> ran{false};
+    program.jobs.Register(34, [&] { ran = true; });
+    program.jobs.HandOver("34");
+    // The worker runs the job to its end while the event thread has not yet turned.
+    while (!ran || program.pr.Busy()) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(Run("wait idle\nget focus\nget focusPr\nshow stop\n"), "focus=56\nfocusPr=\nstop.Visible=False\n");
+  }
 }
 
 TEST_F(WorkerTest, ACodeWithoutAJobOnlyMarksAndUnmarks) {

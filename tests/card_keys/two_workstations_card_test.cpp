@@ -355,6 +355,7 @@ struct ClosedMonthStep {
   const char* column;  // and its column the step would change
   const char* keys;    // from the open card
   const char* stored;  // what the column still holds
+  const char* after;   // the one control with the keyboard after the refusal, and what Down then does
 };
 
 class WriteIntoAClosedMonth : public TwoWorkstationsOnACard, public ::testing::WithParamInterface<ClosedMonthStep> {};
@@ -366,19 +367,26 @@ TEST_P(WriteIntoAClosedMonth, IsRefusedInWords) {
   Sql(std::string("create trigger TV_CLOSED_GUARD for ") + step.table +
       " before insert or update or delete as begin exception TV_MONTH_CLOSED; end");
   EXPECT_EQ(b->Run(std::string(step.keys) + "messages\n"), std::string("1") + kMonthClosedMeanwhile + "\n");
+  // The refusal leaves the keyboard on one control where the next key works: the field the operator was in,
+  // or the meter's operations menu, where Down moves on.
+  EXPECT_EQ(b->Run("focused\nget focKart\nkey Down\nfocused\nget focKart\n"), step.after);
   EXPECT_EQ(One(std::string("select cast(list(") + step.column + ", '|') as varchar(100)) from " + step.table +
                 " where id = '1'"),
             step.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, WriteIntoAClosedMonth,
-                         ::testing::Values(ClosedMonthStep{"Reading", "counts0325", "vm_pokk", "key Enter\ntype 190\nkey Enter\n", "112"},
+                         ::testing::Values(ClosedMonthStep{"Reading", "counts0325", "vm_pokk", "key Enter\ntype 190\nkey Enter\n", "112",
+                                                           "Edit32\nfocKart=11\nEdit32\nfocKart=11\n"},
                                            ClosedMonthStep{"NewMeter", "counts0325", "vm_pokk",
-                                                           "key Enter\nkey Right\nkey Down\nkey Enter\n", "112"},
+                                                           "key Enter\nkey Right\nkey Down\nkey Enter\n", "112",
+                                                           "Edit2\nfocKart=112\nEdit2\nfocKart=113\n"},
                                            ClosedMonthStep{"ClosedMeter", "counts0325", "vm_pokk",
-                                                           "key Enter\nkey Right\nkey Down x2\nkey Enter\n", "112"},
+                                                           "key Enter\nkey Right\nkey Down x2\nkey Enter\n", "112",
+                                                           "Edit32\nfocKart=11\nEdit32\nfocKart=11\n"},
                                            ClosedMonthStep{"Service", "kart_u0325", "koif",
-                                                           "key Down x2\nkey Enter\ntype 3\nkey Enter\n", "1|1"}),
+                                                           "key Down x2\nkey Enter\ntype 3\nkey Enter\n", "1|1",
+                                                           "Edit41\nfocKart=31\nEdit41\nfocKart=31\n"}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 // The water's price changed in the tariffs book of another workstation while this card, and its payment panel,

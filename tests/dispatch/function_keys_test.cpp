@@ -47,7 +47,7 @@ TEST_F(FunctionKeys, F1MinimisesAndActivationGivesTheKeyboardBack) {
 
 TEST_F(FunctionKeys, F4HandsOverTheReprintInAnyState) {
   program.g.focus = "2105";
-  EXPECT_EQ(Run("key F4\nget focusPr\n"), "focusPr=23\n");
+  EXPECT_EQ(Run("key F4\nget focusPr\nget focus\n"), "focusPr=f23\nfocus=f2105\n");
   EXPECT_EQ(seen_by_last_block, std::vector<int>{115});
 }
 

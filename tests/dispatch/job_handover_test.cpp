@@ -1,5 +1,6 @@
 // The job code that each menu item hands to the worker with Enter, whether the Enter goes on to the blocks
-// after it, and the threshold boxes of the two debtor lists.
+// after it, and the threshold boxes of the two debtor lists. The worker here never takes a job: what the
+// screen shows right after the key is the hand-over's own doing.
 
 #include <string>
 #include <vector>
@@ -56,9 +57,14 @@ TEST_F(JobHandOver, EveryMenuItemHandsOverItsJob) {
     }
     ASSERT_EQ(Run(Walk(c.walk, downs) + "get focus\n"), "focus=" + item + "\n") << item;
     seen_by_last_block.clear();
-    EXPECT_EQ(Run("key Enter\nget focusPr\n"), "focusPr=" + std::string(c.job) + "\n") << item;
+    const std::string mark = *c.job == '\0' ? "" : "f";
+    EXPECT_EQ(Run("key Enter\nget focusPr\n"), "focusPr=" + mark + c.job + "\n") << item;
     EXPECT_EQ(seen_by_last_block, std::vector<int>{c.consumed ? 0 : 13}) << item;
-    EXPECT_EQ(Get("focus"), item);
+    // The job shows that it runs from the key on: the menus are marked busy under the wait picture.
+    EXPECT_EQ(Get("focus"), mark + item);
+    EXPECT_EQ(Run("show stop\nshow lstop\n"), mark.empty() ? "stop.Visible=False\nlstop.Text=\n"
+                                                             : "stop.Visible=True\nlstop.Text=Подготовка печати..\n")
+        << item;
   }
 }
 
@@ -66,7 +72,7 @@ TEST_F(JobHandOver, RunStepsOfTheReassignmentAndSalaryPanels) {
   for (auto [item, job] : {std::pair{"432", "9"}}) {
     BackToMainMenu();
     program.g.focus = item;
-    EXPECT_EQ(Run("key Enter\nget focusPr\n"), "focusPr=" + std::string(job) + "\n");
+    EXPECT_EQ(Run("key Enter\nget focusPr\nget focus\n"), "focusPr=f" + std::string(job) + "\nfocus=f" + item + "\n");
     EXPECT_EQ(seen_by_last_block, std::vector<int>{0});
   }
   // The reassignment panel hands nothing over while it has no new value to assign.
@@ -75,8 +81,11 @@ TEST_F(JobHandOver, RunStepsOfTheReassignmentAndSalaryPanels) {
   EXPECT_EQ(Run("key Enter\nget focusPr\n"), "focusPr=\n");
 }
 
-TEST_F(JobHandOver, ASecondItemWaitsForTheFirstJobInsteadOfReplacingIt) {
-  EXPECT_EQ(Run(Walk(kIndividuals, 1) + "key Enter\nkey Down x2\nkey Enter\nget focusPr\n"), "focusPr=1\n");
+TEST_F(JobHandOver, AHandedOverJobLocksTheMenusAndF4WaitsForIt) {
+  EXPECT_EQ(Run(Walk(kIndividuals, 1) + "key Enter\nkey Down x2\nkey Enter\nget focus\nget focusPr\n"),
+            "focus=f212\nfocusPr=f1\n");
+  EXPECT_EQ(program.jobs.Waiting(), 0u);
+  EXPECT_EQ(Run("key F4\nget focusPr\nget focus\n"), "focusPr=f1\nfocus=f212\n");
   EXPECT_EQ(program.jobs.Waiting(), 1u);
 }
 
@@ -87,8 +96,9 @@ TEST_F(JobHandOver, EnterOnTheIndividualsDebtorListOpensTheThresholdBox) {
   EXPECT_EQ(seen_by_last_block.back(), 13);  // the Enter goes on
   // Enter in the box hands over the individuals' debtor list and closes the box.
   EXPECT_EQ(Run("key Backspace\ntype 4500\nkey Enter\nget focusPr\nget focus\nshow Image209\nfocused\nshow Edit74\n"),
-            "focusPr=12\nfocus=215\nImage209.Visible=False\nEdit74\nEdit74.Text=4500\n");
-  // The keyboard stayed in the field; the menu still answers through the form's handler.
+            "focusPr=f12\nfocus=f215\nImage209.Visible=False\nEdit74\nEdit74.Text=4500\n");
+  // The keyboard stayed in the field; once the job has ended the menu answers through the form's handler.
+  EndHandedOverJob();
   EXPECT_EQ(Run("key Down\nget focus\n"), "focus=216\n");
 }
 
@@ -97,7 +107,7 @@ TEST_F(JobHandOver, TheLegalThresholdBoxHandsOverItsOwnListAndEscReturnsToTheMen
                                   "show Imdok\nget focusPr\n"),
             "focus=3151\nImage168.Visible=True\nEdit67\nfocus=315\nImage168.Visible=False\nImdok.Visible=True\n"
             "focusPr=\n");
-  EXPECT_EQ(Run("key Enter\nkey Enter\nget focusPr\nget focus\n"), "focusPr=26\nfocus=315\n");
+  EXPECT_EQ(Run("key Enter\nkey Enter\nget focusPr\nget focus\n"), "focusPr=f26\nfocus=f315\n");
 }
 
 TEST_F(JobHandOver, TheThresholdAcceptsDigitsOnly) {

@@ -90,6 +90,16 @@ std::string ScreenFixture::Run(const std::string& script) {
   return tv::test::RunDriverScript(driver, out, script);
 }
 
+void ScreenFixture::EndHandedOverJob() {
+  ASSERT_TRUE(program.g.focusPr.StartsWith("f")) << "no job shows as running";
+  auto unmark = [](std::string& code) { code.erase(0, 1); };
+  program.g.focus.Update(unmark);
+  program.g.focKart.Update(unmark);
+  program.g.focusPr.Clear();
+  program.form.stop.Hide();
+  program.form.lstop.SetText("");
+}
+
 void ScreenFixture::BackToMainMenu() {
   auto& f = program.form;
   for (tv::form::Control* panel :

@@ -35,6 +35,9 @@ class ScreenFixture : public ::testing::Test {
 
   // Back to the main menu's first item with every menu closed and no job code, as right after the login.
   void BackToMainMenu();
+  // The end of a job handed over that this worker never takes, as the worker's end step leaves the screen:
+  // the busy marks off, the wait picture hidden, no job code.
+  void EndHandedOverJob();
   // Selects a month of PERIODMemTable by its period code.
   void SelectMonth(const std::string& per);
   std::string SelectedMonth();

@@ -52,12 +52,13 @@ TEST_F(ServicePanels, ReceiptBlanksOfferTheNextBatchAndStoreItBeforeHandingOverT
             "focus=492\nImage413.Visible=True\nEdit2\n");
   EXPECT_EQ(Run("key Up\nget focus\nshow Image413\nfocused\nkey Enter\n"), "focus=491\nImage413.Visible=False\nEdit147\n");
   EXPECT_EQ(Run("key Enter\nget focus\nget focusPr\nshow Image408\nshow Image413\n"),
-            "focus=49\nfocusPr=42\nImage408.Visible=False\nImage413.Visible=False\n");
+            "focus=f49\nfocusPr=f42\nImage408.Visible=False\nImage413.Visible=False\n");
   const std::vector<std::string> lines = ConnFileLines();
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(lines[3], "250");
   EXPECT_EQ(lines[4], "300");
   // The next opening offers the batch after the one just stored.
+  EndHandedOverJob();
   EXPECT_EQ(Run("key Enter\nshow Edit146\nshow Edit147\n"), "Edit146.Text=300\nEdit147.Text=350\n");
 }
 

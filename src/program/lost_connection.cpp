@@ -43,37 +43,51 @@ void LostConnectionNotices::MarkTold(Link link) {
   told_generation_[Index(link)] = generation;
 }
 
+namespace {
+
+// The action running on this thread (a key press on the event thread, a job on the worker's), with the
+// notices that run it: two programs of one process (tests' workstations) share the driving thread.
+struct Action {
+  const LostConnectionNotices* owner;
+  bool lost[2] = {false, false};
+  bool told = false;
+};
+thread_local Action* running = nullptr;
+
+}  // namespace
+
 void LostConnectionNotices::Lost(Link link) {
-  if (p_.loop.InEventThread() && in_action_) {
-    lost_in_action_[Index(link)] = true;
+  if (running != nullptr && running->owner == this) {
+    running->lost[Index(link)] = true;
     return;
   }
   TellOnce(link);
 }
 
 bool LostConnectionNotices::MayTell(std::string_view text) {
-  if (!in_action_ || !NamesLostConnection(text)) return true;
-  if (told_in_action_) return false;
-  told_in_action_ = true;
+  if (running == nullptr || running->owner != this || !NamesLostConnection(text)) return true;
+  if (running->told) return false;
+  running->told = true;
   return true;
 }
 
 void LostConnectionNotices::RunAction(const std::function<void()>& press) {
-  // A press that another press's handler runs (a key passed on) belongs to the outer one.
-  if (in_action_) return press();
-  in_action_ = true;
-  lost_in_action_[0] = lost_in_action_[1] = false;
-  told_in_action_ = false;
+  // An action that another one's handler runs (a key passed on) belongs to the outer one.
+  if (running != nullptr && running->owner == this) return press();
+  Action action{this};
+  Action* const outer = running;
+  running = &action;
   struct End {
-    LostConnectionNotices& n;
-    ~End() { n.in_action_ = false; }
-  } end{*this};
+    Action* outer;
+    ~End() { running = outer; }
+  } end{outer};
   press();
-  // One notice per press: the press's own words, else the plain notice of the first link it lost (the
-  // main database's); the other link's loss counts as told with it.
-  bool told = told_in_action_;
+  running = outer;
+  // One notice per action: its own words, else the plain notice of the first link it lost (the main
+  // database's); the other link's loss counts as told with it.
+  bool told = action.told;
   for (Link link : {Link::Main, Link::Messages}) {
-    if (!lost_in_action_[Index(link)]) continue;
+    if (!action.lost[Index(link)]) continue;
     if (told) {
       MarkTold(link);
     } else {

@@ -3,11 +3,11 @@
 // shown. Both keep quiet until the main screen has been loaded (PlotGrid1P "11") and the main one also
 // while the settings menu reconnects (focus "57"). The next statement attaches anew (see sql::Connection).
 //
-// Every statement that finds the server gone reports it, and one key press may run many statements: the
-// operator is told once per key press, in the words of what was not done when the press says them itself
-// (a refusal naming the lost connection), else in the plain notice once the press has ended. A loss seen
-// outside a key press (a thread's refresh, the worker) is told once until that connection has been made
-// again, however often it is seen meanwhile.
+// Every statement that finds the server gone reports it, and one action (a key press, a job) may run many
+// statements: the operator is told once per action, in the words of what was not done when the action says
+// them itself (a refusal naming the lost connection), else in the plain notice once the action has ended. A
+// loss seen outside an action (a thread's refresh) is told once until that connection has been made again,
+// however often it is seen meanwhile.
 
 #include <cstdint>
 #include <functional>
@@ -33,10 +33,10 @@ class LostConnectionNotices {
 
   explicit LostConnectionNotices(Program& program) : p_(program) {}
 
-  // Event thread: one key press, told as one action.
+  // One action on the calling thread (a key press on the event thread, a job on the worker's).
   void RunAction(const std::function<void()>& press);
-  // Event thread, before a notice for the operator is told: false for a second notice of the lost connection
-  // within one key press (it is not told).
+  // Before a notice for the operator is told: false for a second notice of the lost connection within the
+  // calling thread's action (it is not told).
   bool MayTell(std::string_view text);
   // Any thread: a statement on that link found the connection gone.
   void Lost(Link link);
@@ -52,10 +52,6 @@ class LostConnectionNotices {
   std::mutex mutex_;
   // The attachment count of each link when its loss was last told; a new attachment makes it tellable again.
   std::uint64_t told_generation_[2] = {UINT64_MAX, UINT64_MAX};
-  // Event thread only: the key press running, the links it lost, whether it told the loss itself.
-  bool in_action_ = false;
-  bool lost_in_action_[2] = {false, false};
-  bool told_in_action_ = false;
 };
 
 // Gives DataConnection and SMSCON their handlers and takes each key press as one action.

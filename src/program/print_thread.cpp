@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "program/exception_report.h"
+#include "program/lost_connection.h"
 #include "program/notice_size.h"
 #include "platform/office/office_error.h"
 #include "program/program.h"
@@ -36,19 +37,29 @@ void print::Execute(std::stop_token stop) {
   }
   while (tv::form::SleepFor(stop, timings_.poll)) {
     if (!p_.g.focusPr.Empty()) StartJob();
-    try {
-      ShowMessage(stop);
-      p_.jobs.Dispatch(p_.g.focusPr.Get());
-    } catch (const office::OfficeError& e) {
-      // A document's failure is written for the operator: the message alone, no class name.
-      ReleaseSpreadsheet();
-      p_.g.mes = "1" + std::string(e.what());
-    } catch (...) {
-      ReleaseSpreadsheet();
-      p_.g.mes = "1" + ExceptionReport(std::current_exception());
-    }
+    // A job is one action: a lost connection is told once, by its failure when that names it.
+    p_.lost.RunAction([&] {
+      try {
+        ShowMessage(stop);
+        p_.jobs.Dispatch(p_.g.focusPr.Get());
+      } catch (const office::OfficeError& e) {
+        // A document's failure is written for the operator: the message alone, no class name.
+        ReleaseSpreadsheet();
+        Tell("1" + std::string(e.what()));
+      } catch (...) {
+        ReleaseSpreadsheet();
+        Tell("1" + ExceptionReport(std::current_exception()));
+      }
+    });
     if (p_.g.focusPr.StartsWith(kBusyMark)) EndJob();
   }
+}
+
+void print::Tell(const std::string& message) {
+  if (!p_.lost.MayTell(message)) return;
+  // The lost connection is spoken as its notice is; the job's words stay on the notice panel.
+  if (NamesLostConnection(message)) p_.Speak(kNoConnection);
+  p_.g.mes = message;
 }
 
 void print::StartJob() {

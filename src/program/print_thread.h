@@ -74,6 +74,8 @@ class print {
  private:
   using Clock = std::chrono::steady_clock;
   void StartJob();
+  // A job's failure into mes, unless its action told the lost connection it names already.
+  void Tell(const std::string& message);
   // The busy marks on focus and focKart, and the wait picture with its status line.
   void ShowBusy(bool busy);
   void ShowMessage(std::stop_token stop);

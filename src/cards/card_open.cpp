@@ -1,6 +1,8 @@
 #include "cards/card_open.h"
 
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "billing/charge_run.h"
 #include "billing/month_bounds.h"
@@ -11,6 +13,7 @@
 #include "cards/card_view.h"
 #include "cards/meter_grids.h"
 #include "cards/nach.h"
+#include "data/db_error_text.h"
 #include "data/selected_month.h"
 #include "platform/os/date_serial.h"
 #include "platform/os/workstation_format.h"
@@ -45,12 +48,42 @@ void ShowAccount(program::Program& p) {
 
 }  // namespace
 
+namespace {
+
+// A card whose account could not be read does not open: the list stays on the account, and the operator is
+// told which account was not read and why. Nothing of the account is shown over another's values.
+void RefuseUnreadCard(program::Program& p, const std::string& kod, const std::exception& error) {
+  p.form.ImKart.Hide();
+  p.g.focus.Update([](std::string& focus) { focus = focus.substr(0, 2) + "1"; });
+  p.form.Edit2.SetFocus();
+  std::string words = data::LoggedFailureWords(error, "the card of account " + kod);
+  if (!words.empty() && words.back() != '!' && words.back() != '.') words += '.';
+  p.Refuse(words + " Лицевой счёт " + kod + " не прочитан.");
+}
+
+bool FillCard(program::Program& p);
+
+}  // namespace
+
 bool OpenCard(program::Program& p) {
+  std::string kod;
   {
     MemTable& list = p.tables.KartMemTable;
     auto hold = list.Hold();
     if (!list.Active() || list.IsEmpty()) return false;
+    kod = list.FieldByName("KOD").AsString();
   }
+  try {
+    return FillCard(p);
+  } catch (const std::exception& error) {
+    RefuseUnreadCard(p, kod, error);
+    return false;
+  }
+}
+
+namespace {
+
+bool FillCard(program::Program& p) {
   program::TForm1& f = p.form;
   const data::PeriodCode month = data::SelectOpenPeriod(p.tables.PERIODMemTable);
   CardReload(p, AccountId(p), month);
@@ -73,6 +106,8 @@ bool OpenCard(program::Program& p) {
   SpeakCardHints(p);
   return true;
 }
+
+}  // namespace
 
 bool OpenCardOf(program::Program& p, const std::string& kod) {
   {

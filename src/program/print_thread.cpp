@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "program/exception_report.h"
+#include "program/lost_connection.h"
 #include "program/notice_size.h"
 #include "platform/office/office_error.h"
 #include "program/program.h"
@@ -38,19 +39,29 @@ void print::Execute(std::stop_token stop) {
     // A code handed over after this test waits for the next turn, even when the hand-over marks it first.
     const bool job = !p_.g.focusPr.Empty();
     if (job) StartJob();
-    try {
-      ShowMessage(stop);
-      if (job) p_.jobs.Dispatch(p_.g.focusPr.Get());
-    } catch (const office::OfficeError& e) {
-      // A document's failure is written for the operator: the message alone, no class name.
-      ReleaseSpreadsheet();
-      p_.g.mes = "1" + std::string(e.what());
-    } catch (...) {
-      ReleaseSpreadsheet();
-      p_.g.mes = "1" + ExceptionReport(std::current_exception());
-    }
+    // A job is one action: a lost connection is told once, by its failure when that names it.
+    p_.lost.RunAction([&] {
+      try {
+        ShowMessage(stop);
+        if (job) p_.jobs.Dispatch(p_.g.focusPr.Get());
+      } catch (const office::OfficeError& e) {
+        // A document's failure is written for the operator: the message alone, no class name.
+        ReleaseSpreadsheet();
+        Tell("1" + std::string(e.what()));
+      } catch (...) {
+        ReleaseSpreadsheet();
+        Tell("1" + ExceptionReport(std::current_exception()));
+      }
+    });
     if (job) EndJob();
   }
+}
+
+void print::Tell(const std::string& message) {
+  if (!p_.lost.MayTell(message)) return;
+  // The lost connection is spoken as its notice is; the job's words stay on the notice panel.
+  if (NamesLostConnection(message)) p_.Speak(kNoConnection);
+  p_.g.mes = message;
 }
 
 void print::StartJob() {

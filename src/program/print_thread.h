@@ -80,6 +80,8 @@ class print {
  private:
   using Clock = std::chrono::steady_clock;
   void StartJob();
+  // A job's failure into mes, unless its action told the lost connection it names already.
+  void Tell(const std::string& message);
   // The busy marks on focus and focKart, and the wait picture with its status line.
   void ShowBusy(bool busy);
   // Marks a pending code as running, with its busy marks; once, by whichever comes first.

@@ -128,6 +128,7 @@ void Program::Speak(std::string_view text) {
 }
 
 void Program::Refuse(std::string_view text, std::string_view detail) {
+  if (!lost.MayTell(text)) return;
   form.Imes2.Show();
   Speak(text);
   form.Imes2.Hide();
@@ -166,6 +167,7 @@ void Program::AppException(std::exception_ptr error) {
   // The operator reads, hears and finds on the board the failure in Russian; a database's or a library's
   // own text goes to standard error.
   const std::string words = ExceptionMessage(error);
+  if (!lost.MayTell(words)) return;
   g.mes = "1" + words;
   AddLines(form.Memo1, words);
 }

@@ -25,6 +25,7 @@
 #include "program/board_notes.h"
 #include "program/globals.h"
 #include "program/jobs.h"
+#include "program/lost_connection.h"
 #include "program/main_form.h"
 #include "program/print_thread.h"
 #include "data/conn_file.h"
@@ -119,6 +120,8 @@ class Program {
   program::DocumentOutput documents;
   // The document and batch worker; its thread starts at form creation.
   print pr{*this};
+  // A lost connection told once per key press, and once per attachment elsewhere.
+  LostConnectionNotices lost{*this};
   // Last, so that its threads are joined before the members above are destroyed.
   tv::form::ThreadSet threads;
 

@@ -137,6 +137,40 @@ TEST_F(ServerConnectionTest, AServerKilledDuringWritesIsToldAndTheProgramGoesOn)
   EXPECT_GE(std::stoi(Run("sql select count(*) from writes\n")), written.load());
 }
 
+// A job whose statements on both databases find the server gone tells it once, by its own failure, and the
+// same job runs once the server is back.
+TEST_F(ServerConnectionTest, AJobThatLosesTheConnectionTellsItOnce) {
+  Start(server->DatabaseString("DATA.FDB"));
+  program->g.PlotGrid1P = "11";
+  program->g.focus = "1";
+  std::atomic<int> done{0};
+  program->jobs.Register(23, [&] {
+    for (int i = 0; i < 3; ++i) {
+      try {
+        program->db.smstab.Select({"select count(*) from rdb$database", {}});  // the board's find none either
+      } catch (const sql::DbError&) {
+      }
+      try {
+        program->db.PassTable.Select({"select count(*) from rdb$database", {}});
+      } catch (const sql::DbError&) {
+      }
+    }
+    program->db.PassTable.Select({"select count(*) from rdb$database", {}});
+    ++done;
+  });
+  ASSERT_EQ(Run("sql select count(*) from rdb$database\nsqlmes select count(*) from rdb$database\n"), "1\n1\n");
+  server->Kill();
+  program->jobs.HandOver("23");
+  // The job's failure alone (the driver prints its carriage return as \r), the lost connection spoken once.
+  EXPECT_EQ(Run("wait idle\nmessages\nspoken\n"),
+            "1Exception: tv::sql::DbError\\rException.Message: Нет соединения с сервером!\n"
+            "Нет соединения с сервером!\n");
+  server->Start();
+  program->jobs.HandOver("23");
+  EXPECT_EQ(Run("wait idle\nmessages\nspoken\n"), "");
+  EXPECT_EQ(done, 1);
+}
+
 TEST_F(ServerConnectionTest, AServerAndPathTypedIntoThePanel) {
   const std::string gone = (dir.Path() / "DATA.FDB").string();
   Start(gone);

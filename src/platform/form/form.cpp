@@ -55,13 +55,19 @@ void Form::SetFocus(Control* control) {
 }
 
 void Form::KeyDown(int& key, char32_t& ch, unsigned shift) {
-  loop_.Guard([&] {
-    if (Control* target = focused_; target != nullptr) {
-      if (target->OnKeyDown) target->OnKeyDown(*target, key, ch, shift);
-      if ((key != 0 || ch != 0) && focused_ == target) target->EditKey(key, ch, shift);
-    }
-    if ((key != 0 || ch != 0) && OnKeyDown) OnKeyDown(root_, key, ch, shift);
-  });
+  const std::function<void()> press = [&] {
+    loop_.Guard([&] {
+      if (Control* target = focused_; target != nullptr) {
+        if (target->OnKeyDown) target->OnKeyDown(*target, key, ch, shift);
+        if ((key != 0 || ch != 0) && focused_ == target) target->EditKey(key, ch, shift);
+      }
+      if ((key != 0 || ch != 0) && OnKeyDown) OnKeyDown(root_, key, ch, shift);
+    });
+  };
+  if (KeyAction)
+    KeyAction(press);
+  else
+    press();
 }
 
 void Form::KeyUp(int& key, char32_t& ch, unsigned shift) {

@@ -62,6 +62,9 @@ class Form {
   // Key events of the whole form (FormKeyDown), after the focused control.
   KeyHandler OnKeyDown;
   KeyHandler OnKeyUp;
+  // Runs the handlers of one key press (given as `press`): the program takes each press as one operator
+  // action, whose outcome it tells once. Empty: the press runs as it is.
+  std::function<void(const std::function<void()>& press)> KeyAction;
   // Routes one key press / release (see the order above).
   void KeyDown(int& key, char32_t& ch, unsigned shift = kNoShift);
   void KeyUp(int& key, char32_t& ch, unsigned shift = kNoShift);

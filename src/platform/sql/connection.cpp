@@ -206,7 +206,7 @@ bool Connection::ReconnectForRetry(const std::exception& e, std::uint64_t genera
 
 Transaction::Transaction(Connection& connection, Wait wait) : connection_(connection), lock_(connection.Mutex()) {
   if (connection_.transaction_depth_ == 0) {
-    const std::uint64_t before = connection_.session_ ? connection_.generation_ : 0;
+    const std::uint64_t before = connection_.session_ ? connection_.generation_.load() : 0;
     for (int attempt = 0;; ++attempt) {
       try {
         connection_.Session().commit();  // close any implicit transaction left by an earlier read
@@ -220,7 +220,7 @@ Transaction::Transaction(Connection& connection, Wait wait) : connection_(connec
     }
   }
   ++connection_.transaction_depth_;
-  generation_ = connection_.generation_;
+  generation_ = connection_.generation_.load();
 }
 
 Transaction::~Transaction() {

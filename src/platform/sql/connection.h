@@ -7,6 +7,7 @@
 // locally first, since the database library would otherwise commit it from a destructor and abort),
 // the lost-connection handler is told, and the next use attaches anew.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -118,7 +119,7 @@ class Connection {
   mutable std::recursive_mutex mutex_;
   int transaction_depth_ = 0;
   int cursors_ = 0;
-  std::uint64_t generation_ = 0;
+  std::atomic<std::uint64_t> generation_{0};  // read by other threads (a lost connection's notices)
   std::unique_ptr<StatementCache> statements_;
   std::uint64_t statements_generation_ = 0;
 };
@@ -139,7 +140,7 @@ class Transaction {
  private:
   Connection& connection_;
   std::unique_lock<std::recursive_mutex> lock_;
-  std::uint64_t generation_ = 0;
+  std::atomic<std::uint64_t> generation_{0};  // read by other threads (a lost connection's notices)
   bool done_ = false;
 };
 

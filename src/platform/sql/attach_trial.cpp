@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <thread>
 
 #include "platform/sql/connection.h"
 #include "platform/sql/database_string.h"
@@ -62,20 +61,6 @@ pid_t Spawn(const std::filesystem::path& program, std::vector<std::string> strin
   return rc == 0 ? pid : -1;
 }
 
-// True once the child has ended (reaped), false when the limit passed first.
-bool WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  auto step = std::chrono::microseconds(500);
-  for (;;) {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(step);
-    step = std::min(step * 2, std::chrono::microseconds(10000));
-  }
-}
-
 // Whether another process is inside the engine's start of a shared table now. Opened without creating it:
 // the engine makes it with its own owner and mode.
 bool StartLockHeld(const std::filesystem::path& folder) {
@@ -105,29 +90,48 @@ std::filesystem::path EngineFileOf(const std::string& prefix, const std::string&
 bool EngineFilesInUse(const std::string& path) {
   for (const char* prefix : {"fb_lock_", "fb_event_", "fb12_monitor_"}) {
     const std::filesystem::path file = EngineFileOf(prefix, path);
-    if (file.empty()) return false;
+    if (file.empty()) break;
     std::error_code ec;
     if (std::filesystem::exists(file, ec) || ec) return true;
   }
   return StartLockHeld(EngineLockFolder());
 }
 
-AttachTrial TryAttachInChild(const std::filesystem::path& program, const std::vector<std::string>& databases,
-                             const std::string& user, std::chrono::milliseconds limit) {
+AttachTrialRun::AttachTrialRun(const std::filesystem::path& program, const std::vector<std::string>& databases,
+                               const std::string& user) {
   std::vector<std::string> args{program.string(), user.empty() || user.size() > 255 ? kEmbeddedUser : user};
   for (const std::string& database : databases) {
     const DatabaseString where = DatabaseString::Parse(database);
     if (where.Embedded()) args.push_back(where.path);
   }
-  if (args.size() == 2) return AttachTrial::Ended;
-  if (std::none_of(args.begin() + 2, args.end(), EngineFilesInUse)) return AttachTrial::NotNeeded;
-  const pid_t child = Spawn(program, args);
-  if (child < 0) return AttachTrial::NoProgram;
-  if (WaitFor(child, limit)) return AttachTrial::Ended;
-  kill(child, SIGKILL);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  if (args.size() == 2) return;
+  if (std::none_of(args.begin() + 2, args.end(), EngineFilesInUse)) {
+    outcome_ = AttachTrial::NotNeeded;
+    return;
   }
-  return AttachTrial::TimedOut;
+  child_ = Spawn(program, args);
+  if (child_ < 0) outcome_ = AttachTrial::NoProgram;
+}
+
+AttachTrialRun::~AttachTrialRun() { Kill(); }
+
+bool AttachTrialRun::Poll() {
+  if (child_ <= 0) return false;
+  int status = 0;
+  const pid_t done = waitpid(child_, &status, WNOHANG);
+  if (done != child_ && !(done < 0 && errno != EINTR)) return false;
+  child_ = -1;
+  outcome_ = AttachTrial::Ended;
+  return true;
+}
+
+void AttachTrialRun::Kill() {
+  if (child_ <= 0) return;
+  kill(child_, SIGKILL);
+  while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  child_ = -1;
+  outcome_ = AttachTrial::TimedOut;
 }
 
 int RunAttachTrial(const std::vector<std::string>& paths, const std::string& user) {

@@ -11,6 +11,8 @@
 // quarter of a second, most of it the engine's own start, which the program's attachment then pays again)
 // is made only when they are there: another program works on the databases, or a killed one left them.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -31,11 +33,32 @@ enum class AttachTrial {
   TimedOut,   // the child still waited when its time was up and was killed
 };
 
-// Starts program (an absolute path) on the local databases among `databases` with the embedded engine's
-// user `user`, and waits up to limit. Databases behind a server are left out: a server attachment has the
-// client's own connect time limit. Nothing local gives Ended at once.
-AttachTrial TryAttachInChild(const std::filesystem::path& program, const std::vector<std::string>& databases,
-                             const std::string& user, std::chrono::milliseconds limit);
+// One trial: the child started on the local databases among `databases` (databases behind a server are
+// left out: a server attachment has the client's own connect time limit), polled by its owner until it
+// ends or is killed. A child still running when the object goes is killed. One thread at a time.
+class AttachTrialRun {
+ public:
+  // Starts program (an absolute path) with the embedded engine's user `user` when a trial is needed.
+  AttachTrialRun(const std::filesystem::path& program, const std::vector<std::string>& databases,
+                 const std::string& user);
+  ~AttachTrialRun();
+  AttachTrialRun(const AttachTrialRun&) = delete;
+  AttachTrialRun& operator=(const AttachTrialRun&) = delete;
+
+  // Whether the child runs; else Outcome tells why none does.
+  bool Running() const { return child_ > 0; }
+  // NotNeeded or NoProgram when no child was started, Ended (nothing local, or the child ended),
+  // TimedOut once killed; Ended while it runs.
+  AttachTrial Outcome() const { return outcome_; }
+  // True once the child has ended by itself (reaped); false while it runs or when none ran.
+  bool Poll();
+  // Kills a running child and reaps it: the outcome is TimedOut.
+  void Kill();
+
+ private:
+  pid_t child_ = -1;
+  AttachTrial outcome_ = AttachTrial::Ended;
+};
 
 // The embedded engine's file of the database at path in its lock folder, named after the file's device and
 // inode: prefix "fb_lock_" (its lock table), "fb_event_", "fb12_monitor_". Empty for a path that is no file.
@@ -43,7 +66,8 @@ std::filesystem::path EngineFileOf(const std::string& prefix, const std::string&
 
 // Whether the embedded engine keeps files of the database at path in its lock folder (its lock table, event
 // and monitoring tables, named after the file's device and inode), or another process holds the engine's
-// start lock (fb_init) now. False also for a path that is no file: the attachment fails at once.
+// start lock (fb_init) now. A path that is no file has no files of its own, but the engine takes its start
+// lock before it looks for the file: an attachment to it waits while that lock is held.
 bool EngineFilesInUse(const std::string& path);
 
 // The child's part: attaches to each path in turn and detaches. 0 when every one opened, 1 otherwise (the

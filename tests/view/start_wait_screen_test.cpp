@@ -7,26 +7,21 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 #include "platform/form/font_metrics.h"
-#include "platform/form/screen_size.h"
 #include "platform/form/visibility.h"
 #include "program/connecting_screen.h"
 #include "program/main_form.h"
-#include "program/screen_layout.h"
 #include "support/temp_dir.h"
+#include "program_screen.h"
 #include "view/paint_util.h"
 #include "view/window.h"
 
 namespace tv::view {
 namespace {
 
-struct Screen {
-  int width, height;
-};
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+using testing::Screen;
 
 class StartWaitScreenTest : public ::testing::TestWithParam<Screen> {};
 
@@ -34,10 +29,7 @@ TEST_P(StartWaitScreenTest, TheSecondsAndWhatEscDoesShowWholeWhereTheLoginComes)
   const Screen screen = GetParam();
   tv::form::EventLoop loop;
   program::TForm1 form(loop);
-  const tv::form::ScreenSize units = tv::form::LayoutScreen(screen.width, screen.height);
-  form.SetScreenSize(units.width, units.height);
-  program::ApplyScreenLayout(form);
-  form.Show();
+  testing::ShowLaidOut(form, screen);
   // As activation does: the login panel in the middle of the form; the wait takes its place.
   form.pass.SetPosition((form.Width() - form.pass.Width()) / 2, (form.Height() - form.pass.Height()) / 2);
   program::ShowStartWait(form, [] {});

@@ -66,7 +66,7 @@ void Driver::Start(bool through_connecting) {
   program_.form.Show();
   program_.form.Activate();
   Settle();
-  while (through_connecting && program_.Connecting() && !program_.loop.Closed()) {
+  while (through_connecting && program_.Connecting() && !program_.form.Closed() && !program_.loop.Closed()) {
     program_.loop.WaitForWork(Clock::now() + kIdlePoll);
     Settle();
   }

@@ -38,6 +38,7 @@ void Watch(const std::shared_ptr<AttachWait::State>& state, Program& p, const At
     const auto spent = std::chrono::steady_clock::now() - began;
     if (stop.stop_requested() || state->given_up) {
       state->run.Kill();
+      mark.Done();
       return;
     }
     if (spent >= state->limit) {

@@ -383,45 +383,59 @@ int ProcessesNamed(const std::string& name, const std::filesystem::path& folder)
   return found;
 }
 
-TEST_F(ExecutablesTest, TheWindowIsMappedAtOnceWhileTheEngineStartLockIsHeldAndEscEndsIt) {
+TEST_F(ExecutablesTest, TheWindowIsMappedAtOnceWhileTheEngineStartLockIsHeldAndEndsWholeOnEscOrASignal) {
   if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
     GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/packages.txt)";
-  auto [folder, env, lock] = WindowSetupIn();
   // Another program inside the engine's start: the engine's start lock held in a lock folder of the test's.
   const std::filesystem::path locks = dir.Path() / "locks";
   std::filesystem::create_directories(locks);
-  env["FIREBIRD_LOCK"] = locks.string();
   const int start_lock = open((locks / "fb_init").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
   ASSERT_GE(start_lock, 0);
   ASSERT_EQ(flock(start_lock, LOCK_EX), 0);
   PrivateDisplay display(dir.Path());
-  env["DISPLAY"] = display.Name();
-  ASSERT_NE(env["DISPLAY"], "") << "Xvfb did not start";
-  env["QT_QPA_PLATFORM"] = "xcb";
-  const std::map<std::string, std::string> x = {{"DISPLAY", env["DISPLAY"]}};
+  const std::map<std::string, std::string> x = {{"DISPLAY", display.Name()}};
+  ASSERT_NE(x.at("DISPLAY"), "") << "Xvfb did not start";
+  for (const bool by_esc : {true, false}) {
+    SCOPED_TRACE(by_esc ? "Esc" : "SIGTERM");
+    auto [folder, env, lock] = WindowSetupIn();
+    env["FIREBIRD_LOCK"] = locks.string();
+    env["DISPLAY"] = x.at("DISPLAY");
+    env["QT_QPA_PLATFORM"] = "xcb";
+    // A desktop has its session bus; without one the toolkit would launch a bus of its own on the display.
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (dir.Path() / "no-session-bus").string();
 
-  const auto started = std::chrono::steady_clock::now();
-  Child window(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
-  bool mapped = false;
-  while (!mapped && std::chrono::steady_clock::now() - started < 2s) {
-    mapped = RunToEnd("/usr/bin/xdotool", {"search", "--onlyvisible", "--class", "tarvelon"}, x,
-                      dir.Path()) == 0;
-    if (!mapped) std::this_thread::sleep_for(50ms);
-  }
-  EXPECT_TRUE(mapped) << "no window within 2 s of the start\n" << window.Err();
-  EXPECT_EQ(ProcessesNamed("tarvelon-attach", folder), 1) << "the trial waits on the start lock";
+    const auto started = std::chrono::steady_clock::now();
+    Child window(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
+    bool mapped = false;
+    auto waited = std::chrono::steady_clock::now() - started;
+    while (!mapped && waited < 20s) {
+      mapped = RunToEnd("/usr/bin/xdotool", {"search", "--onlyvisible", "--class", "tarvelon"}, x, dir.Path()) == 0;
+      waited = std::chrono::steady_clock::now() - started;
+      if (!mapped) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(mapped) << window.Err();
+    EXPECT_LT(waited, 2s) << "the window was mapped after "
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms";
+    EXPECT_EQ(ProcessesNamed("tarvelon-attach", folder), 1) << "the trial waits on the start lock";
 
-  // Esc ends the program whole, the waiting trial with it, long before its 30 s.
-  std::optional<int> status;
-  for (int tries = 0; tries < 10 && !status; ++tries) {
-    std::this_thread::sleep_for(500ms);  // the window takes the keys once it has the focus
-    ASSERT_EQ(RunToEnd("/usr/bin/xdotool", {"key", "Escape"}, x, dir.Path()), 0);
-    status = window.Wait(1s);
+    // The program ends whole, the waiting trial with it, long before its 30 s.
+    std::optional<int> status;
+    if (by_esc) {
+      for (int tries = 0; tries < 10 && !status; ++tries) {
+        std::this_thread::sleep_for(500ms);  // the window takes the keys once it has the focus
+        ASSERT_EQ(RunToEnd("/usr/bin/xdotool", {"key", "Escape"}, x, dir.Path()), 0);
+        status = window.Wait(1s);
+      }
+    } else {
+      ASSERT_EQ(kill(window.Pid(), SIGTERM), 0);
+      status = window.Wait(10s);
+    }
+    EXPECT_EQ(status, std::optional<int>(0)) << window.Err();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_EQ(ProcessesNamed("tarvelon-attach", folder), 0);
+    EXPECT_FALSE(HoldsLock(window.Pid(), lock));
+    std::filesystem::remove_all(folder);
   }
-  EXPECT_EQ(status, std::optional<int>(0)) << window.Err();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
-  EXPECT_EQ(ProcessesNamed("tarvelon-attach", folder), 0);
-  EXPECT_FALSE(HoldsLock(window.Pid(), lock));
   close(start_lock);
 }
 

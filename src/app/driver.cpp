@@ -61,11 +61,15 @@ Driver::Driver(program::Program& program, std::ostream& out) : program_(program)
 
 Driver::~Driver() { program_.form.SetFileDialogs(nullptr); }
 
-void Driver::Start() {
+void Driver::Start(bool through_connecting) {
   program_.Create();
   program_.form.Show();
   program_.form.Activate();
   Settle();
+  while (through_connecting && program_.Connecting() && !program_.form.Closed() && !program_.loop.Closed()) {
+    program_.loop.WaitForWork(Clock::now() + kIdlePoll);
+    Settle();
+  }
 }
 
 void Driver::Finish() { program_.Close(); }

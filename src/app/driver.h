@@ -74,8 +74,10 @@ class Driver {
   Driver(program::Program& program, std::ostream& out);
   ~Driver();
 
-  // Runs form creation, shows and activates the form and lets the queued work run.
-  void Start();
+  // Runs form creation, shows and activates the form and lets the queued work run; then, unless told not
+  // to, runs the loop until the start's wait for its first attachment has ended (the login or the
+  // connection panel up), as a script expects its first key to meet them.
+  void Start(bool through_connecting = true);
   // Ends the program as closing the window would.
   void Finish();
 

@@ -1,7 +1,12 @@
 #include "program/connection_panel.h"
 
+#include <exception>
 #include <iostream>
+#include <memory>
+#include <string>
 
+#include "program/attach_wait.h"
+#include "program/connecting_screen.h"
 #include "program/connection_reason.h"
 #include "program/connection_settings.h"
 #include "program/program.h"
@@ -20,12 +25,35 @@ using tv::form::vk::Esc;
 using tv::form::vk::Up;
 using tv::form::FocusSelected;
 
+// The panel's try of a new database while its trial attachment is waited for: the reason line it showed
+// before, put back should the operator give the wait up.
+struct PanelWait {
+  std::shared_ptr<AttachWait> wait;
+  std::string reason;
+};
+using PanelWaitRef = std::shared_ptr<PanelWait>;
+
 bool FromSettingsMenu(Program& p) { return p.g.focus == kSettingsConnectionFocus; }
 
 void RebuildFull(TForm1& f) { f.Edit126.SetText(FullDatabaseString(f.Edit128.Text(), f.Edit127.Text())); }
 
-void Edit128KeyDown(Program& p, int& key, char32_t& ch) {
+// While a try waits, the panel's fields take no key: Esc gives the wait up and then does what it does on
+// the panel. True when the key was taken here.
+bool HeldByWait(Program& p, const PanelWaitRef& waiting, int& key, char32_t& ch) {
+  if (!waiting->wait) return false;
+  if (key != Esc) {
+    tv::form::ConsumeKey(key, ch);
+    return true;
+  }
+  waiting->wait->GiveUp();
+  waiting->wait.reset();
+  p.form.Image362Reason.SetText(waiting->reason);
+  return false;
+}
+
+void Edit128KeyDown(Program& p, const PanelWaitRef& waiting, int& key, char32_t& ch) {
   TForm1& f = p.form;
+  if (HeldByWait(p, waiting, key, ch)) return;
   if (key == Up) {
     tv::form::ConsumeKey(key, ch);
   } else if (key == Enter || key == Down) {
@@ -38,11 +66,13 @@ void Edit128KeyDown(Program& p, int& key, char32_t& ch) {
   }
 }
 
-void TryNewDatabase(Program& p) {
+// The try's end: conn.txt takes the three fields as they were when Enter was pressed.
+void EndTry(Program& p, std::exception_ptr failure, const std::string& server, const std::string& path,
+            const std::string& database) {
   TForm1& f = p.form;
   try {
-    Reconnect(p, f.Edit126.Text());
-    p.parconn.SetConnection(f.Edit128.Text(), f.Edit127.Text(), f.Edit126.Text());
+    if (failure) std::rethrow_exception(failure);
+    p.parconn.SetConnection(server, path, database);
     p.parconn.Save(ConnFilePath(p));
     f.Image362.Hide();
     FocusSelected(FromSettingsMenu(p) ? f.Edit2 : f.Edit1);
@@ -54,9 +84,9 @@ void TryNewDatabase(Program& p) {
     p.Refuse(e.what());
   } catch (const sql::DbError& e) {
     // The engine's text for the administrator, whatever the operator is told.
-    std::cerr << "tarvelon: the database " << f.Edit126.Text() << " did not open: " << e.what() << '\n';
+    std::cerr << "tarvelon: the database " << database << " did not open: " << e.what() << '\n';
     const std::string headline = data::OpenFailureHeadline(e);
-    f.Image362Reason.SetText(OpenFailureReason(e, f.Edit126.Text(), data::ConnFile()));
+    f.Image362Reason.SetText(OpenFailureReason(e, database, data::ConnFile()));
     p.Refuse(headline);
   } catch (const std::exception& e) {
     f.Image362Reason.SetText(std::string(kConnectionNotSaved));
@@ -64,8 +94,28 @@ void TryNewDatabase(Program& p) {
   }
 }
 
-void Edit127KeyDown(Program& p, int& key, char32_t& ch) {
+void TryNewDatabase(Program& p, const PanelWaitRef& waiting) {
   TForm1& f = p.form;
+  const std::string server = f.Edit128.Text();
+  const std::string path = f.Edit127.Text();
+  const std::string database = f.Edit126.Text();
+  waiting->reason = f.Image362Reason.Text();
+  std::shared_ptr<AttachWait> wait = Reconnect(
+      p, database, [&f](long seconds) { f.Image362Reason.SetText(ConnectingText(seconds)); },
+      [&p, waiting, server, path, database](std::exception_ptr failure) {
+        // The seconds leave the reason line: a failure tells its own words there.
+        if (waiting->wait) p.form.Image362Reason.SetText(waiting->reason);
+        waiting->wait.reset();
+        EndTry(p, failure, server, path, database);
+      });
+  if (!wait) return;
+  waiting->wait = std::move(wait);
+  f.Image362Reason.SetText(ConnectingText(0));
+}
+
+void Edit127KeyDown(Program& p, const PanelWaitRef& waiting, int& key, char32_t& ch) {
+  TForm1& f = p.form;
+  if (HeldByWait(p, waiting, key, ch)) return;
   if (key == Up && FromSettingsMenu(p)) {
     tv::form::ConsumeKey(key, ch);
     FocusSelected(f.Edit128);
@@ -73,7 +123,7 @@ void Edit127KeyDown(Program& p, int& key, char32_t& ch) {
   } else if (key == Enter || key == Down) {
     tv::form::ConsumeKey(key, ch);
     RebuildFull(f);
-    TryNewDatabase(p);
+    TryNewDatabase(p, waiting);
   } else if (key == Esc && !FromSettingsMenu(p)) {
     tv::form::ConsumeKey(key, ch);
     f.Close();
@@ -88,11 +138,12 @@ std::string FullDatabaseString(std::string_view server, std::string_view path) {
 }
 
 void AttachConnectionPanel(Program& p) {
-  p.form.Edit128.OnKeyDown = [&p](tv::form::Control&, int& key, char32_t& ch, unsigned) {
-    Edit128KeyDown(p, key, ch);
+  auto waiting = std::make_shared<PanelWait>();
+  p.form.Edit128.OnKeyDown = [&p, waiting](tv::form::Control&, int& key, char32_t& ch, unsigned) {
+    Edit128KeyDown(p, waiting, key, ch);
   };
-  p.form.Edit127.OnKeyDown = [&p](tv::form::Control&, int& key, char32_t& ch, unsigned) {
-    Edit127KeyDown(p, key, ch);
+  p.form.Edit127.OnKeyDown = [&p, waiting](tv::form::Control&, int& key, char32_t& ch, unsigned) {
+    Edit127KeyDown(p, waiting, key, ch);
   };
 }
 

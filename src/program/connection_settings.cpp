@@ -2,10 +2,14 @@
 
 #include <ibase.h>
 
+#include <exception>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "program/attach_wait.h"
 #include "program/connection_reason.h"
 #include "program/program.h"
 #include "program/program_folder.h"
@@ -25,62 +29,22 @@ namespace {
 std::mutex trial_mutex;
 std::optional<AttachTrialSetup> trial_setup;
 
-// Whether the databases' first attachment of this start got through the trial (or ran unguarded); the
-// reason for the panel when the trial was still waiting at its limit.
-std::optional<std::string> AttachTrialProblem(const std::vector<std::string>& databases,
-                                              const sql::Credentials& credentials) {
-  const AttachTrialSetup setup = AttachTrialInUse();
-  switch (sql::TryAttachInChild(setup.program, databases, credentials.user, setup.limit)) {
-    case sql::AttachTrial::NotNeeded:
-    case sql::AttachTrial::Ended: return std::nullopt;
-    case sql::AttachTrial::NoProgram:
-      std::cerr << "tarvelon: " << setup.program.string()
-                << " could not be started: the databases are opened without a time limit\n";
-      return std::nullopt;
-    case sql::AttachTrial::TimedOut: break;
-  }
-  const long seconds = static_cast<long>(std::chrono::ceil<std::chrono::seconds>(setup.limit).count());
-  std::cerr << "tarvelon: the trial attachment to " << databases.front() << " still waited after " << seconds
-            << " s and was killed: the engine's lock files in " << sql::EngineLockFolder()
-            << " are held by another program\n";
-  return EngineLockWaitReason(seconds);
+// The start's reason for the panel when the database did not open; the database's own text to the
+// standard error.
+std::string StartFailureReason(Program& p, const std::string& database, const std::exception& e) {
+  std::cerr << "tarvelon: the database " << database << " did not open: " << e.what() << '\n';
+  // A login refused for want of the settings that hold it is told by that file.
+  const auto* refused = dynamic_cast<const sql::DbError*>(&e);
+  if (refused != nullptr && refused->Failure() == sql::DbFailure::WrongLogin)
+    if (std::optional<std::string> told = UnreadableIniReason(p.Folder())) return *told;
+  return OpenFailureReason(e, database, p.parconn);
 }
 
-}  // namespace
-
-std::filesystem::path ConnFilePath(const Program& program) { return program.Folder() / data::ConnFile::kFileName; }
-
-AttachTrialSetup AttachTrialInUse() {
-  std::lock_guard lock(trial_mutex);
-  if (!trial_setup)
-    trial_setup = AttachTrialSetup{ExecutableFolder() / sql::kAttachTrialProgram, sql::kAttachTrialLimit};
-  return *trial_setup;
-}
-
-void UseAttachTrial(AttachTrialSetup setup) {
-  std::lock_guard lock(trial_mutex);
-  trial_setup = std::move(setup);
-}
-
-std::optional<std::string> ConnectAtStart(Program& p) {
+// The start once the trial attachment got through (or needed none): nothing of this process touched a
+// local database before, since an attachment that waits on another program's lock files would hold the
+// start, and its end, for ever.
+std::optional<std::string> OpenAtStart(Program& p, const std::string& database, const sql::Credentials& credentials) {
   try {
-    p.parconn = data::ConnFile::Load(ConnFilePath(p));
-  } catch (const data::ConnFileMissing&) {
-    return NoConnFileReason();
-  } catch (const data::ConnFileError& e) {
-    // A file that is there but cannot be read is no first start: the operator reads why.
-    std::cerr << "tarvelon: " << e.what() << '\n';
-    return UnreadableConnFileReason(e);
-  }
-  if (!p.parconn.HasDatabase() || p.parconn.Database().empty()) return NoDatabaseLineReason();
-  const std::string database = p.parconn.Database();
-  try {
-    const sql::Credentials credentials = data::LoadCredentials(p.Folder());
-    // Nothing of this process touches a local database before the trial got through: an attachment that
-    // waits on another program's lock files would hold the start, and its end, for ever.
-    if (std::optional<std::string> waiting =
-            AttachTrialProblem({database, data::MessageDatabasePath(database)}, credentials))
-      return waiting;
     // A restore of this workstation's that a crash cut off left a database nobody can open: done again
     // from its complete copy before anything attaches.
     for (const std::string& each : {database, data::MessageDatabasePath(database)}) {
@@ -107,20 +71,86 @@ std::optional<std::string> ConnectAtStart(Program& p) {
     p.form.LabZad.SetText(p.parconn.Line(data::ConnFile::kOpenTasks));
     return std::nullopt;
   } catch (const std::exception& e) {
-    std::cerr << "tarvelon: the database " << database << " did not open: " << e.what() << '\n';
-    // A login refused for want of the settings that hold it is told by that file.
-    const auto* refused = dynamic_cast<const sql::DbError*>(&e);
-    if (refused != nullptr && refused->Failure() == sql::DbFailure::WrongLogin)
-      if (std::optional<std::string> told = UnreadableIniReason(p.Folder())) return told;
-    return OpenFailureReason(e, database, p.parconn);
+    return StartFailureReason(p, database, e);
   }
 }
 
-void Reconnect(Program& p, const std::string& database) {
-  const sql::Credentials credentials = data::LoadCredentials(p.Folder());
-  if (std::optional<std::string> waiting =
-          AttachTrialProblem({database, data::MessageDatabasePath(database)}, credentials))
-    throw EngineLockWaitError(*waiting);
+}  // namespace
+
+std::filesystem::path ConnFilePath(const Program& program) { return program.Folder() / data::ConnFile::kFileName; }
+
+AttachTrialSetup AttachTrialInUse() {
+  std::lock_guard lock(trial_mutex);
+  if (!trial_setup)
+    trial_setup = AttachTrialSetup{ExecutableFolder() / sql::kAttachTrialProgram, sql::kAttachTrialLimit};
+  return *trial_setup;
+}
+
+void UseAttachTrial(AttachTrialSetup setup) {
+  std::lock_guard lock(trial_mutex);
+  trial_setup = std::move(setup);
+}
+
+std::shared_ptr<AttachWait> ConnectAtStart(Program& p, AttachWait::Waited waited,
+                                           std::function<void(std::optional<std::string>)> done) {
+  try {
+    p.parconn = data::ConnFile::Load(ConnFilePath(p));
+  } catch (const data::ConnFileMissing&) {
+    done(NoConnFileReason());
+    return nullptr;
+  } catch (const data::ConnFileError& e) {
+    // A file that is there but cannot be read is no first start: the operator reads why.
+    std::cerr << "tarvelon: " << e.what() << '\n';
+    done(UnreadableConnFileReason(e));
+    return nullptr;
+  }
+  if (!p.parconn.HasDatabase() || p.parconn.Database().empty()) {
+    done(NoDatabaseLineReason());
+    return nullptr;
+  }
+  const std::string database = p.parconn.Database();
+  sql::Credentials credentials;
+  try {
+    credentials = data::LoadCredentials(p.Folder());
+  } catch (const std::exception& e) {
+    done(StartFailureReason(p, database, e));
+    return nullptr;
+  }
+  auto open = [&p, database, credentials, done](std::optional<std::string> problem) {
+    done(problem ? problem : OpenAtStart(p, database, credentials));
+  };
+  std::shared_ptr<AttachWait> wait = AttachWait::Start(p, {database, data::MessageDatabasePath(database)},
+                                                       credentials, std::move(waited), open);
+  if (!wait) open(std::nullopt);
+  return wait;
+}
+
+std::shared_ptr<AttachWait> Reconnect(Program& p, const std::string& database, AttachWait::Waited waited,
+                                      std::function<void(std::exception_ptr)> done) {
+  sql::Credentials credentials;
+  try {
+    credentials = data::LoadCredentials(p.Folder());
+  } catch (...) {
+    done(std::current_exception());
+    return nullptr;
+  }
+  auto open = [&p, database, credentials, done](std::optional<std::string> problem) {
+    try {
+      if (problem) throw EngineLockWaitError(*problem);
+      OpenNewDatabase(p, database, credentials);
+    } catch (...) {
+      done(std::current_exception());
+      return;
+    }
+    done(nullptr);
+  };
+  std::shared_ptr<AttachWait> wait = AttachWait::Start(p, {database, data::MessageDatabasePath(database)},
+                                                       credentials, std::move(waited), open);
+  if (!wait) open(std::nullopt);
+  return wait;
+}
+
+void OpenNewDatabase(Program& p, const std::string& database, const sql::Credentials& credentials) {
   {
     sql::Connection trial(p.db.DataConnection.Name());
     trial.Configure(database, credentials);

@@ -6,11 +6,15 @@
 // database beside it, so that a reconnect leaves none of them on the old path.
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "program/attach_wait.h"
 #include "platform/sql/connection.h"
 
 namespace tv::program {
@@ -20,7 +24,7 @@ class Program;
 // conn.txt in the program folder.
 std::filesystem::path ConnFilePath(const Program& program);
 
-// The trial attachment that comes first at a start to local databases (see sql::TryAttachInChild): its
+// The trial attachment that comes first at a start to local databases (see sql::AttachTrialRun): its
 // executable and how long the start waits for it. Until changed: sql::kAttachTrialProgram in the
 // executable's folder, sql::kAttachTrialLimit. Without the executable the start attaches unguarded and says
 // so on the standard error.
@@ -33,12 +37,14 @@ void UseAttachTrial(AttachTrialSetup setup);
 
 // Form creation: loads parconn, points the connections at line 2 and its message database, opens and
 // closes DataConnection as a test (a local database tried first by the trial attachment, whose time
-// running out is the reason for the panel),  completes a short list and shows line 5 in LabZad. When any step fails
-// (no file, no line 2, no database there, no server, a refused login, a login without its rights in one
-// of the two databases) the connection panel is due: the
-// reason for its line is returned, and nothing is posted or spoken. The database's own text goes to the
-// standard error.
-std::optional<std::string> ConnectAtStart(Program& program);
+// running out is the reason for the panel), completes a short list and shows line 5 in LabZad. `done` gets
+// nothing when the database opened; when any step failed (no file, no line 2, no database there, no server,
+// a refused login, a login without its rights in one of the two databases) the connection panel is due and
+// `done` gets its reason (nothing is posted or spoken; the database's own text goes to the standard error).
+// `done` runs before the return, unless the trial attachment has to be waited for: then the wait is
+// returned, `waited` tells the seconds meanwhile, and `done` comes on the event thread at its end.
+std::shared_ptr<AttachWait> ConnectAtStart(Program& program, AttachWait::Waited waited,
+                                           std::function<void(std::optional<std::string> reason)> done);
 
 // The trial attachment to a new database still waited on the engine's lock files at its limit; what() is the
 // panel's reason.
@@ -48,11 +54,15 @@ class EngineLockWaitError : public std::runtime_error {
 };
 
 // Points the four connections at database (the message database derived from it) and opens
-// DataConnection. The new database is tried on an attachment of its own first, so a database that cannot
-// be opened throws and leaves every connection where it was, after the trial attachment for a local one
-// (EngineLockWaitError when its time ran out); so does a server's login that lacks its
-// rights there (data::LoginRightsError, with the words for the panel).
-void Reconnect(Program& program, const std::string& database);
+// DataConnection, after the trial attachment for a local one, waited for as at the start: `done` gets
+// nothing on success, else the failure (EngineLockWaitError when the trial's time ran out), and runs
+// before the return unless the wait is returned (see ConnectAtStart).
+std::shared_ptr<AttachWait> Reconnect(Program& program, const std::string& database, AttachWait::Waited waited,
+                                      std::function<void(std::exception_ptr failure)> done);
+// Reconnect's part after the trial: the new database is tried on an attachment of its own first, so a
+// database that cannot be opened throws and leaves every connection where it was; so does a server's login
+// that lacks its rights there (data::LoginRightsError, with the words for the panel).
+void OpenNewDatabase(Program& program, const std::string& database, const sql::Credentials& credentials);
 
 // The words for a server's database that opened but is shut down (the administrator of the server may
 // attach to it alone, meeting a restore's half-made tables), else nothing. Asked on `connection`, open.

@@ -2,6 +2,7 @@
 
 #include "program/connection_panel.h"
 #include "program/connection_settings.h"
+#include "program/connecting_screen.h"
 #include "program/exception_report.h"
 #include "program/key_legend.h"
 #include "program/lost_connection.h"
@@ -48,7 +49,10 @@ bool Program::Create() {
   AttachLostConnectionNotices(*this);
   AttachConnectionPanel(*this);
   if (!form.Edit23.OnKeyDown && !form.Edit1.OnKeyDown) AttachStartFieldsExit(*this);
-  if (const std::optional<std::string> reason = ConnectAtStart(*this)) ShowConnectionPanel(*this, *reason);
+  start_wait_ = ConnectAtStart(
+      *this, [this](long seconds) { ShowStartWaited(form, seconds); },
+      [this](std::optional<std::string> reason) { EndConnecting(reason); });
+  if (start_wait_) HoldStartWait();
 
   if (!voi && make_voice_) voi = make_voice_();
   if (voi) speech::SetUpVoice(*voi);
@@ -84,6 +88,23 @@ bool Program::Create() {
   return true;
 }
 
+void Program::HoldStartWait() {
+  // Esc ends the program: the trial is killed at once rather than when the threads are stopped.
+  ShowStartWait(form, [this] {
+    if (start_wait_) start_wait_->GiveUp();
+    form.Close();
+  });
+}
+
+void Program::EndConnecting(const std::optional<std::string>& reason) {
+  const bool waited = start_wait_ != nullptr;
+  start_wait_.reset();
+  EndStartWait(form);
+  if (reason) ShowConnectionPanel(*this, *reason);
+  // The keyboard goes where the form's activation puts it when no wait held it.
+  if (waited && form.Shown()) Activate();
+}
+
 void Program::StartWorker() {
   worker_busy = [this] { return pr.Busy(); };
   // After the key that handed the job over has been handled whole: its handler may still set focus.
@@ -94,6 +115,10 @@ void Program::StartWorker() {
 void Program::Activate() {
   form.pass.SetX((form.Width() - form.pass.Width()) / 2);
   form.pass.SetY((form.Height() - form.pass.Height()) / 2);
+  if (start_wait_) {
+    HoldStartWait();
+    return;
+  }
   if (!g.focus.Empty()) {
     if (tmpp != nullptr) tmpp->SetFocus();
     return;

@@ -18,10 +18,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "program/attach_wait.h"
 #include "program/board_notes.h"
 #include "program/globals.h"
 #include "program/jobs.h"
@@ -68,6 +70,8 @@ class Program {
   // the loop ends, the threads are stopped and joined, the voice is released, the connections close.
   void Close();
   bool Closed() const { return closed_; }
+  // Whether the start still waits for its first attachment to the database (the login comes after it).
+  bool Connecting() const { return start_wait_ != nullptr; }
 
   // Speaks a text asynchronously; nothing happens once the form has closed (the voice is released).
   void Speak(std::string_view text);
@@ -127,12 +131,17 @@ class Program {
 
  private:
   void Activate();
+  // The start's wait for its first attachment, while it runs: held on the screen, and ended with the
+  // connection panel's reason or none.
+  void HoldStartWait();
+  void EndConnecting(const std::optional<std::string>& reason);
   void FormClose();
   void StartWorker();
   std::filesystem::path folder_;
   std::filesystem::path instance_folder_;
   std::unique_ptr<os::SingleInstance> instance_;
   std::function<std::unique_ptr<speech::Voice>()> make_voice_;
+  std::shared_ptr<AttachWait> start_wait_;
   std::atomic<bool> voice_released_{false};
   int laid_out_w_ = 0;
   int laid_out_h_ = 0;

@@ -2,14 +2,17 @@
 // C locale, the connection panel when the databases have moved, a reconnect typed in, and one running
 // copy of the window's program at a time.
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -364,6 +367,78 @@ TEST_F(ExecutablesTest, ALostDisplayEndsTheWindowWholeAndTheNextStartShowsIt) {
   Child next(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
   EXPECT_TRUE(WaitForLock(next, lock)) << next.Err();
   EXPECT_FALSE(next.Wait(0ms).has_value()) << "the next start shows its window";
+}
+
+// The processes named `name` whose command line names `folder`.
+int ProcessesNamed(const std::string& name, const std::filesystem::path& folder) {
+  int found = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    std::string line = ReadBytes(entry.path() / "cmdline");
+    std::replace(line.begin(), line.end(), '\0', ' ');
+    std::string comm = ReadBytes(entry.path() / "comm");
+    if (!comm.empty() && comm.back() == '\n') comm.pop_back();
+    if (comm == name.substr(0, 15) && line.find(folder.string()) != std::string::npos) ++found;
+  }
+  return found;
+}
+
+TEST_F(ExecutablesTest, TheWindowIsMappedAtOnceWhileTheEngineStartLockIsHeldAndEndsWholeOnEscOrASignal) {
+  if (access("/usr/bin/Xvfb", X_OK) != 0 || access("/usr/bin/xdotool", X_OK) != 0)
+    GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/packages.txt)";
+  // Another program inside the engine's start: the engine's start lock held in a lock folder of the test's.
+  const std::filesystem::path locks = dir.Path() / "locks";
+  std::filesystem::create_directories(locks);
+  const int start_lock = open((locks / "fb_init").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0660);
+  ASSERT_GE(start_lock, 0);
+  ASSERT_EQ(flock(start_lock, LOCK_EX), 0);
+  PrivateDisplay display(dir.Path());
+  const std::map<std::string, std::string> x = {{"DISPLAY", display.Name()}};
+  ASSERT_NE(x.at("DISPLAY"), "") << "Xvfb did not start";
+  for (const bool by_esc : {true, false}) {
+    SCOPED_TRACE(by_esc ? "Esc" : "SIGTERM");
+    auto [folder, env, lock] = WindowSetupIn();
+    env["FIREBIRD_LOCK"] = locks.string();
+    env["DISPLAY"] = x.at("DISPLAY");
+    env["QT_QPA_PLATFORM"] = "xcb";
+    // A desktop has its session bus; without one the toolkit would launch a bus of its own on the display.
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + (dir.Path() / "no-session-bus").string();
+
+    const auto started = std::chrono::steady_clock::now();
+    Child window(TARVELON_WINDOW, {"--dir", folder.string()}, env, dir.Path());
+    bool mapped = false;
+    auto waited = std::chrono::steady_clock::now() - started;
+    while (!mapped && waited < 20s) {
+      mapped = RunToEnd("/usr/bin/xdotool", {"search", "--onlyvisible", "--class", "tarvelon"}, x, dir.Path()) == 0;
+      waited = std::chrono::steady_clock::now() - started;
+      if (!mapped) std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_TRUE(mapped) << window.Err();
+    // Mapped while the trial still waits, far inside its 30 s: the start no longer holds the window back.
+    // The bound leaves room for a loaded machine's own start-up (the toolkit, the form), about 1 s idle.
+    EXPECT_LT(waited, 10s) << "the window was mapped after "
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() << " ms";
+    EXPECT_EQ(ProcessesNamed("tarvelon-attach", folder), 1) << "the trial waits on the start lock";
+
+    // The program ends whole, the waiting trial with it, long before its 30 s.
+    std::optional<int> status;
+    if (by_esc) {
+      for (int tries = 0; tries < 10 && !status; ++tries) {
+        std::this_thread::sleep_for(500ms);  // the window takes the keys once it has the focus
+        ASSERT_EQ(RunToEnd("/usr/bin/xdotool", {"key", "Escape"}, x, dir.Path()), 0);
+        status = window.Wait(1s);
+      }
+    } else {
+      ASSERT_EQ(kill(window.Pid(), SIGTERM), 0);
+      status = window.Wait(10s);
+    }
+    EXPECT_EQ(status, std::optional<int>(0)) << window.Err();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_EQ(ProcessesNamed("tarvelon-attach", folder), 0);
+    EXPECT_FALSE(HoldsLock(window.Pid(), lock));
+    std::filesystem::remove_all(folder);
+  }
+  close(start_lock);
 }
 
 // The width and height a PNG file's header gives.

@@ -157,7 +157,7 @@ TEST_F(EngineLockWaitStartTest, ADatabaseWhoseLockFilesAnotherProgramHoldsIsTold
       program->form.Edit128.SetText("");
       program->form.Edit127.SetText(db);
       program->form.Edit127.SetFocus();
-      EXPECT_EQ(Run("key Enter\nshow Image362\nshow Image362Reason\n"),
+      EXPECT_EQ(Run("key Enter\nwait idle\nshow Image362\nshow Image362Reason\n"),
                 other_runs ? told : "Image362.Visible=False\nImage362Reason.Text=" + told.substr(told.find("Text=") + 5));
     }
     EXPECT_EQ(Run("sql select count(*) from rdb$database\nsqlmes select count(*) from rdb$database\n"), "1\n1\n");
@@ -194,6 +194,101 @@ TEST_F(EngineLockWaitStartTest, AStartWaitingForTheLockFilesOpensOnceTheOtherPro
     driver.reset();
     program.reset();
   }
+}
+
+// The trial attachments this process has started and not yet reaped.
+int TrialChildren() {
+  int found = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    std::ifstream status(entry.path() / "status");
+    std::string line, name;
+    pid_t parent = 0;
+    while (std::getline(status, line)) {
+      if (line.rfind("Name:\t", 0) == 0) name = line.substr(6);
+      if (line.rfind("PPid:\t", 0) == 0) parent = std::stoi(line.substr(6));
+    }
+    // The kernel keeps 15 letters of a program's name.
+    if (parent == getpid() && name == std::string(sql::kAttachTrialProgram).substr(0, 15)) ++found;
+  }
+  return found;
+}
+
+TEST_F(EngineLockWaitStartTest, TheFirstScreenCountsTheWaitAndEscEndsItOrTheLoginFollows) {
+  UseAttachTrial({kTrialProgram, std::chrono::seconds(30)});
+  MakeDatabase("MES.FDB");
+  const std::string db = MakeDatabase("DATA.FDB");
+  WriteConn(CrLfLines({"", db, db}));
+  for (const bool ended_with_esc : {true, false}) {
+    SCOPED_TRACE(ended_with_esc ? "Esc" : "the other program lets go");
+    OtherProgram other(std::filesystem::path(sql::EngineLockFolder()) / "fb_init", LOCK_EX);
+    ASSERT_TRUE(other.Holds());
+    StartShowingTheWait();
+    // The login panel's place tells the wait, what Esc does, and takes every other key for nothing.
+    EXPECT_EQ(Run("show passWait\nshow passWaitText\nshow passWaitHint\nshow pass\nfocused\n"
+                  "type 1234\nkey Enter\nkey Down\nmessages\nshow passWaitText\nshow Edit1\nshow Image362\n"),
+              "passWait.Visible=True\npassWaitText.Text=Подключение к базе… 0 с\n"
+              "passWaitHint.Text=Esc — закрыть программу\npass.Visible=False\npassWaitText\n"
+              "passWaitText.Text=Подключение к базе… 0 с\nEdit1.Text=\nImage362.Visible=False\n");
+    // The seconds count up while the trial waits.
+    EXPECT_EQ(Run("wait until passWaitText.Text=Подключение к базе… 2 с\nfocused\n"), "passWaitText\n");
+    EXPECT_EQ(TrialChildren(), 1);
+    if (ended_with_esc) {
+      const auto pressed = std::chrono::steady_clock::now();
+      EXPECT_EQ(Run("key Esc\n"), "");
+      EXPECT_TRUE(program->form.Closed());
+      driver->Finish();
+      EXPECT_LT(std::chrono::steady_clock::now() - pressed, std::chrono::seconds(5));
+      EXPECT_EQ(TrialChildren(), 0) << "the waiting trial goes with the program";
+    } else {
+      other.End();
+      EXPECT_EQ(Run("wait until passWait.Visible=False\nshow pass\nshow Image362\nfocused\n"
+                    "sql select count(*) from rdb$database\n"),
+                "pass.Visible=True\nImage362.Visible=False\nEdit23\n1\n");
+      EXPECT_EQ(TrialChildren(), 0);
+      driver->Finish();
+    }
+    driver.reset();
+    program.reset();
+  }
+}
+
+TEST_F(EngineLockWaitStartTest, ThePanelsTryOfAPathIsBoundedAndCountedLikeTheStart) {
+  constexpr std::chrono::seconds kLimit{3};
+  UseAttachTrial({kTrialProgram, kLimit});
+  MakeDatabase("MES.FDB");
+  const std::string db = MakeDatabase("DATA.FDB");
+  WriteConn(CrLfLines({"", db, db}));
+  OtherProgram other(std::filesystem::path(sql::EngineLockFolder()) / "fb_init", LOCK_EX);
+  ASSERT_TRUE(other.Holds());
+  const std::string told = "Image362Reason.Text=База не открылась за 3 с: её файлы блокировок в папке " +
+                           sql::EngineLockFolder() + " заняты другой программой. Закройте все программы с этой "
+                           "базой на компьютере и войдите снова; если ни одной нет, удалите из этой папки fb_init и "
+                           "файлы fb_lock_….\n";
+  Start();
+  ASSERT_EQ(Run("show Image362Reason\n"), told);
+  // A path that names no file, and the database itself: the engine waits on its start lock before it
+  // looks for the file.
+  for (const std::string& path : {(dir.Path() / "нет" / "DATA.FDB").string(), db}) {
+    SCOPED_TRACE(path);
+    program->form.Edit128.SetText("");
+    program->form.Edit127.SetText(path);
+    program->form.Edit127.SetFocus();
+    const auto pressed = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run("key Enter\nshow Image362Reason\ntype x\nkey Enter\nshow Edit127\n"),
+              "Image362Reason.Text=Подключение к базе… 0 с\nEdit127.Text=" + path + "\n");
+    EXPECT_EQ(Run("wait until Image362Reason.Text=Подключение к базе… 1 с\n"), "");
+    EXPECT_EQ(Run("wait idle\nshow Image362\nshow Image362Reason\nfocused\n"),
+              "Image362.Visible=True\n" + told + "Edit127\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - pressed, kLimit + std::chrono::seconds(10));
+  }
+  // Esc while a try waits gives it up: the panel's reason line is back, and Esc ends the program as it
+  // does on the panel.
+  EXPECT_EQ(Run("key Enter\nshow Image362Reason\nkey Esc\n"), "Image362Reason.Text=Подключение к базе… 0 с\n");
+  EXPECT_TRUE(program->form.Closed());
+  EXPECT_EQ(program->form.Image362Reason.Text() + "\n", told.substr(told.find('=') + 1));
+  driver->Finish();
+  EXPECT_EQ(TrialChildren(), 0);
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ void StartupTest::Start(std::unique_ptr<speech::Voice> voice) {
   driver->Start();
 }
 
+void StartupTest::StartShowingTheWait() {
+  program = std::make_unique<Program>(dir.Path(), std::make_unique<speech::RecordingVoice>());
+  driver = std::make_unique<Driver>(*program, out);
+  driver->Start(false);
+}
+
 std::string StartupTest::Run(const std::string& script) {
   return tv::test::RunDriverScript(*driver, out, script);
 }

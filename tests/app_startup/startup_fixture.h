@@ -35,6 +35,8 @@ class StartupTest : public ::testing::Test {
 
   // Makes the program and runs form creation, show and activation.
   void Start(std::unique_ptr<speech::Voice> voice = nullptr);
+  // The same, returning while the start still waits for its first attachment (the first screen).
+  void StartShowingTheWait();
   // Runs script lines; returns what they printed, or "FAILED: <error>".
   std::string Run(const std::string& script);
 

@@ -10,29 +10,24 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/form/font_metrics.h"
-#include "platform/form/screen_size.h"
 #include "platform/form/visibility.h"
 #include "data/login_rights.h"
 #include "platform/sql/db_error.h"
 #include "program/connection_reason.h"
 #include "program/main_form.h"
-#include "program/screen_layout.h"
 #include "support/temp_dir.h"
+#include "program_screen.h"
 #include "view/paint_util.h"
 #include "view/window.h"
 
 namespace tv::view {
 namespace {
 
-struct Screen {
-  int width, height;
-};
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+using testing::Screen;
 
 // Every reason, each with the longest words it takes: a server of a long name, and conn.txt's first two
 // lines disagreeing with its third.
@@ -72,10 +67,7 @@ TEST_P(ConnectionPanelScreenTest, EachReasonShowsWholeAboveTheFields) {
   const Screen screen = GetParam();
   tv::form::EventLoop loop;
   program::TForm1 form(loop);
-  const tv::form::ScreenSize units = tv::form::LayoutScreen(screen.width, screen.height);
-  form.SetScreenSize(units.width, units.height);
-  program::ApplyScreenLayout(form);
-  form.Show();
+  testing::ShowLaidOut(form, screen);
   form.Image362.Show();
   form.Edit128.SetFocus();
   tv::test::TempDir dir;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <thread>
+#include <utility>
 
 #include "platform/sql/connection.h"
 #include "platform/sql/database_string.h"
@@ -62,23 +62,6 @@ pid_t Spawn(const std::filesystem::path& program, std::vector<std::string> strin
   return rc == 0 ? pid : -1;
 }
 
-// True once the child has ended (reaped; *exit_code its exit status, -1 when it ended otherwise), false
-// when `until` passed first.
-bool WaitFor(pid_t pid, std::chrono::steady_clock::time_point until, int* exit_code) {
-  auto step = std::chrono::microseconds(500);
-  for (;;) {
-    int status = 0;
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid || (done < 0 && errno != EINTR)) {
-      *exit_code = done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      return true;
-    }
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(step);
-    step = std::min(step * 2, std::chrono::microseconds(10000));
-  }
-}
-
 // Whether another process is inside the engine's start of a shared table now. Opened without creating it:
 // the engine makes it with its own owner and mode.
 bool StartLockHeld(const std::filesystem::path& folder) {
@@ -108,39 +91,70 @@ std::filesystem::path EngineFileOf(const std::string& prefix, const std::string&
 bool EngineFilesInUse(const std::string& path) {
   for (const char* prefix : {"fb_lock_", "fb_event_", "fb12_monitor_"}) {
     const std::filesystem::path file = EngineFileOf(prefix, path);
-    if (file.empty()) return false;
+    if (file.empty()) break;
     std::error_code ec;
     if (std::filesystem::exists(file, ec) || ec) return true;
   }
   return StartLockHeld(EngineLockFolder());
 }
 
-AttachTrial TryAttachInChild(const std::filesystem::path& program, const std::vector<std::string>& databases,
-                             const std::string& user, std::chrono::milliseconds limit) {
+AttachTrialRun::AttachTrialRun(const std::filesystem::path& program, const std::vector<std::string>& databases,
+                               const std::string& user) {
   std::vector<std::string> args{program.string(), user.empty() || user.size() > 255 ? kEmbeddedUser : user};
   for (const std::string& database : databases) {
     const DatabaseString where = DatabaseString::Parse(database);
     if (where.Embedded()) args.push_back(where.path);
   }
-  if (args.size() == 2) return AttachTrial::Ended;
-  if (std::none_of(args.begin() + 2, args.end(), EngineFilesInUse)) return AttachTrial::NotNeeded;
-  const auto until = std::chrono::steady_clock::now() + limit;
-  for (bool first = true;; first = false) {
-    const pid_t child = Spawn(program, args);
-    if (child < 0) return first ? AttachTrial::NoProgram : AttachTrial::Ended;
-    int exit_code = -1;
-    if (!WaitFor(child, until, &exit_code)) {
-      kill(child, SIGKILL);
-      while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-      }
-      return AttachTrial::TimedOut;
-    }
-    // A lock table that a killed program left half made, kept open by a live one, is made anew by the
-    // engine once that one ends: waited for as the start waits for the engine's other files.
-    if (exit_code != kAttachTrialLockTableHeld) return AttachTrial::Ended;
-    if (std::chrono::steady_clock::now() + kAttachTrialRetryPause >= until) return AttachTrial::TimedOut;
-    std::this_thread::sleep_for(kAttachTrialRetryPause);
+  if (args.size() == 2) return;
+  if (std::none_of(args.begin() + 2, args.end(), EngineFilesInUse)) {
+    outcome_ = AttachTrial::NotNeeded;
+    return;
   }
+  program_ = program;
+  args_ = std::move(args);
+  child_ = Spawn(program_, args_);
+  if (child_ < 0) outcome_ = AttachTrial::NoProgram;
+}
+
+AttachTrialRun::~AttachTrialRun() { Kill(); }
+
+bool AttachTrialRun::Poll() {
+  if (retry_at_) {
+    if (std::chrono::steady_clock::now() < *retry_at_) return false;
+    retry_at_.reset();
+    child_ = Spawn(program_, args_);
+    if (child_ < 0) {
+      // The program's own attachment follows and tells what it meets.
+      outcome_ = AttachTrial::Ended;
+      return true;
+    }
+  }
+  if (child_ <= 0) return false;
+  int status = 0;
+  const pid_t done = waitpid(child_, &status, WNOHANG);
+  if (done != child_ && !(done < 0 && errno != EINTR)) return false;
+  const bool reaped = done == child_;
+  child_ = -1;
+  // A lock table that a killed program left half made, kept open by a live one, is made anew by the
+  // engine once that one ends: waited for as the start waits for the engine's other files.
+  if (reaped && WIFEXITED(status) && WEXITSTATUS(status) == kAttachTrialLockTableHeld) {
+    retry_at_ = std::chrono::steady_clock::now() + kAttachTrialRetryPause;
+    return false;
+  }
+  outcome_ = AttachTrial::Ended;
+  return true;
+}
+
+void AttachTrialRun::Kill() {
+  if (child_ <= 0 && !retry_at_) return;
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    while (waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  child_ = -1;
+  retry_at_.reset();
+  outcome_ = AttachTrial::TimedOut;
 }
 
 int RunAttachTrial(const std::vector<std::string>& paths, const std::string& user) {
@@ -154,8 +168,9 @@ int RunAttachTrial(const std::vector<std::string>& paths, const std::string& use
     if (isc_attach_database(status, 0, path.c_str(), &handle, static_cast<short>(parameters.size()),
                             parameters.data())) {
       std::cerr << "tarvelon-attach: " << path << ": " << StatusText(status) << '\n';
-      const bool lock_table = ErrorFromStatus(path, status, ISC_STATUS_LENGTH).Failure() == DbFailure::EngineLockFiles;
-      // The start makes the whole trial again once the table's holder may have ended.
+      const bool lock_table =
+          ErrorFromStatus(path, status, ISC_STATUS_LENGTH).Failure() == DbFailure::EngineLockFiles;
+      // The trial is made again whole once the table's holder may have ended.
       if (lock_table) return kAttachTrialLockTableHeld;
       result = 1;
       continue;

@@ -11,8 +11,11 @@
 // quarter of a second, most of it the engine's own start, which the program's attachment then pays again)
 // is made only when they are there: another program works on the databases, or a killed one left them.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +28,9 @@ inline constexpr const char* kAttachTrialProgram = "tarvelon-attach";
 inline constexpr std::chrono::seconds kAttachTrialLimit{30};
 
 // The trial's exit status when an attachment met a lock table another program made half and still holds
-// open: nobody can make it anew until that one ends, so the start tries again within its limit.
+// open: nobody can make it anew until that one ends, so the trial is made again while its limit lasts.
 inline constexpr int kAttachTrialLockTableHeld = 3;
-// How long a start lets such a lock table be before it tries again.
+// How long such a lock table is let be before the trial is made again.
 inline constexpr std::chrono::milliseconds kAttachTrialRetryPause{200};
 
 enum class AttachTrial {
@@ -37,12 +40,36 @@ enum class AttachTrial {
   TimedOut,   // the child still waited when its time was up and was killed
 };
 
-// Starts program (an absolute path) on the local databases among `databases` with the embedded engine's
-// user `user`, and waits up to limit; a child that met a lock table held half made is started again after
-// a pause while the limit lasts, and TimedOut is told when it has passed. Databases behind a server are left out: a server attachment has the
-// client's own connect time limit. Nothing local gives Ended at once.
-AttachTrial TryAttachInChild(const std::filesystem::path& program, const std::vector<std::string>& databases,
-                             const std::string& user, std::chrono::milliseconds limit);
+// One trial: the child started on the local databases among `databases` (databases behind a server are
+// left out: a server attachment has the client's own connect time limit), polled by its owner until it
+// ends or is killed. A child still running when the object goes is killed. One thread at a time.
+class AttachTrialRun {
+ public:
+  // Starts program (an absolute path) with the embedded engine's user `user` when a trial is needed.
+  AttachTrialRun(const std::filesystem::path& program, const std::vector<std::string>& databases,
+                 const std::string& user);
+  ~AttachTrialRun();
+  AttachTrialRun(const AttachTrialRun&) = delete;
+  AttachTrialRun& operator=(const AttachTrialRun&) = delete;
+
+  // Whether the child runs, or waits to be started again; else Outcome tells why none does.
+  bool Running() const { return child_ > 0 || retry_at_.has_value(); }
+  // NotNeeded or NoProgram when no child was started, Ended (nothing local, or the child ended),
+  // TimedOut once killed; Ended while it runs.
+  AttachTrial Outcome() const { return outcome_; }
+  // True once the child has ended by itself (reaped); false while it runs or when none ran. A child that
+  // met a lock table held half made is started again after kAttachTrialRetryPause: the trial goes on.
+  bool Poll();
+  // Kills a running child and reaps it: the outcome is TimedOut.
+  void Kill();
+
+ private:
+  std::filesystem::path program_;
+  std::vector<std::string> args_;
+  pid_t child_ = -1;
+  std::optional<std::chrono::steady_clock::time_point> retry_at_;
+  AttachTrial outcome_ = AttachTrial::Ended;
+};
 
 // The embedded engine's file of the database at path in its lock folder, named after the file's device and
 // inode: prefix "fb_lock_" (its lock table), "fb_event_", "fb12_monitor_". Empty for a path that is no file.
@@ -50,7 +77,8 @@ std::filesystem::path EngineFileOf(const std::string& prefix, const std::string&
 
 // Whether the embedded engine keeps files of the database at path in its lock folder (its lock table, event
 // and monitoring tables, named after the file's device and inode), or another process holds the engine's
-// start lock (fb_init) now. False also for a path that is no file: the attachment fails at once.
+// start lock (fb_init) now. A path that is no file has no files of its own, but the engine takes its start
+// lock before it looks for the file: an attachment to it waits while that lock is held.
 bool EngineFilesInUse(const std::string& path);
 
 // The child's part: attaches to each path in turn and detaches. 0 when every one opened,

@@ -34,14 +34,8 @@ constexpr double kLedgerFont = 10, kLedgerHeadingFont = 11, kCaptionFont = 11, k
 // What is left of an account's second row when its first takes the name's whole height.
 constexpr double kSecondRow = 2;
 
-// The amount columns after the kinds': their sum, the payments and the closing balance.
-struct Columns {
-  int kinds;
-  int Kind(size_t k) const { return kFirstKindColumn + static_cast<int>(k); }
-  int Charged() const { return kFirstKindColumn + kinds; }
-  int Paid() const { return Charged() + 1; }
-  int Closing() const { return Charged() + 2; }
-};
+// The last column, the closing balance's: after the kinds' columns, their sum and the payments.
+int ClosingColumn(size_t kinds) { return kFirstKindColumn + static_cast<int>(kinds) + 2; }
 
 struct Split {
   double debit = 0, credit = 0;
@@ -100,7 +94,7 @@ void WriteHead(office::Worksheet& sheet, const std::vector<LedgerKind>& kinds) {
   }
 }
 
-void WriteTotals(office::Worksheet& sheet, int t, const Totals& totals, const Columns& c) {
+void WriteTotals(office::Worksheet& sheet, int t, const Totals& totals) {
   sheet.Range(t, 2, t + 1, 3).MergeCells(true).HorizontalAlignment(kCentre).VerticalAlignment(kVerticalCentre);
   sheet.Cells(t, 2) = "Итого";
   sheet.Range(t, 4, t, 5).MergeCells(true).HorizontalAlignment(kRight);
@@ -117,19 +111,20 @@ void WriteTotals(office::Worksheet& sheet, int t, const Totals& totals, const Co
     sheet.Range(t, col, t + 1, col).MergeCells(true).HorizontalAlignment(kRight).VerticalAlignment(kVerticalCentre);
     sheet.Cells(t, col) = os::FormatMoney(sums[i]);
   }
-  Amount(sheet, t, c.Closing(), totals.closing.debit);
-  Amount(sheet, t + 1, c.Closing(), totals.closing.credit);
+  const int closing = ClosingColumn(totals.kinds.size());
+  Amount(sheet, t, closing, totals.closing.debit);
+  Amount(sheet, t + 1, closing, totals.closing.credit);
 }
 
 // The name's block grows to the lines its text takes. A page may break between an account's two rows, so
 // the first row takes the whole height and the second is left thin: the name and its amounts stay on the
 // page of the first row.
-void FitName(office::Worksheet& sheet, int row, bool two_rows, const std::string& name, const Columns& c) {
+void FitName(office::Worksheet& sheet, int row, bool two_rows, const std::string& name, int last_column) {
   const double width = sheet.Range(row, kNameColumn, row, kNameLastColumn).Width();
   const double needed = office::LinesHeight(office::WrappedLines(name, width, kLedgerFont), kLedgerFont);
   const double have = sheet.RowHeight(row) + (two_rows ? sheet.RowHeight(row + 1) : 0);
   sheet.Cells(row, kNameColumn).WrapText(true).VerticalAlignment(kVerticalTop);
-  sheet.Range(row, kOpeningColumn, row, c.Closing()).VerticalAlignment(kVerticalTop);
+  sheet.Range(row, kOpeningColumn, row, last_column).VerticalAlignment(kVerticalTop);
   if (!two_rows) {
     if (needed > have) sheet.SetRowHeight(row, needed);
     return;
@@ -144,9 +139,10 @@ std::vector<LedgerKind> LedgerKinds(MemTable& book) {
   std::vector<LedgerKind> kinds;
   auto hold = book.Hold();
   if (!book.Active()) return kinds;
-  Field id = book.FieldByName("id"), name = book.FieldByName("name");
-  for (book.First(); !book.Eof(); book.Next())
-    kinds.push_back({std::string(text::Trim(id.AsString())), name.AsString()});
+  // Read by record: the screen's book keeps its current row.
+  const billing::RowReader rows(book, {"id", "name"});
+  for (int rec = 1; rec <= rows.Count(); ++rec)
+    kinds.push_back({std::string(text::Trim(rows.Text(rec, 0))), rows.Text(rec, 1)});
   return kinds;
 }
 
@@ -187,12 +183,12 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
       charged_kinds.insert(kind);
     }
   const std::vector<LedgerKind> kinds = KindsOfTheSheet(setup.kinds, charged_kinds);
-  const Columns columns{static_cast<int>(kinds.size())};
+  const int last_column = ClosingColumn(kinds.size());
 
   sheet.Cells(2, 2).HorizontalAlignment(kLeft) = setup.supplier;
   // The supplier's heading wraps over the table's width instead of running off the page.
-  sheet.Range(2, kNameColumn, 2, columns.Closing()).MergeCells(true);
-  office::FitBlock(sheet, sheet.Range(2, kNameColumn, 2, columns.Closing()), kLedgerHeadingFont);
+  sheet.Range(2, kNameColumn, 2, last_column).MergeCells(true);
+  office::FitBlock(sheet, sheet.Range(2, kNameColumn, 2, last_column), kLedgerHeadingFont);
   sheet.Cells(3, 2) = "Оборотно-сальдовая ведомость по счету 62.01 за " + os::FormatDateTime("mmmm yyyy", first);
   WriteHead(sheet, kinds);
 
@@ -226,12 +222,12 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
     const bool two_rows = text::Length(name) > kOneRowName;
     if (two_rows) {
       sheet.Range(row, kNameColumn, row + 1, kNameLastColumn).MergeCells(true).WrapText(true).HorizontalAlignment(kLeft);
-      for (int col = kOpeningColumn; col <= columns.Closing(); ++col) sheet.Range(row, col, row + 1, col).MergeCells(true);
+      for (int col = kOpeningColumn; col <= last_column; ++col) sheet.Range(row, col, row + 1, col).MergeCells(true);
     } else {
       sheet.Range(row, kNameColumn, row, kNameLastColumn).MergeCells(true).HorizontalAlignment(kLeft);
     }
     sheet.Cells(row, kNameColumn) = name;
-    FitName(sheet, row, two_rows, name, columns);
+    FitName(sheet, row, two_rows, name, last_column);
     for (size_t i = 0; i < values.size(); ++i) Amount(sheet, row, kOpeningColumn + static_cast<int>(i), values[i]);
 
     totals.opening.Add(opening);
@@ -243,9 +239,9 @@ void FillLedger(office::Worksheet& sheet, data::Tables& month, const LedgerSetup
   }
 
   const int t = r + kLedgerFirstRow;
-  WriteTotals(sheet, t, totals, columns);
+  WriteTotals(sheet, t, totals);
   // Both total rows framed: the debit's and the credit's.
-  sheet.Range(kLedgerFirstRow, kNameColumn, t + 1, columns.Closing()).Borders().LineStyle(kContinuous);
+  sheet.Range(kLedgerFirstRow, kNameColumn, t + 1, last_column).Borders().LineStyle(kContinuous);
 }
 
 }  // namespace tv::worker

@@ -247,13 +247,14 @@ TEST_F(ActSet, TheInvoiceStatesTheRateItsTariffChargesAndTheTaxOfThatRate) {
     const char* name;
     double tnds, tarif, kol, summa;
     const char *price, *untaxed, *rate, *tax;
-    double percent;  // 0: none
+    double percent;        // 0: none
+    const char* fraction;  // the calculated rate the page names
   } cases[] = {
-      {"Тариф без НДС", 53.04, 53.04, 73, 3871.92, "53,04", "3871,92", "без НДС", "без НДС", 0},
-      {"Демо", 45.38, 54.46, 73, 3975.58, "45,3833", "3312,98", "20%", "662,60", 20},
-      {"Десять процентов", 50, 55, 10, 550, "50,00", "500,00", "10%", "50,00", 10},
-      {"Ставка как начислена", 45, 53.55, 10, 535.5, "45,00", "450,00", "19%", "85,50", 19},
-      {"Ставка не целая", 45.38, 54.5, 73, 3978.5, "45,3789", "3312,66", "20,10%", "665,84", 20.1},
+      {"Тариф без НДС", 53.04, 53.04, 73, 3871.92, "53,04", "3871,92", "без НДС", "без НДС", 0, ""},
+      {"Демо", 45.38, 54.46, 73, 3975.58, "45,3833", "3312,98", "20%", "662,60", 20, "20/120"},
+      {"Десять процентов", 50, 55, 10, 550, "50,00", "500,00", "10%", "50,00", 10, "10/110"},
+      {"Ставка как начислена", 45, 53.55, 10, 535.5, "45,00", "450,00", "19%", "85,50", 19, "19/119"},
+      {"Ставка не целая", 45.38, 54.5, 73, 3978.5, "45,3789", "3312,66", "20,10%", "665,84", 20.1, "20,10/120,10"},
   };
   driver.Sql("delete from nach0325 where id = '2' and pr_nach = '2'");
   for (const Case& c : cases) {
@@ -271,9 +272,8 @@ TEST_F(ActSet, TheInvoiceStatesTheRateItsTariffChargesAndTheTaxOfThatRate) {
       const double untaxed = *ParseDecimal(c.untaxed), tax = *ParseDecimal(c.tax);
       EXPECT_EQ(os::FormatMoney(untaxed + tax), os::FormatMoney(c.summa));
       EXPECT_EQ(os::FormatMoney(untaxed * c.percent / 100), c.tax) << "the tax is the rate of the amount before it";
-      EXPECT_EQ(invoice.Cells(23, 1).Text(), std::string("Сумма налога исчислена от стоимости с налогом по расчётной ставке ") +
-                                                 (c.percent == 20.1 ? "20,10/120,10" : std::to_string(static_cast<int>(c.percent)) +
-                                                  "/" + std::to_string(100 + static_cast<int>(c.percent))));
+      EXPECT_EQ(invoice.Cells(23, 1).Text(),
+                std::string("Сумма налога исчислена от стоимости с налогом по расчётной ставке ") + c.fraction);
     } else {
       EXPECT_EQ(invoice.Cells(23, 1).Text(), "");
     }

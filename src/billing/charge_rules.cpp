@@ -204,7 +204,9 @@ class Computation {
       const double vm_dn = RequireDate(TextDate::Read(meter->vm_dn), "vm_dn");
       dnorm = std::max(0, RoundDays(b_.dk - vm_dk)) + std::max(0, RoundDays(vm_dn - b_.dn));
       if (std::find(k.counted.begin(), k.counted.end(), meter->ind_cou) == k.counted.end()) {
-        if (coefficient() > 0) k.raz += ReadDecimal(meter->vm_pokk, "vm_pokk") - ReadDecimal(meter->vm_pokn, "vm_pokn");
+        if (coefficient() > 0)
+          os::AddExact(k.raz, ReadingsQuantity(ReadDecimal(meter->vm_pokn, "vm_pokn"), ReadDecimal(meter->vm_pokk, "vm_pokk")),
+                       kQuantityPlaces);
         k.counted.push_back(meter->ind_cou);
       }
       if (b_.dn <= vm_dk && vm_dk <= b_.dk) out_.m2 = std::string(kVerificationNote) + meter->vm_dk + "\n";
@@ -285,6 +287,8 @@ class Computation {
 }  // namespace
 
 double Kopecks(double amount) { return os::Round(amount, 2); }
+
+double ReadingsQuantity(double previous, double current) { return os::Round(current - previous, kQuantityPlaces); }
 
 ChargeOutcome ComputeCharges(AccountRows& rows, const ChargeBooks& books, const ChargeRun& run) {
   ChargeOutcome out;

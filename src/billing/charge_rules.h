@@ -66,6 +66,12 @@ ChargeOutcome ComputeCharges(AccountRows& rows, const ChargeBooks& books, const 
 // Amounts compared as their formatted kopecks, as the screen shows them.
 double Kopecks(double amount);
 
+// The quantity a meter's readings give: the current less the previous, at the thousandths the readings
+// are kept in. The binary subtraction leaves 885.418 - 864.748 a hair below 20.67; taken at its
+// thousandths, one quantity always gives one charge and shows alike wherever it is printed.
+inline constexpr int kQuantityPlaces = 3;
+double ReadingsQuantity(double previous, double current);
+
 // An account's balance as its row in kart keeps it, the one rounding of every writer of it (the card, the
 // re-indexing, the closing's recomputations): its opening rows and charges less its payments, added in
 // exact millionths and rounded once to three places, halves away from zero. The card has the engine

@@ -246,6 +246,27 @@ TEST_F(Payment, ThePrintMenuReprintsTheReceipt) {
   EXPECT_NE(text.find("Лицевой счет: 102"), std::string::npos) << text;
 }
 
+// The card switched to February prints February's receipt: headed with February, the month of its figures,
+// though printed on the 5th of March.
+TEST_F(Payment, TheReceiptOfAnOlderMonthIsHeadedWithThatMonth) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  Open("101");
+  ASSERT_EQ(Run("key Up x2\nkey Enter\nshow Label33 Text\n"), "Label33.Text=Февраль 2025\n");
+  program.g.focKart = "617";
+  EXPECT_EQ(Run("key Enter\nmessages\n"), "");
+  ASSERT_TRUE(cups.WaitForOutput(30, tv::test::PrivateCups::kSecondPrinter)) << "nothing printed";
+  const auto pages = tv::test::PdfFixedWidthPages(cups.Output(tv::test::PrivateCups::kSecondPrinter));
+  ASSERT_EQ(pages.size(), 1u);
+  int headed = 0, dated = 0;
+  for (std::string line : pages[0]) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    headed += line == std::string(76, ' ') + "Февраль 2025г.";
+    dated += line.starts_with("Квитанция №") && line.ends_with(" от 05 Март 2025г.");
+  }
+  EXPECT_EQ(headed, 2);
+  EXPECT_EQ(dated, 2);
+}
+
 TEST_F(Payment, F7AddsANoteToTheChronologyAndEscWritesNothing) {
   Open("101");
   Run("key Down x2\nkey Enter\n");  // the service panel open: F7 still opens the note

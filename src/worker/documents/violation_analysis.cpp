@@ -147,7 +147,18 @@ class SheetWriter {
   }
   // The row's block from first to last wrapped between words and grown to its text in that font.
   void Fit(int row, int first, int last, double font) {
-    if (sheet_) office::FitBlock(*sheet_, sheet_->Range(row, first, row, last), font);
+    if (sheet_) office::FitWrappedText(*sheet_, sheet_->Range(row, first, row, last), font);
+  }
+  // A value from the database in a row that others share: put, read from its top like its neighbours,
+  // wrapped, and its row grown to it.
+  void PutFitted(int row, int first, int last, int align, const std::string& value) {
+    Put(row, first, last, align, value);
+    Fit(row, first, last, kTaskFont);
+  }
+  // The row's cells from first to last read from their tops, so that a caption stands level with the
+  // first line of a value that wraps beside it.
+  void Top(int row, int first, int last) {
+    if (sheet_) sheet_->Range(row, first, row, last).VerticalAlignment(kVerticalTop);
   }
   office::Worksheet* operator->() { return sheet_; }
   explicit operator bool() const { return sheet_ != nullptr; }
@@ -231,16 +242,19 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
     out.Put(next, 6, 9, kLeft, "Необходимые данные");
     const int s = ++next;
 
+    // The rows of the two columns side by side grow to the longer value of either.
     auto pair = [&](const std::string& caption, const std::string& value) {
+      out.Top(next, 1, kTaskLastColumn);
       out.Put(next, 1, 2, kLeft, caption);
-      out.Put(next, 3, 4, kRight, value);
+      out.PutFitted(next, 3, 4, kRight, value);
       ++next;
     };
     if (!a.n_tel.empty()) pair("Телефон:", a.n_tel);
     if (!a.data_r.empty()) pair("Дата рождения:", a.data_r);
     auto counted = [&](const std::string& caption, const std::string& value) {
-      out.Put(next, 1, 3, kLeft, caption);
-      out.Put(next, 4, 4, kCentre, value);
+      out.Top(next, 1, kTaskLastColumn);
+      out.PutFitted(next, 1, 3, kLeft, caption);
+      out.PutFitted(next, 4, 4, kCentre, value);
       ++next;
     };
     counted("Кол-во проживающих:", a.k_chel);
@@ -256,8 +270,10 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
     out.Put(next, 6, 7, kLeft, "Дата рождения:");
     out.Put(next++, 8, 9, kLeft, "");
     out.Put(next++, 6, 8, kLeft, "Кол-во проживающих:");
-    for (const std::string& token : expected.Missing(a))
-      out.Put(next++, 6, 8, kLeft, TokenName(rows, token, a.flat).value_or(""));
+    for (const std::string& token : expected.Missing(a)) {
+      out.Top(next, 1, kTaskLastColumn);
+      out.PutFitted(next++, 6, 8, kLeft, TokenName(rows, token, a.flat).value_or(""));
+    }
     frame(s, next - 1, 6, 9);
     next = std::max(next, left_end);
 
@@ -270,10 +286,11 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
       out.Put(next, 7, 7, kCentre, "Срок до");
       out.Put(next++, 8, 9, kCentre, "Тек. показания");
       for (const ViolationRows::Meter& meter : m->second) {
-        out.Put(next, 1, 2, kLeft, meter.vm_nomer);
-        out.Put(next, 3, 4, kLeft, meter.vm_plomba);
-        out.Put(next, 5, 6, kCentre, meter.vm_pokk);
-        out.Put(next, 7, 7, kCentre, meter.vm_dk);
+        out.Top(next, 1, kTaskLastColumn);
+        out.PutFitted(next, 1, 2, kLeft, meter.vm_nomer);
+        out.PutFitted(next, 3, 4, kLeft, meter.vm_plomba);
+        out.PutFitted(next, 5, 6, kCentre, meter.vm_pokk);
+        out.PutFitted(next, 7, 7, kCentre, meter.vm_dk);
         out.Put(next++, 8, 9, kLeft, "");
       }
       frame(heading, next - 1, 1, 9);

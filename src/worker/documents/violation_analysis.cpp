@@ -21,6 +21,8 @@ constexpr int kBottomEdge = 4;
 constexpr double kViolationLineHeight = 15;
 // The tasks' body font and the font of each account's heading lines, points.
 constexpr double kTaskFont = 10, kTaskHeadFont = 12;
+// The tasks template's row height: one line of the body font.
+constexpr double kTaskLineHeight = 15;
 constexpr int kFewestResidents = 3;
 constexpr double kDebtAcknowledged = 3000;
 constexpr int kMonths = 12, kOlderMonths = 6;
@@ -149,16 +151,22 @@ class SheetWriter {
   void Fit(int row, int first, int last, double font) {
     if (sheet_) office::FitWrappedText(*sheet_, sheet_->Range(row, first, row, last), font);
   }
-  // A value from the database in a row that others share: put, read from its top like its neighbours,
-  // wrapped, and its row grown to it.
+  // A value from the database in a row that others share: one longer than its cell wraps there and its
+  // row grows to it.
   void PutFitted(int row, int first, int last, int align, const std::string& value) {
     Put(row, first, last, align, value);
-    Fit(row, first, last, kTaskFont);
+    if (!sheet_) return;
+    const int lines = 1 + static_cast<int>(std::count(value.begin(), value.end(), '\n'));
+    if (office::WrappedLines(value, sheet_->Range(row, first, row, last).Width(), kTaskFont) > lines)
+      Fit(row, first, last, kTaskFont);
   }
-  // The row's cells from first to last read from their tops, so that a caption stands level with the
-  // first line of a value that wraps beside it.
-  void Top(int row, int first, int last) {
-    if (sheet_) sheet_->Range(row, first, row, last).VerticalAlignment(kVerticalTop);
+  // The rows from first to last that a value made taller than a line read from their tops, so that the
+  // captions and values beside it stand level with its first line.
+  void Level(int first, int last) {
+    if (!sheet_) return;
+    for (int row = first; row <= last; ++row)
+      if (sheet_->RowHeight(row) > kTaskLineHeight)
+        sheet_->Range(row, 1, row, kTaskLastColumn).VerticalAlignment(kVerticalTop);
   }
   office::Worksheet* operator->() { return sheet_; }
   explicit operator bool() const { return sheet_ != nullptr; }
@@ -244,7 +252,6 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
 
     // The rows of the two columns side by side grow to the longer value of either.
     auto pair = [&](const std::string& caption, const std::string& value) {
-      out.Top(next, 1, kTaskLastColumn);
       out.Put(next, 1, 2, kLeft, caption);
       out.PutFitted(next, 3, 4, kRight, value);
       ++next;
@@ -252,7 +259,6 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
     if (!a.n_tel.empty()) pair("Телефон:", a.n_tel);
     if (!a.data_r.empty()) pair("Дата рождения:", a.data_r);
     auto counted = [&](const std::string& caption, const std::string& value) {
-      out.Top(next, 1, kTaskLastColumn);
       out.PutFitted(next, 1, 3, kLeft, caption);
       out.PutFitted(next, 4, 4, kCentre, value);
       ++next;
@@ -270,12 +276,11 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
     out.Put(next, 6, 7, kLeft, "Дата рождения:");
     out.Put(next++, 8, 9, kLeft, "");
     out.Put(next++, 6, 8, kLeft, "Кол-во проживающих:");
-    for (const std::string& token : expected.Missing(a)) {
-      out.Top(next, 1, kTaskLastColumn);
+    for (const std::string& token : expected.Missing(a))
       out.PutFitted(next++, 6, 8, kLeft, TokenName(rows, token, a.flat).value_or(""));
-    }
     frame(s, next - 1, 6, 9);
     next = std::max(next, left_end);
+    out.Level(s, next - 1);
 
     if (auto m = rows.meters.find(a.id); m != rows.meters.end() && !m->second.empty()) {
       out.Put(next++, 1, 2, kLeft, "Прибор учета");
@@ -286,12 +291,13 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
       out.Put(next, 7, 7, kCentre, "Срок до");
       out.Put(next++, 8, 9, kCentre, "Тек. показания");
       for (const ViolationRows::Meter& meter : m->second) {
-        out.Top(next, 1, kTaskLastColumn);
         out.PutFitted(next, 1, 2, kLeft, meter.vm_nomer);
         out.PutFitted(next, 3, 4, kLeft, meter.vm_plomba);
         out.PutFitted(next, 5, 6, kCentre, meter.vm_pokk);
         out.PutFitted(next, 7, 7, kCentre, meter.vm_dk);
-        out.Put(next++, 8, 9, kLeft, "");
+        out.Put(next, 8, 9, kLeft, "");
+        out.Level(next, next);
+        ++next;
       }
       frame(heading, next - 1, 1, 9);
     }

@@ -1,8 +1,8 @@
 #include "cards/card_documents.h"
 
 #include <initializer_list>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "cards/chronology_reader.h"
 #include "cards/nach.h"

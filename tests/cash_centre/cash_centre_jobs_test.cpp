@@ -234,6 +234,25 @@ TEST_F(CashCentreJobs, AMissingBlankWritesNothingAndLeavesTheEarlierSet) {
     EXPECT_FALSE(e.path().filename().string().starts_with(".bsh")) << e.path();
 }
 
+// bsh is the export's own: each export replaces it whole. An archive asked for there (or in a folder
+// inside it) is refused in words and nothing is written, so no later export removes an archive unseen;
+// one saved elsewhere stays through the next export.
+TEST_F(CashCentreJobs, AnArchiveIsNeverSavedWhereTheNextExportRemovesIt) {
+  Sql("insert into KART0225 (ID, KOD, NP, NAME, DOMI, KVI, SALDO) values ('1', '1001', '1', 'Иванов', 1, 0, 0)");
+  const std::string refused = "1Выгружено за 0225: лицевых счетов 1, приборов учета 0, архив не записан: Папка bsh "
+                              "программы заменяется целиком при каждой выгрузке для кассового центра, выберите "
+                              "другое имя или папку, папка bsh";
+  fs::create_directories(dir.Path() / "bsh" / "архивы");
+  for (const char* name : {"bsh/in.zip", "bsh/архивы/in.zip"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Job("6", {name}), refused);
+    EXPECT_FALSE(fs::exists(dir.Path() / name));
+  }
+  EXPECT_EQ(Job("6", {"in.zip"}), "1Выгружено за 0225: лицевых счетов 1, приборов учета 0, архив in.zip");
+  EXPECT_EQ(Job("6", {""}), "1Выгружено за 0225: лицевых счетов 1, приборов учета 0, папка bsh");
+  EXPECT_TRUE(office::ZipPackage::Read(dir.Path() / "in.zip").Has("ls.dbf")) << "kept through the next export";
+}
+
 TEST_F(CashCentreJobs, APaymentsFilePostedWholeOnceWithItsAccountsRecomputed) {
   Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
   Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('2', '1002', 'Петров', 0)");

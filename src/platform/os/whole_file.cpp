@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -36,11 +37,39 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+// The folder a file's name is looked up in: its parent, or the working folder for a bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+// The longest name, in bytes, that the file system of `folder` takes; NAME_MAX where it does not say.
+size_t LongestName(const std::filesystem::path& folder) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? static_cast<size_t>(longest) : NAME_MAX;
+}
+
+std::string LongNameWords(const std::filesystem::path& folder) {
+  return "имя файла длиннее " + std::to_string(LongestName(folder)) + " байт";
+}
+
+// A fresh name beside `file`: its own name and a random suffix, or the suffix alone (a hidden name) where
+// the two together are longer than the folder takes.
+std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
+  const std::string suffix = ".tmp" + RandomSuffix();
+  const std::string name = file.filename().string() + suffix;
+  return FolderOf(file) / (name.size() <= LongestName(FolderOf(file)) ? name : suffix);
+}
+
 // Why the write failed, in the operator's words; the C library's own (English) words go to the log.
 std::string FailureWords(int error, const std::filesystem::path& file) {
   std::cerr << "writing " << file.string() << ": " << std::error_code(error, std::generic_category()).message() << '\n';
   const std::string folder = file.parent_path().string();
   switch (error) {
+    case ENAMETOOLONG:
+      return file.filename().string().size() > LongestName(FolderOf(file))
+                 ? LongNameWords(FolderOf(file))
+                 : "путь к файлу длиннее " + std::to_string(PATH_MAX) + " байт";
+    case EISDIR: return "это папка";
     case ENOSPC:
     case EDQUOT: return FullDiskWords(folder);
     case ENOENT:
@@ -61,8 +90,7 @@ void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
   int fd = -1;
   // A name someone else holds (a link planted there included) is passed over for a fresh one.
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temporary = file;
-    temporary += ".tmp" + RandomSuffix();
+    temporary = TemporaryBeside(file);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, bits);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -81,6 +109,13 @@ void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
     ::unlink(temporary.c_str());
     throw WholeFileError(file, FailureWords(error, file));
   }
+}
+
+std::string UnsavableNameReason(const std::filesystem::path& file) {
+  if (file.filename().string().size() > LongestName(FolderOf(file))) return LongNameWords(FolderOf(file));
+  std::error_code ec;
+  if (file.filename().empty() || std::filesystem::is_directory(file, ec)) return file.string() + " — это папка";
+  return {};
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {

@@ -31,9 +31,12 @@ void CopyDemo(const fs::path& dir) {
 // Paths from the main menu, as the operator keys them.
 constexpr const char* kUsersList = "key Down x4\nkey Enter\nkey Down\nkey Enter\n";
 constexpr const char* kSettlements = "key Down x4\nkey Enter\nkey Enter\nkey Down\nkey Enter\n";
-constexpr const char* kOwnUserPassword = "key Down x4\nkey Enter\nkey Down\nkey Enter\nkey Enter\nkey Enter x3\n";
+constexpr const char* kReceiptBlanks = "key Down x3\nkey Enter\nkey Down x7\nkey Enter\n";
+constexpr const char* kStateUpload = "key Down x4\nkey Enter\nkey Down x2\nkey Enter\nkey Down x4\n";
 // The card of an account found by its number.
-std::string Card(const std::string& kod) { return "key Enter\ntype " + kod + "\nkey Enter\nkey Enter\nkey Enter\nwait idle\n"; }
+std::string Card(const std::string& kod) {
+  return "key Enter\ntype " + kod + "\nkey Enter\nkey Enter\nkey Enter\nwait idle\n";
+}
 
 struct Refusal {
   const char* name;
@@ -52,10 +55,10 @@ const Refusal kRefusals[] = {
     // Menus.
     {"SearchFindingNothing", "1", "", "key Enter\ntype 99999\nkey Up\n", "key Enter\n",
      "По указанному фильтру лицевых счетов не найдено!", "Edit2\nfocus=111\nfocKart=\n"},
-    {"ReceiptBlanksOutOfOrder", "1", "", "key Down x3\nkey Enter\nkey Down x7\nkey Enter\ntype 200\nkey Enter\ntype 100\nkey Enter\n",
+    {"ReceiptBlanksOutOfOrder", "1", "", std::string(kReceiptBlanks) + "type 200\nkey Enter\ntype 100\nkey Enter\n",
      "key Enter\n", "Номер \"до\" меньше номера \"от\""},
-    {"StateUploadWithoutItsTemplate", "1", "", "key Down x4\nkey Enter\nkey Down x2\nkey Enter\nkey Down x4\n",
-     "answer выгрузка.xlsx\nkey Enter\nwait idle\n", "Укажите шаблон для выгрузки данных!"},
+    {"StateUploadWithoutItsTemplate", "1", "", kStateUpload, "answer выгрузка.xlsx\nkey Enter\nwait idle\n",
+     "Укажите шаблон для выгрузки данных!"},
     // Reference books.
     {"SettlementWithAccountsDeleted", "1", "", std::string(kSettlements) + "key Right\nkey Down\n", "key Enter\n",
      "Обнаружена карточка с текущими параметрами удаление запрещено!"},
@@ -66,16 +69,17 @@ const Refusal kRefusals[] = {
      "У вас недостаточно прав для создания пользователя!"},
     {"UserDeletedWithoutTheRight", "3", "", std::string(kUsersList) + "key Right\nkey Down\n", "key Enter\n",
      "У вас недостаточно прав для удаления пользователя!"},
-    {"UserSavedWithoutAPassword", "1", "", kOwnUserPassword, "key Enter\n", "Пароль пользователя не может быть пустым!"},
+    {"UserSavedWithoutAPassword", "1", "", std::string(kUsersList) + "key Enter\nkey Enter x3\n", "key Enter\n",
+     "Пароль пользователя не может быть пустым!"},
     {"OnlyAdministratorLowered", "1", "", std::string(kUsersList) + "key Enter\nkey Enter x2\ntype 2\nkey Enter\ntype 1234\n",
      "key Enter\n", "Должен остаться хотя бы один пользователь с правами 1!"},
     {"OnlyAdministratorDeleted", "1", "", std::string(kUsersList) + "key Right\nkey Down\n", "key Enter\n",
      "Должен остаться хотя бы один пользователь с правами 1!"},
     // The card.
-    {"PaymentOnAnAccountWithoutServices", "1", "delete from kart_u1226 where id = '200002'", Card("10002") + "key Down\n",
-     "key Enter\n", "Необходимо указать удобства! "},
-    {"AccountWithABalanceDeleted", "1", "", Card("10003") + "key Down x4\nkey Enter\nkey Right\nkey Down\n", "key Enter\n",
-     "Для удаления карточки входящее сальдо должно быть нулевым."},
+    {"PaymentOnAnAccountWithoutServices", "1", "delete from kart_u1226 where id = '200002'",
+     Card("10002") + "key Down\n", "key Enter\n", "Необходимо указать удобства! "},
+    {"AccountWithABalanceDeleted", "1", "", Card("10003") + "key Down x4\nkey Enter\nkey Right\nkey Down\n",
+     "key Enter\n", "Для удаления карточки входящее сальдо должно быть нулевым."},
     {"AccountListFocusedInsteadOfTheSearchField", "1", "", "key Enter\nkey Up\nkey Enter\n", "", ""},
 };
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/os/full_disk.h"
+#include "platform/sql/db_error.h"
 #include "platform/sql/database_string.h"
 #include "worker/month/structure_copies.h"
 
@@ -53,6 +54,20 @@ std::optional<std::string> RoomShortfall(data::Connections& db, std::uintmax_t n
   if (unknown || space.available >= needed) return std::nullopt;
   return os::FullDiskWords(folder.string()) + ": " + std::string(purpose) + " нужно около " + Megabytes(needed) +
          " МБ, свободно " + Megabytes(space.available) + " МБ. Освободите место и повторите " + std::string(retry);
+}
+
+std::optional<std::string> DatabaseDiskFull(data::Connections& db, const std::exception& failure) {
+  const std::optional<std::string> said = os::FullDiskFolder(failure.what());
+  if (said && !said->empty()) return said;
+  const auto* refused = dynamic_cast<const sql::DbError*>(&failure);
+  if (!said && (refused == nullptr || refused->OsError() == 0)) return std::nullopt;
+  // The engine's file failed, or a full disk was told without its folder: the databases' folder when this
+  // computer sees it short of room.
+  if (sql::DatabaseString::Parse(db.DataConnection.Database()).Embedded()) {
+    const std::filesystem::path folder = RoomOf(db.DataConnection.Database()).file.parent_path();
+    if (os::FolderShortOfRoom(folder.empty() ? "." : folder, 0)) return folder.string();
+  }
+  return said;
 }
 
 }  // namespace tv::worker

@@ -147,10 +147,11 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
   rows[3] = AccountRow("2004", "", "Сосновка", "Лесная", "4", "", "1");  // sheet row 5: no holder
   rows[4] = AccountRow("2005", "Жилец 5", "Сосновка", "Лесная", "12а", "", "1");
   rows[5] = AccountRow("2006", "Жилец 6", "Сосновка", "Лесная", "6", "1б", "1");
-  rows[6] = AccountRow("", "", "", "", "", "", "");  // ends the load: row 9 is never read
+  rows[6] = AccountRow("", "", "", "", "", "", "");  // ends the load: row 9 is not read, and is named
   tv::test::WriteInputSheet(dir.Path() / "abonents_ls.xlsx", tv::test::AccountHeaders(), rows);
 
-  EXPECT_EQ(Load("abonents_ls.xlsx"), "1Загружено 3, пропущено 3. Создан месяц k" + clock);
+  EXPECT_EQ(Load("abonents_ls.xlsx"), "1Загружено 3, пропущено 3. Создан месяц k" + clock +
+                                          "; строка 9 после пустой строки 8 не загружена");
   EXPECT_EQ(Sql("select KOD from " + Kart() + " order by KOD"), (std::vector<std::string>{"2001", "2002", "2003"}));
   const std::vector<std::string> board = Board();
   const std::vector<std::string> expected = {
@@ -158,6 +159,7 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
       "Строка 5: Пустое значение поля \"ФИО\" недопустимо!",
       "Строка 6: Номер дома \"12а\" не число",
       "Строка 7: Номер квартиры \"1б\" не число",
+      "Файл abonents_ls.xlsx: строка 9 после пустой строки 8 не загружена",
       "Причины записаны в столбец 20 копии abonents_ls (ошибки).xlsx рядом с файлом"};
   ASSERT_GE(board.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(board.end() - static_cast<long>(expected.size()), board.end()), expected);
@@ -167,6 +169,7 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
   EXPECT_EQ(copy.Text(5, 20), "Пустое значение поля \"ФИО\" недопустимо!");
   EXPECT_EQ(copy.Text(6, 20), "Номер дома \"12а\" не число");
   EXPECT_EQ(copy.Text(4, 20), "");
+  EXPECT_EQ(copy.Text(9, 20), "строка 9 после пустой строки 8 не загружена");
   EXPECT_EQ(worker::InputWorkbook(dir.Path() / "abonents_ls.xlsx").Text(5, 20), "");
 }
 
@@ -650,9 +653,10 @@ TEST_F(FirstLoadJob, ACorrectedRowTakesThePlaceOfTheRowItCorrectsAndIsNamed) {
   EXPECT_EQ(One("select count(*) from KART_U" + clock), "1");
 }
 
-// A correction is refused where the stored row takes none: a payment the cash desk posted under the same
-// document, a meter's readings (those posted since would be lost), a service stored twice; the row is
-// skipped with the old and the new values and nothing is added beside the stored row.
+// A correction is refused where the stored row takes none: a meter's readings (those posted since would be
+// lost), a service stored twice; the row is skipped with the old and the new values and nothing is added
+// beside the stored row. A payment another source posted under the same number is another payment: the
+// workbook's posts beside it and leaves it as it was.
 TEST_F(FirstLoadJob, ACorrectionTheStoredRowCannotTakeIsRefusedAndNamed) {
   WriteAccounts();
   Load("ls.xlsx");
@@ -660,11 +664,9 @@ TEST_F(FirstLoadJob, ACorrectionTheStoredRowCannotTakeIsRefusedAndNamed) {
       "'03.12.2026', '9', 'к')");
   tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
                             {InputRow{std::string("1001"), 30.0, InputDay{2026, 12, 3}, std::string("9")}});
-  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 0, пропущено 1");
-  EXPECT_EQ(Sql("select SUMMA, NOM_DOC, PR_SUB from PLAT" + clock), (std::vector<std::string>{"300\t9\tк"}));
-  EXPECT_EQ(Board().end()[-2],
-            "Строка 2: оплата по документу 9 лицевого счета 1001 уже внесена, исправление не принято (оплата внесена "
-            "не загрузкой шаблона): сумма: было \"300\", стало \"30\"");
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(Sql("select ID_PLAT, SUMMA, NOM_DOC, PR_SUB from PLAT" + clock + " order by PR_SUB"),
+            (std::vector<std::string>{"1\t300\t9\tк", "2\t30\t9\tо"}));
 
   const auto meter = [](double current) {
     return InputRow{std::string("1002"), std::string("СВ-15"), std::string("Кухня"), InputDay{2020, 6, 1},

@@ -121,7 +121,7 @@ std::string FieldName(const InputWorkbook& book, int col) { return "Значен
 
 // A volume or a reading within the one bound of quantities; the row is skipped with the value as written.
 void CheckQuantity(const InputWorkbook& book, int row, int col, double value) {
-  if (const auto refusal = QuantityRefusal(FieldName(book, col), book.Text(row, col), value))
+  if (const auto refusal = QuantityRefusal(FieldName(book, col), book.Shown(row, col), value))
     throw std::invalid_argument(*refusal);
 }
 
@@ -132,7 +132,7 @@ std::optional<double> NotNegative(const InputWorkbook& book, int row, int col, b
   if (!value) return value;
   if (quantity) CheckQuantity(book, row, col, *value);
   if (*value < 0 || std::signbit(*value))
-    throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Text(row, col)) +
+    throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Shown(row, col)) +
                                 "\" меньше нуля: отрицательным оно не бывает");
   return value;
 }
@@ -298,7 +298,7 @@ std::string MeterLargest(const InputWorkbook& book, int row, int col, double rea
   double largest = kFiveDigits;
   for (; largest <= kLargestQuantity; largest = largest * 10 + 9)
     if (reading + kCentreReadingStep <= largest) return PlainDecimal(largest);
-  throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Text(row, col)) +
+  throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Shown(row, col)) +
                               "\" не оставляет места следующим показаниям: наибольшее значение прибора " +
                               ShownNumber((largest - 9) / 10));
 }
@@ -564,11 +564,11 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3, kFirstPaymentYear);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
-          if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Text(row, 2), *amount))
+          if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Shown(row, 2), *amount))
             throw std::invalid_argument(*refusal);
           // A negative payment corrects an earlier one; a payment of nothing is none, as in the bank's file.
           if (data::KopecksText(*amount) == data::KopecksText(0))
-            throw std::invalid_argument(FieldName(book, 2) + " \"" + text::Head(book.Text(row, 2)) +
+            throw std::invalid_argument(FieldName(book, 2) + " \"" + text::Head(book.Shown(row, 2)) +
                                         "\" равно нулю: оплата без суммы не вносится");
           if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
           if (const auto refusal = PaymentDateRefusal(FieldName(book, 3), *date, *os::ParseShortDate(*date)))
@@ -871,7 +871,7 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
           if (!norm) throw std::invalid_argument("норматив \"" + text::Head(book.Text(row, 5)) + "\" не найден");
           const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
-          if (const auto refusal = AmountRefusal(FieldName(book, 3), book.Text(row, 3), *amount))
+          if (const auto refusal = AmountRefusal(FieldName(book, 3), book.Shown(row, 3), *amount))
             throw std::invalid_argument(*refusal);
           if (quantity) CheckQuantity(book, row, 2, *quantity);
           const std::string what = "сальдо лицевого счета " + book.Text(row, 1) + " (" + book.Text(row, 4) + ", " +

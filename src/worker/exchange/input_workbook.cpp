@@ -85,6 +85,11 @@ std::string InputWorkbook::Text(int row, int col) const {
   return at == 0 ? std::string() : Trimmed(sheet_->ValueText({row, at}));
 }
 
+std::string InputWorkbook::Shown(int row, int col) const {
+  const int at = SheetColumn(col);
+  return at == 0 ? std::string() : Trimmed(sheet_->Text({row, at}));
+}
+
 std::vector<std::string> InputWorkbook::Texts(int row, int last_col) const {
   if (columns_.empty()) {
     std::vector<std::string> texts = sheet_->RowValueTexts(row, last_col);
@@ -139,7 +144,7 @@ std::optional<double> InputWorkbook::Amount(int row, int col) const {
   const int at = SheetColumn(col);
   if (at == 0) return std::nullopt;
   const Value v = sheet_->Value({row, at});
-  const std::string shown = Text(row, col);
+  const std::string shown = Shown(row, col);
   // A TRUE or FALSE cell reads as the whole number 1 or 0 (a number cell reads as a fraction): no amount.
   if (v.IsInteger())
     throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");

@@ -36,6 +36,9 @@ class InputWorkbook {
   // What a cell holds as text (a number by its value whole, a date as it shows), blanks around it and
   // control characters (NUL, ESC, ...) removed.
   std::string Text(int row, int col) const;
+  // The text a cell shows (a number as its format shows it: "1E+20"), for a refusal to quote the value the
+  // operator sees.
+  std::string Shown(int row, int col) const;
   // The texts of row's cells 1..last_col as Text gives them, indexed by column number (0 unused).
   std::vector<std::string> Texts(int row, int last_col) const;
   // A date cell's day, or a text read as a date, as "dd.mm.yyyy", within the years from first_year to the

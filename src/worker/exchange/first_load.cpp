@@ -708,17 +708,18 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
             if (s->values == values) throw RowStoredBefore(what + " " + book.Text(row, 8) + " уже загружен");
             const std::string fields = ChangedValues(*s, values, kMeterFields, written, kReadings, false);
             const std::string readings = ChangedValues(*s, values, kMeterFields, written, kReadings, true);
+            const std::string meter = what + (s->shown[6].empty() ? "" : " " + s->shown[6]);  // with its number
             if (!s->refusal.empty())
-              throw std::invalid_argument(what + " " + s->shown[6] + " уже есть в базе, исправление не принято (" +
-                                          s->refusal + "), исправьте его в карточке лицевого счета: " +
+              throw std::invalid_argument(meter + " уже есть в базе, исправление не принято (" + s->refusal +
+                                          "), исправьте его в карточке лицевого счета: " +
                                           (fields.empty() ? readings : fields));
             const std::string kept = "показания загрузкой не исправляются, введите их в карточке лицевого счета: ";
-            if (fields.empty()) throw std::invalid_argument(what + " " + s->shown[6] + ": " + kept + readings);
+            if (fields.empty()) throw std::invalid_argument(meter + ": " + kept + readings);
             q.Execute({correct,
                        {kinds.IdOf(book.Text(row, 2)), places.IdOf(book.Text(row, 3)), installed, due,
                         book.Text(row, 8), book.Text(row, 9), book.Text(row, 10), link, s->keys[0], s->keys[1]}});
-            out.corrected.push_back({row, "исправлен " + what + " " + s->shown[6] + ": " + fields +
-                                              (readings.empty() ? "" : "; " + kept + readings)});
+            out.corrected.push_back(
+                {row, "исправлен " + meter + ": " + fields + (readings.empty() ? "" : "; " + kept + readings)});
             return;
           }
           const bool current_larger = current_value.value_or(0) >= previous_value.value_or(0);

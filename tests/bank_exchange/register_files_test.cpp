@@ -159,6 +159,11 @@ TEST(BankFile, ALineThatCannotBePostedStopsTheWholeFileAndIsNamed) {
        "Строка 500: сумма \"-12,50\" не больше нуля: оплата должна быть больше нуля"},
       // No ";" after field 34: the amount reads as empty.
       {"05-03-2025;;;;;1001" + std::string(28, ';') + "12", "Строка 500: сумма не указана"},
+      // Cut just after (or within) the account number: the file is not whole, whatever account it names.
+      {"05-03-2025;;;;;1001", "Строка 500: строка обрывается на номере лицевого счета 1001: суммы в ней нет, файл "
+                              "записан не целиком"},
+      {"05-03-2025;;;;;100", "Строка 500: строка обрывается на номере лицевого счета 100: суммы в ней нет, файл "
+                             "записан не целиком"},
   };
   for (const Case& k : cases) {
     std::vector<std::string> lines(1000, BankLine("05-03-2025", "1002", "1,00"));

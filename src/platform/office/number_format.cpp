@@ -592,13 +592,13 @@ std::string NumberValueText(double value, std::string_view code, bool date1904) 
     return whole;
   }
   // A whole number shown with zeros in front: those digits are the value as the sheet's author wrote it.
+  const std::string sign = value < 0 ? "-" : "";
   const std::string shown = FormatNumber(value, code, date1904);
-  const std::string_view digits = std::string_view(shown).substr(shown.starts_with('-') ? 1 : 0);
-  const std::string_view own = std::string_view(whole).substr(whole.starts_with('-') ? 1 : 0);
-  if (digits.size() > own.size() && digits.ends_with(own) &&
-      digits.find_first_not_of('0') == digits.size() - own.size() && digits.find_first_not_of("0123456789") == std::string_view::npos)
-    return (whole.starts_with('-') ? "-" : "") + std::string(digits);
-  return whole;
+  const std::string_view digits = std::string_view(shown).substr(sign.size());
+  const std::string_view own = std::string_view(whole).substr(sign.size());
+  const bool padded = digits.size() > own.size() && digits.ends_with(own) &&
+                      digits.find_first_not_of('0') == digits.size() - own.size();
+  return padded ? sign + std::string(digits) : whole;
 }
 
 std::string NumberToStored(double value) {

@@ -19,9 +19,9 @@ constexpr size_t kDateField = 1, kAccountField = 6, kAmountField = 34;
 constexpr const char* kBankDateShape = "дд-мм-гггг";
 
 // Field n (from 1): the text up to the next ";"; a field with no ";" after it reads as empty, so a line
-// cut short gives no amount rather than a wrong one. Whole: the field's text even when the line ends
-// within it (the account number of a line cut just after it), with `cut` set.
-std::string Field(std::string_view line, size_t n, bool whole = false, bool* cut = nullptr) {
+// cut short gives no amount rather than a wrong one. With `cut` given, the field's text even when the line
+// ends within it (the account number of a line cut just after it), and *cut tells whether it did.
+std::string Field(std::string_view line, size_t n, bool* cut = nullptr) {
   if (cut != nullptr) *cut = true;
   size_t start = 0;
   for (size_t i = 1; i < n; ++i) {
@@ -30,7 +30,7 @@ std::string Field(std::string_view line, size_t n, bool whole = false, bool* cut
     start = sep + 1;
   }
   const size_t end = line.find(';', start);
-  if (end == std::string_view::npos) return whole ? std::string(line.substr(start)) : std::string();
+  if (end == std::string_view::npos) return cut != nullptr ? std::string(line.substr(start)) : std::string();
   if (cut != nullptr) *cut = false;
   return std::string(line.substr(start, end - start));
 }
@@ -141,7 +141,7 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     if (line.starts_with('=')) break;
     if (text::Trim(line).empty()) continue;
     bool cut = false;
-    const std::string number(text::Trim(Field(line, kAccountField, true, &cut)));
+    const std::string number(text::Trim(Field(line, kAccountField, &cut)));
     const std::string written_date(text::Trim(Field(line, kDateField)));
     const std::string date = Replace(written_date, '-', '.');
     const std::string written(text::Trim(Field(line, kAmountField)));

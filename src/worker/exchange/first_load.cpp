@@ -294,13 +294,15 @@ std::string Trimmed(const Value& v) { return std::string(text::Trim(v.AsText()))
 // the next one the cash centre takes. A reading too near the one bound of quantities for that refuses the
 // row naming it.
 std::string MeterLargest(const InputWorkbook& book, int row, int col, double reading) {
-  constexpr double kFiveDigits = 99'999;
-  double largest = kFiveDigits;
-  for (; largest <= kLargestQuantity; largest = largest * 10 + 9)
-    if (reading + kCentreReadingStep <= largest) return PlainDecimal(largest);
-  throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Shown(row, col)) +
-                              "\" не оставляет места следующим показаниям: наибольшее значение прибора " +
-                              ShownNumber((largest - 9) / 10));
+  double largest = 99'999;
+  while (reading + kCentreReadingStep > largest) {
+    if (largest * 10 + 9 > kLargestQuantity)
+      throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Shown(row, col)) +
+                                  "\" не оставляет места следующим показаниям: наибольшее значение прибора " +
+                                  ShownNumber(largest));
+    largest = largest * 10 + 9;
+  }
+  return PlainDecimal(largest);
 }
 
 // A row's key as its cells give it, in column order: the account number (in lower case), then each
@@ -325,8 +327,8 @@ std::string BroughtMark(FirstLoadKind kind, const std::string& account_id, const
 StoredRows WorkbookPayments(sql::Query& q, const data::PeriodCode& open, const KnownAccounts& accounts) {
   std::unordered_map<std::string, std::string> number_of;  // account id -> its number as keys fold it
   for (const auto& [number, account] : accounts) number_of.try_emplace(account.id, number);
-  std::vector<std::vector<std::string>> rows;  // ID, ID_PLAT, NOM_DOC, DAT, SUMMA in kopecks, SUMMA shown
   std::vector<std::string> keys;
+  std::vector<std::pair<std::string, StoredRow>> payments;  // by account and document
   for (const auto& r : q.Select({"select ID, ID_PLAT, NOM_DOC, DAT, SUMMA from " + open.Table("PLAT") +
                                      " where PR_SUB = ? and NOM_DOC is not null",
                                  {std::string(kPaymentKind)}})
@@ -336,18 +338,17 @@ StoredRows WorkbookPayments(sql::Query& q, const data::PeriodCode& open, const K
     if (doc.empty() || number == number_of.end()) continue;
     const double sum = r[4].AsNumber().value_or(0);
     keys.push_back(RecordKey({number->second, data::KopecksText(sum), date, doc}));
-    rows.push_back({id, r[1].AsText(), r[2].AsText(), r[3].AsText(), data::KopecksText(sum), ShownNumber(sum)});
+    // Found for the correction by everything that tells it from another payment of the account.
+    payments.emplace_back(data::RecordLine({id, text::ToLower(doc)}),
+                          StoredRow{{id, r[1].AsText(), r[2].AsText(), r[3].AsText(), kPaymentKind},
+                                    {data::KopecksText(sum), date},
+                                    {ShownNumber(sum), date}});
   }
   const std::vector<std::string> digests = data::RowDigests(FirstLoadRowKind(FirstLoadKind::Payments), keys);
   const auto posted = data::FindPostedRows(q, digests);
   StoredRows stored;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (!posted.contains(digests[i])) continue;
-    const std::vector<std::string>& p = rows[i];
-    const std::string date(text::Trim(p[3]));
-    stored.Add(data::RecordLine({p[0], text::ToLower(std::string(text::Trim(p[2])))}),
-               {{p[0], p[1], p[2], p[3], kPaymentKind}, {p[4], date}, {p[5], date}});
-  }
+  for (size_t i = 0; i < payments.size(); ++i)
+    if (posted.contains(digests[i])) stored.Add(payments[i].first, std::move(payments[i].second));
   return stored;
 }
 

@@ -178,12 +178,9 @@ void InputWorkbook::Note(int row, int col, const std::string& text) {
   if (const int at = SheetColumn(col); at > 0) sheet_->SetText({row, at}, text);
 }
 
-void InputWorkbook::SaveCopy(const std::filesystem::path& file) {
-  std::filesystem::path part = file;
-  part += ".part";
-  book_->Save(part);
-  std::filesystem::rename(part, file);
-}
+// The workbook's save writes a fresh file and renames it into place when complete: a disk that fills
+// meanwhile leaves no part of it behind.
+void InputWorkbook::SaveCopy(const std::filesystem::path& file) { book_->Save(file); }
 
 std::filesystem::path NotesCopyPath(const std::filesystem::path& input) {
   return input.parent_path() / (input.stem().string() + " (ошибки)" + input.extension().string());

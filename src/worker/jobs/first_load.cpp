@@ -85,14 +85,9 @@ std::string ShowFirstLoad(program::Program& p, worker::FirstLoadKind kind, const
 
 // Why the copy with the reasons was not written: a full disk with its folder, else in the operator's words.
 std::string CopyFailureWords(const std::exception& e, const std::filesystem::path& copy) {
-  const std::string folder = copy.parent_path().string();
-  if (const std::optional<std::string> full = os::FullDiskFolder(e.what())) {
+  if (const std::optional<std::string> full = os::FullDiskOfWrite(e.what(), copy.parent_path())) {
     std::cerr << "tarvelon: the notes' copy not written: " << e.what() << '\n';
-    return os::FullDiskWords(full->empty() ? folder : *full);
-  }
-  if (os::FolderShortOfRoom(folder.empty() ? "." : folder, 0)) {
-    std::cerr << "tarvelon: the notes' copy not written: " << e.what() << '\n';
-    return os::FullDiskWords(folder);
+    return os::FullDiskWords(*full);
   }
   return data::LoggedFailureWords(e, "the notes' copy not written");
 }
@@ -218,8 +213,9 @@ void LoadFirstWorkbook(program::Program& p, const std::filesystem::path& file) {
       lines.push_back("Причины записаны в столбец " + std::to_string(book->SheetColumn(worker::kFirstLoadNoteColumn)) +
                       " копии " + copy.filename().string() + " рядом с файлом");
     } catch (const std::exception& e) {
-      copy_failure = "копия с причинами " + copy.filename().string() + " не записана: " + CopyFailureWords(e, copy);
-      lines.push_back("Копия с причинами не записана: " + CopyFailureWords(e, copy));
+      const std::string why = CopyFailureWords(e, copy);
+      copy_failure = "копия с причинами " + copy.filename().string() + " не записана: " + why;
+      lines.push_back("Копия с причинами не записана: " + why);
     }
   }
   std::string where;

@@ -57,17 +57,11 @@ std::optional<std::string> RoomShortfall(data::Connections& db, std::uintmax_t n
 }
 
 std::optional<std::string> DatabaseDiskFull(data::Connections& db, const std::exception& failure) {
-  const std::optional<std::string> said = os::FullDiskFolder(failure.what());
-  if (said && !said->empty()) return said;
   const auto* refused = dynamic_cast<const sql::DbError*>(&failure);
-  if (!said && (refused == nullptr || refused->OsError() == 0)) return std::nullopt;
-  // The engine's file failed, or a full disk was told without its folder: the databases' folder when this
-  // computer sees it short of room.
-  if (sql::DatabaseString::Parse(db.DataConnection.Database()).Embedded()) {
-    const std::filesystem::path folder = RoomOf(db.DataConnection.Database()).file.parent_path();
-    if (os::FolderShortOfRoom(folder.empty() ? "." : folder, 0)) return folder.string();
-  }
-  return said;
+  // A refusal of the engine's own (a key, a width) is none, whatever room the disk has.
+  if (!os::FullDiskFolder(failure.what()) && (refused == nullptr || refused->OsError() == 0)) return std::nullopt;
+  if (!sql::DatabaseString::Parse(db.DataConnection.Database()).Embedded()) return os::FullDiskFolder(failure.what());
+  return os::FullDiskOfWrite(failure.what(), RoomOf(db.DataConnection.Database()).file.parent_path());
 }
 
 }  // namespace tv::worker

@@ -83,7 +83,11 @@ std::string SkipLine(const FirstLoadSkip& skip);
 // A row naming a row the month holds (a payment by account and document, a balance by account, kind and
 // norm, a service by account, kind and dates, a meter by account and link or kind, place and installation
 // date) with its values is left out as loaded before; with other values it corrects that row in place, or
-// is skipped where the stored row takes no correction; both named with the old and the new values.
+// is skipped where the stored row takes no correction (a meter or service the card added, a meter's
+// readings, an opening a closing carried); both named with the old and the new values. A payment is named
+// only among those a payments workbook posted: the card's, the bank's and the cash centre's are other
+// payments, whatever their numbers. A statement the database refuses skips its row, but a full disk (a
+// file the engine could not write), a lost connection or a conflict ends the load with nothing written.
 // All of them throw what the database throws once the transaction is rolled back, and
 // cards::MonthNotOpen when `open` is no longer the open month.
 FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode& open, InputWorkbook& book);

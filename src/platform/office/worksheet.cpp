@@ -263,6 +263,13 @@ std::vector<std::string> Worksheet::RowValueTexts(int row, int last_col) const {
   return RowCellTexts(row, last_col, true);
 }
 
+std::vector<int> Worksheet::RowsWithCells(int first) const {
+  std::vector<int> rows;
+  for (auto it = rows_.lower_bound(first); it != rows_.end(); ++it)
+    if (!it->second.cells.empty()) rows.push_back(it->first);
+  return rows;
+}
+
 std::vector<std::string> Worksheet::RowCellTexts(int row, int last_col, bool value) const {
   std::vector<std::string> out(static_cast<size_t>(std::max(last_col, 0)) + 1);
   const auto slot = rows_.find(row);

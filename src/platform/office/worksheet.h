@@ -53,6 +53,9 @@ class Worksheet {
   // its format shows it (NumberValueText), anything else as Text gives it.
   std::string ValueText(CellRef c) const;
   std::vector<std::string> RowValueTexts(int row, int last_col) const;
+  // The rows from `first` on that hold a cell (a value or a format), in order: a walk over what the sheet
+  // holds below a row, however far down its last cell lies.
+  std::vector<int> RowsWithCells(int first) const;
   tv::Value Value(CellRef c) const;
   std::string Formula(CellRef c) const;
   // Stores the text as it stands, whatever it reads as: identifiers.

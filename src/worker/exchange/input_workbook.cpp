@@ -156,10 +156,10 @@ std::optional<double> InputWorkbook::Amount(int row, int col) const {
 
 std::vector<int> InputWorkbook::RowsHolding(int first, int except) const {
   const office::Range used = sheet_->UsedRange();
-  const int last_row = used.Row() + used.RowsCount() - 1, last_col = used.Column() + used.ColumnsCount() - 1;
+  const int last_col = used.Column() + used.ColumnsCount() - 1;
   const int skipped = SheetColumn(except);
   std::vector<int> rows;
-  for (int row = std::max(first, 1); row <= last_row; ++row) {
+  for (int row : sheet_->RowsWithCells(std::max(first, 1))) {
     const std::vector<std::string> cells = sheet_->RowValueTexts(row, last_col);
     for (int col = 1; col <= last_col; ++col)
       if (col != skipped && !Trimmed(cells[static_cast<size_t>(col)]).empty()) {

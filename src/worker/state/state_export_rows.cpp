@@ -86,8 +86,8 @@ StateExportEnd StateExportEndOf(office::Workbook& book, StateExportKind kind, in
   std::set<int> rows;
   for (office::Worksheet* sheet : sheets) {
     const office::Range used = sheet->UsedRange();
-    const int last_row = used.Row() + used.RowsCount() - 1, last_col = used.Column() + used.ColumnsCount() - 1;
-    for (int row = end_row; row <= last_row; ++row)
+    const int last_col = used.Column() + used.ColumnsCount() - 1;
+    for (int row : sheet->RowsWithCells(end_row))
       for (const std::string& cell : sheet->RowValueTexts(row, last_col))
         if (!text::Trim(cell).empty()) {
           rows.insert(row);

@@ -290,6 +290,16 @@ TEST_F(CashCentreJobs, APaymentsFilePostedWholeOnceWithItsAccountsRecomputed) {
   EXPECT_EQ(Sql("select kind, name, rows_n from loaded_files"), (Lines{"cash_opl\topl.dbf\t3"}));
 }
 
+// DOS programs write their names in upper case: OPL_UP.DBF is a payments file, POK_UP.DBF a readings file.
+TEST_F(CashCentreJobs, AFileNamedInUpperCaseIsReadByItsName) {
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
+  fs::rename(Payments("opl_up.dbf", {{"1001", "100.5", "05.03.2025"}}), dir.Path() / "OPL_UP.DBF");
+  EXPECT_EQ(Job("43", {"OPL_UP.DBF"}), "1Внесено оплат: 1 на сумму 100,50, пропущено записей: 0");
+  EXPECT_EQ(Sql("select SUMMA, PR_SUB from plat0325"), (Lines{"100.5\tю"}));
+  EXPECT_EQ(worker::KindOfCentreFile("/srv/POK_UP.DBF"), worker::CentreFileKind::Readings);
+  EXPECT_EQ(worker::KindOfCentreFile("/srv/OPL_POK.DBF"), std::nullopt);
+}
+
 TEST_F(CashCentreJobs, ReadingsTakenByTheStepRuleToTheMeterTheyName) {
   for (int i = 1; i <= 7; ++i)
     Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('" + std::to_string(i) + "', '100" + std::to_string(i) +

@@ -320,7 +320,7 @@ void CashCentreLoad(program::Program& p) {
       posted = cards::PostReadings(p.db, open, month, list, remember, reread);
     }
   } catch (const std::exception& e) {
-    p.g.mes = std::string("1Файл не загружен, ") + what + " не внесены: " + worker::ImportFailureText(e);
+    p.g.mes = std::string("1Файл не загружен, ") + what + " не внесены: " + worker::ImportFailureText(e, p.db);
     return;
   }
 

@@ -6,6 +6,9 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "data/connections.h"
 
 namespace tv::worker {
 
@@ -39,13 +42,20 @@ std::optional<double> ReadAmountText(const std::string& written);
 // "0.5", "-30.25", never "1e+05", which no load reads back and the bank's registers would carry on.
 std::string PlainDecimal(double value);
 
+// The rows a load leaves unread below the row it ends at (rows: in order, holding anything), told so that
+// nothing is left unread without a word: "строки 9-12, 15 после пустой строки 8 не загружены"; when the
+// row it ends at holds something itself (rows then start with it), "строки 8-12 не загружены: загрузка
+// кончается на строке 8, " + why (why: "в ней нет номера лицевого счета"). Empty when rows is.
+std::string UnreadRowsText(int end_row, const std::vector<int>& rows, const std::string& why);
+
 // The exception a month's guard raises while the month is being closed.
 inline constexpr const char* kMonthClosedException = "TV_MONTH_CLOSED";
 
-// What a load refused by the database tells the operator instead of the engine's text: another
-// workstation writing the same accounts, the month being closed, the connection lost; the program's own
-// refusals as they were thrown; anything else a Russian headline of its kind, its own text on standard error.
-std::string ImportFailureText(const std::exception& e);
+// What a load refused by the database tells the operator instead of the engine's text: a full disk with its
+// folder (db: the databases written), another workstation writing the same accounts, the month being
+// closed, the connection lost; the program's own refusals as they were thrown; anything else a Russian
+// headline of its kind, its own text on standard error.
+std::string ImportFailureText(const std::exception& e, data::Connections& db);
 // Whether the database refused a write because the month is being closed.
 bool IsMonthClosedRefusal(const std::exception& e);
 

@@ -58,10 +58,11 @@ TEST_F(UsersList, TheListShowsEveryUserButNoPassword) {
 TEST_F(UsersList, PageKeysHomeAndEndWalkTheList) {
   OpenList();
   const std::string row = "show StringGrid10 Row\n";
+  // Letters typed under the list reach no line, and End still walks the list after them.
   EXPECT_EQ(Run("key End\n" + row + "key Home\n" + row + "key PageDown\n" + row + "key PageUp\n" + row +
                 "type abc\nkey End\n" + row + "show Edit2\n"),
             "StringGrid10.Row=3\nStringGrid10.Row=1\nStringGrid10.Row=3\nStringGrid10.Row=1\nStringGrid10.Row=3\n"
-            "Edit2.Text=abc\n");
+            "Edit2.Text=\n");
 }
 
 TEST_F(UsersList, AnAdministratorAddsAUserWhoCanLogIn) {

@@ -77,6 +77,8 @@ std::optional<std::string> InnRefusal(std::string_view caption, std::string_view
   return Named(caption, text) + " не ИНН: в нём 10 или 12 цифр";
 }
 
+std::optional<double> TypedNumber(std::string_view typed) { return PlainDecimal(typed); }
+
 std::optional<double> TypedQuantity(std::string_view typed) {
   const std::optional<double> value = PlainDecimal(typed);
   if (!value || !IsQuantity(*value)) return std::nullopt;

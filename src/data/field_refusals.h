@@ -40,6 +40,8 @@ std::optional<std::string> InnRefusal(std::string_view caption, std::string_view
 // thousandths within the one bound of quantities (platform/value/money.h). Nothing when it is one, else
 // "... "1.2.3" не число", "... больше наибольшего допустимого 99 999 999,999", "... не в целых тысячных".
 std::optional<std::string> QuantityRefusal(std::string_view caption, std::string_view typed);
+// A typed number's value (either separator) as above, whatever its size; nothing for a text that is none.
+std::optional<double> TypedNumber(std::string_view typed);
 // A typed quantity's value (either separator); nothing for a text QuantityRefusal refuses.
 std::optional<double> TypedQuantity(std::string_view typed);
 // A factor (a service's coefficient): a plain decimal as above within the same bound, in any fraction.

@@ -223,7 +223,8 @@ class Computation {
       const double vm_dn = RequireDate(TextDate::Read(meter->vm_dn), "дата установки прибора учета");
       dnorm = std::max(0, RoundDays(b_.dk - vm_dk)) + std::max(0, RoundDays(vm_dn - b_.dn));
       if (std::find(k.counted.begin(), k.counted.end(), meter->ind_cou) == k.counted.end()) {
-        if (coefficient() > 0) k.raz += RequireNumber(meter->vm_pokk, "текущие показания прибора учета") -
+        if (coefficient() > 0)
+          k.raz += RequireNumber(meter->vm_pokk, "текущие показания прибора учета") -
                    RequireNumber(meter->vm_pokn, "предыдущие показания прибора учета");
         k.counted.push_back(meter->ind_cou);
       }

@@ -39,12 +39,8 @@ std::optional<std::string> MeterRefusal(program::Program& p) {
   MemTable& meters = p.tables.countsMemTable;
   for (const auto& [field, caption] : {std::pair{&f.Edit31, &f.Image66Previous}, {&f.Edit32, &f.Image66Current}})
     if (auto refusal = data::QuantityRefusal(caption->Text(), field->Text())) return refusal;
-  for (const auto& [field, caption, column] :
-       {std::tuple{&f.Edit29, &f.Image66Installed, "vm_dn"}, {&f.Edit30, &f.Image66Verified, "vm_dk"}}) {
-    const std::string text = field->Text();
-    if (text::Trim(text).empty() || text == RowText(meters, column)) continue;
-    if (auto refusal = data::DateRefusal(caption->Text(), text)) return refusal;
-  }
+  if (auto refusal = ChangedDateRefusal(f.Edit29, f.Image66Installed, meters, "vm_dn")) return refusal;
+  if (auto refusal = ChangedDateRefusal(f.Edit30, f.Image66Verified, meters, "vm_dk")) return refusal;
   const data::ColumnWidths widths(p.db.PassTable, billing::SelectedMonth(p.tables).Table("counts"));
   for (const auto& [field, caption, column] :
        {std::tuple{&f.Edit26, &f.Image66Number, "VM_NOMER"}, {&f.Edit33, &f.Image66Seal, "VM_PLOMBA"},
@@ -53,10 +49,6 @@ std::optional<std::string> MeterRefusal(program::Program& p) {
     if (auto refusal = widths.FieldTooLong(column, caption->Text(), field->Text())) return refusal;
   return std::nullopt;
 }
-
-// A date field's text as it is written: a date in its kept form, anything else (an empty field, an older
-// row's odd value) as it stands.
-std::string DateText(const Edit& field) { return data::KeptDate(field.Text()).value_or(field.Text()); }
 
 // The day the current reading is taken: today, or the month's last day once the month is over (work goes
 // on in a month after its calendar end).
@@ -137,7 +129,7 @@ bool Store(program::Program& p) {
   }
   const std::vector<MeterField> fields = {
       {"vm_pokk", current}, {"vm_pokn", previous}, {"pr_count", kind}, {"nom_cou", model}, {"mesto", place},
-      {"vm_dn", DateText(f.Edit29)}, {"vm_dk", DateText(f.Edit30)}, {"VM_NOMER", f.Edit26.Text()},
+      {"vm_dn", DateFieldText(f.Edit29)}, {"vm_dk", DateFieldText(f.Edit30)}, {"VM_NOMER", f.Edit26.Text()},
       {"vm_plomba", f.Edit33.Text()}, {"vm_am_plom", f.Edit27.Text()}, {"data_pokk", ReadingDate(p)}};
   const MeterSaved saved = SaveMeterChange(p, {account, key, fields, note.empty() ? "" : "Изменено: " + note});
   if (saved == MeterSaved::Gone) p.Refuse(kMeterGone);

@@ -59,6 +59,15 @@ void CheckDateField(program::Program& p, tv::form::Edit& field, const tv::form::
   next();
 }
 
+std::optional<std::string> ChangedDateRefusal(const tv::form::Edit& field, const tv::form::Label& caption,
+                                              MemTable& table, const char* column) {
+  const std::string& text = field.Text();
+  if (text::Trim(text).empty() || text == RowText(table, column)) return std::nullopt;
+  return data::DateRefusal(caption.Text(), text);
+}
+
+std::string DateFieldText(const tv::form::Edit& field) { return data::KeptDate(field.Text()).value_or(field.Text()); }
+
 void EraseWholeField(tv::form::Edit& field) {
   auto keys = field.OnKeyDown;
   field.OnKeyDown = [keys](tv::form::Control& c, int& key, char32_t& ch, unsigned shift) {

@@ -33,6 +33,14 @@ std::string Replaced(std::string text, char from, char to);
 void CheckDateField(program::Program& p, tv::form::Edit& field, const tv::form::Label& caption,
                     const std::function<std::string()>& default_text, const std::function<void()>& next);
 
+// Why a date field's text cannot be saved, naming the field: a text the operator changed from the row's
+// `column` (in `table`'s current row) that is no real day. Empty and unchanged texts (an older row's odd
+// value included) are saved as they are.
+std::optional<std::string> ChangedDateRefusal(const tv::form::Edit& field, const tv::form::Label& caption,
+                                              MemTable& table, const char* column);
+// A date field's text as it is written: a date in its kept form, anything else as it stands.
+std::string DateFieldText(const tv::form::Edit& field);
+
 // Backspace and Delete empty the field (after its other keys are attached).
 void EraseWholeField(tv::form::Edit& field);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "billing/charge_run.h"
 #include "cards/card_panels.h"
@@ -202,18 +201,11 @@ std::optional<std::string> ServiceRefusal(program::Program& p) {
   program::TForm1& f = p.form;
   if (auto refusal = data::FactorRefusal(f.Image86Coefficient.Text(), f.Edit41.Text())) return refusal;
   MemTable& services = p.tables.kart_uMemTable;
-  for (const auto& [field, caption, column] :
-       {std::tuple{&f.Edit39, &f.Image86Start, "data_n"}, {&f.Edit40, &f.Image86End, "data_k"}}) {
-    const std::string text = field->Text();
-    if (text::Trim(text).empty() || text == RowText(services, column)) continue;
-    if (auto refusal = data::DateRefusal(caption->Text(), text)) return refusal;
-  }
+  if (auto refusal = ChangedDateRefusal(f.Edit39, f.Image86Start, services, "data_n")) return refusal;
+  if (auto refusal = ChangedDateRefusal(f.Edit40, f.Image86End, services, "data_k")) return refusal;
   const data::ColumnWidths widths(p.db.PassTable, billing::SelectedMonth(p.tables).Table("kart_u"));
   return widths.FieldTooLong("KOIF", f.Image86Coefficient.Text(), f.Edit41.Text());
 }
-
-// A date field's text as it is written: a date in its kept form, anything else as it stands.
-std::string DateText(const Edit& field) { return data::KeptDate(field.Text()).value_or(field.Text()); }
 
 }  // namespace
 
@@ -265,8 +257,8 @@ void SaveService(program::Program& p) {
   }
   f.Edit41.SetText(Replaced(f.Edit41.Text(), ',', '.'));
   // An empty start is today; an empty end stays empty (the service has none).
-  f.Edit39.SetText(text::Trim(f.Edit39.Text()).empty() ? TodayText() : DateText(f.Edit39));
-  f.Edit40.SetText(text::Trim(f.Edit40.Text()).empty() ? std::string() : DateText(f.Edit40));
+  f.Edit39.SetText(text::Trim(f.Edit39.Text()).empty() ? TodayText() : DateFieldText(f.Edit39));
+  f.Edit40.SetText(text::Trim(f.Edit40.Text()).empty() ? std::string() : DateFieldText(f.Edit40));
   const std::string account = RowText(t.KartMemTable, "id");
   const std::string kart_u = billing::SelectedMonth(t).Table("kart_u");
   bool last = false;

@@ -174,9 +174,11 @@ bool SaveOwner(program::Program& p) {
   return SaveText(p, p.form.Edit35, "name", p.form.Image100Owner, "Смена владельца ");
 }
 
-// A phone is its digits, a "+" in front of them at most.
+// A phone is its digits, a "+" in front of them at most. Here and below a value kept as stored (an older
+// row's odd one included) passes unchecked: Enter through a field that was not changed only moves on.
 bool SavePhone(program::Program& p) {
   const std::string phone = p.form.Edit49.Text();
+  if (phone == AccountColumn(p, "n_tel")) return true;
   if (phone.find('+', 1) != std::string::npos || phone == "+") {
     p.Refuse("Значение поля \"" + p.form.Image100Phone.Text() + "\" \"" + text::Head(phone) +
              "\" не номер телефона: только цифры, \"+\" может стоять первым");
@@ -186,6 +188,7 @@ bool SavePhone(program::Program& p) {
 }
 
 bool SaveInn(program::Program& p) {
+  if (p.form.Edit54.Text() == AccountColumn(p, "inn")) return true;
   return Allowed(p, data::InnRefusal(p.form.Image100InnU.Text(), p.form.Edit54.Text())) &&
          SaveText(p, p.form.Edit54, "inn", p.form.Image100InnU);
 }
@@ -236,6 +239,7 @@ bool SaveHousePart(program::Program& p, const Edit& field, const char* column, c
 bool SaveResidents(program::Program& p) {
   Edit& field = p.form.Edit50;
   if (field.Text().empty()) field.SetText("0");
+  if (field.Text() == AccountColumn(p, "k_chel")) return true;
   if (!Allowed(p, data::ResidentsRefusal(p.form.Image100Residents.Text(), field.Text()))) return false;
   const std::string residents = *data::KeptResidents(field.Text());
   field.SetText(residents);
@@ -250,6 +254,7 @@ bool SaveResidents(program::Program& p) {
 // A real day, kept as dd.mm.yyyy ("1,2,1990" as 01.02.1990); an empty field clears it.
 bool SaveBirthDate(program::Program& p) {
   std::string date = p.form.Edit51.Text();
+  if (date == AccountColumn(p, "data_r")) return true;
   if (!text::Trim(date).empty()) {
     if (!Allowed(p, data::DateRefusal(p.form.Image100Birth.Text(), date))) return false;
     date = *data::KeptDate(date);

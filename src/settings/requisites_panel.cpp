@@ -74,9 +74,20 @@ std::optional<std::string> Refusal(program::Program& p, const RequisiteField& fi
   return std::nullopt;
 }
 
+// The requisite as this workstation holds it.
+std::string HeldValue(MemTable& last, const char* column) {
+  auto hold = last.Hold();
+  if (!last.Active() || last.RecordCount() == 0) return {};
+  last.First();
+  return last.FieldByName(column).AsString();
+}
+
 bool Store(program::Program& p, const RequisiteField& field) {
   std::string text = TextOf(field.control);
-  if (const std::optional<std::string> refusal = Refusal(p, field, text)) {
+  // A value kept as it is stored (an empty one of a new installation, an older odd one) passes unchecked:
+  // Enter through a field that was not changed only moves on.
+  const bool typed = text != HeldValue(p.tables.lastMemTable, field.column);
+  if (const std::optional<std::string> refusal = typed ? Refusal(p, field, text) : std::nullopt) {
     p.Refuse(*refusal);
     return false;
   }

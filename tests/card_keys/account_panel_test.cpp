@@ -191,6 +191,21 @@ TEST_F(AccountPanel, EnterThroughUnchangedFieldsWritesNothing) {
   EXPECT_EQ(Sql("select count(*) from fias"), "1\n");
 }
 
+// An odd value stored before the fields checked them (a birth date "12345", a phone "8+9") stops no walk
+// through the panel: kept as it is, it is passed over and nothing is written; typed anew it is refused.
+TEST_F(AccountPanel, AnOlderOddValueLeftAsItIsIsPassedOver) {
+  ASSERT_EQ(Sql("update kart0325 set data_r = '12345', n_tel = '8+9' where ID = '1'"), "");
+  OpenPanel("101");
+  const std::string before = Kart("*");
+  std::string walk;
+  for (int i = 0; i < 17; ++i) walk += "key Enter\n";
+  EXPECT_EQ(Run(walk + "focused\nmessages\n"), "Edit35\n");
+  EXPECT_EQ(Kart("*"), before);
+  FocusField(program.form.Edit51);
+  EXPECT_EQ(Run("type 12345\nkey Enter\nfocused\nmessages\n"),
+            "Edit51\n1Значение поля \"Дата рождения\" \"12345\" не дата: нужна дата вида дд.мм.гггг\n");
+}
+
 TEST_F(AccountPanel, ArrowsMoveWithoutSavingAndLeaveForTheCommandRow) {
   OpenPanel("101");
   // Up from the owner: the birth date of an individual.

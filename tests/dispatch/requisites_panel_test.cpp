@@ -145,6 +145,20 @@ TEST_F(RequisitesPanel, EachFieldRefusesWhatItCannotKeepNamingItself) {
   EXPECT_EQ(Stored("inn") + " " + Stored("datadog"), "7701234567 01.02.2024");
 }
 
+// A value stored before the fields checked them (a taxpayer number of 5 digits), or none at all, stops no
+// walk through the panel: left as it is, it is passed over; a blank typed over the short name is refused.
+TEST_F(RequisitesPanel, AValueLeftAsItIsStoredIsPassedOver) {
+  program.db.PassTable.Execute({"update last set inn = '12345', pred = ''", {}});
+  LoadLast();
+  Open();
+  EXPECT_EQ(Run("key Enter\nfocused\nmessages\n"), "Memo9\n");
+  program.form.Edit120.SetFocus();
+  EXPECT_EQ(Run("key Enter\nfocused\nmessages\n"), "Edit121\n");
+  EXPECT_EQ(Stored("inn"), "12345");
+  program.form.Edit112.SetFocus();
+  EXPECT_EQ(Run("type  \nkey Enter\nfocused\nmessages\n"), "Edit112\n1Наименование не может быть пустым!\n");
+}
+
 TEST_F(RequisitesPanel, EscHidesThePanelWithoutStoringTheFieldInHand) {
   Open();
   EXPECT_EQ(Run("type Новое\nkey Esc\nshow Image343\nget focus\nfocused\n"), "Image343.Visible=False\nfocus=55\nEdit2\n");

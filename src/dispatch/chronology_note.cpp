@@ -1,6 +1,7 @@
 // F7 on the open card: a free note added to the account's chronology from a one-line panel.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "cards/card_write.h"
@@ -51,10 +52,10 @@ void AddChronologyNote(Dispatcher& d, program::Program& p) {
       }
       // The note is kept after its prefix in the action's column: what is left of the column is its limit.
       const std::string note = f.Memo14.Text();
-      const size_t limit = static_cast<size_t>(
-          std::max(0, data::ColumnWidths(p.db.PassTable, "NEW_TABLE").Of("dei").value_or(0) -
-                          static_cast<int>(text::Length(kNoteAdded))));
-      if (text::Length(note) > limit) {
+      const size_t prefix = text::Length(kNoteAdded);
+      if (const std::optional<int> width = data::ColumnWidths(p.db.PassTable, "NEW_TABLE").Of("dei");
+          width && prefix + text::Length(note) > static_cast<size_t>(*width)) {
+        const size_t limit = static_cast<size_t>(*width) - std::min(prefix, static_cast<size_t>(*width));
         p.Refuse(std::string(kNoteNotSaved) + " Заметка длиннее " + std::to_string(limit) + " символов.");
         return;  // the panel stays open with the note
       }

@@ -56,9 +56,6 @@ void FillFields(program::Program& p) {
     SetTextOf(field.control, has_row ? last.FieldByName(field.column).AsString() : std::string());
 }
 
-// The column is one of the panel's own names, never typed: only the text travels as a parameter. The
-// column is written only while the stored row is still every requisite as this workstation read it, and
-// the month it read the open one; otherwise nothing is written and the panel shows the row as stored.
 // What the field cannot keep, named by its caption: a text longer than its column, a short name of blanks
 // (every document prints it), a taxpayer number of other than 10 or 12 digits, a contract date that is no
 // real day. The keyboard stays in the field.
@@ -82,6 +79,9 @@ std::string HeldValue(MemTable& last, const char* column) {
   return last.FieldByName(column).AsString();
 }
 
+// The column is one of the panel's own names, never typed: only the text travels as a parameter. The
+// column is written only while the stored row is still every requisite as this workstation read it, and
+// the month it read the open one; otherwise nothing is written and the panel shows the row as stored.
 bool Store(program::Program& p, const RequisiteField& field) {
   std::string text = TextOf(field.control);
   // A value kept as it is stored (an empty one of a new installation, an older odd one) passes unchecked:

@@ -6,6 +6,7 @@
 // statements to run (in order) and the changes for the in-memory tables, so that a run which cannot
 // read a date or a number stops before anything is written.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "platform/sql/query.h"
 
 namespace tv::billing {
+
+// The width of a balance row's tariff code (saldo.ID_TARIF), which a norm's tariff code is copied into.
+inline constexpr std::size_t kBalanceTariffWidth = 5;
 
 // How one charge kind was priced, for the card's tariff label.
 struct KindPrice {

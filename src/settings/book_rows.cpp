@@ -103,6 +103,15 @@ std::optional<std::string> TooLong(sql::Query& q, const std::string& table, cons
   return std::nullopt;
 }
 
+// A norm's tariff code goes into its accounts' balance rows, which the charges and the closing add: a code
+// longer than the balance row's column is refused here, in the book that takes it, not by a closing.
+std::optional<std::string> TooLongForBalances(sql::Query& q, const Book& book, const data::PeriodCode& month,
+                                              const std::vector<EntryValue>& values) {
+  const EntryValue* tariff = book.digit == '8' ? ValueOf(values, "id_tarf") : nullptr;
+  if (!tariff) return std::nullopt;
+  return data::ColumnWidths(q, month.Table("saldo")).TooLong("ID_TARIF", tariff->label, tariff->text);
+}
+
 long Count(sql::Query& q, const sql::Statement& statement) {
   const ResultSet rows = q.Select(statement);
   return rows.rows.empty() ? 0 : static_cast<long>(rows.rows[0][0].AsNumber().value_or(0));
@@ -300,6 +309,11 @@ SavedRow SaveBookRow(program::Program& p, const Book& book) {
   const std::string table = BookTable(book, p.tables.PERIODMemTable);
   if (const auto long_text = TooLong(p.db.PassTable, table, values)) {
     p.Refuse(*long_text);
+    return refused;
+  }
+  if (const auto long_code =
+          TooLongForBalances(p.db.PassTable, book, data::SelectedPeriod(p.tables.PERIODMemTable), values)) {
+    p.Refuse(*long_code);
     return refused;
   }
   const ReadRow read = found ? RowAsRead(*rows) : ReadRow{};

@@ -159,7 +159,8 @@ int OfferedUserId(program::Program& p) {
 
 UserSave SaveUser(program::Program& p) {
   program::TForm1& f = p.form;
-  if (f.Edit109.Text().empty()) {
+  // Blanks alone are no password, as an empty text is none.
+  if (text::Trim(f.Edit109.Text()).empty()) {
     p.Refuse(kEmptyPassword);
     return UserSave::Refused;
   }

@@ -188,6 +188,16 @@ TEST_F(ReferenceBooks, AnAmenityIsSavedFromEveryFieldButTheNormAndTakesItsTariff
   EXPECT_EQ(Grid(2, 8), (Strings{"1|Ванна|5,100|1|01.01.2017||1|1", "5|Полив|4,800|2|01.01.2025||2|0"}));
 }
 
+// An amenity's tariff code goes into the balance rows of its accounts, whose column holds 5 characters: a
+// longer code is refused in the book naming the field, not left for a closing to stumble on.
+TEST_F(ReferenceBooks, AnAmenitysTariffCodeLongerThanTheBalanceRowHoldsIsRefused) {
+  OpenBook(7);
+  EXPECT_EQ(Run("key Enter\nkey Enter\nkey Enter\nkey Enter\nfocused\nshow Edit109\n"), "Edit109\nEdit109.Text=1\n");
+  EXPECT_EQ(Run("type ABCDEF\nkey Enter\nfocused\nshow Image327\n"), "Edit109\nImage327.Visible=True\n");
+  EXPECT_EQ(Messages(), "1Тариф: не более 5 символов!\n");
+  EXPECT_EQ(Rows("select ID_TARF from udob0325 where ID = 1"), (Strings{"1"}));
+}
+
 TEST_F(ReferenceBooks, AStreetInUseIsNotDeletedAndOneNotInUseIs) {
   OpenBook(4);  // streets: Лесная (id 12, code 40) is account 1's
   EXPECT_EQ(Grid(3, 3), (Strings{"40|Лесная|1", "41|Садовый|1", "42|Речная|2"}));

@@ -133,6 +133,9 @@ TEST_F(UsersList, AnEmptyPasswordIsRefusedAndThePanelStaysOpen) {
   EXPECT_EQ(Run("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nshow Image327\nfocused\n"),
             "Image327.Visible=True\nEdit109\n");
   EXPECT_EQ(Messages(), "1Пароль пользователя не может быть пустым!\n");
+  // Blanks alone are no password either.
+  EXPECT_EQ(Run("type    \nkey Enter\nshow Image327\nfocused\n"), "Image327.Visible=True\nEdit109\n");
+  EXPECT_EQ(Messages(), "1Пароль пользователя не может быть пустым!\n");
 }
 
 TEST_F(UsersList, RightsTwoNeitherAddNorDelete) {

@@ -10,6 +10,7 @@
 
 #include "cards/payment_posting.h"
 #include "data/column_widths.h"
+#include "data/field_refusals.h"
 #include "data/db_error_text.h"
 #include "data/loaded_files.h"
 #include "data/posted_rows.h"
@@ -138,8 +139,8 @@ std::optional<double> NotNegative(const InputWorkbook& book, int row, int col, b
 }
 
 // The residents the charges by norm multiply by: a whole number of people, written back without the
-// blanks or leading zeros it came with.
-constexpr int kMostResidents = 999;
+// blanks or leading zeros it came with, within the bound the card keeps too.
+using data::kMostResidents;
 std::string StoredResidents(const InputWorkbook& book, int col, const std::string& written) {
   int residents = -1;
   const auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), residents);

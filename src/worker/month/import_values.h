@@ -10,15 +10,17 @@
 
 #include "data/connections.h"
 
+#include "data/field_refusals.h"
+
 namespace tv::worker {
 
 // what: "дата оплаты". Empty: "... не указана"; a day the calendar lacks (31.02.2025): named as such; else
 // "... не читается", with the shape the file's dates take (shape: "дд.мм.гггг", the bank's "дд-мм-гггг").
 std::string BadDateNote(const std::string& what, const std::string& date, const std::string& shape = "дд.мм.гггг");
 
-// The years a file's dates may fall in (a birth, a meter's installation): the calendar's real days of
-// those years only, so that a serial day of -1 or 1e300, or a year 1800, is no date.
-inline constexpr int kFirstFileYear = 1900, kLastFileYear = 2100;
+// The years a file's dates may fall in (a birth, a meter's installation), the same as the card's: the
+// calendar's real days of those years only, so that a serial day of -1 or 1e300, or a year 1800, is no date.
+inline constexpr int kFirstFileYear = data::kFirstDateYear, kLastFileYear = data::kLastDateYear;
 // The years a payment a file brings may be dated in.
 inline constexpr int kFirstPaymentYear = 1990, kLastPaymentYear = 2100;
 bool WithinYears(std::chrono::year_month_day day, int first, int last);

@@ -113,6 +113,7 @@ class CrashableProgram {
   // Sends SIGSEGV, as any process of the account may; the wait status.
   int Crash() {
     kill(pid_, SIGSEGV);
+    kill(pid_, SIGCONT);  // one a tracer left stopped crashes too
     int status = 0;
     waitpid(pid_, &status, 0);
     ended_ = true;
@@ -300,7 +301,11 @@ TEST_F(CoreDumpTest, TheProgramsOwnAccountCannotTraceItOrReadItsMemory) {
       if (fd >= 0) close(fd);
     }
     got[2] = ptrace(PTRACE_ATTACH, program.Pid(), nullptr, nullptr) == 0 ? 0 : errno;
-    if (got[2] == 0) ptrace(PTRACE_DETACH, program.Pid(), nullptr, nullptr);
+    if (got[2] == 0) {
+      // Let go once it has stopped, as a debugger would, so that it runs on to its crash.
+      waitpid(program.Pid(), nullptr, __WALL);
+      ptrace(PTRACE_DETACH, program.Pid(), nullptr, nullptr);
+    }
     _exit(write(report[1], got, sizeof got) == static_cast<ssize_t>(sizeof got) ? 0 : 1);
   }
   close(report[1]);

@@ -60,8 +60,9 @@ std::optional<std::string> OpenAtStart(Program& p, const std::string& database, 
     p.db.Configure(database, data::MessageDatabasePath(database), credentials);
     p.db.DataConnection.Open();
     const std::optional<std::string> closed = ClosedOnServerProblem(p.db.DataConnection);
-    // The message database beside it too: one that is not there is named here, not at the login.
-    if (!closed) p.db.SMSCON.Open();
+    // A local message database is tried here too, so that one not there is named before the login; a
+    // server's two are tried with the login's rights below.
+    if (!closed && sql::DatabaseString::Parse(database).Embedded()) p.db.SMSCON.Open();
     p.db.DataConnection.Close();
     p.db.SMSCON.Close();
     if (closed) return closed;
@@ -163,9 +164,11 @@ void OpenNewDatabase(Program& p, const std::string& database, const sql::Credent
     // Refused as the server refuses a shut-down database to others, so that the panel tells it alike.
     if (std::optional<std::string> closed = ClosedOnServerProblem(trial))
       throw sql::DbError(*closed, std::vector<long>{isc_shutdown}, 0, true);
-    sql::Connection messages(p.db.SMSCON.Name());
-    messages.Configure(data::MessageDatabasePath(database), credentials);
-    messages.Open();
+    if (sql::DatabaseString::Parse(database).Embedded()) {  // a server's: with the login's rights below
+      sql::Connection messages(p.db.SMSCON.Name());
+      messages.Configure(data::MessageDatabasePath(database), credentials);
+      messages.Open();
+    }
   }
   if (std::optional<std::string> problem = data::LoginRightsProblem(database, credentials))
     throw data::LoginRightsError(*problem);

@@ -36,12 +36,12 @@ AttachTrialSetup AttachTrialInUse();
 void UseAttachTrial(AttachTrialSetup setup);
 
 // Form creation: removes what a write of conn.txt cut off left beside it, loads parconn, points the
-// connections at line 2 and its message database, opens and closes DataConnection and SMSCON as a test (a
-// local database tried first by the trial attachment, whose time running out is the reason for the panel),
-// completes a short list and shows line 5 in LabZad. `done` gets
-// nothing when the database opened; when any step failed (no file, no line 2, no database there, no server,
-// a refused login, a login without its rights in one of the two databases) the connection panel is due and
-// `done` gets its reason (nothing is posted or spoken; the database's own text goes to the standard error).
+// connections at line 2 and its message database, opens and closes DataConnection (and a local database's
+// SMSCON) as a test (a local database tried first by the trial attachment, whose time running out is the
+// reason for the panel), completes a short list and shows line 5 in LabZad. `done` gets nothing when the
+// database opened; when any step failed (no file, no line 2, no database there, no server, a refused
+// login, a login without its rights in one of the two databases) the connection panel is due and `done`
+// gets its reason (nothing is posted or spoken; the database's own text goes to the standard error).
 // `done` runs before the return, unless the trial attachment has to be waited for: then the wait is
 // returned, `waited` tells the seconds meanwhile, and `done` comes on the event thread at its end.
 std::shared_ptr<AttachWait> ConnectAtStart(Program& program, AttachWait::Waited waited,

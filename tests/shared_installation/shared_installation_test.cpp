@@ -113,6 +113,7 @@ class SharedInstallationTest : public ::testing::Test {
     return status == 0 ? out : "FAILED (" + std::to_string(status) + "):\n" + out;
   }
   fs::path OperatorsTemp() const { return work.Path() / "operator-tmp"; }
+  void GiveTheFirstWorkstationAServicePassword();
 
   TempDir work;
   std::unique_ptr<FirebirdServer> server;
@@ -266,16 +267,22 @@ void Give(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
   ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// The service login is taken only from a tarvelon.ini the workstation's account can neither write nor
-// replace: not from her own folder, where she wrote it herself, nor from the operators' group's folder,
-// where she could put a file of her own in its place; from that folder made sticky it is taken.
-TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin) {
+// The first workstation made, "service.password = Moi-Vhod" added to its tarvelon.ini, and a temporary
+// folder of the operator's own for her program.
+void SharedInstallationTest::GiveTheFirstWorkstationAServicePassword() {
   ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
   ASSERT_NO_FATAL_FAILURE(Give(work.Path(), 0, 0, 0755));
   fs::create_directory(OperatorsTemp());
   ASSERT_NO_FATAL_FAILURE(Give(OperatorsTemp(), kOperator, kOperator, 0700));
+  std::ofstream(Workstation(1) / "tarvelon.ini", std::ios::app) << "service.password = Moi-Vhod\n";
+}
+
+// The service login is taken only from a tarvelon.ini the workstation's account can neither write nor
+// replace: not from her own folder, where she wrote it herself, nor from the operators' group's folder,
+// where she could put a file of her own in its place; from that folder made sticky it is taken.
+TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin) {
+  ASSERT_NO_FATAL_FAILURE(GiveTheFirstWorkstationAServicePassword());
   const fs::path ini = Workstation(1) / "tarvelon.ini";
-  std::ofstream(ini, std::ios::app) << "service.password = Moi-Vhod\n";
   struct Case {
     const char* layout;
     uid_t owner;
@@ -311,12 +318,8 @@ TEST_F(SharedInstallationTest, AUserNamespaceDoesNotGiveTheServiceLogin) {
   std::string out;
   if (RunShell(work, "setpriv " + kAsOperator + " -- unshare -r true", "", &out) != 0)
     GTEST_SKIP() << "an unprivileged account may not make a user namespace here: " << out;
-  ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
-  ASSERT_NO_FATAL_FAILURE(Give(work.Path(), 0, 0, 0755));
-  fs::create_directory(OperatorsTemp());
-  ASSERT_NO_FATAL_FAILURE(Give(OperatorsTemp(), kOperator, kOperator, 0700));
+  ASSERT_NO_FATAL_FAILURE(GiveTheFirstWorkstationAServicePassword());
   const fs::path ini = Workstation(1) / "tarvelon.ini";
-  std::ofstream(ini, std::ios::app) << "service.password = Moi-Vhod\n";
   for (const char* file : {"conn.txt", "tarvelon.ini"})
     ASSERT_NO_FATAL_FAILURE(Give(Workstation(1) / file, kOperator, kOperator, 0600));
   ASSERT_NO_FATAL_FAILURE(Give(Workstation(1), kOperator, kOperator, 0700));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tv::os {
 
@@ -16,7 +17,8 @@ void Wipe(std::string& text);
 class SecretText : public std::string {
  public:
   SecretText() = default;
-  SecretText(const char* text) : std::string(text) {}  // NOLINT: a literal in a test's login
+  // Implicit, as a string's: a login is written {"SYSDBA", password}.
+  SecretText(const char* text) : std::string(text) {}
   SecretText(std::string_view text) : std::string(text) {}
   SecretText(const std::string& text) : std::string(text) {}
   SecretText(std::string&& text) noexcept : std::string(std::move(text)) {}

@@ -14,6 +14,7 @@
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
 #include "data/statement_runner.h"
+#include "platform/os/secret_text.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
@@ -204,7 +205,7 @@ UserSave SaveUser(program::Program& p) {
       return UserSave::Refused;
     }
   const std::string hash = data::HashPassword(f.Edit109.Text());
-  const std::string service = data::ServicePassword(p.Folder());
+  const os::SecretText service = data::ServicePassword(p.Folder());
   try {
     if (adding) {
       const std::set<std::string> listed = ListedIds(f);

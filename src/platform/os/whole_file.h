@@ -45,6 +45,11 @@ void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes,
 // of a folder ("… — это папка"). Empty when the name can be saved.
 std::string UnsavableNameReason(const std::filesystem::path& file);
 
+// Removes what WriteWholeFile left of `file` when its process was killed mid-write: the temporary files
+// of that name beside it that no writer holds any more. Anything else in the folder, and what this
+// account may not remove, stays.
+void RemoveLeftTemporaries(const std::filesystem::path& file);
+
 // The bytes of a file read whole; nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
 

@@ -120,10 +120,9 @@ std::string GuardTrigger(const data::PeriodCode& closed, const char* base) {
 // The new month's tables that the closing only fills (the copies, the charges' inserts, the balances when
 // they are inserted) and never looks a row up in by key. Their indexes are made in the closing's
 // transaction once the rows are in: the engine builds them at the commit in one sorted pass, where an
-// index made beforehand takes an insert per row.
-bool IndexedAfterFilling(const std::string& table, bool balances_inserted) {
-  return table == "KART_U" || table == "COUNTS" || table == "NACH" || (balances_inserted && table == "SALDO");
-}
+// index made beforehand takes an insert per row. The balances copied and then updated row by row are
+// looked up by key: their indexes are made before.
+const std::set<std::string, std::less<>> kFilledFirst = {"KART_U", "COUNTS", "NACH", "SALDO"};
 
 // Balance inserts run one after another before the new month's pass gets the connection again.
 constexpr size_t kBalancesBetweenPassStatements = 1024;
@@ -366,6 +365,7 @@ void AppendPeriod(data::Tables& from, data::Tables& to, int id, const data::Peri
 // BalanceColumnsFromMemory); without them they are copied and updated.
 ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& month, const data::PeriodCode& closed,
                     const data::PeriodCode& opened, const std::optional<std::vector<std::string>>& balance_columns,
+                    const std::vector<MonthIndex>& indexes_after_filling,
                     const StepHook& after_step, int writers_wait_seconds) {
   const auto step = [&after_step](std::string_view name) {
     if (after_step) after_step(name);
@@ -503,8 +503,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   step("recompute");
   ProveCarry(q, closed, opened);
 
-  for (const MonthIndex& index : MonthIndexes(opened))
-    if (IndexedAfterFilling(index.table, balance_columns.has_value())) batch.Run({index.create, {}});
+  for (const MonthIndex& index : indexes_after_filling) batch.Run({index.create, {}});
   batch.Run({"insert into graf(mes, nach, opl) VALUES (?, ?, ?)", {ChartMonth(closed), Whole(f.nachmes), Whole(f.oplmes)}});
   step("chart");
   batch.Run(PeriodRowStatement(period_id, opened));
@@ -722,17 +721,25 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
       undo_main.insert(undo_main.begin(), "DROP TRIGGER " + trigger);
     }
     step("guard");
-    for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
-      (s.message_database ? db.smstab : q).Execute({s.create, {}});
-      (s.message_database ? undo_message : undo_main).insert(
-          (s.message_database ? undo_message : undo_main).begin(), "DROP TABLE " + opened.Table(s.table));
-    }
+    std::vector<MonthIndex> after_filling = MakeMonth(
+        opened, DogWidth::MonthClosing, [&q](const sql::Statement& s) { q.Execute(s); },
+        [&db](const sql::Statement& s) { db.smstab.Execute(s); },
+        [&](const MonthTableStatement& s) {
+          std::vector<std::string>& undo = s.message_database ? undo_message : undo_main;
+          undo.insert(undo.begin(), "DROP TABLE " + opened.Table(s.table));
+        },
+        kFilledFirst);
     const std::optional<std::vector<std::string>> balance_columns = BalanceColumnsFromMemory(q, closed, opened);
-    for (const MonthIndex& index : MonthIndexes(opened))
-      if (!IndexedAfterFilling(index.table, balance_columns.has_value())) q.Execute({index.create, {}});
+    if (!balance_columns) {
+      // The balances are copied and updated by key: their indexes come first.
+      const auto saldo = std::stable_partition(after_filling.begin(), after_filling.end(),
+                                               [](const MonthIndex& index) { return index.table != "SALDO"; });
+      for (auto index = saldo; index != after_filling.end(); ++index) q.Execute({index->create, {}});
+      after_filling.erase(saldo, after_filling.end());
+    }
     step("tables");
-    ClosingFigures figures =
-        Fill(db, periods, month, closed, opened, balance_columns, after_step, writers_wait_seconds);
+    ClosingFigures figures = Fill(db, periods, month, closed, opened, balance_columns, after_filling, after_step,
+                                  writers_wait_seconds);
     figures.cleared = cleared;
     lock.LetGoChanged();
     return figures;

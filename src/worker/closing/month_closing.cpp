@@ -502,6 +502,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   batch.Flush();
   step("recompute");
   ProveCarry(q, closed, opened, old);
+  step("proof");
 
   for (const MonthIndex& index : indexes_after_filling) batch.Run({index.create, {}});
   batch.Run({"insert into graf(mes, nach, opl) VALUES (?, ?, ?)", {ChartMonth(closed), Whole(f.nachmes), Whole(f.oplmes)}});

@@ -583,13 +583,35 @@ class ClosingLock {
 // its copy clears them.
 class LeftoversNotDropped : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  LeftoversNotDropped(const std::string& what, StructureJob left_by) : std::runtime_error(what), job(left_by) {}
+  StructureJob job;
 };
 
+// What a job cut off had left and was cleared: the note for the operator and the job; nothing of either
+// when there was nothing.
+struct Cleared {
+  std::string told;
+  std::optional<StructureJob> job;
+};
+
+// The job whose leftovers these are. A closing sets the guard before it makes the new month, and a
+// clearing drops the guard first; once a clearing cut off has dropped it, the accounts' table tells, which
+// the two jobs make with contract columns of different widths and a clearing drops last.
+StructureJob LeftBy(sql::Query& q, bool guard_left, const data::PeriodCode& next) {
+  if (guard_left) return StructureJob::Closing;
+  const ResultSet dog = q.Select(
+      {"select f.rdb$character_length from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = "
+       "r.rdb$field_source where r.rdb$relation_name = ? and r.rdb$field_name = 'DOG'",
+       {text::ToUpper(next.Table("KART"))}});
+  const bool first_load = !dog.rows.empty() && dog.rows[0][0].AsNumber().value_or(0) == static_cast<int>(DogWidth::FirstLoad);
+  return first_load ? StructureJob::FirstLoad : StructureJob::Closing;
+}
+
 // With the closing lock held: the guard of the open month and the next month's tables can only be what a
-// closing cut off before its commit left. They are dropped, the guard first, so that the month takes
-// payments again even if a table stays; the note for the operator, or nothing when there was none.
-std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) {
+// closing, or a first load making that month, left when cut off before its commit. They are dropped, the
+// guard first, so that the month takes payments again even if a table stays, and the tables in the reverse
+// order of their making, so that the accounts' table, which tells the job, goes last.
+Cleared ClearLeftovers(data::Connections& db, const data::PeriodCode& open) {
   sql::Query& q = db.PassTable;
   std::vector<std::pair<sql::Query*, std::string>> drops;
   for (const char* base : kMonthBases) {
@@ -597,18 +619,19 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
     if (Exists(q, "select count(*) from rdb$triggers where rdb$trigger_name=?", trigger))
       drops.emplace_back(&q, "DROP TRIGGER " + trigger);
   }
+  const bool guard_left = !drops.empty();
   const data::PeriodCode next = open.Next();
-  for (const MonthTableStatement& s : MonthTableStatements(next, DogWidth::MonthClosing)) {
-    sql::Query& runner = s.message_database ? db.smstab : q;
-    const std::string table = text::ToUpper(next.Table(s.table));
+  const std::vector<MonthTableStatement> tables = MonthTableStatements(next, DogWidth::MonthClosing);
+  for (auto s = tables.rbegin(); s != tables.rend(); ++s) {
+    sql::Query& runner = s->message_database ? db.smstab : q;
+    const std::string table = text::ToUpper(next.Table(s->table));
     if (TableExists(runner, table)) drops.emplace_back(&runner, "DROP TABLE " + table);
   }
   if (drops.empty()) return {};
-  // A closing makes the guard before the new month's tables and drops it after them; the first load makes
-  // the tables alone.
-  const bool closing = drops.front().second.starts_with("DROP TRIGGER");
+  const StructureJob job = LeftBy(q, guard_left, next);
+  const bool closing = job == StructureJob::Closing;
   // The run that left them took its copy first; once they are gone only this note tells so.
-  NoteStructureCopiesCurrent(db);
+  NoteStructureCopiesCurrent(db, job);
   try {
     for (const auto& [runner, statement] : drops) runner->Execute({statement, {}});
   } catch (const std::exception& e) {
@@ -617,20 +640,23 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
     throw LeftoversNotDropped(closing ? "Закрытие месяца " + ChartMonth(open) +
                                             " было прервано, и оставленные таблицы не убираются"
                                       : "Загрузка шаблонов в новый месяц " + ChartMonth(next) +
-                                            " была прервана, и оставленные таблицы не убираются");
+                                            " была прервана, и оставленные таблицы не убираются",
+                              job);
   }
   if (!closing)
-    return "Загрузка шаблонов в новый месяц " + ChartMonth(next) +
-           " была прервана: таблицы этого месяца убраны, загрузку можно повторить";
-  return "Закрытие месяца " + ChartMonth(open) +
-         " было прервано: его запрет записи и таблицы нового месяца убраны, месяц открыт для работы";
+    return {"Загрузка шаблонов в новый месяц " + ChartMonth(next) +
+                " была прервана: таблицы этого месяца убраны, загрузку можно повторить",
+            job};
+  return {"Закрытие месяца " + ChartMonth(open) +
+              " было прервано: его запрет записи и таблицы нового месяца убраны, месяц открыт для работы",
+          job};
 }
 
 }  // namespace
 
 std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const std::filesystem::path& notes_folder) {
   std::optional<std::string> lock_left;
-  std::string told;
+  Cleared cleared;
   bool damaged = false, broken = false;
   {
     // The engine's lists are read with the lock held: a closing under way on another workstation has
@@ -643,18 +669,19 @@ std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const 
     data::Tables periods;
     const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
     try {
-      told = ClearLeftovers(db, open);
+      cleared = ClearLeftovers(db, open);
       damaged = StructureDamaged(db);
       // Cleared whole: the copy is of no more use than any other until the next change takes its own.
       if (!damaged) DropStructureCopyNotes(db);
     } catch (const LeftoversNotDropped& e) {
-      told = e.what();
+      cleared = {e.what(), e.job};
       damaged = broken = true;
     }
   }
-  // Leftovers of a closing mean its copy of the databases was complete before it changed anything.
+  std::string told = cleared.told;
+  // Leftovers of a job mean its copy of the databases was complete before it changed anything.
   if (damaged)
-    if (const std::optional<std::string> repaired = RepairStructureDamage(db, !told.empty(), notes_folder, broken))
+    if (const std::optional<std::string> repaired = RepairStructureDamage(db, cleared.job, notes_folder, broken))
       told += (told.empty() ? "" : ". ") + *repaired;
   if (lock_left) told += (told.empty() ? "" : ". ") + *lock_left;
   if (told.empty()) return std::nullopt;
@@ -689,7 +716,7 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
   // Nobody else holds the lock: the guard or the new month's tables are what an interrupted closing left.
   std::string cleared;
   try {
-    cleared = ClearLeftovers(db, closed);
+    cleared = ClearLeftovers(db, closed).told;
   } catch (const LeftoversNotDropped& e) {
     throw std::runtime_error(e.what() + std::string(". ") + kStructureDamaged);
   }

@@ -603,7 +603,8 @@ StructureJob LeftBy(sql::Query& q, bool guard_left, const data::PeriodCode& next
       {"select f.rdb$character_length from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = "
        "r.rdb$field_source where r.rdb$relation_name = ? and r.rdb$field_name = 'DOG'",
        {text::ToUpper(next.Table("KART"))}});
-  const bool first_load = !dog.rows.empty() && dog.rows[0][0].AsNumber().value_or(0) == static_cast<int>(DogWidth::FirstLoad);
+  const bool first_load =
+      !dog.rows.empty() && dog.rows[0][0].AsNumber().value_or(0) == static_cast<int>(DogWidth::FirstLoad);
   return first_load ? StructureJob::FirstLoad : StructureJob::Closing;
 }
 

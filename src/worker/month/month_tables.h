@@ -1,7 +1,7 @@
 #pragma once
 // The table set of one month, the one place where a month's tables, indexes and keys are made, whichever
-// job makes it: month closing, the first load and a new program folder. Amount, quantity and balance columns are double precision: a 32-bit
-// float cannot hold kopecks above 131 072 roubles.
+// job makes it: month closing, the first load and a new program folder. Amount, quantity and balance
+// columns are double precision: a 32-bit float cannot hold kopecks above 131 072 roubles.
 
 #include <functional>
 #include <set>

@@ -36,6 +36,9 @@ class BoardKey : public LoginTest {
       Messages().Execute({"insert into stopi0325 (id, polz, text) values (?, ?, ?)", {l.id, l.polz, l.text}});
   }
   Lines Board() { return Rows(Messages(), "select id, text from stopi0325 order by id"); }
+  bool HasKey() {
+    return Rows(Messages(), "select count(*) from rdb$indices where rdb$index_name = 'UX_STOPI0325_ID'") == Lines{"1"};
+  }
   // Whether the key refuses a second row of an id (every board here has a row 2).
   bool Keyed() {
     try {
@@ -89,7 +92,8 @@ TEST_F(BoardKey, AKeyKeptOffIsNamedAndTheNextLoginRenumbersUnderAWorkstationFoll
               "месте в неё всё это время записывали строки. Программа попробует добавить его при следующем входе.\n");
     busy.Commit();
   }
-  EXPECT_FALSE(Keyed());
+  // Read only: a row deleted here would leave room that a later row takes before the rows stored earlier.
+  EXPECT_FALSE(HasKey());
   Workstation& following = *station;
   Post({{4, "Петров", "Б-1"}, {4, "Сидоров", "В-1"}, {5, "Петров", "Б-2"}, {5, "Сидоров", "В-2"}});
   const auto shows = [&following](const Lines& tail) {

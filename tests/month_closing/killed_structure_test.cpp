@@ -194,7 +194,8 @@ void NextStart(const std::string& job) {
   const std::vector<std::string> other_job =
       job == "first_load" ? std::vector<std::string>{"Закрыт", "закрыт"}
                           : std::vector<std::string>{"Загрузка шаблонов", "загрузкой"};
-  for (const std::string& other : other_job) EXPECT_EQ(told.value_or("").find(other), std::string::npos) << told.value_or("");
+  for (const std::string& other : other_job)
+    EXPECT_EQ(told.value_or("").find(other), std::string::npos) << told.value_or("");
   EXPECT_FALSE(StructureDamaged(p.db));
   // No copy cut off is left beside a local database, nor the backup lock it took, nor a repair's new file
   // or its note of the copy to put back.

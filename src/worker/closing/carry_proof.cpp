@@ -2,7 +2,9 @@
 
 #include <map>
 #include <stdexcept>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +22,14 @@ namespace {
 // Enough accounts to find the fault by; the count tells how many more there are.
 constexpr size_t kAccountsNamed = 10;
 
+// Looks an id up by a view of it: a row's id is not copied to find its account.
+struct IdHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+
 // Each account's money by its id as the engine compares ids; rows without an account are left out.
-using Sums = std::unordered_map<std::string, ClosingSum>;
+using Sums = std::unordered_map<std::string, ClosingSum, IdHash, std::equal_to<>>;
 
 std::string Money(long long kopecks) { return os::FormatMoney(static_cast<double>(kopecks) / 100); }
 
@@ -35,7 +43,10 @@ double Amount(const ValueView& v) {
 void AddRow(Sums& sums, const ValueView& id, const ValueView& amount, bool subtract) {
   if (id.IsNull()) return;
   std::string scratch;
-  ClosingSum& sum = sums[std::string(EngineText(id.IsText() ? id.Text() : (scratch = id.AsText())))];
+  const std::string_view account = EngineText(id.IsText() ? id.Text() : std::string_view(scratch = id.AsText()));
+  auto found = sums.find(account);
+  if (found == sums.end()) found = sums.emplace(std::string(account), ClosingSum()).first;
+  ClosingSum& sum = found->second;
   if (subtract)
     sum.Subtract(Amount(amount));
   else

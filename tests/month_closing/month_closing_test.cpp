@@ -11,6 +11,7 @@
 #include "platform/sql/connection.h"
 #include "worker/closing/month_closing.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::worker {
 namespace {
@@ -391,8 +392,9 @@ TEST_F(MonthClosingTwoWorkstations, TheSecondIsRefusedOnceTheFirstClosedOrWhileI
   EXPECT_EQ(Column(q, "select count(*) from rdb$relations where rdb$relation_name='KART1125'"),
             std::vector<std::string>{"0|"});
   q.Execute({"insert into PLAT1025 (ID, SUMMA) values (?, ?)", {"972", 5.0}});
-  // A table of the new month without the guard is what a first load cut off leaves: told as the load's.
-  q.Execute({"CREATE TABLE KART1125 (ID VARCHAR(11))", {}});
+  // The accounts' table of the new month as a first load makes it, without the guard, is what a first load
+  // cut off leaves: told as the load's.
+  q.Execute({MonthTableStatements(data::PeriodCode::Require("k1125"), DogWidth::FirstLoad).front().create, {}});
 
   {
     data::Tables month;

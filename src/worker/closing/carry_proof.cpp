@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,6 +22,9 @@ namespace {
 
 // Enough accounts to find the fault by; the count tells how many more there are.
 constexpr size_t kAccountsNamed = 10;
+
+// The payments' table: an account's closing balance is its opening rows and charges less these.
+constexpr std::string_view kPayments = "plat";
 
 // Looks an id up by a view of it: a row's id is not copied to find its account.
 struct IdHash {
@@ -90,15 +94,19 @@ std::map<std::string, std::string> AccountNumbers(MemTable& kart) {
 
 void ProveCarry(sql::Query& q, const data::PeriodCode& closed, const data::PeriodCode& opened,
                 data::Tables& closed_rows) {
-  Sums closing, opening;
-  for (const char* base : {"saldo", "nach", "plat"}) {
-    const bool subtract = std::string_view(base) == "plat";
-    if (HoldsDoubles(q, closed.Table(base), "SUMMA"))
-      AddRowsInMemory(MonthTable(closed_rows, base), subtract, closing);
-    else
-      AddStoredRows(q, closed.Table(base), subtract, closing);
-  }
+  std::vector<const char*> in_memory, stored;
+  for (const char* base : {"saldo", "nach", kPayments.data()})
+    (HoldsDoubles(q, closed.Table(base), "SUMMA") ? in_memory : stored).push_back(base);
+  // The rows in memory are added up on a thread of their own while the connection reads the new month.
+  std::future<Sums> adding = std::async(std::launch::async, [&closed_rows, &in_memory] {
+    Sums sums;
+    for (const char* base : in_memory) AddRowsInMemory(MonthTable(closed_rows, base), base == kPayments, sums);
+    return sums;
+  });
+  Sums opening;
   AddStoredRows(q, opened.Table("saldo"), false, opening);
+  Sums closing = adding.get();
+  for (const char* base : stored) AddStoredRows(q, closed.Table(base), base == kPayments, closing);
   for (const auto& [account, sum] : opening) closing.try_emplace(account);
 
   // In the order of the accounts' ids, so that the accounts named and their totals do not depend on how

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "data/period_code.h"
@@ -41,9 +42,12 @@ std::int64_t NextFreeBoardId(sql::Query& smstab, const PeriodCode& month, std::i
 
 // The unique key on the id of a month's board; made with the month's tables.
 std::string BoardKeyStatement(const PeriodCode& month);
-// Adds the key to a board made before boards had one. A board that already holds an id twice cannot
-// take it and goes on without (its month's successor has it); so does a database user without the right.
-void EnsureBoardKey(sql::Query& smstab, const PeriodCode& month);
+// Adds the key to a board that lacks it (made before boards had one, or by a closing that left it out).
+// Lines posted there at the same moment may share an id, and a feed shows only one row of an id: the row
+// stored first keeps it, each other one is given a new id after the last, where every feed still shows
+// it, and then the key is added, all while no line can be posted. The operator's words for what kept the
+// key from the board, or nothing when it has its key.
+std::optional<std::string> EnsureBoardKey(sql::Query& smstab, const PeriodCode& month);
 
 // Posts one row: `insert` runs the row's INSERT with the id it is given, the first free id from `from` on.
 // When another workstation stores that id first, the key refuses the second row and the next free id is

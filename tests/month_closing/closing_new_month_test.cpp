@@ -101,8 +101,9 @@ TEST_F(ClosingNewMonthIndexes, EveryIndexOfTheNewMonthIsActiveAndFindsTheRowsOfI
   data::Tables month;
   const ClosingFigures closed = CloseMonth(f.P().db, data::PeriodCode::Require("k0828"), month);
 
-  std::map<std::string, int> expected;  // indexes by table
-  for (const MonthIndex& index : MonthIndexes(closed.opened)) ++expected[text::ToUpper(closed.opened.Table(index.table))];
+  std::map<std::string, int> expected;  // indexes by table of the main database (the board's key is the message one's)
+  for (const MonthIndex& index : MonthIndexes(closed.opened))
+    if (!index.message_database) ++expected[text::ToUpper(closed.opened.Table(index.table))];
   for (const auto& [table, count] : expected) {
     const ResultSet indexes = q.Select(
         {"select coalesce(i.rdb$index_inactive, 0), trim(s.rdb$field_name) from rdb$indices i "

@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "billing_fixture.h"
+#include "broken_leftovers.h"
 #include "engine_validation.h"
 #include "platform/os/full_disk.h"
 #include "platform/sql/database_copy.h"
@@ -24,7 +24,6 @@
 #include "worker/closing/closing_room.h"
 #include "worker/closing/month_closing.h"
 #include "worker/jobs/job_list.h"
-#include "worker/month/month_tables.h"
 #include "worker/month/structure_copies.h"
 
 namespace tv::worker {
@@ -179,7 +178,8 @@ TEST_F(FullDiskClosing, ARepairWithoutRoomSaysTheDiskIsFullAndTheNextLoginRebuil
     disk_.Fill(leave);
     {
       std::unique_ptr<program::Program> p = Start();
-      const std::optional<std::string> told = RepairStructureDamage(p->db, true, folder_.Path(), true);
+      const std::optional<std::string> told =
+          RepairStructureDamage(p->db, StructureJob::Closing, folder_.Path(), true);
       ASSERT_TRUE(told.has_value());
       const std::string words = os::FullDiskWords(disk_.Path().string()) + ". Освободите место в этой папке и войдите снова";
       for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
@@ -196,7 +196,7 @@ TEST_F(FullDiskClosing, ARepairWithoutRoomSaysTheDiskIsFullAndTheNextLoginRebuil
     disk_.Free();
     {
       std::unique_ptr<program::Program> p = Start();
-      const std::optional<std::string> told = RepairStructureDamage(p->db, false, folder_.Path(), true);
+      const std::optional<std::string> told = RepairStructureDamage(p->db, std::nullopt, folder_.Path(), true);
       ASSERT_TRUE(told.has_value());
       EXPECT_EQ(*told, "База DATA.FDB была повреждена прерванным изменением её структуры: программа пересобрала её, "
                        "все данные сохранены. База MES.FDB была повреждена прерванным изменением её структуры: "
@@ -216,31 +216,7 @@ TEST_F(FullDiskClosing, ARepairWithoutRoomSaysTheDiskIsFullAndTheNextLoginRebuil
 // read nor drop it. The next start finds the leftovers, puts back the copy taken before the closing (or
 // rebuilds the database) and says what it did; the month then closes and nothing is lost.
 TEST_F(FullDiskClosing, LeftoversTheEngineCannotDropAreRepairedAtTheNextStart) {
-  const std::filesystem::path main = disk_.Path() / dbsetup::kMainDatabaseFile;
-  long long page_size = 0, pointer_page = 0;
-  {
-    std::unique_ptr<program::Program> p = Start();
-    TakeStructureCopies(p->db);
-    sql::Query& q = p->db.PassTable;
-    // The closed month's guard, then the new month's tables with their rows copied, as the closing makes them.
-    q.Execute({"CREATE EXCEPTION TV_MONTH_CLOSED 'closed'", {}});
-    q.Execute({"CREATE TRIGGER TV_CLOSED_PLAT0427 FOR PLAT0427 BEFORE INSERT AS BEGIN EXCEPTION TV_MONTH_CLOSED; END", {}});
-    for (const MonthTableStatement& s : MonthTableStatements(data::PeriodCode::Require("k0527"), DogWidth::MonthClosing))
-      if (!s.message_database) q.Execute({s.create, {}});
-    q.Execute({"INSERT INTO KART0527 SELECT * FROM KART0427", {}});
-    page_size = test::CountOf(*p, "select mon$page_size from mon$database");
-    pointer_page = test::CountOf(*p, "select min(p.rdb$page_number) from rdb$pages p join rdb$relations r on "
-                             "r.rdb$relation_id = p.rdb$relation_id where r.rdb$relation_name = 'KART0527' and "
-                             "p.rdb$page_type = 4");
-    p->db.CloseAll();
-  }
-  {
-    std::fstream file(main, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(page_size * pointer_page);
-    const std::string zeros(static_cast<size_t>(page_size), '\0');
-    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-    ASSERT_TRUE(file.good());
-  }
+  LeaveLeftoversTheEngineCannotDrop(*Start(), data::PeriodCode::Require("k0427"), StructureJob::Closing, true);
   {
     // The engine indeed cannot drop what is left.
     std::unique_ptr<program::Program> p = Start();

@@ -24,8 +24,10 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "billing_fixture.h"
+#include "broken_leftovers.h"
 #include "child.h"
 #include "engine_validation.h"
 #include "data/period_code.h"
@@ -51,9 +53,10 @@ using StructureClock = std::chrono::steady_clock;
 
 // "closing", "first_load", "rebuild" (both databases rebuilt from backups of themselves), "put_back" (the
 // copies taken before a closing put back), "copy" (the copies a closing takes first), "repair" (the
-// start's repair of both databases with no copy of the month beside them) or "login_put_back" (the login's
+// start's repair of both databases with no copy of the month beside them), "login_put_back" (the login's
 // repair of both databases that cannot be rebuilt, putting back the copies a cut closing's leftovers
-// noted as current)
+// noted as current) or "login_repair" (the login that clears and repairs what a cut closing left and the
+// engine cannot drop)
 constexpr const char* kStructureJob = "TV_TEST_STRUCTURE_JOB";
 constexpr const char* kStructureKillAfter = "TV_TEST_STRUCTURE_KILL_US";  // below 0: run to the end and tell the time
 constexpr const char* kStructureMainDb = "TV_TEST_STRUCTURE_MAIN_DB";
@@ -110,14 +113,22 @@ TEST(KilledStructureChild, RunsUntilKilled) {
     made = StructureClock::now();
   } else if (std::string_view(job) == "login_put_back") {
     TakeStructureCopies(p.db);
-    NoteStructureCopiesCurrent(p.db);
+    NoteStructureCopiesCurrent(p.db, StructureJob::Closing);
     arm();
-    RepairStructureDamage(p.db, false, notes, true);
+    RepairStructureDamage(p.db, std::nullopt, notes, true);
+    made = StructureClock::now();
+  } else if (std::string_view(job) == "login_repair") {
+    LeaveLeftoversTheEngineCannotDrop(p, StructureApril(), StructureJob::Closing, true);
+    program::Program login(folder.Path(), nullptr);
+    login.db.Configure(std::getenv(kStructureMainDb), std::getenv(kStructureMessageDb),
+                       {std::getenv(kStructureLogin), std::getenv(kStructurePassword)});
+    arm();
+    ClearInterruptedClosing(login.db, notes);
     made = StructureClock::now();
   } else if (std::string_view(job) == "repair") {
     // A rebuild cut off falls back on the month's copy, which is not there.
     arm();
-    RepairStructureDamage(p.db, true, notes, true);
+    RepairStructureDamage(p.db, StructureJob::Closing, notes, true);
     made = StructureClock::now();
   } else {
     const bool rebuild = std::string_view(job) == "rebuild";
@@ -179,6 +190,12 @@ void NextStart(const std::string& job) {
   for (int attempt = 0; attempt < 200 && !StructureClosingLockFree(p.db); ++attempt)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::optional<std::string> told = ClearInterruptedClosing(p.db, notes);
+  // What a job left is told as that job's, whatever start was cut off before.
+  const std::vector<std::string> other_job =
+      job == "first_load" ? std::vector<std::string>{"Закрыт", "закрыт"}
+                          : std::vector<std::string>{"Загрузка шаблонов", "загрузкой"};
+  for (const std::string& other : other_job)
+    EXPECT_EQ(told.value_or("").find(other), std::string::npos) << told.value_or("");
   EXPECT_FALSE(StructureDamaged(p.db));
   // No copy cut off is left beside a local database, nor the backup lock it took, nor a repair's new file
   // or its note of the copy to put back.
@@ -211,7 +228,7 @@ void NextStart(const std::string& job) {
               1);
   };
   const data::PeriodCode before = open();
-  if (job == "rebuild" || job == "put_back" || job == "repair" || job == "login_put_back") {
+  if (job == "rebuild" || job == "put_back" || job == "repair" || job == "login_put_back" || job == "login_repair") {
     // No account and no payment lost.
     EXPECT_EQ(q.Select({"select count(*) from " + before.Table("KART"), {}}).rows.at(0).at(0).Integer(), 1);
     EXPECT_EQ(q.Select({"select count(*) from " + before.Table("PLAT"), {}}).rows.at(0).at(0).Integer(), 1);
@@ -333,8 +350,8 @@ class KilledStructure : public ::testing::Test {
     for (int run = 1; run <= instants; ++run) {
       // A repair's or a copy's few instants go inside it; a structure change's also at its start and a
       // little past it.
-      const bool repair =
-          job == "rebuild" || job == "put_back" || job == "copy" || job == "repair" || job == "login_put_back";
+      const bool repair = job == "rebuild" || job == "put_back" || job == "copy" || job == "repair" ||
+                          job == "login_put_back" || job == "login_repair";
       const long kill_after = repair ? span * 5 / 6 * run / (instants + 1) : span * (run - 1) / std::max(1, instants - 1);
       SCOPED_TRACE(job + " killed " + std::to_string(kill_after) + " us after its copies");
       const auto pair = FreshPair(at, label, run);
@@ -409,6 +426,14 @@ TEST_F(KilledStructure, RebuildAndPutBackKilledWithTheEmbeddedEngineLeaveDatabas
 TEST_F(KilledStructure, LoginsPutBackKilledWithTheEmbeddedEngineIsFinishedAtTheNextLogin) {
   test::TempDir dir;
   KillAtInstants(Embedded(dir), "login_put_back", 6);
+}
+
+// A closing cut off left what the engine cannot drop, and the login that clears and repairs it is killed in
+// turn, often once it has dropped the closing's guard: the next login finishes the repair and names the
+// closing, never a first load.
+TEST_F(KilledStructure, ALoginRepairingACutClosingKilledWithTheEmbeddedEngineIsFinishedNamingTheClosing) {
+  test::TempDir dir;
+  KillAtInstants(Embedded(dir), "login_repair", 6);
 }
 
 // Killed within the copy of its pages, a local database is left under the engine's backup lock: the next

@@ -11,6 +11,7 @@
 #include "platform/sql/connection.h"
 #include "worker/closing/month_closing.h"
 #include "worker/jobs/job_list.h"
+#include "worker/month/month_tables.h"
 
 namespace tv::worker {
 namespace {
@@ -176,25 +177,50 @@ TEST_F(MonthClosingFailure, AFailureInTheMiddleLeavesTheDatabasesAsTheyWereAndAS
 }
 
 // The carry proven before the commit: a new month whose openings do not add up to the closed month's
-// balances (here one row put off by a kopeck after the carry) is refused naming the account with both
-// amounts, and nothing is changed.
-TEST_F(MonthClosingFailure, ACarryThatDoesNotAddUpIsRefusedNamingTheAccountAndChangesNothing) {
+// balances is refused naming the account with both amounts, and nothing is changed. Each case breaks what
+// the closing's transaction stores once the new month is recomputed: a balance put off by a kopeck, a
+// balance gone, and, in a month whose charges the database keeps as 32-bit floats (an older database), a
+// closed month's charge that differs from what the closing computed.
+class MonthClosingProof : public MonthClosingFailure {
+ protected:
+  MonthClosingProof() : MonthClosingFailure("k0825") {}
+};
+
+TEST_F(MonthClosingProof, ACarryThatDoesNotAddUpIsRefusedNamingTheAccountAndChangesNothing) {
+  sql::Query& q = f.P().db.PassTable;
+  q.Execute({"DROP TABLE NACH0825", {}});
+  q.Execute({"CREATE TABLE NACH0825 (ID VARCHAR(15), KOL FLOAT, SUMMA FLOAT, PR_NACH VARCHAR(2), PRIBOR VARCHAR(2), "
+             "KOD_UDOB VARCHAR(5))",
+             {}});
   f.Put({.id = "953", .saldo_rows = {{"1", 0, 100}}});
   f.Put({.id = "954", .saldo_rows = {{"1", 0, 50}}, .payments = {{20, "о"}}});
+  f.Put({.id = "955", .services = {{"2", "2"}}, .saldo_rows = {{"2", 0, 10}}});
   const std::vector<std::string> before = Dump();
-  data::Tables month;
-  try {
-    CloseMonth(f.P().db, September(), month, [this](std::string_view step) {
-      if (step == "recompute")
-        f.P().db.PassTable.Execute({"update SALDO1025 set SUMMA = SUMMA + 0.01 where ID = '953'", {}});
-    });
-    ADD_FAILURE() << "closed";
-  } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "Входящее сальдо нового месяца не сходится с сальдо на конец месяца по лицевым счетам 9953 (сальдо "
-              "100,00, входящее 100,01). Всего сальдо 130,00, входящее 130,01");
+  const struct {
+    const char* broken;
+    const char* refusal;
+  } cases[] = {
+      {"update SALDO0925 set SUMMA = SUMMA + 0.01 where ID = '953'",
+       "по лицевым счетам 9953 (сальдо 100,00, входящее 100,01). Всего сальдо 395,00, входящее 395,01"},
+      {"delete from SALDO0925 where ID = '954'",
+       "по лицевым счетам 9954 (сальдо 30,00, входящее 0,00). Всего сальдо 395,00, входящее 365,00"},
+      {"update NACH0825 set SUMMA = SUMMA + 1 where ID = '955'",
+       "по лицевым счетам 9955 (сальдо 266,00, входящее 265,00). Всего сальдо 396,00, входящее 395,00"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.broken);
+    data::Tables month;
+    try {
+      CloseMonth(f.P().db, data::PeriodCode::Require("k0825"), month, [&](std::string_view step) {
+        if (step == "recompute") q.Execute({c.broken, {}});
+      });
+      ADD_FAILURE() << "closed";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()),
+                std::string("Входящее сальдо нового месяца не сходится с сальдо на конец месяца ") + c.refusal);
+    }
+    EXPECT_EQ(Dump(), before);
   }
-  EXPECT_EQ(Dump(), before);
 }
 
 // Money on an account that has no balance row of its kind, or none at all, opens the next month whole.
@@ -401,8 +427,9 @@ TEST_F(MonthClosingTwoWorkstations, TheSecondIsRefusedOnceTheFirstClosedOrWhileI
   EXPECT_EQ(Column(q, "select count(*) from rdb$relations where rdb$relation_name='KART1125'"),
             std::vector<std::string>{"0|"});
   q.Execute({"insert into PLAT1025 (ID, SUMMA) values (?, ?)", {"972", 5.0}});
-  // A table of the new month without the guard is what a first load cut off leaves: told as the load's.
-  q.Execute({"CREATE TABLE KART1125 (ID VARCHAR(11))", {}});
+  // The accounts' table of the new month as a first load makes it, without the guard, is what a first load
+  // cut off leaves: told as the load's.
+  q.Execute({MonthTableStatements(data::PeriodCode::Require("k1125"), DogWidth::FirstLoad).front().create, {}});
 
   {
     data::Tables month;

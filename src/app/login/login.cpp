@@ -142,8 +142,9 @@ void LogIn(program::Program& p, const LoginSetup& setup) {
   f.smslab.SetText("");
 
   const data::PeriodCode month = data::SelectOpenPeriod(p.tables.PERIODMemTable);
+  // Before the board is shown: lines that shared an id are shown with the ids they are given.
+  if (const std::optional<std::string> keyless = data::EnsureBoardKey(p.db.smstab, month)) p.PostNotes({"1" + *keyless});
   std::int64_t idsms = ShowBoardTail(p, month);
-  data::EnsureBoardKey(p.db.smstab, month);
   p.g.idsms = std::to_string(idsms);
   f.FloatAnimation2.Start();
   idsms = user->service ? idsms + 1 : Greet(p, month, idsms);

@@ -200,6 +200,12 @@ std::optional<std::vector<std::string>> BalanceColumnsFromMemory(sql::Query& q, 
   return columns;
 }
 
+bool HoldsDoubles(sql::Query& q, const std::string& table, std::string_view column) {
+  for (const ColumnDefinition& c : ClosingColumnDefinitions(q, table))
+    if (text::EqualNoCase(c.name, column)) return c.type == kDoubleType;
+  return false;
+}
+
 void BuildNewBalances(MemTable& closed_saldo, const std::vector<BalanceWrite>& balances, MemTable& saldo) {
   auto hold = saldo.Hold();
   saldo.SetFiltered(false);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/period_code.h"
@@ -41,6 +42,10 @@ std::optional<std::string> CountsCopyCarryingReadings(sql::Query& q, const data:
 // order then; nothing otherwise.
 std::optional<std::vector<std::string>> BalanceColumnsFromMemory(sql::Query& q, const data::PeriodCode& closed,
                                                                  const data::PeriodCode& opened);
+
+// Whether the database keeps a table's column as 64-bit floating numbers, as the rows in memory hold amounts:
+// rows written from memory then store exactly what memory holds.
+bool HoldsDoubles(sql::Query& q, const std::string& table, std::string_view column);
 
 // The new month's balances in memory: the closed month's rows with the balance writes applied.
 void BuildNewBalances(MemTable& closed_saldo, const std::vector<BalanceWrite>& balances, MemTable& saldo);

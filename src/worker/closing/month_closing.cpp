@@ -120,10 +120,9 @@ std::string GuardTrigger(const data::PeriodCode& closed, const char* base) {
 // The new month's tables that the closing only fills (the copies, the charges' inserts, the balances when
 // they are inserted) and never looks a row up in by key. Their indexes are made in the closing's
 // transaction once the rows are in: the engine builds them at the commit in one sorted pass, where an
-// index made beforehand takes an insert per row.
-bool IndexedAfterFilling(const std::string& table, bool balances_inserted) {
-  return table == "KART_U" || table == "COUNTS" || table == "NACH" || (balances_inserted && table == "SALDO");
-}
+// index made beforehand takes an insert per row. The balances copied and then updated row by row are
+// looked up by key: their indexes are made before.
+const std::set<std::string, std::less<>> kFilledFirst = {"KART_U", "COUNTS", "NACH", "SALDO"};
 
 // Balance inserts run one after another before the new month's pass gets the connection again.
 constexpr size_t kBalancesBetweenPassStatements = 1024;
@@ -375,6 +374,7 @@ void AppendPeriod(data::Tables& from, data::Tables& to, int id, const data::Peri
 // BalanceColumnsFromMemory); without them they are copied and updated.
 ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& month, const data::PeriodCode& closed,
                     const data::PeriodCode& opened, const std::optional<std::vector<std::string>>& balance_columns,
+                    const std::vector<MonthIndex>& indexes_after_filling,
                     const StepHook& after_step, int writers_wait_seconds) {
   const auto step = [&after_step](std::string_view name) {
     if (after_step) after_step(name);
@@ -511,10 +511,10 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
   }
   batch.Flush();
   step("recompute");
-  ProveCarry(q, closed, opened);
+  ProveCarry(q, closed, opened, old);
+  step("proof");
 
-  for (const MonthIndex& index : MonthIndexes(opened))
-    if (IndexedAfterFilling(index.table, balance_columns.has_value())) batch.Run({index.create, {}});
+  for (const MonthIndex& index : indexes_after_filling) batch.Run({index.create, {}});
   batch.Run({"insert into graf(mes, nach, opl) VALUES (?, ?, ?)", {ChartMonth(closed), Whole(f.nachmes), Whole(f.oplmes)}});
   step("chart");
   batch.Run(PeriodRowStatement(period_id, opened));
@@ -593,13 +593,36 @@ class ClosingLock {
 // its copy clears them.
 class LeftoversNotDropped : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  LeftoversNotDropped(const std::string& what, StructureJob left_by) : std::runtime_error(what), job(left_by) {}
+  StructureJob job;
 };
 
+// What a job cut off had left and was cleared: the note for the operator and the job; nothing of either
+// when there was nothing.
+struct Cleared {
+  std::string told;
+  std::optional<StructureJob> job;
+};
+
+// The job whose leftovers these are. A closing sets the guard before it makes the new month, and a
+// clearing drops the guard first; once a clearing cut off has dropped it, the accounts' table tells, which
+// the two jobs make with contract columns of different widths and a clearing drops last.
+StructureJob LeftBy(sql::Query& q, bool guard_left, const data::PeriodCode& next) {
+  if (guard_left) return StructureJob::Closing;
+  const ResultSet dog = q.Select(
+      {"select f.rdb$character_length from rdb$relation_fields r join rdb$fields f on f.rdb$field_name = "
+       "r.rdb$field_source where r.rdb$relation_name = ? and r.rdb$field_name = 'DOG'",
+       {text::ToUpper(next.Table("KART"))}});
+  const bool first_load =
+      !dog.rows.empty() && dog.rows[0][0].AsNumber().value_or(0) == static_cast<int>(DogWidth::FirstLoad);
+  return first_load ? StructureJob::FirstLoad : StructureJob::Closing;
+}
+
 // With the closing lock held: the guard of the open month and the next month's tables can only be what a
-// closing cut off before its commit left. They are dropped, the guard first, so that the month takes
-// payments again even if a table stays; the note for the operator, or nothing when there was none.
-std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) {
+// closing, or a first load making that month, left when cut off before its commit. They are dropped, the
+// guard first, so that the month takes payments again even if a table stays, and the tables in the reverse
+// order of their making, so that the accounts' table, which tells the job, goes last.
+Cleared ClearLeftovers(data::Connections& db, const data::PeriodCode& open) {
   sql::Query& q = db.PassTable;
   std::vector<std::pair<sql::Query*, std::string>> drops;
   for (const char* base : kMonthBases) {
@@ -607,18 +630,19 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
     if (Exists(q, "select count(*) from rdb$triggers where rdb$trigger_name=?", trigger))
       drops.emplace_back(&q, "DROP TRIGGER " + trigger);
   }
+  const bool guard_left = !drops.empty();
   const data::PeriodCode next = open.Next();
-  for (const MonthTableStatement& s : MonthTableStatements(next, DogWidth::MonthClosing)) {
-    sql::Query& runner = s.message_database ? db.smstab : q;
-    const std::string table = text::ToUpper(next.Table(s.table));
+  const std::vector<MonthTableStatement> tables = MonthTableStatements(next, DogWidth::MonthClosing);
+  for (auto s = tables.rbegin(); s != tables.rend(); ++s) {
+    sql::Query& runner = s->message_database ? db.smstab : q;
+    const std::string table = text::ToUpper(next.Table(s->table));
     if (TableExists(runner, table)) drops.emplace_back(&runner, "DROP TABLE " + table);
   }
   if (drops.empty()) return {};
-  // A closing makes the guard before the new month's tables and drops it after them; the first load makes
-  // the tables alone.
-  const bool closing = drops.front().second.starts_with("DROP TRIGGER");
+  const StructureJob job = LeftBy(q, guard_left, next);
+  const bool closing = job == StructureJob::Closing;
   // The run that left them took its copy first; once they are gone only this note tells so.
-  NoteStructureCopiesCurrent(db);
+  NoteStructureCopiesCurrent(db, job);
   try {
     for (const auto& [runner, statement] : drops) runner->Execute({statement, {}});
   } catch (const std::exception& e) {
@@ -627,20 +651,23 @@ std::string ClearLeftovers(data::Connections& db, const data::PeriodCode& open) 
     throw LeftoversNotDropped(closing ? "Закрытие месяца " + ChartMonth(open) +
                                             " было прервано, и оставленные таблицы не убираются"
                                       : "Загрузка шаблонов в новый месяц " + ChartMonth(next) +
-                                            " была прервана, и оставленные таблицы не убираются");
+                                            " была прервана, и оставленные таблицы не убираются",
+                              job);
   }
   if (!closing)
-    return "Загрузка шаблонов в новый месяц " + ChartMonth(next) +
-           " была прервана: таблицы этого месяца убраны, загрузку можно повторить";
-  return "Закрытие месяца " + ChartMonth(open) +
-         " было прервано: его запрет записи и таблицы нового месяца убраны, месяц открыт для работы";
+    return {"Загрузка шаблонов в новый месяц " + ChartMonth(next) +
+                " была прервана: таблицы этого месяца убраны, загрузку можно повторить",
+            job};
+  return {"Закрытие месяца " + ChartMonth(open) +
+              " было прервано: его запрет записи и таблицы нового месяца убраны, месяц открыт для работы",
+          job};
 }
 
 }  // namespace
 
 std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const std::filesystem::path& notes_folder) {
   std::optional<std::string> lock_left;
-  std::string told;
+  Cleared cleared;
   bool damaged = false, broken = false;
   {
     // The engine's lists are read with the lock held: a closing under way on another workstation has
@@ -653,18 +680,19 @@ std::optional<std::string> ClearInterruptedClosing(data::Connections& db, const 
     data::Tables periods;
     const data::PeriodCode open = LoadPeriods(db.PassTable, periods);
     try {
-      told = ClearLeftovers(db, open);
+      cleared = ClearLeftovers(db, open);
       damaged = StructureDamaged(db);
       // Cleared whole: the copy is of no more use than any other until the next change takes its own.
       if (!damaged) DropStructureCopyNotes(db);
     } catch (const LeftoversNotDropped& e) {
-      told = e.what();
+      cleared = {e.what(), e.job};
       damaged = broken = true;
     }
   }
-  // Leftovers of a closing mean its copy of the databases was complete before it changed anything.
+  std::string told = cleared.told;
+  // Leftovers of a job mean its copy of the databases was complete before it changed anything.
   if (damaged)
-    if (const std::optional<std::string> repaired = RepairStructureDamage(db, !told.empty(), notes_folder, broken))
+    if (const std::optional<std::string> repaired = RepairStructureDamage(db, cleared.job, notes_folder, broken))
       told += (told.empty() ? "" : ". ") + *repaired;
   if (lock_left) told += (told.empty() ? "" : ". ") + *lock_left;
   if (told.empty()) return std::nullopt;
@@ -699,7 +727,7 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
   // Nobody else holds the lock: the guard or the new month's tables are what an interrupted closing left.
   std::string cleared;
   try {
-    cleared = ClearLeftovers(db, closed);
+    cleared = ClearLeftovers(db, closed).told;
   } catch (const LeftoversNotDropped& e) {
     throw std::runtime_error(e.what() + std::string(". ") + kStructureDamaged);
   }
@@ -732,17 +760,25 @@ ClosingFigures CloseMonth(data::Connections& db, const data::PeriodCode& held_op
       undo_main.insert(undo_main.begin(), "DROP TRIGGER " + trigger);
     }
     step("guard");
-    for (const MonthTableStatement& s : MonthTableStatements(opened, DogWidth::MonthClosing)) {
-      (s.message_database ? db.smstab : q).Execute({s.create, {}});
-      (s.message_database ? undo_message : undo_main).insert(
-          (s.message_database ? undo_message : undo_main).begin(), "DROP TABLE " + opened.Table(s.table));
-    }
+    std::vector<MonthIndex> after_filling = MakeMonth(
+        opened, DogWidth::MonthClosing, [&q](const sql::Statement& s) { q.Execute(s); },
+        [&db](const sql::Statement& s) { db.smstab.Execute(s); },
+        [&](const MonthTableStatement& s) {
+          std::vector<std::string>& undo = s.message_database ? undo_message : undo_main;
+          undo.insert(undo.begin(), "DROP TABLE " + opened.Table(s.table));
+        },
+        kFilledFirst);
     const std::optional<std::vector<std::string>> balance_columns = BalanceColumnsFromMemory(q, closed, opened);
-    for (const MonthIndex& index : MonthIndexes(opened))
-      if (!IndexedAfterFilling(index.table, balance_columns.has_value())) q.Execute({index.create, {}});
+    if (!balance_columns) {
+      // The balances are copied and updated by key: their indexes come first.
+      const auto saldo = std::stable_partition(after_filling.begin(), after_filling.end(),
+                                               [](const MonthIndex& index) { return index.table != "SALDO"; });
+      for (auto index = saldo; index != after_filling.end(); ++index) q.Execute({index->create, {}});
+      after_filling.erase(saldo, after_filling.end());
+    }
     step("tables");
-    ClosingFigures figures =
-        Fill(db, periods, month, closed, opened, balance_columns, after_step, writers_wait_seconds);
+    ClosingFigures figures = Fill(db, periods, month, closed, opened, balance_columns, after_filling, after_step,
+                                  writers_wait_seconds);
     figures.cleared = cleared;
     lock.LetGoChanged();
     return figures;

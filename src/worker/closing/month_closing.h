@@ -52,7 +52,7 @@ struct ClosingFigures {
 // Where a test breaks the run: called with the name of each step once it is done ("copy" once both
 // databases are copied beside them, "guard" once the closed
 // month refuses other writers, "tables" once the new month's tables are made, then the data steps
-// "history", "copies", "readings", "balances", "recompute", "chart").
+// "history", "copies", "readings", "balances", "recompute", "proof" once the carry is proven, "chart").
 using StepHook = std::function<void(std::string_view step)>;
 
 // How long the closing waits for the transactions that are writing the closed month's tables when it

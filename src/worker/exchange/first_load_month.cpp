@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/message_board.h"
 #include "platform/text/text.h"
 #include "worker/month/database_room.h"
 #include "worker/month/month_tables.h"
@@ -92,13 +91,12 @@ FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_mo
   if (after_copy) after_copy();
   std::vector<std::pair<sql::Query*, std::string>> undo;  // DROP statements, newest first
   try {
-    for (const MonthTableStatement& s : MonthTableStatements(clock, DogWidth::FirstLoad)) {
-      sql::Query& runner = s.message_database ? db.smstab : q;
-      runner.Execute({s.create, {}});
-      undo.insert(undo.begin(), {&runner, "DROP TABLE " + clock.Table(s.table)});
-    }
-    for (const std::string& s : MonthIndexStatements(clock)) q.Execute({s, {}});
-    db.smstab.Execute({data::BoardKeyStatement(clock), {}});
+    MakeMonth(
+        clock, DogWidth::FirstLoad, [&q](const sql::Statement& s) { q.Execute(s); },
+        [&db](const sql::Statement& s) { db.smstab.Execute(s); },
+        [&](const MonthTableStatement& s) {
+          undo.insert(undo.begin(), {s.message_database ? &db.smstab : &q, "DROP TABLE " + clock.Table(s.table)});
+        });
     sql::Transaction transaction(db.DataConnection);
     const ResultSet next = q.Select({"select coalesce(max(id), 0) + 1 from period", {}});
     q.Execute(PeriodRowStatement(static_cast<int>(next.rows.at(0).at(0).AsNumber().value_or(1)), clock));

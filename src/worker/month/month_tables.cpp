@@ -101,12 +101,9 @@ std::vector<MonthIndex> MonthIndexes(const data::PeriodCode& month) {
   // New tariffs and norms take the smallest free id; the index keeps two workstations from both taking it.
   for (const char* t : {"TARIF", "UDOB"})
     out.push_back({t, "CREATE UNIQUE INDEX UX_" + std::string(t) + mmyy + "_ID ON " + t + mmyy + " (ID);"});
-  return out;
-}
-
-std::vector<std::string> MonthIndexStatements(const data::PeriodCode& month) {
-  std::vector<std::string> out;
-  for (MonthIndex& index : MonthIndexes(month)) out.push_back(std::move(index.create));
+  // Two workstations posting a line at the same moment would store one id twice, and a feed shows one row
+  // of an id.
+  out.push_back({"stopi", data::BoardKeyStatement(month), true});
   return out;
 }
 
@@ -114,18 +111,29 @@ sql::Statement PeriodRowStatement(int id, const data::PeriodCode& month) {
   return {"insert into period (ID,      per)  VALUES ( ?, ?);", {std::to_string(id), month.Text()}};
 }
 
-void CreateMonthTables(const data::PeriodCode& month, int period_id, DogWidth dog,
-                       const std::function<void(const sql::Statement&)>& exec_main,
-                       const std::function<void(const sql::Statement&)>& exec_message,
-                       const std::function<void(const std::string&)>& after_create) {
-  exec_main(PeriodRowStatement(period_id, month));
-  int quoted = 0;
+std::vector<MonthIndex> MakeMonth(const data::PeriodCode& month, DogWidth dog, const MonthStatementRunner& exec_main,
+                                  const MonthStatementRunner& exec_message,
+                                  const std::function<void(const MonthTableStatement&)>& made,
+                                  const std::set<std::string, std::less<>>& filled_first) {
   for (const MonthTableStatement& s : MonthTableStatements(month, dog)) {
     (s.message_database ? exec_message : exec_main)(sql::Statement{s.create, {}});
-    if (after_create && ++quoted <= 6) after_create(s.table);
+    if (made) made(s);
   }
-  for (const std::string& s : MonthIndexStatements(month)) exec_main(sql::Statement{s, {}});
-  exec_message(sql::Statement{data::BoardKeyStatement(month), {}});
+  std::vector<MonthIndex> left;
+  for (MonthIndex& index : MonthIndexes(month)) {
+    if (filled_first.contains(index.table)) {
+      left.push_back(std::move(index));
+      continue;
+    }
+    (index.message_database ? exec_message : exec_main)(sql::Statement{index.create, {}});
+  }
+  return left;
+}
+
+void CreateMonthTables(const data::PeriodCode& month, int period_id, DogWidth dog,
+                       const MonthStatementRunner& exec_main, const MonthStatementRunner& exec_message) {
+  exec_main(PeriodRowStatement(period_id, month));
+  MakeMonth(month, dog, exec_main, exec_message);
 }
 
 }  // namespace tv::worker

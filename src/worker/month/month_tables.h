@@ -1,9 +1,10 @@
 #pragma once
-// The table set of one month: the period row and the nine CREATE TABLE statements that month closing
-// and the first load both run. Amount, quantity and balance columns are double precision: a 32-bit
-// float cannot hold kopecks above 131 072 roubles.
+// The table set of one month, the one place where a month's tables, indexes and keys are made, whichever
+// job makes it: month closing, the first load and a new program folder. Amount, quantity and balance
+// columns are double precision: a 32-bit float cannot hold kopecks above 131 072 roubles.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,28 +25,33 @@ struct MonthTableStatement {
 // The nine statements in their order: KART, KART_U, TARIF, UDOB, COUNTS, SALDO, nach, PLAT, stopi.
 std::vector<MonthTableStatement> MonthTableStatements(const data::PeriodCode& month, DogWidth dog);
 
-// Index statements on each month table's account key (and the meter and service row keys); the
-// tables are read and updated by "... where ID=" everywhere, which would otherwise scan them.
-std::vector<std::string> MonthIndexStatements(const data::PeriodCode& month);
-
-// The same indexes with the base name of the table each one is on ("KART_U").
+// The indexes of a month's tables and the board's unique key on its id (data::BoardKeyStatement), each
+// with the base name of its table ("KART_U", "stopi") and its database. Every month table is read and
+// updated by "... where ID=", which would otherwise scan it.
 struct MonthIndex {
   std::string table;
   std::string create;
+  bool message_database = false;
 };
 std::vector<MonthIndex> MonthIndexes(const data::PeriodCode& month);
 
 // The period row of a new month: id is the number of months already listed + 1.
 sql::Statement PeriodRowStatement(int id, const data::PeriodCode& month);
 
-// Runs the period row, then the nine CREATE statements with their indexes and the board's unique key on
-// its id (data::BoardKeyStatement). exec_main runs a statement
-// on the main database (the open-month statement runner), exec_message on the message database.
-// after_create, when given, runs right after each of the six quoted tables is made (month closing
-// copies the old month's rows there).
+using MonthStatementRunner = std::function<void(const sql::Statement&)>;
+
+// Makes a month whoever makes it: the nine tables, then their indexes and keys. exec_main runs a statement
+// on the main database, exec_message on the message database. made, when given, is told of each table
+// once it is made (a job that fails drops what it made). The indexes of the tables named in filled_first
+// are not made: they come back, in their order, to a caller that fills those tables first and then makes
+// them (an index made on a full table is built in one sorted pass).
+std::vector<MonthIndex> MakeMonth(const data::PeriodCode& month, DogWidth dog, const MonthStatementRunner& exec_main,
+                                  const MonthStatementRunner& exec_message,
+                                  const std::function<void(const MonthTableStatement&)>& made = {},
+                                  const std::set<std::string, std::less<>>& filled_first = {});
+
+// The period row, then the month (MakeMonth).
 void CreateMonthTables(const data::PeriodCode& month, int period_id, DogWidth dog,
-                       const std::function<void(const sql::Statement&)>& exec_main,
-                       const std::function<void(const sql::Statement&)>& exec_message,
-                       const std::function<void(const std::string& table)>& after_create = {});
+                       const MonthStatementRunner& exec_main, const MonthStatementRunner& exec_message);
 
 }  // namespace tv::worker

@@ -48,6 +48,28 @@ bool CopyNotedCurrent(const std::string& database) {
   return !note.empty() && std::filesystem::exists(note, ignored);
 }
 
+// The note's first line names the job, the second the copy.
+constexpr const char* kClosingNoted = "closing";
+constexpr const char* kFirstLoadNoted = "first load";
+
+// The job a database's note names; a note without it (written before notes named their job) is a closing's.
+StructureJob NotedJob(const std::string& database) {
+  const std::optional<std::string> note = os::ReadWholeFile(CopyCurrentNote(database));
+  return note && note->starts_with(std::string(kFirstLoadNoted) + "\n") ? StructureJob::FirstLoad
+                                                                        : StructureJob::Closing;
+}
+
+// How the repair's words name the job that was cut off, and what was made meanwhile.
+struct JobWords {
+  const char* cut_off;  // "База … повреждена …"
+  const char* before;   // "копию, снятую перед …"
+  const char* during;   // "записи, сделанные во время …"
+};
+JobWords WordsFor(StructureJob job) {
+  if (job == StructureJob::FirstLoad) return {"прерванной загрузкой шаблонов", "загрузкой", "загрузки"};
+  return {"прерванным закрытием месяца", "закрытием", "закрытия"};
+}
+
 void DropCopyNote(const std::string& database) {
   const std::filesystem::path note = CopyCurrentNote(database);
   std::error_code ignored;
@@ -182,7 +204,7 @@ void PutStructureCopyBack(const std::string& database, const std::filesystem::pa
   sql::RestoreInPlaceOf(database, sql::LoginFor(database), copy.path, notes_folder, copy.kind);
 }
 
-void NoteStructureCopiesCurrent(data::Connections& db) {
+void NoteStructureCopiesCurrent(data::Connections& db, StructureJob job) {
   for (const sql::Connection* c : {&db.DataConnection, &db.SMSCON}) {
     const std::filesystem::path note = CopyCurrentNote(c->Database());
     if (note.empty() || CopyNotedCurrent(c->Database())) continue;
@@ -192,7 +214,8 @@ void NoteStructureCopiesCurrent(data::Connections& db) {
     // The leftovers go even without the note (a full disk): the month must take payments again, and the
     // engine's lists still show most damage to a later start.
     try {
-      os::WriteWholeFile(note, copy.path);
+      os::WriteWholeFile(note, std::string(job == StructureJob::FirstLoad ? kFirstLoadNoted : kClosingNoted) + "\n" +
+                                   copy.path);
       os::SyncFolder(note.parent_path());
     } catch (const std::exception& e) {
       std::cerr << "tarvelon: the note that " << copy.path << " is current was not written: " << e.what() << '\n';
@@ -206,7 +229,7 @@ void DropStructureCopyNotes(data::Connections& db) {
 
 bool StructureDamaged(data::Connections& db) { return Damaged(db.DataConnection) || Damaged(db.SMSCON); }
 
-std::optional<std::string> RepairStructureDamage(data::Connections& db, bool copy_is_current,
+std::optional<std::string> RepairStructureDamage(data::Connections& db, std::optional<StructureJob> cut_off,
                                                  const std::filesystem::path& notes_folder, bool both) {
   std::vector<const sql::Connection*> damaged;
   for (sql::Connection* c : {&db.DataConnection, &db.SMSCON}) {
@@ -229,20 +252,21 @@ std::optional<std::string> RepairStructureDamage(data::Connections& db, bool cop
               "все данные сохранены";
       continue;
     } catch (const std::exception& rebuild) {
-      if (!copy_is_current && !CopyNotedCurrent(database)) {
+      if (!cut_off && !CopyNotedCurrent(database)) {
         told += "База " + name + " повреждена прерванным изменением её структуры и не пересобрана" +
                 WhyNotRepaired(rebuild);
         continue;
       }
     }
+    const JobWords job = WordsFor(cut_off ? *cut_off : NotedJob(database));
     try {
       PutStructureCopyBack(database, notes_folder);
       DropCopyNote(database);
-      told += "База " + name + " была повреждена прерванным закрытием месяца: программа вернула её копию, "
-              "снятую перед закрытием; записи, сделанные во время закрытия, потеряны";
+      told += "База " + name + " была повреждена " + job.cut_off + ": программа вернула её копию, "
+              "снятую перед " + job.before + "; записи, сделанные во время " + job.during + ", потеряны";
     } catch (const std::exception& e) {
-      told += "База " + name + " повреждена прерванным закрытием месяца и не восстановлена" + WhyNotRepaired(e) +
-              "; копия перед закрытием лежит в " + CurrentStructureCopy(database).path;
+      told += "База " + name + " повреждена " + job.cut_off + " и не восстановлена" + WhyNotRepaired(e) +
+              "; копия перед " + job.before + " лежит в " + CurrentStructureCopy(database).path;
     }
   }
   return told;

@@ -42,11 +42,15 @@ void TakeStructureCopies(data::Connections& db);
 // lock that could not be ended, or nothing.
 std::optional<std::string> EndCutOffCopies(data::Connections& db);
 
+// The two jobs that change the structure: a month closing, and the first load that makes a month.
+enum class StructureJob { Closing, FirstLoad };
+
 // Notes beside each local database that its month's copy was taken by a structure change found cut off
-// (its leftovers are there), before those leftovers go: once they are dropped nothing else tells a later
-// start that this copy, and not an older one, is the one to put back. The note goes when a repair has
-// ended or no damage is found, and with the copies when the next change takes its own.
-void NoteStructureCopiesCurrent(data::Connections& db);
+// (its leftovers are there), and which job that was, before those leftovers go: once they are dropped
+// nothing else tells a later start that this copy, and not an older one, is the one to put back, nor whose
+// it is. The note goes when a repair has ended or no damage is found, and with the copies when the next
+// change takes its own.
+void NoteStructureCopiesCurrent(data::Connections& db, StructureJob job);
 void DropStructureCopyNotes(data::Connections& db);
 
 // Whether either database holds what a crash within a structure change leaves, or a repair of it was cut
@@ -60,12 +64,13 @@ bool StructureDamaged(data::Connections& db);
 void RebuildDatabase(const std::string& database, const std::filesystem::path& notes_folder);
 void PutStructureCopyBack(const std::string& database, const std::filesystem::path& notes_folder);
 
-// Rebuilds each damaged database from a backup of itself; when that fails and copy_is_current (the copy
-// was taken by the run that was cut off) or a note says so of that database, puts that copy back instead. Closes the program's attachments
-// first; a database others still use cannot be rebuilt and is told so. The operator's note, or nothing
-// when neither database was damaged. both: rebuild both whatever the engine's lists say (leftovers that
-// cannot be dropped are damage the lists do not show).
-std::optional<std::string> RepairStructureDamage(data::Connections& db, bool copy_is_current,
+// Rebuilds each damaged database from a backup of itself; when that fails and cut_off names the job whose
+// leftovers this start found (the copy was taken by the run that was cut off) or a note says so of that
+// database, puts that copy back instead, naming the job. Closes the program's attachments first; a
+// database others still use cannot be rebuilt and is told so. The operator's note, or nothing when neither
+// database was damaged. both: rebuild both whatever the engine's lists say (leftovers that cannot be
+// dropped are damage the lists do not show).
+std::optional<std::string> RepairStructureDamage(data::Connections& db, std::optional<StructureJob> cut_off,
                                                  const std::filesystem::path& notes_folder, bool both = false);
 
 // The refusal of a structure change while a database is damaged: the run would break the next table.

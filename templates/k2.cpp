@@ -10,11 +10,11 @@ namespace tv::templates {
 void WriteK2(const std::string& file) {
   Form form(file);
   lxw_worksheet* sheet = form.sheet;
-  // B-D meter kind or service name; E-F meter number; G reading or norm; H-I dates; J-K the account
-  // number's place and room for the long lines.
+  // B-D meter kind or service name; E-F meter number; G reading or norm (a reading of the eleven digits its
+  // column holds on one line); H-I dates; J-K the account number's place and room for the long lines.
   SetColumns(sheet, 1, 3, 11, form.style.text);
   SetColumns(sheet, 4, 5, 9, form.style.text);
-  SetColumns(sheet, 6, 6, 10, form.style.text);
+  SetColumns(sheet, 6, 6, 12, form.style.text);
   SetColumns(sheet, 7, 10, 11, form.style.text);
 
   // The header block: owner and account on the first line, address, then the personal details; framed.

@@ -46,6 +46,29 @@ std::vector<std::vector<Value>> IdNameRows(const std::vector<NamedRow>& rows) {
 
 }  // namespace
 
+std::vector<PaymentKind> StandardPaymentKinds() {
+  // Corrections (б, и, к, п, ф) change a balance without money; "e" is the kind with a fiscal receipt; "в"
+  // and "ю" are the kinds the bank's and the cash centre's files post under.
+  return {{1, "о", "Касса", "*"},
+          {2, "e", "Касса (фискальный чек)", "*"},
+          {3, "в", "Сбербанк", ""},
+          {4, "ю", "РКЦ", ""},
+          {5, "г", "Почта", ""},
+          {6, "а", "Контролер", "*"},
+          {7, "н", "Безналичный расчет", ""},
+          {8, "б", "Списание безнадежного долга", ""},
+          {9, "и", "Исправление ошибки оплаты", ""},
+          {10, "к", "Корректировка начислений", ""},
+          {11, "п", "Перерасчет", ""},
+          {12, "ф", "Перерасчет по показаниям", ""}};
+}
+
+void WritePaymentKinds(sql::Connection& main, const std::vector<PaymentKind>& kinds) {
+  std::vector<std::vector<Value>> rows;
+  for (const PaymentKind& k : kinds) rows.push_back({k.id, k.code, k.name, k.receipt});
+  InsertAll(main, "korr", {"ID", "kod", "name", "kvit"}, rows);
+}
+
 ReferenceBooks DemoReferenceBooks(const DemoMonth& month) {
   ReferenceBooks b;
   const std::vector<std::string>& streets = StreetNames();
@@ -87,19 +110,7 @@ ReferenceBooks DemoReferenceBooks(const DemoMonth& month) {
   b.places = {{1, "Кухня"},  {2, "Санузел"}, {3, "Ванная комната"},
               {4, "Подвал"}, {5, "Колодец"}, {6, "Техническое помещение"},
               {7, "Огород"}};
-  // Corrections (б, и, к, п, ф) change a balance without money; "e" is the kind with a fiscal receipt.
-  b.payment_kinds = {{1, "о", "Касса", "*"},
-                     {2, "e", "Касса (фискальный чек)", "*"},
-                     {3, "в", "Сбербанк", ""},
-                     {4, "ю", "РКЦ", ""},
-                     {5, "г", "Почта", ""},
-                     {6, "а", "Контролер", "*"},
-                     {7, "н", "Безналичный расчет", ""},
-                     {8, "б", "Списание безнадежного долга", ""},
-                     {9, "и", "Исправление ошибки оплаты", ""},
-                     {10, "к", "Корректировка начислений", ""},
-                     {11, "п", "Перерасчет", ""},
-                     {12, "ф", "Перерасчет по показаниям", ""}};
+  b.payment_kinds = StandardPaymentKinds();
   b.tariffs = {{1, "1", "Холодное водоснабжение", 45.38, 54.46, 1},
                {2, "2", "Водоотведение", 38.15, 45.78, 2},
                {3, "3", "Холодное водоснабжение (прочие)", 52.60, 63.12, 1},
@@ -167,9 +178,7 @@ void WriteReferenceBooks(sql::Connection& main, const DemoCompany& company) {
   InsertAll(main, "pribuch", {"ID", "prib"}, IdNameRows(b.meter_kinds));
   InsertAll(main, "model_pribor", {"ID", "name"}, IdNameRows(b.meter_models));
   InsertAll(main, "mesto", {"ID", "name"}, IdNameRows(b.places));
-  rows.clear();
-  for (const PaymentKind& k : b.payment_kinds) rows.push_back({k.id, k.code, k.name, k.receipt});
-  InsertAll(main, "korr", {"ID", "kod", "name", "kvit"}, rows);
+  WritePaymentKinds(main, b.payment_kinds);
 
   rows.clear();
   // Tariffs of the year: they change on the first of July.

@@ -3,10 +3,18 @@
 // meter kinds, models and places, payment kinds, tariffs and norms of the month), its requisites and its
 // operator. They are the same for every seed; only the accounts vary.
 
+#include <vector>
+
 #include "platform/sql/connection.h"
 #include "setup/demo_model.h"
 
 namespace tv::dbsetup {
+
+// The payment kinds every new database starts with (korr, which no book of the program edits): the card's
+// cash desk, the files' kinds, the post, the controller, cashless payment and the corrections the balance
+// sheet tells apart.
+std::vector<PaymentKind> StandardPaymentKinds();
+void WritePaymentKinds(sql::Connection& main, const std::vector<PaymentKind>& kinds);
 
 ReferenceBooks DemoReferenceBooks(const DemoMonth& month);
 

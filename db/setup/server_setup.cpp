@@ -14,6 +14,7 @@
 #include "data/db_settings.h"
 #include "data/missing_grant.h"
 #include "platform/os/ini_file.h"
+#include "platform/os/secret_text.h"
 #include "platform/sql/database_string.h"
 #include "platform/sql/db_error.h"
 #include "platform/sql/query.h"
@@ -152,8 +153,9 @@ auto OnServer(const std::string& database, const std::string& user, Work work) {
   }
 }
 
-// One line of standard input; at a terminal asked for and typed without echo.
-std::string ReadSecret(std::istream& in, std::ostream& err, const std::string& prompt) {
+// One line of standard input; at a terminal asked for and typed without echo. Read into room made once, so
+// that no buffer the line outgrew is left behind with part of it.
+os::SecretText ReadSecret(std::istream& in, std::ostream& err, const std::string& prompt) {
   const bool terminal = &in == &std::cin && isatty(STDIN_FILENO);
   termios saved{};
   if (terminal) {
@@ -163,7 +165,7 @@ std::string ReadSecret(std::istream& in, std::ostream& err, const std::string& p
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
   }
-  std::string line;
+  os::SecretText line = os::SecretText::WithRoom(4096);
   const bool read = static_cast<bool>(std::getline(in, line));
   if (terminal) {
     tcsetattr(STDIN_FILENO, TCSANOW, &saved);
@@ -177,13 +179,13 @@ std::string ReadSecret(std::istream& in, std::ostream& err, const std::string& p
 // A password the workstation's tarvelon.ini keeps and, for the database login, the program hands the
 // server exactly as typed; checked before the tool changes anything, so that a login the server took is
 // never one the workstations cannot give it.
-std::string Storable(std::string password, const std::string& what, bool to_server) {
+os::SecretText Storable(os::SecretText password, const std::string& what, bool to_server) {
   if (!os::IniFile::KeepsExactly(password))
     throw SetupError(what + " начинается или кончается пробелом либо содержит знак NUL: tarvelon.ini не сохранит "
                      "его в точности. Ничего не изменено; выберите другой пароль");
-  if (to_server && !sql::CanConnectWith(password))
-    throw SetupError(what + " начинается с двойной кавычки или содержит и пробел, и двойную кавычку: программа "
-                     "не сможет передать его серверу. Ничего не изменено; выберите другой пароль");
+  if (const std::string fault = to_server ? sql::LoginValueFault(password) : std::string(); !fault.empty())
+    throw SetupError(what + " " + fault +
+                     ": программа не сможет передать его серверу. Ничего не изменено; выберите другой пароль");
   return password;
 }
 
@@ -220,8 +222,8 @@ void MakeWorkstation(const ServerCommand& c, std::istream& in, std::ostream& out
   // The service login has rights 1 over the users list: a folder gets one only when its administrator
   // chose a password for it, never one the program or its guide could publish.
   const std::string service_asked = "Служебный пароль (вход \"Vned\")";
-  const std::string service =
-      c.service ? Storable(ReadSecret(in, err, service_asked), service_asked, false) : std::string();
+  const os::SecretText service =
+      c.service ? Storable(ReadSecret(in, err, service_asked), service_asked, false) : os::SecretText();
   // The login is tried first, so that a folder is made only for a database the workstation can open.
   for (const std::string& database : {main, messages}) {
     const std::string role = RoleOfLogin(database, login);
@@ -252,7 +254,7 @@ void Grant(const ServerCommand& c, std::istream& in, std::ostream& out, std::ost
   const std::string admin = UserName(c.admin);
   const sql::Credentials admin_login{admin, ReadSecret(in, err, "Пароль администратора сервера " + admin)};
   const std::string asked = "Новый пароль пользователя базы данных " + user;
-  const std::string password = Storable(ReadSecret(in, err, asked), asked, true);
+  const os::SecretText password = Storable(ReadSecret(in, err, asked), asked, true);
   OnServer(main, admin, [&] {
     sql::Connection connection("DataConnection");
     connection.Configure(main, admin_login);

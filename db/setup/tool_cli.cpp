@@ -12,6 +12,7 @@
 #include "setup/calendar.h"
 #include "setup/demo_company.h"
 #include "setup/program_folder.h"
+#include "setup/reference_books.h"
 #include "setup/server_setup.h"
 
 namespace tv::dbsetup {
@@ -27,7 +28,8 @@ constexpr const char* kUsage =
     "      оператора 1234. --today строит предприятие на этот день, а не на дату компьютера: те же\n"
     "      параметры тогда дают те же строки в любой день.\n"
     "  tarvelon-db schema ПАПКА\n"
-    "      Та же папка программы с пустыми таблицами.\n"
+    "      Та же папка программы с пустыми таблицами; в справочнике видов оплат (korr) стандартные виды,\n"
+    "      как в демонстрационной папке.\n"
     "  tarvelon-db grant СЕРВЕР[/ПОРТ]:ПУТЬ/DATA.FDB --user ИМЯ [--admin АДМИНИСТРАТОР]\n"
     "      Для администратора сервера: создаёт на сервере пользователя базы данных ИМЯ (или даёт ему новый\n"
     "      пароль) и даёт ему роль RDB$ADMIN в DATA.FDB и в MES.FDB рядом с ней, чтобы он мог делать всё,\n"
@@ -143,9 +145,11 @@ void Run(const Command& c, std::ostream& out) {
     for (const auto& [table, n] : rows) out << "  " << table << ": строк " << n << "\n";
     out << "Оператор \"" << company.books.user.name << "\", пароль " << company.books.user.password << ".\n";
   } else {
+    // A new installation takes payments from its first day: the kinds are there, as the demo has them.
+    WritePaymentKinds(folder.Main(), StandardPaymentKinds());
     folder.Finish();
     out << "Папка программы " << folder.Dir().string() << " создана с пустыми таблицами: открытый месяц "
-        << month.code.Text() << ".\n";
+        << month.code.Text() << ", виды оплат " << StandardPaymentKinds().size() << ".\n";
   }
 }
 

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "billing/row_reader.h"
 #include "platform/memtable/collation_key.h"
 #include "platform/os/decimal_round.h"
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
 
 namespace tv::billing {
 
@@ -18,6 +21,10 @@ namespace {
 constexpr std::string_view kVerificationNote = "Срок поверки прибора учета до ";
 constexpr const char* kValidMeters = "д";
 constexpr double kMarkThreshold = 500;
+constexpr const char* kServiceStart = "дата начала услуги";
+constexpr const char* kServiceEnd = "дата окончания услуги";
+constexpr const char* kNormStart = "дата начала удобства";
+constexpr const char* kNormEnd = "дата окончания удобства";
 
 // A quantity (3 places) or an amount (2) as its double column keeps it: rounded, and bound as the number
 // that the rounded text would read as. A value that is no number goes as its text, which the statement
@@ -27,9 +34,16 @@ Value Places(double x, int decimals) {
   return os::Round(x, decimals);
 }
 
+// The account's own values the charges read are named as the operator knows them, so that an account
+// whose value is none (set before the screens and the loads checked it) is told by the field to correct.
 double RequireDate(const TextDate& d, std::string_view field) {
-  if (!d.serial) throw std::runtime_error("\"" + d.text + "\" не дата (" + std::string(field) + ")");
+  if (!d.serial) throw std::runtime_error(std::string(field) + " \"" + d.text + "\" не дата");
   return *d.serial;
+}
+
+double RequireNumber(std::string_view text, std::string_view field) {
+  if (const std::optional<double> x = ParseDecimal(text)) return *x;
+  throw std::runtime_error(std::string(field) + " \"" + std::string(text) + "\" не число");
 }
 
 int Limit(int days, int dd) { return std::clamp(days, 0, dd); }
@@ -88,6 +102,11 @@ class Computation {
       if (HasBalance(s.pr_nach)) continue;
       const Norm* norm = books_.FindNorm(s.kod_ud);
       if (!norm) NoteMissingNorm(s);
+      // The norms' book refuses such a code; one stored before it did stops the account, named.
+      if (norm && text::Length(norm->id_tarf) > kBalanceTariffWidth)
+        throw std::runtime_error("код тарифа \"" + norm->id_tarf + "\" удобства " + s.kod_ud + " длиннее " +
+                                 std::to_string(kBalanceTariffWidth) +
+                                 " символов, которые держит строка сальдо: исправьте его в справочнике удобств");
       BalanceRow row{s.pr_nach, norm ? norm->id_tarf : std::string(), 0, 0};
       Exec("INSERT INTO " + Table("saldo") + " (ID, kol, summa, id_tarif, pr_nach) VALUES (?, ?, ?, ?, ?)",
            {a_.id, 0.0, 0.0, row.id_tarif, row.pr_nach});
@@ -185,26 +204,30 @@ class Computation {
   void ServiceStep(const ServiceRow& s, const Norm& norm, KindTotals& k) {
     // The clamped dates live only here: the service rows keep their own.
     TextDate start = TextDate::Read(s.data_n), end = TextDate::Read(s.data_k);
-    if (!norm.dk.Empty() && (end.Empty() || RequireDate(norm.dk, "dk") < RequireDate(end, "data_k"))) end = norm.dk;
-    if (!norm.dn.Empty() && (start.Empty() || RequireDate(start, "data_n") < RequireDate(norm.dn, "dn")))
+    if (!norm.dk.Empty() && (end.Empty() || RequireDate(norm.dk, kNormEnd) < RequireDate(end, kServiceEnd))) end = norm.dk;
+    if (!norm.dn.Empty() && (start.Empty() || RequireDate(start, kServiceStart) < RequireDate(norm.dn, kNormStart)))
       start = norm.dn;
-    const int after_end = end.Empty() ? 0 : Limit(RoundDays(b_.dk - RequireDate(end, "data_k")), b_.dd);
-    const int before_start = start.Empty() ? 0 : Limit(RoundDays(RequireDate(start, "data_n") - b_.dn), b_.dd);
+    const int after_end = end.Empty() ? 0 : Limit(RoundDays(b_.dk - RequireDate(end, kServiceEnd)), b_.dd);
+    const int before_start = start.Empty() ? 0 : Limit(RoundDays(RequireDate(start, kServiceStart) - b_.dn), b_.dd);
 
     std::optional<double> koif;
     auto coefficient = [&] {
-      if (!koif) koif = ReadDecimal(s.koif, "koif");
+      if (!koif) koif = RequireNumber(s.koif, "коэффициент услуги");
       return *koif;
     };
 
     int dnorm = b_.dd;
     auto meter = std::find_if(a_.meters.begin(), a_.meters.end(), [&](const MeterRow& m) { return m.pr_nach == s.prib; });
     if (meter != a_.meters.end()) {
-      const double vm_dk = RequireDate(TextDate::Read(meter->vm_dk), "vm_dk");
-      const double vm_dn = RequireDate(TextDate::Read(meter->vm_dn), "vm_dn");
+      const double vm_dk = RequireDate(TextDate::Read(meter->vm_dk), "срок поверки прибора учета");
+      const double vm_dn = RequireDate(TextDate::Read(meter->vm_dn), "дата установки прибора учета");
       dnorm = std::max(0, RoundDays(b_.dk - vm_dk)) + std::max(0, RoundDays(vm_dn - b_.dn));
       if (std::find(k.counted.begin(), k.counted.end(), meter->ind_cou) == k.counted.end()) {
-        if (coefficient() > 0) k.raz += ReadDecimal(meter->vm_pokk, "vm_pokk") - ReadDecimal(meter->vm_pokn, "vm_pokn");
+        if (coefficient() > 0)
+          os::AddExact(k.raz,
+                       ReadingsQuantity(RequireNumber(meter->vm_pokn, "предыдущие показания прибора учета"),
+                                        RequireNumber(meter->vm_pokk, "текущие показания прибора учета")),
+                       kQuantityPlaces);
         k.counted.push_back(meter->ind_cou);
       }
       if (b_.dn <= vm_dk && vm_dk <= b_.dk) out_.m2 = std::string(kVerificationNote) + meter->vm_dk + "\n";
@@ -218,7 +241,7 @@ class Computation {
     const int norm_days = std::min(active, dnorm);
     const double share = norm.norm / b_.dd * norm_days;
     if (norm.tip == "1")
-      k.normkub += share * coefficient() * ReadDecimal(a_.k_chel, "k_chel");
+      k.normkub += share * coefficient() * RequireNumber(a_.k_chel, "количество проживающих");
     else if (norm.tip == "0")
       k.normkub += share * coefficient();
   }
@@ -285,6 +308,8 @@ class Computation {
 }  // namespace
 
 double Kopecks(double amount) { return os::Round(amount, 2); }
+
+double ReadingsQuantity(double previous, double current) { return os::Round(current - previous, kQuantityPlaces); }
 
 ChargeOutcome ComputeCharges(AccountRows& rows, const ChargeBooks& books, const ChargeRun& run) {
   ChargeOutcome out;

@@ -6,6 +6,7 @@
 // statements to run (in order) and the changes for the in-memory tables, so that a run which cannot
 // read a date or a number stops before anything is written.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "platform/sql/query.h"
 
 namespace tv::billing {
+
+// The width of a balance row's tariff code (saldo.ID_TARIF), which a norm's tariff code is copied into.
+inline constexpr std::size_t kBalanceTariffWidth = 5;
 
 // How one charge kind was priced, for the card's tariff label.
 struct KindPrice {
@@ -65,6 +69,12 @@ ChargeOutcome ComputeCharges(AccountRows& rows, const ChargeBooks& books, const 
 
 // Amounts compared as their formatted kopecks, as the screen shows them.
 double Kopecks(double amount);
+
+// The quantity a meter's readings give: the current less the previous, at the thousandths the readings
+// are kept in. The binary subtraction leaves 885.418 - 864.748 a hair below 20.67; taken at its
+// thousandths, one quantity always gives one charge and shows alike wherever it is printed.
+inline constexpr int kQuantityPlaces = 3;
+double ReadingsQuantity(double previous, double current);
 
 // An account's balance as its row in kart keeps it, the one rounding of every writer of it (the card, the
 // re-indexing, the closing's recomputations): its opening rows and charges less its payments, added in

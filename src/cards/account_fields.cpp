@@ -14,6 +14,7 @@
 #include "cards/reference_name.h"
 #include "cards/reference_rows.h"
 #include "data/column_widths.h"
+#include "data/field_refusals.h"
 #include "platform/form/keys.h"
 #include "platform/text/text.h"
 
@@ -24,6 +25,7 @@ namespace {
 namespace vk = tv::form::vk;
 using tv::form::Control;
 using tv::form::Edit;
+using tv::form::Label;
 using Action = FieldAction;
 // A field's save on Enter or Down: true when the keyboard may move on.
 using Save = std::function<bool()>;
@@ -135,27 +137,60 @@ std::string AddressWith(program::Program& p, const std::string& column, const st
   return BuiltAddress({settlement, street, dom, korp, kv});
 }
 
+// False, with the refusal told, when the text is longer than its column of the card's month: named by the
+// field's caption and the width the database declares, rather than in the engine's words.
+bool FitsColumn(program::Program& p, const char* column, const Label& caption, const std::string& text) {
+  const data::ColumnWidths kart(p.db.PassTable, billing::SelectedMonth(p.tables).Table("kart"));
+  if (const std::optional<std::string> refusal = kart.FieldTooLong(column, caption.Text(), text)) {
+    p.Refuse(*refusal);
+    return false;
+  }
+  return true;
+}
+
+// False, with the refusal told, when there is one.
+bool Allowed(program::Program& p, const std::optional<std::string>& refusal) {
+  if (!refusal) return true;
+  p.Refuse(*refusal);
+  return false;
+}
+
 // The save pattern: the field's text into one column when it differs from the account's value, with
 // the chronology's action followed by the new text when the field keeps a chronology.
-bool SaveText(program::Program& p, const Control& field, const char* column, const char* dei = nullptr) {
+bool SaveText(program::Program& p, const Control& field, const char* column, const Label& caption,
+              const char* dei = nullptr) {
   const std::string text = FieldText(field);
   if (text == AccountColumn(p, column)) return true;
+  if (!FitsColumn(p, column, caption, text)) return false;
   return WriteAccountChange(p, {{{column, Value(text)}}, dei ? dei + text : std::string()});
 }
 
 bool SaveOwner(program::Program& p) {
-  const std::string name = p.form.Edit35.Text();
-  if (name.empty()) {
+  // Blanks alone are no name, as an empty text is none.
+  if (text::Trim(p.form.Edit35.Text()).empty()) {
     p.Refuse(kEmptyOwner);
     return false;
   }
-  // Refused naming the field and the width the database declares, rather than in the engine's words.
-  const data::ColumnWidths kart(p.db.PassTable, billing::SelectedMonth(p.tables).Table("kart"));
-  if (const std::optional<std::string> refusal = kart.FieldTooLong("NAME", "Владелец", name)) {
-    p.Refuse(*refusal);
+  return SaveText(p, p.form.Edit35, "name", p.form.Image100Owner, "Смена владельца ");
+}
+
+// A phone is its digits, a "+" in front of them at most. Here and below a value kept as stored (an older
+// row's odd one included) passes unchecked: Enter through a field that was not changed only moves on.
+bool SavePhone(program::Program& p) {
+  const std::string phone = p.form.Edit49.Text();
+  if (phone == AccountColumn(p, "n_tel")) return true;
+  if (phone.find('+', 1) != std::string::npos || phone == "+") {
+    p.Refuse("Значение поля \"" + p.form.Image100Phone.Text() + "\" \"" + text::Head(phone) +
+             "\" не номер телефона: только цифры, \"+\" может стоять первым");
     return false;
   }
-  return SaveText(p, p.form.Edit35, "name", "Смена владельца ");
+  return SaveText(p, p.form.Edit49, "n_tel", p.form.Image100Phone);
+}
+
+bool SaveInn(program::Program& p) {
+  if (p.form.Edit54.Text() == AccountColumn(p, "inn")) return true;
+  return Allowed(p, data::InnRefusal(p.form.Image100InnU.Text(), p.form.Edit54.Text())) &&
+         SaveText(p, p.form.Edit54, "inn", p.form.Image100InnU);
 }
 
 bool SaveSettlement(program::Program& p) {
@@ -190,19 +225,24 @@ bool SaveStreet(program::Program& p) {
 
 // "Дом", "Кор." and "Кв": the part and the address built with it; the house and the flat also keep
 // their numeric copies, by which the account list is ordered.
-bool SaveHousePart(program::Program& p, const Edit& field, const char* column, const char* number_column,
-                   const char* dei) {
+bool SaveHousePart(program::Program& p, const Edit& field, const char* column, const Label& caption,
+                   const char* number_column, const char* dei) {
   const std::string text = field.Text();
   if (text == AccountColumn(p, column)) return true;
+  if (!FitsColumn(p, column, caption, text)) return false;
   AccountChange change{{{"adr", Value(AddressWith(p, column, text))}, {column, Value(text)}}, dei + text, {}};
   if (number_column) change.columns.emplace_back(number_column, Value(ParseDecimal(text).value_or(0)));
   return WriteAccountChange(p, change);
 }
 
+// A whole number of people within the one bound of residents, kept without leading zeros.
 bool SaveResidents(program::Program& p) {
   Edit& field = p.form.Edit50;
   if (field.Text().empty()) field.SetText("0");
-  const std::string residents = field.Text();
+  if (field.Text() == AccountColumn(p, "k_chel")) return true;
+  if (!Allowed(p, data::ResidentsRefusal(p.form.Image100Residents.Text(), field.Text()))) return false;
+  const std::string residents = *data::KeptResidents(field.Text());
+  field.SetText(residents);
   // An unchanged number recomputes nothing.
   if (residents == AccountColumn(p, "k_chel")) return true;
   if (!WriteAccountChange(p, {{{"k_chel", Value(residents)}}, "Изменено значение кол-во проживающих " + residents, {}}))
@@ -211,10 +251,18 @@ bool SaveResidents(program::Program& p) {
   return true;
 }
 
+// A real day, kept as dd.mm.yyyy ("1,2,1990" as 01.02.1990); an empty field clears it.
 bool SaveBirthDate(program::Program& p) {
   std::string date = p.form.Edit51.Text();
-  std::replace(date.begin(), date.end(), ',', '.');
   if (date == AccountColumn(p, "data_r")) return true;
+  if (!text::Trim(date).empty()) {
+    if (!Allowed(p, data::DateRefusal(p.form.Image100Birth.Text(), date))) return false;
+    date = *data::KeptDate(date);
+  }
+  if (date == AccountColumn(p, "data_r")) {
+    p.form.Edit51.SetText(date);
+    return true;
+  }
   if (!WriteAccountChange(p, {{{"data_r", Value(date)}}, {}, {}})) return false;
   p.form.Edit51.SetText(date);
   return true;
@@ -242,11 +290,12 @@ void AttachAccountFields(program::Program& p) {
   auto book = [](MemTable& table, const char* key = "id") {
     return [&table, key] { return Names(ReferenceRows(table, key)); };
   };
-  auto text = [&p](Control& field, const char* column, const char* dei = nullptr) -> Save {
-    return [&p, &field, column, dei] { return SaveText(p, field, column, dei); };
+  auto text = [&p](Control& field, const char* column, const tv::form::Label& caption) -> Save {
+    return [&p, &field, column, &caption] { return SaveText(p, field, column, caption); };
   };
-  auto house = [&p](Edit& field, const char* column, const char* number, const char* dei) -> Save {
-    return [&p, &field, column, number, dei] { return SaveHousePart(p, field, column, number, dei); };
+  auto house = [&p](Edit& field, const char* column, const tv::form::Label& caption, const char* number,
+                    const char* dei) -> Save {
+    return [&p, &field, column, &caption, number, dei] { return SaveHousePart(p, field, column, caption, number, dei); };
   };
   auto code = [&p](Edit& field, MemTable& table, const char* column) -> Save {
     return [&p, &field, &table, column] { return SaveBookCode(p, field, table, column); };
@@ -267,17 +316,17 @@ void AttachAccountFields(program::Program& p) {
   Attach(p, f.Edit36, [&p] { return SaveSettlement(p); }, {to(f.Edit37), to(f.Edit134), buttons, to(f.Edit42)},
          settlements);
   Attach(p, f.Edit37, [&p] { return SaveStreet(p); }, {to(f.Edit46), to(f.Edit36), buttons, to(f.Edit43)}, streets);
-  Attach(p, f.Edit46, house(f.Edit46, "dom", "domi", "Изменено значение дом "),
+  Attach(p, f.Edit46, house(f.Edit46, "dom", f.Image100House, "domi", "Изменено значение дом "),
          {to(f.Edit47), to(f.Edit37), buttons, to(f.Edit47)});
-  Attach(p, f.Edit47, house(f.Edit47, "korp", nullptr, "Изменено значение корпус "),
+  Attach(p, f.Edit47, house(f.Edit47, "korp", f.Image100Building, nullptr, "Изменено значение корпус "),
          {to(f.Edit48), to(f.Edit46), to(f.Edit46), to(f.Edit48)});
-  Attach(p, f.Edit48, house(f.Edit48, "kv", "kvi", "Изменено значение квартира "),
+  Attach(p, f.Edit48, house(f.Edit48, "kv", f.Image100Flat, "kvi", "Изменено значение квартира "),
          {to(f.Edit49), to(f.Edit47), to(f.Edit47), to(f.Edit45)});
-  Attach(p, f.Edit49, text(f.Edit49, "n_tel"), {to(f.Edit131), to(f.Edit48), buttons, to(f.Edit50)});
+  Attach(p, f.Edit49, [&p] { return SavePhone(p); }, {to(f.Edit131), to(f.Edit48), buttons, to(f.Edit50)});
   Attach(
       p, f.Edit52,
       [&p] {
-        const bool saved = SaveText(p, p.form.Edit52, "UF");
+        const bool saved = SaveText(p, p.form.Edit52, "UF", p.form.Image100Kind);
         FitPanelToKind(p);
         return saved;
       },
@@ -290,14 +339,14 @@ void AttachAccountFields(program::Program& p) {
          controllers);
   Attach(p, f.Edit50, [&p] { return SaveResidents(p); }, {to(f.Edit132), to(f.Edit45), to(f.Edit49), buttons});
   Attach(p, f.Edit51, [&p] { return SaveBirthDate(p); }, {either(f.Edit53, f.Edit35), to(f.Edit132), to(f.Edit52), buttons});
-  Attach(p, f.Edit53, text(f.Edit53, "Uname"), {to(f.Memo3), to(f.Edit51), buttons, buttons});
-  Attach(p, f.Memo3, text(f.Memo3, "UnameAll"), {to(f.Memo4), to(f.Edit53), buttons, buttons});
-  Attach(p, f.Memo4, text(f.Memo4, "Uadres"), {to(f.Edit54), to(f.Memo3), buttons, buttons});
-  Attach(p, f.Edit54, text(f.Edit54, "inn"), {to(f.Edit55), to(f.Memo4), buttons, to(f.Edit55)});
-  Attach(p, f.Edit55, text(f.Edit55, "kpp"), {to(f.Edit56), to(f.Edit54), to(f.Edit54), buttons});
-  Attach(p, f.Edit56, text(f.Edit56, "rc"), {to(f.Edit59), to(f.Edit54), buttons, to(f.Edit59)});
-  Attach(p, f.Edit59, text(f.Edit59, "dog"), {to(f.Memo5), to(f.Edit55), to(f.Edit56), buttons});
-  Attach(p, f.Memo5, text(f.Memo5, "bank"), {to(f.Edit35), to(f.Edit59), buttons, buttons});
+  Attach(p, f.Edit53, text(f.Edit53, "Uname", f.Image100Uname), {to(f.Memo3), to(f.Edit51), buttons, buttons});
+  Attach(p, f.Memo3, text(f.Memo3, "UnameAll", f.Image100UnameAll), {to(f.Memo4), to(f.Edit53), buttons, buttons});
+  Attach(p, f.Memo4, text(f.Memo4, "Uadres", f.Image100Uadres), {to(f.Edit54), to(f.Memo3), buttons, buttons});
+  Attach(p, f.Edit54, [&p] { return SaveInn(p); }, {to(f.Edit55), to(f.Memo4), buttons, to(f.Edit55)});
+  Attach(p, f.Edit55, text(f.Edit55, "kpp", f.Image100Kpp), {to(f.Edit56), to(f.Edit54), to(f.Edit54), buttons});
+  Attach(p, f.Edit56, text(f.Edit56, "rc", f.Image100Rc), {to(f.Edit59), to(f.Edit54), buttons, to(f.Edit59)});
+  Attach(p, f.Edit59, text(f.Edit59, "dog", f.Image100Dog), {to(f.Memo5), to(f.Edit55), to(f.Edit56), buttons});
+  Attach(p, f.Memo5, text(f.Memo5, "bank", f.Image100Bank), {to(f.Edit35), to(f.Edit59), buttons, buttons});
 }
 
 }  // namespace tv::cards

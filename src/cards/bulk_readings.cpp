@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "billing/charge_run.h"
 #include "cards/account_search.h"
 #include "cards/card_month.h"
 #include "cards/card_view.h"
@@ -13,6 +14,8 @@
 #include "cards/meter_grids.h"
 #include "cards/meter_save.h"
 #include "cards/panel_fields.h"
+#include "data/column_widths.h"
+#include "data/field_refusals.h"
 #include "platform/os/date_serial.h"
 #include "platform/text/text.h"
 
@@ -89,12 +92,17 @@ void PostReading(program::Program& p) {
   program::TForm1& f = p.form;
   data::Tables& t = p.tables;
   const std::string typed = Replaced(f.Edit79.Text(), ',', '.');
-  const std::optional<double> reading = ParseDecimal(typed);
-  if (!reading) {
-    p.Refuse("\"" + f.Edit79.Text() + "\" не является числом");
+  // A reading the meter's row can keep: a quantity no longer than its column, refused naming the field.
+  std::optional<std::string> refusal = data::QuantityRefusal(f.Label175.Text(), f.Edit79.Text());
+  if (!refusal)
+    refusal = data::ColumnWidths(p.db.PassTable, billing::SelectedMonth(t).Table("counts"))
+                  .FieldTooLong("VM_POKK", f.Label175.Text(), f.Edit79.Text());
+  if (refusal) {
+    p.Refuse(*refusal);
     tv::form::FocusSelected(f.Edit79);
     return;
   }
+  const std::optional<double> reading = data::TypedQuantity(typed);
   const double previous = ParseDecimal(Replaced(RowText(t.countsMemTable, "vm_pokn"), ',', '.')).value_or(0);
   if (*reading < previous) {
     p.Refuse(std::string(kLowerReading) + ".");

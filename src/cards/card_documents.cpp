@@ -2,12 +2,14 @@
 
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "cards/chronology_reader.h"
 #include "cards/nach.h"
 #include "cards/panel_fields.h"
 #include "cards/reference_name.h"
 #include "data/text_helpers.h"
+#include "platform/office/text_fit.h"
 #include "platform/os/workstation_format.h"
 
 namespace tv::cards {
@@ -18,6 +20,10 @@ using office::Worksheet;
 
 constexpr int kLeft = 2;
 constexpr int kCentre = 3;
+constexpr int kTop = 1;
+// The templates' fonts, points: the body, and the holder's bold line of k2.xlsx and the certificate's
+// bold letterhead (bold letters are counted a tenth wider).
+constexpr double kFont = 10, kHolderFont = 12, kBold = 1.1;
 // The body's rows count from 1 at sheet row 5, under the header block.
 constexpr int kBodyOffset = 4;
 constexpr int kFirstColumn = 2;  // B
@@ -34,13 +40,22 @@ std::string Pred(data::Tables& t) {
 
 int Row(int i) { return i + kBodyOffset; }
 
-// A line over B:K, merged, with its text.
+// A line over B:K, merged, with its text; a long one wraps between words and its row grows.
 void FullLine(Worksheet& s, int row, int align, const std::string& text) {
-  s.Range(row, kFirstColumn, row, kLastColumn).MergeCells(true).HorizontalAlignment(align);
+  office::Range line = s.Range(row, kFirstColumn, row, kLastColumn);
+  line.MergeCells(true).HorizontalAlignment(align);
   s.Cells(row, kFirstColumn) = text;
+  office::FitWrappedText(s, line, kFont);
 }
 
 void Merge(Worksheet& s, int row, int col1, int col2) { s.Range(row, col1, row, col2).MergeCells(true); }
+
+// A table row's cells read from their tops, and each of its texts wrapped in its cell (a merged one
+// from `blocks`): the row takes the height of its longest text.
+void FitTableRow(Worksheet& s, int row, int last, std::initializer_list<std::pair<int, int>> blocks) {
+  s.Range(row, kFirstColumn, row, last).VerticalAlignment(kTop);
+  for (auto [first, end] : blocks) office::FitWrappedText(s, s.Range(row, first, row, end), kFont);
+}
 
 void Centre(Worksheet& s, int row, std::initializer_list<int> cols) {
   for (int col : cols) s.Cells(row, col).HorizontalAlignment(kCentre);
@@ -66,6 +81,10 @@ void WriteHeader(Worksheet& s, data::Tables& t, const CardDocumentContext& c) {
   s.Cells(1, 2) = ColumnText(kart, "name");
   s.Cells(2, 2) = "Адрес: " + ColumnText(kart, "adr");
   s.Cells(1, 10) = "Л/С: " + ColumnText(kart, "kod");
+  // A long holder and address wrap and their rows grow; the account number stays beside the first line.
+  office::FitWrappedText(s, s.Range(1, 2, 1, 9), kHolderFont * kBold);
+  s.Range(1, 10, 1, 11).VerticalAlignment(kTop);
+  office::FitWrappedText(s, s.Range(2, 2, 2, kLastColumn), kFont);
   std::string details;
   const std::string born = ColumnText(kart, "data_r");
   const std::string phone = ColumnText(kart, "N_TEL");
@@ -77,6 +96,7 @@ void WriteHeader(Worksheet& s, data::Tables& t, const CardDocumentContext& c) {
   }
   details += c.residents;
   s.Cells(3, 2) = details;
+  office::FitWrappedText(s, s.Range(3, 2, 3, kLastColumn), kFont);
 }
 
 // The signature and the supplier's name close the card's documents.
@@ -109,6 +129,7 @@ int WriteMeters(Worksheet& s, data::Tables& t, int i) {
     s.Cells(r, 8) = ColumnText(meters, "data_pokk");
     s.Cells(r, 9) = ColumnText(meters, "vm_dk");
     Centre(s, r, {5, 7, 8, 9});
+    FitTableRow(s, r, 9, {{2, 4}, {5, 6}, {7, 7}, {8, 8}, {9, 9}});
   }
   Frame(s, h, Row(i), 9);
   return i + 2;
@@ -130,6 +151,7 @@ int WriteServices(Worksheet& s, data::Tables& t, int i) {
       s.Cells(r, 6) = Amount(Number(*tariff, "Тариф"));
     Centre(s, r, {6});
     if (auto kind = ReferenceName(t.vid_nachisMemTable, "id", ColumnText(balances, "pr_nach"))) s.Cells(r, 2) = *kind;
+    FitTableRow(s, r, 6, {{2, 5}, {6, 6}});
   }
   Frame(s, h, Row(i), 6);
   return i + 2;
@@ -162,6 +184,7 @@ int WriteAmenities(Worksheet& s, data::Tables& t, int i) {
     s.Cells(r, 8) = ColumnText(services, "data_n");
     s.Cells(r, 9) = ColumnText(services, "data_k");
     Centre(s, r, {6, 7, 8, 9});
+    FitTableRow(s, r, 9, {{2, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}});
   }
   Frame(s, h, Row(i), 9);
   return i + 2;
@@ -229,6 +252,12 @@ void WriteDebtCertificate(Worksheet& s, data::Tables& t, const CardDocumentConte
   else
     s.Cells(9, 2) = whom + " в том что на " + on + " задолженности перед " + pred + " нет.";
   s.Cells(17, 2) = c.signature;
+  // The supplier's box, the text and the signature grow with a long name; the date stays beside the box's
+  // first line.
+  s.Cells(4, 2).VerticalAlignment(kTop);
+  office::FitWrappedText(s, s.Range(4, 7, 5, kLastColumn), kFont * kBold);
+  office::FitWrappedText(s, s.Range(9, 2, 15, kLastColumn), kFont);
+  office::FitWrappedText(s, s.Range(17, 2, 17, kLastColumn), kFont);
 }
 
 void MakeChronology(program::Program& p) {

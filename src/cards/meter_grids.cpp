@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "billing/charge_rules.h"
 #include "cards/card_month.h"
 #include "platform/os/workstation_format.h"
 
@@ -58,7 +59,7 @@ void SGrid(program::Program& p) {
       }
       const Value before = previous.AsValue(), after = now.AsValue();
       std::string difference;
-      if (auto a = after.AsNumber(), b = before.AsNumber(); a && b) difference = os::FormatMoney(*a - *b);
+      if (auto a = after.AsNumber(), b = before.AsNumber(); a && b) difference = os::FormatMoney(billing::ReadingsQuantity(*b, *a));
       for (tv::form::StringGrid* g : grids) {
         g->SetCell(0, r, name);
         g->SetCell(1, r, ReadingText(before));

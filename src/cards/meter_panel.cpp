@@ -1,7 +1,9 @@
 #include "cards/meter_panel.h"
 
 #include <chrono>
-#include <stdexcept>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "billing/charge_run.h"
 #include "cards/field_keys.h"
@@ -9,6 +11,8 @@
 #include "cards/meter_save.h"
 #include "cards/panel_fields.h"
 #include "cards/reference_name.h"
+#include "data/column_widths.h"
+#include "data/field_refusals.h"
 #include "platform/form/keys.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
@@ -27,11 +31,23 @@ std::string VerificationDefault() {
   return os::FormatShortDate(std::chrono::sys_days{os::Today()} + kVerificationTerm);
 }
 
-// A reading as the operator typed it, read with either separator; throws for anything else.
-double TypedReading(const std::string& text) {
-  const auto n = ParseDecimal(text);
-  if (!n) throw std::runtime_error("\"" + text + "\" не является числом");
-  return *n;
+// The first field the save cannot keep, refused naming it by its caption: a reading that is no quantity, a
+// date changed to no real day, a text longer than its column. Dates kept as stored (even an older row's
+// odd one) are written back as they are.
+std::optional<std::string> MeterRefusal(program::Program& p) {
+  program::TForm1& f = p.form;
+  MemTable& meters = p.tables.countsMemTable;
+  for (const auto& [field, caption] : {std::pair{&f.Edit31, &f.Image66Previous}, {&f.Edit32, &f.Image66Current}})
+    if (auto refusal = data::QuantityRefusal(caption->Text(), field->Text())) return refusal;
+  if (auto refusal = ChangedDateRefusal(f.Edit29, f.Image66Installed, meters, "vm_dn")) return refusal;
+  if (auto refusal = ChangedDateRefusal(f.Edit30, f.Image66Verified, meters, "vm_dk")) return refusal;
+  const data::ColumnWidths widths(p.db.PassTable, billing::SelectedMonth(p.tables).Table("counts"));
+  for (const auto& [field, caption, column] :
+       {std::tuple{&f.Edit26, &f.Image66Number, "VM_NOMER"}, {&f.Edit33, &f.Image66Seal, "VM_PLOMBA"},
+        {&f.Edit27, &f.Image66StateNumber, "VM_AM_PLOM"}, {&f.Edit31, &f.Image66Previous, "VM_POKN"},
+        {&f.Edit32, &f.Image66Current, "VM_POKK"}})
+    if (auto refusal = widths.FieldTooLong(column, caption->Text(), field->Text())) return refusal;
+  return std::nullopt;
 }
 
 // The day the current reading is taken: today, or the month's last day once the month is over (work goes
@@ -113,7 +129,7 @@ bool Store(program::Program& p) {
   }
   const std::vector<MeterField> fields = {
       {"vm_pokk", current}, {"vm_pokn", previous}, {"pr_count", kind}, {"nom_cou", model}, {"mesto", place},
-      {"vm_dn", f.Edit29.Text()}, {"vm_dk", f.Edit30.Text()}, {"VM_NOMER", f.Edit26.Text()},
+      {"vm_dn", DateFieldText(f.Edit29)}, {"vm_dk", DateFieldText(f.Edit30)}, {"VM_NOMER", f.Edit26.Text()},
       {"vm_plomba", f.Edit33.Text()}, {"vm_am_plom", f.Edit27.Text()}, {"data_pokk", ReadingDate(p)}};
   const MeterSaved saved = SaveMeterChange(p, {account, key, fields, note.empty() ? "" : "Изменено: " + note});
   if (saved == MeterSaved::Gone) p.Refuse(kMeterGone);
@@ -164,8 +180,16 @@ void SaveMeter(program::Program& p) {
     auto hold = meters.Hold();
     if (!meters.Active() || meters.IsEmpty()) return;
   }
-  const double current = TypedReading(f.Edit32.Text());
-  const double previous = TypedReading(f.Edit31.Text());
+  // Refused, the keyboard stays on the meter's reading and nothing is written. Readings that are numbers
+  // meet the meter's own bounds first, which say more than the program's.
+  const auto refuse = [&p, &f](const std::string& refusal) {
+    p.Refuse(refusal);
+    tv::form::FocusSelected(f.Edit32);
+  };
+  const std::optional<double> typed_current = data::TypedNumber(f.Edit32.Text());
+  const std::optional<double> typed_previous = data::TypedNumber(f.Edit31.Text());
+  if (!typed_current || !typed_previous) return refuse(*MeterRefusal(p));
+  const double current = *typed_current, previous = *typed_previous;
   bool last = false;
   {
     auto hold = meters.Hold();
@@ -178,6 +202,8 @@ void SaveMeter(program::Program& p) {
   } else if (maximum && current > *maximum) {
     p.g.mes = std::string("1") + kAboveMaximum + " " + std::string(text::Trim(RowText(p.tables.countsMemTable, "VM_MAX"))) + ".";
     p.Speak(std::string(kAboveMaximum) + "!");
+  } else if (const std::optional<std::string> refusal = MeterRefusal(p)) {
+    return refuse(*refusal);
   } else if (!Store(p)) {
     return;
   }
@@ -211,13 +237,24 @@ void AttachMeterFields(program::Program& p) {
   AttachFieldKeys(f.Edit27, {.down = To(f.Edit28), .up = To(f.Edit33), .enter = To(f.Edit28)});
   AttachFieldKeys(f.Edit28, {.down = To(f.Edit29), .up = To(f.Edit27),
                              .enter = ToOrList(p, f.Edit28, f.Edit29, t.mestoMemTable, "name", "3")});
-  auto installed = [&f] { CheckDateField(f.Edit29, TodayText, [&f] { tv::form::FocusSelected(f.Edit30); }); };
+  auto installed = [&p] {
+    CheckDateField(p, p.form.Edit29, p.form.Image66Installed, TodayText, [&p] { tv::form::FocusSelected(p.form.Edit30); });
+  };
   AttachFieldKeys(f.Edit29, {.down = installed, .up = To(f.Edit28), .enter = installed});
-  auto verified = [&f] { CheckDateField(f.Edit30, VerificationDefault, [&f] { tv::form::FocusSelected(f.Edit31); }); };
+  auto verified = [&p] {
+    CheckDateField(p, p.form.Edit30, p.form.Image66Verified, VerificationDefault,
+                   [&p] { tv::form::FocusSelected(p.form.Edit31); });
+  };
   AttachFieldKeys(f.Edit30, {.down = verified, .up = To(f.Edit29), .enter = verified});
-  auto previous = [&f] {
-    if (f.Edit31.Text().empty()) f.Edit31.SetText("0");
-    tv::form::FocusSelected(f.Edit32);
+  auto previous = [&p] {
+    program::TForm1& form = p.form;
+    if (form.Edit31.Text().empty()) form.Edit31.SetText("0");
+    if (const auto refusal = data::QuantityRefusal(form.Image66Previous.Text(), form.Edit31.Text())) {
+      p.Refuse(*refusal);
+      tv::form::FocusSelected(form.Edit31);
+      return;
+    }
+    tv::form::FocusSelected(form.Edit32);
   };
   AttachFieldKeys(f.Edit31, {.down = previous, .up = To(f.Edit30), .enter = previous});
   // Left or Right leaves the fields for the command row, on "РЕДАКТИРОВАТЬ".

@@ -57,8 +57,10 @@ void Show(program::Program& p, const Computed& c) {
     if (!m2.empty()) {
       notes.push_back("1" + m2);
       p.Speak(m2);
-      // The board keeps a card's note once; opening or drawing the card again only tells it.
-      if (!p.boarded_notes.FirstTime(month.Text() + "\n" + CardAccount(p) + "\n" + m2)) board_from = 1;
+      // The board keeps each line of a card's note once: opening or drawing the card again, or a payment
+      // adding its remark, only tells the lines it has already.
+      p.ToBoard(p.boarded_notes.Unseen(month.Text() + "\n" + CardAccount(p), m2));
+      board_from = 1;
     }
   } else if (p.loop.InEventThread()) {
     p.form.LabelTar.SetText("");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/field_refusals.h"
 #include "platform/form/keys.h"
 #include "platform/memtable/case_fold.h"
 #include "platform/text/text.h"
@@ -42,26 +43,30 @@ std::string Replaced(std::string text, char from, char to) {
   return text;
 }
 
-std::optional<std::string> FieldDate(const std::string& text) {
-  const std::string dotted = Replaced(text, ',', '.');
-  // Only the full form: two-digit day and month, four-digit year.
-  if (dotted.size() != 10 || dotted[2] != '.' || dotted[5] != '.') return std::nullopt;
-  const auto date = os::ParseShortDate(dotted);
-  if (!date) return std::nullopt;
-  return os::FormatShortDate(*date);
-}
-
-void CheckDateField(tv::form::Edit& field, const std::function<std::string()>& default_text,
-                    const std::function<void()>& next) {
-  const auto date = FieldDate(std::string(text::Trim(field.Text())));
-  if (!date) {
+void CheckDateField(program::Program& p, tv::form::Edit& field, const tv::form::Label& caption,
+                    const std::function<std::string()>& default_text, const std::function<void()>& next) {
+  if (text::Trim(field.Text()).empty()) {
     field.SetText(default_text());
     tv::form::FocusSelected(field);
     return;
   }
-  field.SetText(*date);
+  if (const std::optional<std::string> refusal = data::DateRefusal(caption.Text(), field.Text())) {
+    p.Refuse(*refusal);
+    tv::form::FocusSelected(field);
+    return;
+  }
+  field.SetText(*data::KeptDate(field.Text()));
   next();
 }
+
+std::optional<std::string> ChangedDateRefusal(const tv::form::Edit& field, const tv::form::Label& caption,
+                                              MemTable& table, const char* column) {
+  const std::string& text = field.Text();
+  if (text::Trim(text).empty() || text == RowText(table, column)) return std::nullopt;
+  return data::DateRefusal(caption.Text(), text);
+}
+
+std::string DateFieldText(const tv::form::Edit& field) { return data::KeptDate(field.Text()).value_or(field.Text()); }
 
 void EraseWholeField(tv::form::Edit& field) {
   auto keys = field.OnKeyDown;

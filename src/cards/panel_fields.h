@@ -27,14 +27,19 @@ std::string ColumnText(MemTable& table, const char* column);
 // text with every `from` turned into `to`.
 std::string Replaced(std::string text, char from, char to);
 
-// The date a date field holds ("," read as "."): a calendar date written dd.mm.yyyy, normalised; nothing
-// for anything else.
-std::optional<std::string> FieldDate(const std::string& text);
+// A date field's Enter or Down: a date (data::KeptDate: a real day within the program's years) moves on
+// (next) with the text in its kept form "dd.mm.yyyy"; an empty text takes the default and the keyboard
+// stays; anything else is refused naming the field by its caption, the keyboard staying on it.
+void CheckDateField(program::Program& p, tv::form::Edit& field, const tv::form::Label& caption,
+                    const std::function<std::string()>& default_text, const std::function<void()>& next);
 
-// A date field's Enter or Down: a date written as one moves on (next) with the text normalised; an empty
-// text, and an invalid one, takes the default and the keyboard stays.
-void CheckDateField(tv::form::Edit& field, const std::function<std::string()>& default_text,
-                    const std::function<void()>& next);
+// Why a date field's text cannot be saved, naming the field: a text the operator changed from the row's
+// `column` (in `table`'s current row) that is no real day. Empty and unchanged texts (an older row's odd
+// value included) are saved as they are.
+std::optional<std::string> ChangedDateRefusal(const tv::form::Edit& field, const tv::form::Label& caption,
+                                              MemTable& table, const char* column);
+// A date field's text as it is written: a date in its kept form, anything else as it stands.
+std::string DateFieldText(const tv::form::Edit& field);
 
 // Backspace and Delete empty the field (after its other keys are attached).
 void EraseWholeField(tv::form::Edit& field);

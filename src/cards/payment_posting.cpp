@@ -26,24 +26,12 @@ long long PaymentRows(sql::Query& q, const data::PeriodCode& month) {
   return static_cast<long long>(n.rows.at(0).at(0).AsNumber().value_or(0));
 }
 
-// The count the payments are numbered after (their number is count + 1 + sequence). A file whose lines
-// were partly posted before leaves gaps in the numbers and takes numbers past the count, so a later posting
-// by the count could give a number the month holds already: then the numbers follow the month's largest.
+// The count the payments are numbered after (their number is count + 1 + sequence).
 long long NumberedAfter(sql::Query& q, const data::PeriodCode& month, std::span<const Payment> payments) {
-  const long long existing = PaymentRows(q, month);
   int last = -1;
   for (const Payment& p : payments)
     if (p.number.empty()) last = std::max(last, p.sequence);
-  if (last < 0) return existing;
-  // Numbers are kept as text: only those of digits alone are compared (the engine stops at the first test).
-  const std::string numeric = " where ID_PLAT similar to '[0-9]{1,18}'";
-  const ResultSet taken =
-      q.Select({"select count(*) from " + month.Table("PLAT") + numeric + " and cast(ID_PLAT as bigint) between ? and ?",
-                {existing + 1, existing + 1 + last}});
-  if (taken.rows.at(0).at(0).AsNumber().value_or(0) == 0) return existing;
-  const ResultSet largest =
-      q.Select({"select max(cast(ID_PLAT as bigint)) from " + month.Table("PLAT") + numeric, {}});
-  return std::max(existing, static_cast<long long>(largest.rows.at(0).at(0).AsNumber().value_or(0)));
+  return last < 0 ? PaymentRows(q, month) : FreePaymentNumbersAfter(q, month, last + 1);
 }
 
 // Each account once, in the order it first comes, with the amounts of its new payments (none for a reading).
@@ -95,6 +83,20 @@ void Recompute(sql::Connection& c, const data::PeriodCode& month, data::Tables& 
 }
 
 }  // namespace
+
+long long FreePaymentNumbersAfter(sql::Query& q, const data::PeriodCode& month, long long count) {
+  const long long existing = PaymentRows(q, month);
+  if (count <= 0) return existing;
+  // Numbers are kept as text: only those of digits alone are compared (the engine stops at the first test).
+  const std::string numeric = " where ID_PLAT similar to '[0-9]{1,18}'";
+  const ResultSet taken =
+      q.Select({"select count(*) from " + month.Table("PLAT") + numeric + " and cast(ID_PLAT as bigint) between ? and ?",
+                {existing + 1, existing + count}});
+  if (taken.rows.at(0).at(0).AsNumber().value_or(0) == 0) return existing;
+  const ResultSet largest =
+      q.Select({"select max(cast(ID_PLAT as bigint)) from " + month.Table("PLAT") + numeric, {}});
+  return std::max(existing, static_cast<long long>(largest.rows.at(0).at(0).AsNumber().value_or(0)));
+}
 
 void HoldOpenMonth(sql::Query& q, const data::PeriodCode& month, std::string_view refusal) {
   if (!data::HoldMonthIfOpen(q, month.Text()))

@@ -51,6 +51,14 @@ class MonthNotOpen : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The number `count` new payments of the month are numbered after (number + 1 to number + count): the count
+// of the month's payments, or, when any of those numbers is taken (a file whose lines were partly posted
+// before leaves gaps and takes numbers past the count; a bank file numbers its payments by their lines),
+// the month's largest number. The files and the workbooks number their payments by this one rule, so that
+// none takes a number the month's payments hold. Run inside the posting's transaction, under its hold of
+// the month.
+long long FreePaymentNumbersAfter(sql::Query& q, const data::PeriodCode& month, long long count);
+
 // Inside the caller's transaction on q's connection: checks that `month` is still the open month and locks its
 // period row until the commit, so that a closing cannot start under the write. Otherwise throws MonthNotOpen
 // "Месяц <month> уже закрыт: <refusal>".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "billing/charge_run.h"
 #include "cards/card_panels.h"
@@ -13,7 +14,10 @@
 #include "cards/reference_name.h"
 #include "cards/service_tokens.h"
 #include "cards/service_write.h"
+#include "data/column_widths.h"
+#include "data/field_refusals.h"
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
 
 namespace tv::cards {
 
@@ -190,6 +194,19 @@ void Close(program::Program& p) {
   p.form.Edit2.SetFocus();
 }
 
+// The first field the save cannot keep, refused naming it by its caption: a coefficient that is no number,
+// a date changed to no real day, a coefficient longer than its column. Dates kept as stored (even an older
+// row's odd one) are written back as they are.
+std::optional<std::string> ServiceRefusal(program::Program& p) {
+  program::TForm1& f = p.form;
+  if (auto refusal = data::FactorRefusal(f.Image86Coefficient.Text(), f.Edit41.Text())) return refusal;
+  MemTable& services = p.tables.kart_uMemTable;
+  if (auto refusal = ChangedDateRefusal(f.Edit39, f.Image86Start, services, "data_n")) return refusal;
+  if (auto refusal = ChangedDateRefusal(f.Edit40, f.Image86End, services, "data_k")) return refusal;
+  const data::ColumnWidths widths(p.db.PassTable, billing::SelectedMonth(p.tables).Table("kart_u"));
+  return widths.FieldTooLong("KOIF", f.Image86Coefficient.Text(), f.Edit41.Text());
+}
+
 }  // namespace
 
 std::string ServiceMeterText(data::Tables& t, const std::string& link) {
@@ -232,9 +249,16 @@ void SaveService(program::Program& p) {
     if (!services.Active() || services.IsEmpty()) return;
   }
   if (f.Edit41.Text().empty()) f.Edit41.SetText("0");
+  // Refused, the keyboard stays in the coefficient and nothing is written.
+  if (const std::optional<std::string> refusal = ServiceRefusal(p)) {
+    p.Refuse(*refusal);
+    tv::form::FocusSelected(f.Edit41);
+    return;
+  }
   f.Edit41.SetText(Replaced(f.Edit41.Text(), ',', '.'));
-  f.Edit39.SetText(FieldDate(f.Edit39.Text()).value_or(TodayText()));
-  f.Edit40.SetText(FieldDate(f.Edit40.Text()).value_or(""));
+  // An empty start is today; an empty end stays empty (the service has none).
+  f.Edit39.SetText(text::Trim(f.Edit39.Text()).empty() ? TodayText() : DateFieldText(f.Edit39));
+  f.Edit40.SetText(text::Trim(f.Edit40.Text()).empty() ? std::string() : DateFieldText(f.Edit40));
   const std::string account = RowText(t.KartMemTable, "id");
   const std::string kart_u = billing::SelectedMonth(t).Table("kart_u");
   bool last = false;
@@ -424,15 +448,18 @@ void AttachServiceFields(program::Program& p) {
                                else
                                  tv::form::FocusSelected(p.form.Edit39);
                              }});
-  auto start = [&f] { CheckDateField(f.Edit39, TodayText, [&f] { tv::form::FocusSelected(f.Edit40); }); };
+  auto start = [&p] {
+    CheckDateField(p, p.form.Edit39, p.form.Image86Start, TodayText, [&p] { tv::form::FocusSelected(p.form.Edit40); });
+  };
   AttachFieldKeys(f.Edit39, {.down = start, .right = leave, .left = leave, .enter = start});
-  // An empty end date is allowed; an invalid one is emptied.
-  auto end = [&f] {
-    if (f.Edit40.Text().empty()) {
+  // An empty end date is allowed; an invalid one is refused.
+  auto end = [&p, &f] {
+    if (text::Trim(f.Edit40.Text()).empty()) {
+      f.Edit40.Clear();
       tv::form::FocusSelected(f.Edit41);
       return;
     }
-    CheckDateField(f.Edit40, [] { return std::string(); }, [&f] { tv::form::FocusSelected(f.Edit41); });
+    CheckDateField(p, f.Edit40, f.Image86End, [] { return std::string(); }, [&f] { tv::form::FocusSelected(f.Edit41); });
   };
   AttachFieldKeys(f.Edit40, {.down = end, .right = leave, .left = leave, .enter = end});
   auto save = [&p] { SaveService(p); };

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "billing/charge_rules.h"
 #include "billing/row_reader.h"
+#include "cards/card_month.h"
 #include "cards/payment.h"
 #include "cards/reference_name.h"
 #include "platform/os/date_serial.h"
@@ -100,7 +102,7 @@ std::vector<std::string> ReceiptCopy(const ReceiptData& d) {
   lines.push_back("Лицевой счет: " + d.kod + "  ФИО: " + d.name);
   lines.push_back("Адрес: " + d.adr + "\nКол-во проживающих: " + d.k_chel);
   lines.push_back("Степень благоустройства: " + d.services + "\n");
-  lines.push_back(std::string(75, ' ') + Right(os::FormatDateTime("mmmm yyyy", d.work_date) + "г.", 15));
+  lines.push_back(std::string(75, ' ') + Right(os::FormatDateTime("mmmm yyyy", d.month / std::chrono::day(1)) + "г.", 15));
   for (const char* head : kTableHead) lines.push_back(head);
 
   const size_t first_row = lines.size();
@@ -127,7 +129,7 @@ std::vector<std::string> ReceiptCopy(const ReceiptData& d) {
     lines.push_back("-------------|----------|-----------|----------|-----------------");
     for (const ReceiptMeterLine& m : d.meters)
       lines.push_back(Left(m.kind, 13) + "|" + Right(m.previous, 10) + "|" + Right(m.current, 11) + "|" +
-                      Right(os::FormatFloat("0", ReadingNumber(m.current, d) - ReadingNumber(m.previous, d)), 10) + "|" +
+                      Right(os::FormatFloat("0", billing::ReadingsQuantity(ReadingNumber(m.previous, d), ReadingNumber(m.current, d))), 10) + "|" +
                       Right(m.verified_until, 14));
     lines.push_back(Dashes(kTableWidth));
   }
@@ -237,6 +239,13 @@ ReceiptData ReceiptFromCard(program::Program& p, ReceiptCaller caller) {
   ReceiptData d;
   d.number = p.form.Edit20.Text();
   d.work_date = os::SerialDate(p.g.myDate);
+  // The card shows the selected month's rows.
+  if (const auto shown = CardMonth(t)) {
+    const std::chrono::year_month_day first = os::SerialDate(shown->dn);
+    d.month = first.year() / first.month();
+  } else {
+    d.month = d.work_date.year() / d.work_date.month();
+  }
   d.org = ReceiptOrganisation(t.lastMemTable);
   {
     MemTable& kart = t.KartMemTable;

@@ -41,7 +41,8 @@ struct ReceiptPayment {
 
 struct ReceiptData {
   std::string number;  // the receipt number as the payments panel shows it
-  std::chrono::year_month_day work_date;
+  std::chrono::year_month_day work_date;  // the day it is issued
+  std::chrono::year_month month;          // the month of its figures, which it is headed with
   ReceiptRequisites org;
   std::string kod, name, adr, k_chel;
   std::string services;  // "name (norm m³*coefficient), " per service

@@ -37,8 +37,8 @@ std::optional<std::string> ColumnWidths::FieldTooLong(const std::string& column,
                                                       const std::string& value) const {
   const std::optional<int> width = Of(column);
   if (!width || text::Length(value) <= static_cast<size_t>(*width)) return std::nullopt;
-  return "Значение поля \"" + field + "\" длиннее " + std::to_string(*width) + " " + CharactersWord(*width) + ": \"" +
-         text::Head(value) + "\"";
+  return "Значение поля \"" + std::string(text::Trim(field)) + "\" длиннее " + std::to_string(*width) + " " +
+         CharactersWord(*width) + ": \"" + text::Head(value) + "\"";
 }
 
 std::string TooLongText(const std::string& caption, int width) {

@@ -49,6 +49,10 @@ std::string Utf8Text(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Bom)) return text::Encode(text::Decode(bytes.substr(kUtf8Bom.size())));
   if (bytes.starts_with(kUtf16LeBom)) return FromUtf16(bytes.substr(kUtf16LeBom.size()), true);
   if (bytes.starts_with(kUtf16BeBom)) return FromUtf16(bytes.substr(kUtf16BeBom.size()), false);
+  // A file saved as UTF-8 without its mark (a Linux editor's default): Russian letters in Windows-1251 are
+  // bytes of 0xC0 and above that hardly ever line up as UTF-8's sequences, so valid UTF-8 is taken as such.
+  std::string utf8(bytes);
+  if (text::ValidUtf8(utf8) == utf8) return utf8;
   return text::FromCp1251(bytes);
 }
 
@@ -84,7 +88,11 @@ ConnFile ConnFile::Load(const std::filesystem::path& file) {
                             os::SettingsFileFailure(e),
                         error);
   }
-  return ConnFile(DecodeSettingsLines(bytes));
+  // One value a line: blanks typed around it are not part of it (a path with a blank after it would name
+  // another file, and cut the message database's name in the wrong place).
+  std::vector<std::string> lines = DecodeSettingsLines(bytes);
+  for (std::string& line : lines) line = std::string(text::Trim(line));
+  return ConnFile(std::move(lines));
 }
 
 void ConnFile::Save(const std::filesystem::path& file) const {

@@ -1,7 +1,8 @@
 #pragma once
 // conn.txt beside the program: the workstation's connection settings and two small counters, one value a
-// line, read honouring a byte-order mark (Windows-1251 without one), written whole in Windows-1251 with
-// CR LF after every line and no mark (see Save for the one exception).
+// line without the blanks around it, read honouring a byte-order mark (without one UTF-8 when the bytes
+// are valid UTF-8, else Windows-1251), written whole in Windows-1251 with CR LF after every line and no
+// mark (see Save for the one exception).
 //
 //   0 server name            3 first number of the next batch of receipt blanks
 //   1 database path there    4 last number of that batch
@@ -83,8 +84,9 @@ class ConnFile {
 // ("DATA.FDB") replaced by "MES.FDB". Counted in characters, so a Cyrillic path is cut right.
 std::string MessageDatabasePath(std::string_view database);
 
-// The text of a settings file as lines: BOM (UTF-8, UTF-16) honoured, Windows-1251 without one; lines
-// end at CR LF, LF or CR, and a final line break adds no empty line.
+// The text of a settings file as lines: BOM (UTF-8, UTF-16) honoured; without one UTF-8 when the bytes
+// are valid UTF-8, else Windows-1251; lines end at CR LF, LF or CR, and a final line break adds no empty
+// line.
 std::vector<std::string> DecodeSettingsLines(std::string_view bytes);
 
 }  // namespace tv::data

@@ -12,7 +12,7 @@ namespace tv::data {
 
 inline constexpr std::string_view kNoConnection = "Нет соединения с сервером!";
 // The connection panel's notice for a path where no database file lies.
-inline constexpr std::string_view kDatabaseNotFound = "По указанному пути база данных не обнаружено.";
+inline constexpr std::string_view kDatabaseNotFound = "По указанному пути база данных не обнаружена.";
 
 // The first line for an error of a statement.
 std::string DbErrorHeadline(const sql::DbError& error);

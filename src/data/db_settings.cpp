@@ -1,6 +1,7 @@
 #include "data/db_settings.h"
 
 #include <charconv>
+#include <optional>
 
 #include "platform/os/changeable_file.h"
 #include "platform/sql/database_string.h"
@@ -27,10 +28,21 @@ int PageCachePages(const os::IniFile& ini) {
 }
 
 sql::Credentials LoadCredentials(const std::filesystem::path& program_dir) {
-  return LoadCredentials(os::IniFile::Load(program_dir / kIniFileName));
+  const std::filesystem::path file = program_dir / kIniFileName;
+  sql::Credentials credentials = LoadCredentials(os::IniFile::Load(file));
+  const auto refuse_unpassable = [&file](const char* key, const std::string& value) {
+    const std::string fault = sql::LoginValueFault(value);
+    if (value.empty() || fault.empty()) return;
+    throw LoginSettingsError("Значение " + std::string(key) + " в файле " + file.string() + " " + fault +
+                             ": программа не может передать его серверу. Его задаёт администратор (tarvelon-db "
+                             "grant, затем tarvelon-db workstation).");
+  };
+  refuse_unpassable(kDbUserKey, credentials.user);
+  refuse_unpassable(kDbPasswordKey, credentials.password);
+  return credentials;
 }
 
-std::string ServicePassword(const std::filesystem::path& program_dir) {
+os::SecretText ServicePassword(const std::filesystem::path& program_dir) {
   return os::IniFile::Load(program_dir / kIniFileName).Get(kServicePasswordKey);
 }
 
@@ -39,10 +51,11 @@ ServiceLogin ReadServiceLogin(const std::filesystem::path& program_dir, const st
   const std::filesystem::path file = program_dir / kIniFileName;
   login.password = os::IniFile::Load(file).Get(kServicePasswordKey);
   if (login.password.empty() || sql::DatabaseString::Parse(database).Embedded()) return login;
-  if (const auto part = os::ChangeableBy(file, os::Account::Running())) {
-    login.changeable = *part;
+  std::optional<std::filesystem::path> part;
+  if (os::InUserNamespace() || (part = os::ChangeableBy(file, os::Account::Running()))) {
+    login.changeable = part.value_or(std::filesystem::path());
     login.ignored = std::move(login.password);
-    login.password.clear();
+    login.password = os::SecretText();
   }
   return login;
 }

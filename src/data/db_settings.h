@@ -4,9 +4,11 @@
 // gave this installation.
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "platform/os/ini_file.h"
+#include "platform/os/secret_text.h"
 #include "platform/sql/connection.h"
 
 namespace tv::data {
@@ -33,22 +35,32 @@ sql::Credentials LoadCredentials(const os::IniFile& ini);
 // kDbPageCacheKey's pages. Missing, empty or not a whole number from sql::kMinPageCache to
 // sql::kMaxPageCache (or 0): kDefaultPageCache, so that a mistyped value never stops a login.
 int PageCachePages(const os::IniFile& ini);
-// Reads tarvelon.ini in the program folder.
+// A database login in tarvelon.ini that the program cannot hand the server as it stands; what() says which
+// value of which file, and why, in the operator's words.
+class LoginSettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads tarvelon.ini in the program folder. Throws LoginSettingsError for a user or password the
+// connection could not pass (sql::LoginValueFault), before anything attaches.
 sql::Credentials LoadCredentials(const std::filesystem::path& program_dir);
 
 // The service password of tarvelon.ini in the program folder. Empty (the service account off: no typed
 // text is the service password) when the value is empty, the key is missing, or the file is missing or
 // cannot be read.
-std::string ServicePassword(const std::filesystem::path& program_dir);
+os::SecretText ServicePassword(const std::filesystem::path& program_dir);
 
 // The service login a workstation takes. Through a server the service password gives rights over the
 // users list that the workstation's account may not have, so it is taken only from a tarvelon.ini that
-// account can neither write nor replace (os::ChangeableBy); with the embedded engine the account writes
-// the database file itself, and the file's value is taken as it stands.
+// account can neither write nor replace (os::ChangeableBy), and never inside a user namespace, where the
+// owners the program sees are not the real ones (os::InUserNamespace); with the embedded engine the
+// account writes the database file itself, and the file's value is taken as it stands.
 struct ServiceLogin {
-  std::string password;  // empty: no typed text is the service password
-  // A password the file holds that is not taken, and the file or folder that lets the account change it.
-  std::string ignored;
+  os::SecretText password;  // empty: no typed text is the service password
+  // A password the file holds that is not taken, and why: the file or folder that lets the account change
+  // it, or (changeable empty) a user namespace.
+  os::SecretText ignored;
   std::filesystem::path changeable;
 };
 ServiceLogin ReadServiceLogin(const std::filesystem::path& program_dir, const std::string& database);

@@ -20,6 +20,7 @@ int AsCount(const Value& v) { return static_cast<int>(v.AsNumber().value_or(0));
 
 void ShowReport(program::Program& p) {
   auto& f = p.form;
+  f.graf.Hide();  // the report would leave half the start summary's lines beside it
   f.Image369.Show();
   f.StringGrid11.SetShowScrollBars(false);
   const double name_width = (f.StringGrid11.Width() - f.StringGrid11.Column(2).width) / 2;
@@ -75,7 +76,10 @@ void AddActivityReport(Dispatcher& d, program::Program& p) {
                       {std::string("users' activity: ") + (key == vk::Up ? "Up" : "Down") + " is swallowed", key,
                        showing, nullptr});
   d.form_blocks.Add(FormKeySlot::ServiceAndSettingsPanels, {"users' activity: Esc closes the report", vk::Esc, showing,
-                                                            [&p](KeyPress&) { p.form.Image369.Hide(); }});
+                                                            [&p](KeyPress&) {
+                                                              p.form.Image369.Hide();
+                                                              p.form.graf.Show();
+                                                            }});
 }
 
 }  // namespace tv::dispatch

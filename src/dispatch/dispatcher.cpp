@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dispatch/families.h"
+#include "dispatch/message_line_typing.h"
 
 namespace tv::dispatch {
 
@@ -45,14 +46,17 @@ Dispatcher& Install(program::Program& program) {
   AddBookGridButtons(d, program);
 
   // The handlers own the dispatcher, whose blocks own the menus they move in.
-  program.form.OnKeyDown = [dispatcher](tv::form::Control&, int& key, char32_t& ch, unsigned shift) {
+  program.form.OnKeyDown = [dispatcher, &program](tv::form::Control&, int& key, char32_t& ch, unsigned shift) {
     KeyPress press{key, ch, shift};
     dispatcher->FormKeyDown(press);
+    FollowLineTyping(program);
   };
-  program.form.Edit2.OnKeyDown = [dispatcher](tv::form::Control&, int& key, char32_t& ch, unsigned shift) {
+  program.form.Edit2.OnKeyDown = [dispatcher, &program](tv::form::Control&, int& key, char32_t& ch, unsigned shift) {
     KeyPress press{key, ch, shift};
     dispatcher->Edit2KeyDown(press);
+    FollowLineTyping(program);
   };
+  program.form.Edit2.OnPaint = [&program](tv::form::Control&) { FollowLineTyping(program); };
   return d;
 }
 

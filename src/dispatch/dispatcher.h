@@ -24,8 +24,9 @@ class Dispatcher {
 };
 
 // Attaches FormKeyDown to the form and Edit2KeyDown to the message line, with the blocks of the main menu,
-// the document, service, settings and exchange menus, the job hand-over and the function keys. The
-// dispatcher lives as long as the form's handlers.
+// the document, service, settings and exchange menus, the job hand-over and the function keys, and keeps
+// typing off the message line away from the main menu (message_line_typing.h). The dispatcher lives as
+// long as the form's handlers.
 Dispatcher& Install(program::Program& program);
 
 }  // namespace tv::dispatch

@@ -56,11 +56,11 @@ void AddDocumentColumns(Dispatcher& d, program::Program& p, const MenusPtr& m);
 // The settings menu's reference books (list, grid, buttons, entry panel's Esc) and users list.
 void AddReferenceBooks(Dispatcher& d, program::Program& p);
 void AddUsersList(Dispatcher& d, program::Program& p);
-// Up and Down in the books' or the users' grid (its code `prefix` + digits, grid_length long) and between
-// its two buttons.
+// Up, Down, PageUp and PageDown in the books' or the users' grid (its code `prefix` + digits, grid_length
+// long) and Up and Down between its two buttons.
 void AddGridMoves(Dispatcher& d, program::Program& p, FormKeySlot slot, const std::string& name, const char* prefix,
                   size_t grid_length);
-// Edit2KeyDown: Right and Left between a book's or the users' grid and its buttons.
+// Edit2KeyDown: Home and End in a book's or the users' grid, Right and Left between it and its buttons.
 void AddBookGridButtons(Dispatcher& d, program::Program& p);
 
 }  // namespace tv::dispatch

@@ -43,8 +43,8 @@ enum class FormKeySlot {
 enum class Edit2KeySlot {
   DocumentMenuToPeriod,  // Left on the individuals' left column returns to the period field
   ChronologyClose,       // Esc on the card's chronology panel
-  BookGridButtons,       // Right and Left between a reference book's grid and its buttons
-  UserGridButtons,       // Right and Left between the users grid and its buttons
+  BookGridButtons,       // Home and End in a reference book's grid, Right and Left between it and its buttons
+  UserGridButtons,       // Home and End in the users grid, Right and Left between it and its buttons
   DocumentMenuColumns,   // Right and Left between the individuals' two menu columns
   SearchButtons,         // Right and Left between "Найти" and "Дополнительно"
   CardPrintColumns,      // Right and Left between the card print menu's columns

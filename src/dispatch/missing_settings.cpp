@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/text/text.h"
+
 namespace tv::dispatch {
 namespace {
 
@@ -14,7 +16,7 @@ bool AnyRequisiteEmpty(MemTable& last) {
   auto hold = last.Hold();
   if (last.RecordCount() == 0) return true;
   for (const char* field : kRequisites)
-    if (last.FieldByName(field).AsString().empty()) return true;
+    if (text::Trim(last.FieldByName(field).AsString()).empty()) return true;  // blanks are nothing filled in
   return false;
 }
 

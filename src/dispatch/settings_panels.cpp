@@ -24,7 +24,7 @@ void OpenConnectionPanel(program::Program& p) {
     p.parconn = data::ConnFile::Load(program::ConnFilePath(p));
   } catch (const data::ConnFileError& e) {
     failure = e.what();
-    reason = program::UnreadableConnFileReason(e);
+    reason = program::UnreadableConnFileReason(e, program::ConnFilePath(p));
   }
   program::ShowConnectionPanel(p, reason);
   if (!failure.empty()) p.g.mes = "1" + failure;

@@ -201,6 +201,7 @@ void AttachSmsPanel(program::Program& p) {
 
 void ShowSmsPanel(program::Program& p) {
   auto& f = p.form;
+  f.graf.Hide();  // the panel reaches over the chart's labels: the chart goes while it is up
   f.Image371.Show();
   FillFields(p);
   const SmsSettings settings = ReadSmsSettings(p.tables.smscentr);
@@ -211,6 +212,7 @@ void ShowSmsPanel(program::Program& p) {
 void CloseSmsPanel(program::Program& p) {
   p.form.Image371.Hide();
   p.form.Image380.Hide();
+  p.form.graf.Show();
   p.form.Edit2.SetFocus();
 }
 

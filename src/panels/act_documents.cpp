@@ -1,9 +1,12 @@
 // The four documents of the act and invoice set, each filled into its template's first sheet.
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "billing/charge_rules.h"
 #include "data/text_helpers.h"
 #include "panels/act_set.h"
 #include "platform/office/text_fit.h"
@@ -25,6 +28,18 @@ constexpr int kActList = 17, kBillList = 25, kInvoiceList = 20, kMeterList = 17;
 
 std::string Amount(double v) { return os::FormatFloat("0.00", v); }
 std::string Quantity(double v) { return os::FormatFloat("0.000", v); }
+
+// The price before tax a charge was computed at: kopecks, or up to four places where the price with tax
+// does not divide into whole kopecks (54,46 at 20 %: 45,3833), so that it times the quantity is the amount.
+constexpr int kPricePlaces = 4;
+std::string PriceText(double price) {
+  std::string text = os::FormatFloat("0.0000", price);
+  for (int places = kPricePlaces; places > 2 && text.back() == '0'; --places) text.pop_back();
+  return text;
+}
+
+// The words in an amount's place where nothing bears tax.
+constexpr const char* kNoTax = "без НДС";
 
 void Put(Worksheet& s, int row, int col, const std::string& text, int align = 0) {
   s.Cells(row, col) = text;
@@ -83,10 +98,12 @@ std::string Titled(const char* title, const ActSet& set) {
 }
 
 struct Totals {
-  int rows = 0;     // r: rows written under the head
-  int count = 0;    // n (C): charge rows over all months
-  double s = 0;     // the charges
-  double t = 0;     // the same priced without tax
+  int rows = 0;        // r: rows written under the head
+  int count = 0;       // n (C): charge rows over all months
+  double s = 0;        // the charges
+  double t = 0;        // their amounts before tax
+  bool taxed = false;  // a charge bears tax
+  std::string Tax() const { return taxed ? Amount(s - t) : kNoTax; }
 };
 
 // The month list of the act and the bill under row b: a heading per month with charges, then its charges
@@ -106,19 +123,20 @@ Totals ChargeList(Worksheet& s, int b, const ActSet& set) {
       s.Range(row, 2, row, 11).VerticalAlignment(1);
       Put(s, row, 8, Quantity(c.kol), kCentre);
       Put(s, row, 9, "m3");
-      Put(s, row, 10, Amount(c.tnds), kRight);
+      Put(s, row, 10, PriceText(c.Price()), kRight);
       Put(s, row, 11, Amount(c.Untaxed()), kRight);
       os::AddExact(x.s, c.summa, 2);
       os::AddExact(x.t, c.Untaxed(), 2);
+      x.taxed = x.taxed || c.rate != 0;
     }
   }
   s.Range(b, 2, b + x.rows, 11).Borders().LineStyle(1);
   return x;
 }
 
-void BoldPair(Worksheet& s, int row, const std::string& caption, double amount) {
+void BoldPair(Worksheet& s, int row, const std::string& caption, const std::string& amount) {
   Put(s, row, 10, caption, kRight);
-  Put(s, row, 11, Amount(amount), kRight);
+  Put(s, row, 11, amount, kRight);
   Bold(s, row, 10);
   Bold(s, row, 11);
 }
@@ -161,6 +179,17 @@ void FitTexts(Worksheet& s, int first, int last) {
   for (int row = first; row <= last; ++row) office::FitBlock(s, s.Range(row, 2, row, 11), kFormFont * 1.1);
 }
 
+// "Сумма налога исчислена от стоимости с налогом по расчётной ставке 20/120", a fraction per rate.
+std::string TaxMethod(const std::vector<double>& rates) {
+  std::string fractions;
+  for (double rate : rates) {
+    const char* pattern = rate == std::round(rate) ? "0" : "0.00";
+    fractions += (fractions.empty() ? "" : ", ") + os::FormatFloat(pattern, rate) + "/" + os::FormatFloat(pattern, 100 + rate);
+  }
+  return std::string("Сумма налога исчислена от стоимости с налогом по расчётн") + (rates.size() == 1 ? "ой ставке " : "ым ставкам ") +
+         fractions;
+}
+
 std::string Rendered(const Totals& x) {
   return "Всего оказано услуг " + std::to_string(x.count) + ", на сумму " + Amount(x.s) + " руб.";
 }
@@ -177,8 +206,8 @@ void WriteAct(Worksheet& s, const ActSet& set) {
   FitParty(s, 15, 15, 11);
   const Totals x = ChargeList(s, kActList, set);
   const int r = kActList + x.rows;
-  BoldPair(s, r + 1, "Итого:", x.t);
-  BoldPair(s, r + 2, "Сумма НДС:", x.s - x.t);
+  BoldPair(s, r + 1, "Итого:", Amount(x.t));
+  BoldPair(s, r + 2, "Сумма НДС:", x.Tax());
   Merged(s, r + 3, 2, 11, Rendered(x), kLeft);
   Merged(s, r + 4, 2, 11, Capitalised(data::SumNumToFull(std::abs(x.s))), kLeft);
   Bold(s, r + 4, 2);
@@ -210,9 +239,9 @@ void WriteBill(Worksheet& s, const ActSet& set) {
     office::FitBlock(s, s.Range(row, first, row, last), kBankFont);
   const Totals x = ChargeList(s, kBillList, set);
   const int r = kBillList + x.rows;
-  BoldPair(s, r + 1, "Итого:", x.t);
-  BoldPair(s, r + 2, "Сумма НДС:", x.s - x.t);
-  BoldPair(s, r + 3, "Всего к оплате:", x.s);
+  BoldPair(s, r + 1, "Итого:", Amount(x.t));
+  BoldPair(s, r + 2, "Сумма НДС:", x.Tax());
+  BoldPair(s, r + 3, "Всего к оплате:", Amount(x.s));
   Merged(s, r + 4, 2, 11, Rendered(x));
   Merged(s, r + 5, 2, 11, Capitalised(data::SumNumToFull(std::abs(x.s))));
   Bold(s, r + 5, 2);
@@ -250,6 +279,7 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
   // The last period's charges, numbered from 1.
   int r = 0;
   double total = 0, without_tax = 0;
+  std::vector<double> rates;  // the rates charged, in the order of their first row
   if (!set.months.empty())
     for (const ActCharge& c : set.months.back().charges) {
       const int row = kInvoiceList + ++r;
@@ -262,17 +292,18 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
       Put(s, row, 10, "113");
       Merged(s, row, 11, 13, "м3", kLeft);
       Put(s, row, 14, Quantity(c.kol), kLeft);
-      Put(s, row, 15, Amount(c.tnds), kRight);
+      Put(s, row, 15, PriceText(c.Price()), kRight);
       Put(s, row, 16, Amount(priced), kRight);
       Put(s, row, 17, "без акциза");
-      Put(s, row, 18, "20%", kLeft);
-      Put(s, row, 19, Amount(c.summa - priced), kRight);
+      Put(s, row, 18, RateText(c.rate), kLeft);
+      Put(s, row, 19, c.rate == 0 ? kNoTax : Amount(c.Tax()), kRight);
       Merged(s, row, 20, 21, Amount(c.summa), kRight);
       Put(s, row, 22, "--", kLeft);
       Put(s, row, 23, "--", kLeft);
       Merged(s, row, 24, 27, "--", kLeft);
       os::AddExact(total, c.summa, 2);
       os::AddExact(without_tax, priced, 2);
+      if (c.rate != 0 && std::find(rates.begin(), rates.end(), c.rate) == rates.end()) rates.push_back(c.rate);
     }
   s.Range(kInvoiceList, 1, kInvoiceList + r, 27).Borders().LineStyle(1);
   const std::string on = os::FormatShortDate(set.date) + " г.";
@@ -284,9 +315,11 @@ void WriteInvoice(Worksheet& s, const ActSet& set) {
   Bold(s, R + 1, 1);
   Put(s, R + 1, 16, Amount(without_tax), kRight);
   Merged(s, R + 1, 17, 18, "X", kCentre);
-  Put(s, R + 1, 19, Amount(total - without_tax), kRight);
+  Put(s, R + 1, 19, rates.empty() ? kNoTax : Amount(total - without_tax), kRight);
   Merged(s, R + 1, 20, 21, Amount(total), kRight);
   s.Range(R + 1, 1, R + 1, 21).Borders().LineStyle(1);
+  // The charges were computed at prices with tax: the tax is the rate's share of them, and the page says so.
+  if (!rates.empty()) Merged(s, R + 2, 1, 27, TaxMethod(rates), kLeft);
   Put(s, R + 3, 1, "Руководитель организации", kLeft);
   Put(s, R + 3, 16, "   Главный бухгалтер", kLeft);
   Put(s, R + 4, 1, "или иное уполномоченное лицо", kLeft);
@@ -338,7 +371,7 @@ void WriteMeterAct(Worksheet& s, const ActSet& set) {
       Put(s, row, 5, meter.verified, kCentre);
       Put(s, row, 6, Quantity(meter.previous), kRight);
       Put(s, row, 7, Quantity(meter.current), kRight);
-      Put(s, row, 8, Quantity(meter.current - meter.previous), kRight);
+      Put(s, row, 8, Quantity(billing::ReadingsQuantity(meter.previous, meter.current)), kRight);
       Put(s, row, 9, meter.read_on, kCentre);
     }
   }

@@ -29,6 +29,12 @@ std::optional<int> Whole(std::string_view text, long long largest) {
 std::optional<int> Counter(std::string_view text) { return Whole(text, kLargestCounter); }
 std::optional<int> Printable(std::string_view text) { return Whole(text, kLargestCounter - 1); }
 
+// Documents are numbered from 1: no act is ever numbered 0.
+constexpr int kFirstNumber = 1;
+std::string NoNumberZero() {
+  return "Акт № 0 не выдаётся: номера актов начинаются с " + std::to_string(kFirstNumber) + ", введите другой номер";
+}
+
 bool ActNumbersTableExists(sql::Query& q) {
   const ResultSet n = q.Select({"select count(*) from rdb$relations where rdb$relation_name = 'ACT_NUMBERS'", {}});
   return n.rows.at(0).at(0).AsNumber().value_or(0) > 0;
@@ -53,6 +59,7 @@ ActNumber ReserveOnce(sql::Connection& connection, sql::Query& q, const std::opt
   const std::optional<int> next = Counter(stored);
   if (!typed && !next) throw ActRefusal("\"" + stored + "\" не является номером акта");
   const int number = typed ? *typed : *next;
+  if (number < kFirstNumber) throw ActRefusal(NoNumberZero());
   const ResultSet owner = q.Select({"select id, kod from act_numbers where num = ?", {Value(number)}});
   if (!owner.rows.empty()) {
     if (owner.rows[0][0].AsText() != account.id)
@@ -104,6 +111,7 @@ int ParseActNumber(const std::string& typed) {
   const auto n = Printable(typed);
   if (!n && Counter(typed) == kLargestCounter) throw ActRefusal(Exhausted());
   if (!n) throw ActRefusal("\"" + typed + "\" не подходит для номера акта");
+  if (*n < kFirstNumber) throw ActRefusal(NoNumberZero());
   return *n;
 }
 

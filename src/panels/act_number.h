@@ -39,7 +39,7 @@ struct ActNumber {
   int next = 0;    // `aktnum` after the reservation
 };
 
-// The number typed in the act number field: decimal digits, leading zeros allowed, at most the largest
+// The number typed in the act number field: decimal digits, leading zeros allowed, from 1 to the largest
 // number whose successor still fits in 32 bits. Throws ActRefusal with a message for the operator.
 int ParseActNumber(const std::string& typed);
 
@@ -49,7 +49,7 @@ int ParseActNumber(const std::string& typed);
 // A number the account holds, or one below `aktnum` that no account holds, throws ActNumberGiven unless it
 // is `repeat`, the number the operator confirmed. Throws ActRefusal for a number another account holds, a
 // typed text that is no number, a stored one that is none, or a counter at the largest number; database
-// errors reach the caller with nothing written.
+// errors reach the caller with nothing written. No set is ever numbered 0, typed or stored.
 ActNumber ReserveActNumber(sql::Connection& connection, sql::Query& q, const std::string& typed,
                            const std::string& offered, const ActAccount& account,
                            std::optional<int> repeat = std::nullopt);

@@ -11,8 +11,10 @@
 #include "program/connection_settings.h"
 #include "program/program.h"
 #include "data/conn_file.h"
+#include "data/db_settings.h"
 #include "data/login_rights.h"
 #include "platform/form/keys.h"
+#include "platform/text/text.h"
 
 namespace tv::program {
 namespace {
@@ -79,13 +81,16 @@ void EndTry(Program& p, std::exception_ptr failure, const std::string& server, c
   } catch (const data::LoginRightsError& e) {
     f.Image362Reason.SetText(e.what());
     p.Refuse(e.what());
+  } catch (const data::LoginSettingsError& e) {
+    f.Image362Reason.SetText(e.what());
+    p.Refuse(e.what());
   } catch (const EngineLockWaitError& e) {
     f.Image362Reason.SetText(e.what());
     p.Refuse(e.what());
   } catch (const sql::DbError& e) {
     // The engine's text for the administrator, whatever the operator is told.
     std::cerr << "tarvelon: the database " << database << " did not open: " << e.what() << '\n';
-    const std::string headline = data::OpenFailureHeadline(e);
+    const std::string headline = OpenFailureHeadline(e, database);
     f.Image362Reason.SetText(OpenFailureReason(e, database, data::ConnFile()));
     p.Refuse(headline);
   } catch (const std::exception& e) {
@@ -96,9 +101,10 @@ void EndTry(Program& p, std::exception_ptr failure, const std::string& server, c
 
 void TryNewDatabase(Program& p, const PanelWaitRef& waiting) {
   TForm1& f = p.form;
-  const std::string server = f.Edit128.Text();
-  const std::string path = f.Edit127.Text();
-  const std::string database = f.Edit126.Text();
+  // Blanks typed around the server or the path are no part of them (conn.txt is read so too).
+  const std::string server(text::Trim(f.Edit128.Text()));
+  const std::string path(text::Trim(f.Edit127.Text()));
+  const std::string database = FullDatabaseString(server, path);
   waiting->reason = f.Image362Reason.Text();
   std::shared_ptr<AttachWait> wait = Reconnect(
       p, database, [&f](long seconds) { f.Image362Reason.SetText(ConnectingText(seconds)); },
@@ -133,6 +139,8 @@ void Edit127KeyDown(Program& p, const PanelWaitRef& waiting, int& key, char32_t&
 }  // namespace
 
 std::string FullDatabaseString(std::string_view server, std::string_view path) {
+  server = text::Trim(server);
+  path = text::Trim(path);
   if (server.empty()) return std::string(path);
   return std::string(server) + ":" + std::string(path);
 }

@@ -22,8 +22,8 @@ using data::kDatabaseNotFound;
 // focus while the settings menu holds the panel open.
 inline constexpr std::string_view kSettingsConnectionFocus = "57";
 
-// The full database string: server + ":" + path. With no server the path alone, which the embedded
-// engine opens as a file of this computer.
+// The full database string: server + ":" + path, each without the blanks around it. With no server the
+// path alone, which the embedded engine opens as a file of this computer.
 std::string FullDatabaseString(std::string_view server, std::string_view path);
 
 // Attaches Edit128KeyDown and Edit127KeyDown.

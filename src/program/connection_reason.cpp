@@ -9,6 +9,7 @@
 #include "data/db_error_text.h"
 #include "data/db_settings.h"
 #include "data/missing_grant.h"
+#include "platform/os/secret_text.h"
 #include "platform/os/whole_file.h"
 #include "platform/sql/database_string.h"
 #include "platform/sql/db_error.h"
@@ -32,6 +33,17 @@ std::string RefusedDatabase(const sql::DbError& error, const std::string& databa
   return !path.empty() && std::string(error.what()).find(path) != std::string::npos ? messages : database;
 }
 
+// The message database beside the main one was not found, named as the file not found.
+bool MessageDatabaseMissing(const sql::DbError& error, const std::string& main) {
+  return error.Failure() == sql::DbFailure::MissingFile && RefusedDatabase(error, main) != main;
+}
+
+std::string MessageDatabaseNotFound(const std::string& main) {
+  const std::string file =
+      std::filesystem::path(sql::DatabaseString::Parse(data::MessageDatabasePath(main)).path).filename().string();
+  return "База сообщений " + file + " не обнаружена.";
+}
+
 // The reason for a refusal of the database itself.
 std::string DbRefusalWords(const sql::DbError& error, const std::string& main) {
   const std::string database = RefusedDatabase(error, main);
@@ -39,14 +51,13 @@ std::string DbRefusalWords(const sql::DbError& error, const std::string& main) {
     case sql::DbFailure::MissingFile: {
       // On a server the path is the server's: named, so that it is not looked for on the workstation.
       const sql::DatabaseString where = sql::DatabaseString::Parse(database);
+      const std::string missing =
+          where.Embedded() ? "Нет файла " + where.path : "На сервере " + where.host + " нет файла " + where.path;
       // conn.txt names the main database only: a message database missing beside it is not mended there.
-      const std::string mend = database == main ? "проверьте путь к базе."
-                                                : "база сообщений MES.FDB должна лежать рядом с DATA.FDB.";
-      if (where.Embedded())
-        return std::string(data::kDatabaseNotFound) + (database == main ? " Проверьте путь к базе." :
-                                                       " Нет файла " + where.path + ": " + mend);
-      return std::string(data::kDatabaseNotFound) + " На сервере " + where.host + " нет файла " + where.path +
-             ": " + mend;
+      if (database != main)
+        return MessageDatabaseNotFound(main) + " " + missing + ": она должна лежать рядом с DATA.FDB.";
+      if (where.Embedded()) return std::string(data::kDatabaseNotFound) + " Проверьте путь к базе.";
+      return std::string(data::kDatabaseNotFound) + " " + missing + ": проверьте путь к базе.";
     }
     case sql::DbFailure::ConnectionLost:
       // A server's database shut down is told with the words of a lost link: a restore holds it so while it
@@ -60,7 +71,8 @@ std::string DbRefusalWords(const sql::DbError& error, const std::string& main) {
     case sql::DbFailure::NoPrivilege:
       return data::MissingGrantText(error.what());
     default:
-      return data::OpenFailureHeadline(error);
+      // A login the connection could not even pass is refused in this program's own words.
+      return data::IsOwnWords(error) ? std::string(error.what()) : data::OpenFailureHeadline(error);
   }
 }
 
@@ -74,13 +86,13 @@ std::string ClosedOnServerReason(const std::string& database) {
 
 std::string NoConnFileReason() { return "Нет файла conn.txt." + std::string(kTypeThem); }
 
-std::string UnreadableConnFileReason(const data::ConnFileError& error) {
+std::string UnreadableConnFileReason(const data::ConnFileError& error, const std::filesystem::path& file) {
   switch (error.OsError()) {
     case ENOENT: return NoConnFileReason();
-    case EISDIR: return "На месте файла conn.txt папка." + std::string(kTypeThem);
+    case EISDIR: return "На месте файла " + file.string() + " папка." + kTypeThem;
     case EACCES:
-    case EPERM: return "Файл conn.txt не читается: нет прав на его чтение." + std::string(kTypeThem);
-    default: return "Файл conn.txt не удалось прочитать с диска." + std::string(kTypeThem);
+    case EPERM: return "Файл " + file.string() + " не читается: нет прав на его чтение." + kTypeThem;
+    default: return "Файл " + file.string() + " не удалось прочитать с диска." + kTypeThem;
   }
 }
 
@@ -100,7 +112,7 @@ std::string EngineLockWaitReason(long seconds) {
 std::optional<std::string> UnreadableIniReason(const std::filesystem::path& program_dir) {
   const std::filesystem::path file = program_dir / data::kIniFileName;
   try {
-    os::ReadSettingsFile(file);
+    const os::SecretText read = os::ReadSettingsFile(file);  // the login it holds wiped at once
     return std::nullopt;
   } catch (const std::system_error& e) {
     std::cerr << "tarvelon: settings " << file.string() << " not read: " << e.what() << '\n';
@@ -115,9 +127,16 @@ std::string NoDatabaseLineReason() {
   return "В файле conn.txt нет третьей строки, полного пути к базе (сервер:путь)." + std::string(kTypeThem);
 }
 
+std::string OpenFailureHeadline(const sql::DbError& error, const std::string& database) {
+  return MessageDatabaseMissing(error, database) ? MessageDatabaseNotFound(database) : data::OpenFailureHeadline(error);
+}
+
 std::string OpenFailureReason(const std::exception& error, const std::string& database, const data::ConnFile& lines) {
-  const auto* refused = dynamic_cast<const sql::DbError*>(&error);
-  std::string reason = refused ? DbRefusalWords(*refused, database) : std::string("Не удалось открыть базу данных.");
+  std::string reason = "Не удалось открыть базу данных.";
+  if (const auto* refused = dynamic_cast<const sql::DbError*>(&error))
+    reason = DbRefusalWords(*refused, database);
+  else if (dynamic_cast<const data::LoginSettingsError*>(&error) != nullptr)
+    reason = error.what();
   // The program opens the third line alone; first two that say otherwise were typed by hand.
   const std::string server = lines.Line(data::ConnFile::kServer), path = lines.Line(data::ConnFile::kDatabasePath);
   if (!path.empty() && FullDatabaseString(server, path) != database)

@@ -16,6 +16,7 @@
 #include "data/conn_file.h"
 #include "data/db_settings.h"
 #include "data/login_rights.h"
+#include "platform/os/whole_file.h"
 #include "platform/sql/attach_trial.h"
 #include "platform/sql/database_string.h"
 #include "platform/sql/db_error.h"
@@ -59,6 +60,9 @@ std::optional<std::string> OpenAtStart(Program& p, const std::string& database, 
     p.db.Configure(database, data::MessageDatabasePath(database), credentials);
     p.db.DataConnection.Open();
     const std::optional<std::string> closed = ClosedOnServerProblem(p.db.DataConnection);
+    // A local message database is tried here too, so that one not there is named before the login; a
+    // server's two are tried with the login's rights below.
+    if (!closed && sql::DatabaseString::Parse(database).Embedded()) p.db.SMSCON.Open();
     p.db.DataConnection.Close();
     p.db.SMSCON.Close();
     if (closed) return closed;
@@ -93,6 +97,8 @@ void UseAttachTrial(AttachTrialSetup setup) {
 
 std::shared_ptr<AttachWait> ConnectAtStart(Program& p, AttachWait::Waited waited,
                                            std::function<void(std::optional<std::string>)> done) {
+  // A program killed while it wrote conn.txt at its end left the new file under a temporary name.
+  os::RemoveLeftTemporaries(ConnFilePath(p));
   try {
     p.parconn = data::ConnFile::Load(ConnFilePath(p));
   } catch (const data::ConnFileMissing&) {
@@ -101,7 +107,7 @@ std::shared_ptr<AttachWait> ConnectAtStart(Program& p, AttachWait::Waited waited
   } catch (const data::ConnFileError& e) {
     // A file that is there but cannot be read is no first start: the operator reads why.
     std::cerr << "tarvelon: " << e.what() << '\n';
-    done(UnreadableConnFileReason(e));
+    done(UnreadableConnFileReason(e, ConnFilePath(p)));
     return nullptr;
   }
   if (!p.parconn.HasDatabase() || p.parconn.Database().empty()) {
@@ -158,6 +164,11 @@ void OpenNewDatabase(Program& p, const std::string& database, const sql::Credent
     // Refused as the server refuses a shut-down database to others, so that the panel tells it alike.
     if (std::optional<std::string> closed = ClosedOnServerProblem(trial))
       throw sql::DbError(*closed, std::vector<long>{isc_shutdown}, 0, true);
+    if (sql::DatabaseString::Parse(database).Embedded()) {  // a server's: with the login's rights below
+      sql::Connection messages(p.db.SMSCON.Name());
+      messages.Configure(data::MessageDatabasePath(database), credentials);
+      messages.Open();
+    }
   }
   if (std::optional<std::string> problem = data::LoginRightsProblem(database, credentials))
     throw data::LoginRightsError(*problem);

@@ -35,12 +35,13 @@ struct AttachTrialSetup {
 AttachTrialSetup AttachTrialInUse();
 void UseAttachTrial(AttachTrialSetup setup);
 
-// Form creation: loads parconn, points the connections at line 2 and its message database, opens and
-// closes DataConnection as a test (a local database tried first by the trial attachment, whose time
-// running out is the reason for the panel), completes a short list and shows line 5 in LabZad. `done` gets
-// nothing when the database opened; when any step failed (no file, no line 2, no database there, no server,
-// a refused login, a login without its rights in one of the two databases) the connection panel is due and
-// `done` gets its reason (nothing is posted or spoken; the database's own text goes to the standard error).
+// Form creation: removes what a write of conn.txt cut off left beside it, loads parconn, points the
+// connections at line 2 and its message database, opens and closes DataConnection (and a local database's
+// SMSCON) as a test (a local database tried first by the trial attachment, whose time running out is the
+// reason for the panel), completes a short list and shows line 5 in LabZad. `done` gets nothing when the
+// database opened; when any step failed (no file, no line 2, no database there, no server, a refused
+// login, a login without its rights in one of the two databases) the connection panel is due and `done`
+// gets its reason (nothing is posted or spoken; the database's own text goes to the standard error).
 // `done` runs before the return, unless the trial attachment has to be waited for: then the wait is
 // returned, `waited` tells the seconds meanwhile, and `done` comes on the event thread at its end.
 std::shared_ptr<AttachWait> ConnectAtStart(Program& program, AttachWait::Waited waited,
@@ -59,8 +60,9 @@ class EngineLockWaitError : public std::runtime_error {
 // before the return unless the wait is returned (see ConnectAtStart).
 std::shared_ptr<AttachWait> Reconnect(Program& program, const std::string& database, AttachWait::Waited waited,
                                       std::function<void(std::exception_ptr failure)> done);
-// Reconnect's part after the trial: the new database is tried on an attachment of its own first, so a
-// database that cannot be opened throws and leaves every connection where it was; so does a server's login
+// Reconnect's part after the trial: the new database and the message database beside it are tried on
+// attachments of their own first, so a database that cannot be opened throws and leaves every connection
+// where it was; so does a server's login
 // that lacks its rights there (data::LoginRightsError, with the words for the panel).
 void OpenNewDatabase(Program& program, const std::string& database, const sql::Credentials& credentials);
 

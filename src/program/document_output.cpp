@@ -125,16 +125,7 @@ std::filesystem::path DocumentOutput::SaveAs(const std::filesystem::path& chosen
   const std::filesystem::path file = WithFormatExtension(chosen, format);
   if (const std::string reason = ReservedFileReason(file); !reason.empty())
     throw office::OfficeError(reason + ": документ не сохранён, выберите другое имя или папку");
-  std::filesystem::path partial = file;
-  partial += ".part";
-  try {
-    office::SaveAs(*ap_, partial, format, office_.converter);
-    std::filesystem::rename(partial, file);
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(partial, ec);
-    throw;
-  }
+  office::SaveAs(*ap_, file, format, office_.converter);
   return file;
 }
 

@@ -59,8 +59,8 @@ class DocumentOutput {
   void FinishDocument();
   // The open document printed `copies` times without the work files (buf.xls stays the last saved one).
   void PrintCopies(int copies);
-  // SaveAs of the open document to a file the operator chose: written under a temporary name beside it
-  // and renamed when complete, so that a failed save leaves any earlier file of that name as it was.
+  // SaveAs of the open document to a file the operator chose, written whole (office::SaveAs): a failed
+  // save leaves any earlier file of that name as it was.
   // The name takes the format's extension ("zp.xlsx" saved as .xls is written as "zp.xls"); a name of one
   // the program reads as its own (a template, a blank, a setting: ReservedFileReason) is refused with
   // OfficeError, nothing written.

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/os/whole_file.h"
 #include "program/document_output.h"
 #include "program/program.h"
 #include "program/reserved_files.h"
@@ -20,12 +21,17 @@ std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& ch
     const std::optional<std::string> answer = p.loop.Invoke([&] { return p.form.AskFile(request); });
     if (!answer || answer->empty()) return std::nullopt;
     std::filesystem::path chosen(*answer);
+    // A save is refused before anything is written where no file can be (a name longer than the file
+    // system takes, a folder's name, also the one typed before the extension is put to it) and where the
+    // program keeps its own.
+    std::string refusal = choice.save ? os::UnsavableNameReason(chosen) : std::string();
     if (!chosen.has_extension() && !choice.extension.empty()) chosen += "." + choice.extension;
     if (choice.format) chosen = WithFormatExtension(chosen, *choice.format);
     if (chosen.has_parent_path()) p.g.dialogFolder = chosen.parent_path().string();
     if (!choice.save) return chosen;
-    if (const std::string reason = p.documents.ReservedFileReason(chosen); !reason.empty())
-      throw SaveRefused(chosen, reason);
+    if (refusal.empty()) refusal = os::UnsavableNameReason(chosen);
+    if (refusal.empty()) refusal = p.documents.ReservedFileReason(chosen);
+    if (!refusal.empty()) throw SaveRefused(chosen, refusal);
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(chosen, ec)) ||
         p.loop.Invoke([&] { return p.form.AskReplace(chosen.string()); }))

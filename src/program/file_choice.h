@@ -25,9 +25,11 @@ struct FileChoice {
 };
 
 // The chosen file, or nothing when the operator cancels (or no dialog can be shown). A save dialog's
-// answer that names a file the program keeps (a template, a blank, a setting, a database or a copy beside
-// it) throws SaveRefused (reserved_files.h) with the operator's words; the caller tells them and writes
-// nothing. A save over a file that is there is returned only when the operator answers yes to replacing it.
+// answer that no file can be saved under (a name longer than the file system takes, a folder) or that
+// names a file the program keeps (a template, a blank, a setting, a database or a copy beside it, the
+// cash-desk set's folder) throws SaveRefused (reserved_files.h) with the operator's words; the caller
+// tells them and writes nothing. A save over a file that is there is returned only when the operator
+// answers yes to replacing it.
 std::optional<std::filesystem::path> ChooseFile(Program& p, const FileChoice& choice);
 
 }  // namespace tv::program

@@ -171,19 +171,19 @@ void AddLines(tv::form::Memo& memo, const std::string& text) {
 
 }  // namespace
 
-void Program::PostNotes(const std::vector<std::string>& notes, size_t board_from) {
-  if (notes.empty()) return;
-  auto to_memo = [this, notes, board_from] {
-    for (size_t i = board_from; i < notes.size(); ++i) {
-      std::string text = text::Substr(notes[i], 1);
-      while (!text.empty() && text.back() == '\n') text.pop_back();
-      AddLines(form.Memo1, text);
-    }
-  };
+void Program::ToBoard(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  if (text.empty()) return;
+  auto to_memo = [this, text] { AddLines(form.Memo1, text); };
   if (loop.InEventThread())
     to_memo();
   else
     loop.Post(to_memo);
+}
+
+void Program::PostNotes(const std::vector<std::string>& notes, size_t board_from) {
+  if (notes.empty()) return;
+  for (size_t i = board_from; i < notes.size(); ++i) ToBoard(text::Substr(notes[i], 1));
   g.mes = notes.front();
   for (size_t i = 1; i < notes.size(); ++i) pr.QueueMessage(notes[i]);
 }

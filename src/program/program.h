@@ -86,6 +86,8 @@ class Program {
   // the message board memo Memo1 at once (those before it are on the board already), the first into mes,
   // the others onto the notice panel in turn. Any thread.
   void PostNotes(const std::vector<std::string>& notes, size_t board_from = 0);
+  // Lines into the message board memo Memo1 (without a kind digit), after those posted before. Any thread.
+  void ToBoard(std::string text);
   // The exception sink: "1" + the message into mes, the message as lines of the message board. A
   // database error reads with a Russian first line and the database's text beneath.
   void AppException(std::exception_ptr error);

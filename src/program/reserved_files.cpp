@@ -62,6 +62,18 @@ fs::path FiscalJournal(const fs::path& program_folder) {
   }
 }
 
+// Whether `folder` is `base` or lies inside it, as the system resolves both.
+bool InsideFolder(const fs::path& folder, const fs::path& base) {
+  std::error_code ec;
+  const fs::path resolved = Resolved(folder, ec);
+  if (ec) return false;
+  for (fs::path up = resolved; !up.empty(); up = up.parent_path()) {
+    if (SameFolder(up, base)) return true;
+    if (up == up.parent_path()) break;
+  }
+  return false;
+}
+
 bool SameFile(const fs::path& a, const fs::path& b) {
   return !b.empty() && a.filename() == b.filename() && SameFolder(a.parent_path(), fs::absolute(b).parent_path());
 }
@@ -103,8 +115,11 @@ std::string ReservedFileReason(const fs::path& chosen, const fs::path& program_f
   if (ec) return {};
   const fs::path folder = file.parent_path();
   const std::string name = file.filename().string();
-  if (!program_folder.empty())
+  if (!program_folder.empty()) {
     if (std::string reason = KeptFileReason(file, program_folder); !reason.empty()) return reason;
+    if (InsideFolder(folder, program_folder / kCashDeskFolder))
+      return "Папка " + std::string(kCashDeskFolder) + " программы заменяется целиком при каждой выгрузке для кассового центра";
+  }
   for (const fs::path& base : {program_folder, executable_folder}) {
     if (base.empty()) continue;
     if (SameFolder(folder, base)) {

@@ -1,9 +1,10 @@
 #pragma once
 // Files that the program reads as its own: the spreadsheet templates, the blanks of the cash-desk set, the
 // settings of its folders; its local databases and every copy, difference file and restore note kept beside
-// them; the cash register's journal. A file the operator saves (a document, a register, an archive) never
-// takes their place: the next document, export or start would read the operator's file instead, or find
-// its database gone.
+// them; the cash register's journal; and the folder the cash-desk set is written to, which each export
+// replaces. A file the operator saves (a document, a register, an archive) never takes their place: the
+// next document, export or start would read the operator's file instead, or find its database gone, or
+// the next export would remove it.
 
 #include <filesystem>
 #include <stdexcept>
@@ -13,6 +14,8 @@ namespace tv::program {
 
 // The folder of the cash-desk set's dBase blanks, in the program's folders.
 inline constexpr const char* kBlanksFolder = "sh";
+// The folder the cash-desk set is written to, in the program folder: each export replaces it whole.
+inline constexpr const char* kCashDeskFolder = "bsh";
 // The local databases a program folder is made with (conn.txt may name others).
 inline constexpr const char* kDataDatabaseFile = "DATA.FDB";
 inline constexpr const char* kMessageDatabaseFile = "MES.FDB";

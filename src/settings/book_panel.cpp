@@ -17,19 +17,6 @@ constexpr double kEntryRowHeight = 24;
 constexpr double kGapBelowTitle = 6;
 constexpr double kGapAtBottom = 50;
 
-void SetMenuTilesVisible(tv::form::Control& menu, bool visible) {
-  for (tv::form::Control* c : menu.Children()) {
-    if (c->GetKind() != tv::form::Kind::Image) continue;
-    if (static_cast<tv::form::Image*>(c)->Role() == tv::form::ImageRole::Tile) c->SetVisible(visible);
-  }
-}
-
-// The list's title and its books' captions, each caption with its highlight (the users list opens with
-// the list hidden, where this changes nothing that shows).
-void SetBookListVisible(program::TForm1& f, bool visible) {
-  for (tv::form::Control* c : f.Image306.Children()) c->SetVisible(visible);
-}
-
 std::string CellText(MemTable& t, const BookColumn& c) {
   const Field field = t.FieldByName(c.field);
   if (c.kind != FieldKind::Decimal) return field.AsString();
@@ -106,21 +93,19 @@ void LayOutGridPanel(program::TForm1& f, int rows, double extra) {
   panel = std::max(panel, kMinPanelHeight);
   f.imsprav.SetHeight(panel);
   f.StringGrid10.SetHeight(grid);
-  // Centred across the form as well, so that the wide panel fits on a narrow screen wherever its menu stands.
-  f.imsprav.SetX((f.Width() - f.imsprav.Width()) / 2 - f.ImNast.X());
-  f.imsprav.SetY(std::max((H - panel) / 2, top) - f.ImNast.AbsoluteY());
+  // Centred across the form as well, so that the wide panel fits on a narrow screen.
+  f.imsprav.SetX((f.Width() - f.imsprav.Width()) / 2 - f.fon.AbsoluteX());
+  f.imsprav.SetY(std::max((H - panel) / 2, top) - f.fon.AbsoluteY());
 }
 
 void ShowGridPanel(program::TForm1& f) {
-  SetMenuTilesVisible(f.ImNast, false);
-  SetBookListVisible(f, false);
+  f.ImNast.Hide();
   f.imsprav.Show();
 }
 
 void HideGridPanel(program::TForm1& f) {
   f.imsprav.Hide();
-  SetMenuTilesVisible(f.ImNast, true);
-  SetBookListVisible(f, true);
+  f.ImNast.Show();  // with its tiles and the list of books as they were, the chart still hidden under it
 }
 
 void RaiseToMinimum(program::TForm1& f) {

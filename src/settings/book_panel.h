@@ -34,9 +34,9 @@ int FillBookGrid(program::Program& p, const Book& book);
 // height less 100 (the grid less 160); otherwise the panel is 20 a row + 90 + extra and the grid 20 a
 // row + 30 + extra (the users list takes 10 more than the books).
 void LayOutGridPanel(program::TForm1& f, int rows, double extra = 0);
-// The book or users panel, wide and centred, lies over the settings menu's tiles and the list of books:
-// their captions go while it is up, rather than show half at its edge, and come back with their highlights
-// when it closes.
+// The book or users panel, wide and centred, takes the settings menu's place: the menu, with its tiles and
+// the list of books, goes while the panel is up, rather than show its frames half covered beside it, and
+// comes back as it was when the panel closes.
 void ShowGridPanel(program::TForm1& f);
 void HideGridPanel(program::TForm1& f);
 // The minimum height of a panel just opened.

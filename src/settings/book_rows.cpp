@@ -103,6 +103,15 @@ std::optional<std::string> TooLong(sql::Query& q, const std::string& table, cons
   return std::nullopt;
 }
 
+// A norm's tariff code goes into its accounts' balance rows, which the charges and the closing add: a code
+// longer than the balance row's column is refused here, in the book that takes it, not by a closing.
+std::optional<std::string> TooLongForBalances(sql::Query& q, const Book& book, const data::PeriodCode& month,
+                                              const std::vector<EntryValue>& values) {
+  const EntryValue* tariff = book.digit == '8' ? ValueOf(values, "id_tarf") : nullptr;
+  if (!tariff) return std::nullopt;
+  return data::ColumnWidths(q, month.Table("saldo")).TooLong("ID_TARIF", tariff->label, tariff->text);
+}
+
 long Count(sql::Query& q, const sql::Statement& statement) {
   const ResultSet rows = q.Select(statement);
   return rows.rows.empty() ? 0 : static_cast<long>(rows.rows[0][0].AsNumber().value_or(0));
@@ -254,6 +263,10 @@ void ShowStored(WholeBook& rows, const std::string& id, const ResultSet& stored)
   rows->Post();
 }
 
+// The entry panel opened from "ДОБАВИТЬ" (the book's code then ends in "01") holds a new row until a save
+// stores it; opened from the grid it holds the row the grid showed.
+bool OpenedToAdd(const std::string& focus) { return focus.size() == 5 && focus[4] == '1'; }
+
 bool InUse(program::Program& p, const Book& book, const std::string& value) {
   const data::PeriodCode month = data::SelectedPeriod(p.tables.PERIODMemTable);
   const std::string text = "select first 1 1 from " + month.Table(book.usage.month_table) + " where " +
@@ -270,6 +283,19 @@ SavedRow SaveBookRow(program::Program& p, const Book& book) {
     p.Refuse(data::kOlderMonthSelected);
     return refused;
   }
+  const std::string id = f.Edit104.Text();
+  WholeBook rows(p.tables.*book.memtable);
+  const bool found = rows.Find(id);
+  // Only "ДОБАВИТЬ" adds a row: a panel whose row the book no longer holds (deleted on another workstation,
+  // as an earlier save or delete found) has nothing to save, nor has one opened on an empty grid row.
+  if (!found && !OpenedToAdd(p.g.focus)) {
+    if (id.empty()) {
+      p.Refuse(kNoRowToSave);
+      return refused;
+    }
+    p.Refuse(kRowDeletedElsewhere);
+    return SavedRow{.outcome = SaveOutcome::DeletedElsewhere, .id = id};
+  }
   std::vector<EntryValue> values = EntryValues(f, book);
   if (const auto bad = BadNumber(values)) {
     p.Refuse(*bad);
@@ -285,9 +311,11 @@ SavedRow SaveBookRow(program::Program& p, const Book& book) {
     p.Refuse(*long_text);
     return refused;
   }
-  const std::string id = f.Edit104.Text();
-  WholeBook rows(p.tables.*book.memtable);
-  const bool found = rows.Find(id);
+  if (const auto long_code =
+          TooLongForBalances(p.db.PassTable, book, data::SelectedPeriod(p.tables.PERIODMemTable), values)) {
+    p.Refuse(*long_code);
+    return refused;
+  }
   const ReadRow read = found ? RowAsRead(*rows) : ReadRow{};
   SavedRow saved;
   ResultSet stored;
@@ -301,8 +329,9 @@ SavedRow SaveBookRow(program::Program& p, const Book& book) {
     return refused;
   } catch (const ChangedElsewhere& changed) {
     ShowStored(rows, id, changed.stored);
-    p.Refuse(kRowChangedElsewhere);
-    return SavedRow{.outcome = SaveOutcome::ChangedElsewhere, .id = id};
+    const bool deleted = changed.stored.rows.empty();
+    p.Refuse(deleted ? kRowDeletedElsewhere : kRowChangedElsewhere);
+    return SavedRow{.outcome = deleted ? SaveOutcome::DeletedElsewhere : SaveOutcome::ChangedElsewhere, .id = id};
   }
   if (rows->Active()) {
     if (saved.inserted) {
@@ -349,7 +378,7 @@ DeleteOutcome DeleteBookRow(program::Program& p, const Book& book, const std::st
     return DeleteOutcome::Refused;
   } catch (const ChangedElsewhere& changed) {
     ShowStored(rows, id, changed.stored);
-    p.Refuse(kRowChangedElsewhere);
+    p.Refuse(changed.stored.rows.empty() ? kRowAlreadyDeleted : kRowChangedElsewhere);
     return DeleteOutcome::ChangedElsewhere;
   }
   rows->Delete();

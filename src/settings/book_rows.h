@@ -15,6 +15,7 @@ enum class SaveOutcome {
   Saved,
   Refused,           // nothing written; the entry panel keeps what was typed
   ChangedElsewhere,  // nothing written; the in-memory row now holds the row as stored, to be shown
+  DeletedElsewhere,  // nothing written; the row has left the in-memory book: the panel has nothing to save
 };
 
 // What a save did, for the grid.
@@ -29,14 +30,15 @@ struct SavedRow {
 };
 
 // Saves the entry panel's row (Edit104 the id, Edit105 the name, the book's entry rows): in one
-// transaction, while the selected month is still the open one, the update of that row or the insert of a
-// new one, whose id then shows in Edit104; a renamed settlement or street (or a street's new code) takes
-// the open month's accounts along in the same transaction. An update is written only over the row as this
-// workstation read it, every column of it: otherwise ChangedElsewhere, and the in-memory row takes the
-// stored one. Refused (an older month selected, the month closed meanwhile, a decimal field that holds no
-// number, a street code another street has): the operator is told and nothing is written. A database
-// error reaches the caller with nothing written either. After a save the in-memory row holds the row as
-// stored.
+// transaction, while the selected month is still the open one, the update of that row or, from a panel
+// opened by "ДОБАВИТЬ" whose row is not stored yet, the insert of a new one, whose id then shows in Edit104;
+// a renamed settlement or street (or a street's new code) takes the open month's accounts along in the same
+// transaction. An update is written only over the row as this workstation read it, every column of it:
+// otherwise ChangedElsewhere, and the in-memory row takes the stored one; DeletedElsewhere when no row of
+// that id is stored or held any more, which no save brings back. Refused (an older month selected, the
+// month closed meanwhile, a decimal field that holds no number, a street code another street has, a panel
+// opened on a grid row without a row): the operator is told and nothing is written. A database error
+// reaches the caller with nothing written either. After a save the in-memory row holds the row as stored.
 SavedRow SaveBookRow(program::Program& p, const Book& book);
 
 enum class DeleteOutcome {

@@ -36,7 +36,7 @@ void FocusField(tv::form::Control* next) {
 
 // Saves the open book's row and shows the book again with the saved row selected; false when refused.
 // A row changed on another workstation meanwhile is shown as stored, in the grid and in the entry
-// panel, and the keyboard stays in the field.
+// panel, and the keyboard stays in the field; a row deleted there leaves the grid and closes the panel.
 bool SaveRow(program::Program& p, const Book& book) {
   program::TForm1& f = p.form;
   const int remembered = f.StringGrid10.Row();
@@ -45,15 +45,18 @@ bool SaveRow(program::Program& p, const Book& book) {
   const int rows = FillBookGrid(p, book);
   LayOutGridPanel(f, rows);
   p.g.spravi = rows + 1;
-  SelectGridRow(f, saved.inserted ? GridRowOfId(f, saved.id) : remembered);
+  SelectGridRow(f, saved.inserted ? GridRowOfId(f, saved.id) : std::min(remembered, std::max(rows, 1)));
   if (saved.outcome == SaveOutcome::Saved) return true;
-  if (const int row = GridRowOfId(f, saved.id); row > 0) FillEntryFromGrid(f, book, row);
+  if (saved.outcome == SaveOutcome::DeletedElsewhere)
+    ClosePanel(f);
+  else if (const int row = GridRowOfId(f, saved.id); row > 0)
+    FillEntryFromGrid(f, book, row);
   return false;
 }
 
 // Saves the user of the entry panel (unless refused), shows the list again and closes the panel. A user
-// changed or deleted on another workstation meanwhile is shown as stored, in the grid and in the entry
-// panel, which stays open with the keyboard in the password field.
+// changed on another workstation meanwhile is shown as stored, in the grid and in the entry panel, which
+// stays open with the keyboard in the password field; a user deleted there leaves the list, the panel closed.
 void SaveUserRow(program::Program& p) {
   program::TForm1& f = p.form;
   const int remembered = f.StringGrid10.Row();

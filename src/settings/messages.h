@@ -17,6 +17,15 @@ inline constexpr const char* kOwnUserDeleted =
 inline constexpr const char* kOwnRightsLowered =
     "Ваши права изменены на другом рабочем месте: изменение не выполнено.";
 inline constexpr const char* kRowChangedElsewhere = "Запись изменена на другом рабочем месте: показана как сохранена";
+// A save from an entry panel whose row another workstation deleted: nothing is written, the panel closes.
+inline constexpr const char* kRowDeletedElsewhere = "Запись удалена на другом рабочем месте: изменение не записано";
+// A delete of a row another workstation deleted first.
+inline constexpr const char* kRowAlreadyDeleted = "Запись уже удалена на другом рабочем месте";
+// A save from an entry panel opened on a grid row that holds no row (an empty book or list).
+inline constexpr const char* kNoRowToSave = "Новая запись добавляется кнопкой ДОБАВИТЬ!";
+// Rights "2" and "3" save their own user only; any other rights code saves nobody.
+inline constexpr const char* kOnlyOwnRow = "Изменять можно только свою запись!";
+inline constexpr const char* kNoRightToChange = "У вас недостаточно прав для изменения пользователя!";
 inline constexpr const char* kLastAdministrator = "Должен остаться хотя бы один пользователь с правами 1!";
 
 // A refusal found inside a transaction: thrown to roll it back, told once it has.

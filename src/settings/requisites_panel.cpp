@@ -1,10 +1,14 @@
 #include "settings/requisites_panel.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/card_write.h"
 #include "data/column_widths.h"
+#include "data/field_refusals.h"
 #include "platform/form/keys.h"
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
@@ -52,15 +56,45 @@ void FillFields(program::Program& p) {
     SetTextOf(field.control, has_row ? last.FieldByName(field.column).AsString() : std::string());
 }
 
+// What the field cannot keep, named by its caption: a text longer than its column, a short name of blanks
+// (every document prints it), a taxpayer number of other than 10 or 12 digits, a contract date that is no
+// real day. The keyboard stays in the field.
+std::optional<std::string> Refusal(program::Program& p, const RequisiteField& field, const std::string& text) {
+  // The full name's caption is laid out on two lines.
+  std::string caption = field.caption.Text();
+  std::replace(caption.begin(), caption.end(), '\n', ' ');
+  if (auto refusal = data::ColumnWidths(p.db.PassTable, "last").TooLong(field.column, caption, text)) return refusal;
+  const std::string_view column = field.column;
+  if (column == "pred" && text::Trim(text).empty()) return kEmptyName;
+  if (column == "inn") return data::InnRefusal(caption, text);
+  if (column == "datadog" && !text::Trim(text).empty()) return data::DateRefusal(caption, text);
+  return std::nullopt;
+}
+
+// The requisite as this workstation holds it.
+std::string HeldValue(MemTable& last, const char* column) {
+  auto hold = last.Hold();
+  if (!last.Active() || last.RecordCount() == 0) return {};
+  last.First();
+  return last.FieldByName(column).AsString();
+}
+
 // The column is one of the panel's own names, never typed: only the text travels as a parameter. The
 // column is written only while the stored row is still every requisite as this workstation read it, and
 // the month it read the open one; otherwise nothing is written and the panel shows the row as stored.
 bool Store(program::Program& p, const RequisiteField& field) {
-  const std::string text = TextOf(field.control);
-  // The keyboard stays in the field, so the width alone says what is wrong.
-  if (auto refusal = data::ColumnWidths(p.db.PassTable, "last").TooLong(field.column, "", text)) {
+  std::string text = TextOf(field.control);
+  // A value kept as it is stored (an empty one of a new installation, an older odd one) passes unchecked:
+  // Enter through a field that was not changed only moves on.
+  const bool typed = text != HeldValue(p.tables.lastMemTable, field.column);
+  if (const std::optional<std::string> refusal = typed ? Refusal(p, field, text) : std::nullopt) {
     p.Refuse(*refusal);
     return false;
+  }
+  // A contract date is kept in the program's form.
+  if (std::string_view(field.column) == "datadog" && !text::Trim(text).empty()) {
+    text = *data::KeptDate(text);
+    SetTextOf(field.control, text);
   }
   if (!p.runner.OpenMonthSelected()) {
     p.Refuse(program::kOlderMonthLocked);
@@ -123,12 +157,18 @@ void RequisiteKeyDown(program::Program& p, size_t index, int& key, char32_t& ch)
 }  // namespace
 
 std::vector<RequisiteField> RequisiteFields(program::TForm1& f) {
-  return {{f.Edit112, "pred"},   {f.Memo9, "predpri"},  {f.Edit113, "adres"},   {f.Memo10, "adresall"},
-          {f.Edit114, "fiodir"}, {f.Edit115, "dir"},    {f.Edit116, "GBUH"},    {f.Edit117, "FABO"},
-          {f.Edit118, "telfiz"}, {f.Edit119, "telur"},  {f.Edit120, "inn"},     {f.Edit121, "kpp"},
-          {f.Memo11, "BANK"},    {f.Edit122, "KCOUN"},  {f.Edit123, "rc"},      {f.Edit124, "bik"},
-          {f.Edit125, "mail"},   {f.Edit139, "ogrn"},   {f.Edit140, "dognum"},  {f.Edit141, "iddog"},
-          {f.Edit142, "datadog"}, {f.Edit143, "usl"},   {f.Edit144, "token"}};
+  return {{f.Edit112, "pred", f.Edit112Caption},    {f.Memo9, "predpri", f.Label261},
+          {f.Edit113, "adres", f.Edit113Caption},   {f.Memo10, "adresall", f.Memo10Caption},
+          {f.Edit114, "fiodir", f.Edit114Caption},  {f.Edit115, "dir", f.Edit115Caption},
+          {f.Edit116, "GBUH", f.Edit116Caption},    {f.Edit117, "FABO", f.Edit117Caption},
+          {f.Edit118, "telfiz", f.Edit118Caption},  {f.Edit119, "telur", f.Edit119Caption},
+          {f.Edit120, "inn", f.Edit120Caption},     {f.Edit121, "kpp", f.Edit121Caption},
+          {f.Memo11, "BANK", f.Memo11Caption},      {f.Edit122, "KCOUN", f.Edit122Caption},
+          {f.Edit123, "rc", f.Edit123Caption},      {f.Edit124, "bik", f.Edit124Caption},
+          {f.Edit125, "mail", f.Edit125Caption},    {f.Edit139, "ogrn", f.Edit139Caption},
+          {f.Edit140, "dognum", f.Edit140Caption},  {f.Edit141, "iddog", f.Edit141Caption},
+          {f.Edit142, "datadog", f.Edit142Caption}, {f.Edit143, "usl", f.Edit143Caption},
+          {f.Edit144, "token", f.Edit144Caption}};
 }
 
 void AttachRequisitesPanel(program::Program& p) {

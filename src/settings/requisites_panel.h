@@ -17,6 +17,7 @@ namespace tv::settings {
 struct RequisiteField {
   tv::form::Control& control;  // an Edit or a Memo
   const char* column;
+  const tv::form::Label& caption;  // the caption above it, which a refusal names it by
 };
 std::vector<RequisiteField> RequisiteFields(program::TForm1& f);
 

@@ -14,6 +14,7 @@
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
 #include "data/statement_runner.h"
+#include "platform/os/secret_text.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
 #include "platform/text/text.h"
@@ -43,13 +44,16 @@ std::string UserStamp(const ResultSet& rows, size_t row) {
       {Text(rows, row, "name"), Text(rows, row, "dolj"), Text(rows, row, "prava"), Text(rows, row, "pas")}));
 }
 
-// Thrown inside a write's transaction when the user's row is no longer the one the list showed (or is gone).
-struct UserChangedElsewhere {};
+// Thrown inside a write's transaction when the user's row is no longer the one the list showed, or is gone.
+struct UserChangedElsewhere {
+  bool deleted = false;
+};
 
 // Inside the caller's transaction: the user's row as stored, still as the list read it (its stamp).
 ResultSet RequireUserAsRead(sql::Query& q, const std::string& id, const std::string& stamp) {
   ResultSet row = q.Select({"select * from pass where ID = ?", {id}});
-  if (row.rows.empty() || UserStamp(row, 0) != stamp) throw UserChangedElsewhere{};
+  if (row.rows.empty()) throw UserChangedElsewhere{.deleted = true};
+  if (UserStamp(row, 0) != stamp) throw UserChangedElsewhere{};
   return row;
 }
 
@@ -156,16 +160,29 @@ int OfferedUserId(program::Program& p) {
 
 UserSave SaveUser(program::Program& p) {
   program::TForm1& f = p.form;
-  if (f.Edit109.Text().empty()) {
+  // Blanks alone are no password, as an empty text is none.
+  if (text::Trim(f.Edit109.Text()).empty()) {
     p.Refuse(kEmptyPassword);
     return UserSave::Refused;
   }
   const std::string rights = p.g.pravapol.Get();
   const std::string id = f.Edit104.Text();
   const bool administrator = rights == kAdministrator;
+  // The entry panel opened from "ДОБАВИТЬ" adds a user; opened from the grid it changes the one shown there.
+  const bool adding = p.g.focus.Get() == std::string(program::menu::kSettingsUsers) + "01";
   // Users with rights "2" or "3" change their own row only, known by its id (names may repeat).
-  const bool own_row = (rights == "2" || rights == "3") && IsUserId(id) && id == p.g.polzovatelid.Get();
-  if (!administrator && !own_row) return UserSave::Dropped;
+  const bool limited = rights == "2" || rights == "3";
+  const bool own_row = limited && IsUserId(id) && id == p.g.polzovatelid.Get();
+  const char* no_right = adding ? kNoRightToCreate : limited ? kOnlyOwnRow : kNoRightToChange;
+  if (!administrator && (adding || !own_row)) {
+    p.Refuse(no_right);
+    return UserSave::Refused;
+  }
+  // A row of the grid without a user saves nobody.
+  if (!adding && !IsUserId(id)) {
+    p.Refuse(kNoRowToSave);
+    return UserSave::Refused;
+  }
   if (!p.runner.OpenMonthSelected()) {
     p.Refuse(data::kOlderMonthSelected);
     return UserSave::Refused;
@@ -188,12 +205,9 @@ UserSave SaveUser(program::Program& p) {
       return UserSave::Refused;
     }
   const std::string hash = data::HashPassword(f.Edit109.Text());
-  const std::string service = data::ServicePassword(p.Folder());
-  // The entry panel opened from "ДОБАВИТЬ" adds a user; opened from the grid it changes the one shown there.
-  const bool adding = p.g.focus.Get() == std::string(program::menu::kSettingsUsers) + "01";
+  const os::SecretText service = data::ServicePassword(p.Folder());
   try {
     if (adding) {
-      if (!administrator) return UserSave::Dropped;
       const std::set<std::string> listed = ListedIds(f);
       const int new_id = InsertWithFreeId(p.db, "pass", [&](sql::Query& insert, int free_id) {
         RequireOwnRights(p, insert, administrator);
@@ -205,8 +219,6 @@ UserSave SaveUser(program::Program& p) {
       f.Edit104.SetText(std::to_string(new_id));
       return UserSave::Saved;
     }
-    // A row of the grid without a user saves nobody.
-    if (!IsUserId(id)) return UserSave::Dropped;
     const std::string stamp = ListedStamp(f, id);
     cards::TakeTurns(p.db.DataConnection, [&] {
       RequireOwnRights(p, q, administrator);
@@ -226,9 +238,9 @@ UserSave SaveUser(program::Program& p) {
   } catch (const Refusal& r) {
     p.Refuse(r.text);
     return UserSave::Refused;
-  } catch (const UserChangedElsewhere&) {
-    p.Refuse(kRowChangedElsewhere);
-    return UserSave::ChangedElsewhere;
+  } catch (const UserChangedElsewhere& changed) {
+    p.Refuse(changed.deleted ? kRowDeletedElsewhere : kRowChangedElsewhere);
+    return changed.deleted ? UserSave::DeletedElsewhere : UserSave::ChangedElsewhere;
   }
 }
 
@@ -254,8 +266,8 @@ UserDelete DeleteUser(program::Program& p, const std::string& id) {
   } catch (const Refusal& r) {
     p.Refuse(r.text);
     return UserDelete::Refused;
-  } catch (const UserChangedElsewhere&) {
-    p.Refuse(kRowChangedElsewhere);
+  } catch (const UserChangedElsewhere& changed) {
+    p.Refuse(changed.deleted ? kRowAlreadyDeleted : kRowChangedElsewhere);
     return UserDelete::ChangedElsewhere;
   }
   return UserDelete::Deleted;

@@ -5,10 +5,11 @@
 // is stored as the same hash the login checks (password_hash.h).
 //
 // Rights: "1" adds, deletes and edits every user, rights included; "2" and "3" edit only their own row
-// (found by the logged-in user's id), whose rights stay as stored; any other rights change nothing. The
-// last user with rights "1" is neither deleted nor lowered, also by two workstations at once. A change or a
-// delete compares the row stored with the one the grid read, in the write's transaction: a row another
-// workstation changed or deleted meanwhile is refused and the list shown as stored.
+// (found by the logged-in user's id), whose rights stay as stored; any other rights change nothing. A save
+// the rights do not allow is refused in words, the entry panel kept. The last user with rights "1" is
+// neither deleted nor lowered, also by two workstations at once. A change or a delete compares the row
+// stored with the one the grid read, in the write's transaction: a row another workstation changed or
+// deleted meanwhile is refused and the list shown as stored.
 
 #include <string>
 
@@ -26,17 +27,17 @@ void FillUserEntry(program::TForm1& f, int row);
 int OfferedUserId(program::Program& p);
 
 enum class UserSave {
-  Refused,  // told to the operator; the panel stays open
+  Refused,  // told to the operator (a row the logged-in user may not change too); the panel stays open
   Saved,
-  Dropped,  // the logged-in user may not change this row: nothing is stored, nothing said
   ChangedElsewhere,  // told; nothing stored: the row is no longer the one the list showed
+  DeletedElsewhere,  // told; nothing stored: the user is gone, and the panel has nothing to save
 };
 
 // Saves the entry panel's user (Edit104 id, Edit105 name, Edit107 position, Edit108 rights, Edit109 the
 // new password). Opened from the grid: an update of the row with that id, only while the row stored is
-// still every column as the grid read it (otherwise ChangedElsewhere, also for a user deleted meanwhile).
-// Opened from "ДОБАВИТЬ" by a user with rights "1": a new row with the smallest free id and the receipt
-// counter "0", refused by its name when a user the grid does not show has that name.
+// still every column as the grid read it (otherwise ChangedElsewhere, or DeletedElsewhere for a user
+// deleted meanwhile). Opened from "ДОБАВИТЬ" by a user with rights "1": a new row with the smallest free id
+// and the receipt counter "0", refused by its name when a user the grid does not show has that name.
 UserSave SaveUser(program::Program& p);
 
 enum class UserDelete {

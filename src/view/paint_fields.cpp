@@ -31,7 +31,9 @@ void PaintCaret(QPainter& p, double x, const QRectF& inner, const QFontMetricsF&
 
 void PaintEdit(QPainter& p, const tv::form::Edit& edit, const PaintState& state) {
   const QRectF r = LocalRect(edit);
-  const bool focused = state.focused == &edit;
+  // A read-only field holding the keyboard only passes keys on (the message line under a menu or a list):
+  // it takes no typing, so it shows no caret or focus frame that would invite any.
+  const bool focused = state.focused == &edit && !edit.ReadOnly();
   PaintFieldFrame(p, r, focused, edit.FillColor());
 
   const QFont font = FontOf(edit, kFieldFontPx);

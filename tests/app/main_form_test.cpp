@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <type_traits>
 
 #include "program/main_form.h"
@@ -52,6 +54,37 @@ TEST_F(MainFormTest, LoginAndConnectionPanelsAsDesigned) {
   EXPECT_FALSE(form.Image362.Visible());
   EXPECT_FALSE(form.ImKart.Visible());
   EXPECT_EQ(form.Edit128.Parent(), &form.Image362);
+}
+
+// A field that takes digits takes a sum, a reading or a date with the key of either separator on either
+// layout ("ю", "б" on the Russian one), or holds a whole number by design: a number, a count, a code. A new
+// sum field with digits alone would drop the operator's separator from the sum without a word.
+TEST_F(MainFormTest, EveryNumberFieldTakesTheSeparatorKeysOrHoldsAWholeNumber) {
+  const std::set<std::string> whole_numbers = {
+      "Edit13",   // residents, searched for
+      "Edit46",   // house
+      "Edit48",   // flat
+      "Edit49",   // phone
+      "Edit50",   // residents
+      "Edit54",   // a legal entity's taxpayer number
+      "Edit55",   // its tax registration code
+      "Edit56",   // its settlement account
+      "Edit132",  // an individual's taxpayer number
+      "Edit97",   // the court district's number
+      "Edit60",   // an act's number
+  };
+  for (tv::form::Control* c : form.Controls()) {
+    const auto* edit = dynamic_cast<const tv::form::Edit*>(c);
+    if (edit == nullptr || edit->FilterChar().find_first_of("0123456789") == std::string::npos) continue;
+    if (whole_numbers.contains(edit->Name())) {
+      EXPECT_EQ(edit->FilterChar().find_first_of(".,"), std::string::npos) << edit->Name();
+      continue;
+    }
+    for (char32_t key : {U'.', U',', U'ю', U'б', U'Ю', U'Б'}) {
+      const char32_t typed = edit->Typed(key);
+      EXPECT_TRUE(typed == U'.' || typed == U',') << edit->Name() << " " << edit->FilterChar();
+    }
+  }
 }
 
 TEST_F(MainFormTest, MainMenuTilesWithOnlyTheFirstHighlightShown) {

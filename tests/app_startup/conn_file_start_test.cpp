@@ -2,13 +2,17 @@
 // count, line ends and byte-order marks, and the files that lead to the connection panel.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "data/conn_file.h"
+#include "program/connection_reason.h"
 #include "platform/text/text.h"
 #include "startup_fixture.h"
 
@@ -116,7 +120,7 @@ TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelSaysWhyInItsLine) 
   const std::string unreachable = text::ToCp1251(CrLfLines({"srv", "C:\\DATA.FDB", missing}));
   const std::string no_line_2 =
       "В файле conn.txt нет третьей строки, полного пути к базе (сервер:путь)." + std::string(kTypeThem);
-  const std::string not_there = "По указанному пути база данных не обнаружено. Проверьте путь к базе.";
+  const std::string not_there = "По указанному пути база данных не обнаружена. Проверьте путь к базе.";
   for (const PanelCase& c : {
            PanelCase{"no file", "-", false, "Нет файла conn.txt." + std::string(kTypeThem)},
            PanelCase{"empty file", "", false, no_line_2},
@@ -152,8 +156,8 @@ TEST_F(ConnFileStartTest, WithoutAUsableFileTheConnectionPanelSaysWhyInItsLine) 
 }
 
 // A conn.txt that is there but cannot be read is not taken for a first start: the connection panel comes
-// up and its line says why the file was not read (a folder in its place; without root's rights, a file
-// nobody may read too).
+// up and its line says why the file was not read, naming it with its folder (a folder in its place;
+// without root's rights, a file nobody may read too).
 TEST_F(ConnFileStartTest, AFileThatCannotBeReadIsToldWithItsReason) {
   MakeBothDatabases();
   struct Unreadable {
@@ -161,14 +165,19 @@ TEST_F(ConnFileStartTest, AFileThatCannotBeReadIsToldWithItsReason) {
     void (*make)(const std::filesystem::path&);
     std::string reason;
   };
+  const std::string unreadable = "Файл " + ConnTxt().string() + " не читается: нет прав на его чтение." + kTypeThem;
   std::vector<Unreadable> cases = {{"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); },
-                                    "На месте файла conn.txt папка." + std::string(kTypeThem)}};
-  if (geteuid() != 0)
+                                    "На месте файла " + ConnTxt().string() + " папка." + kTypeThem}};
+  if (geteuid() != 0) {
     cases.push_back({"no read permission", [](const std::filesystem::path& f) {
                        std::ofstream(f) << "srv\r\n";
                        std::filesystem::permissions(f, std::filesystem::perms::none);
                      },
-                     "Файл conn.txt не читается: нет прав на его чтение." + std::string(kTypeThem)});
+                     unreadable});
+  } else {
+    // Root reads every file: the words are checked as the start gives them.
+    EXPECT_EQ(UnreadableConnFileReason(data::ConnFileError("", EACCES), ConnTxt()), unreadable);
+  }
   for (const Unreadable& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(ConnTxt());
@@ -201,6 +210,42 @@ TEST_F(ConnFileStartTest, AServerThatDoesNotAnswerIsToldInThePanelsLine) {
             "Image362.Visible=True\nImage362Reason.Text=Нет соединения с сервером! Сервер базы данных " + server +
                 " не отвечает: проверьте имя сервера и порт и что сервер запущен.\n");
   close(held);
+}
+
+// The message database missing beside the main one is named as the file not found, at the start and when
+// the panel's try meets it; conn.txt names the main one only, so it is not asked to be mended.
+TEST_F(ConnFileStartTest, AMissingMessageDatabaseIsNamedAsTheFileNotFound) {
+  const std::string db = MakeDatabase("alone/DATA.FDB");
+  WriteConn(CrLfLines({"", db, db}));
+  Start();
+  const std::string reason = "База сообщений MES.FDB не обнаружена. Нет файла " +
+                             (dir.Path() / "alone" / "MES.FDB").string() + ": она должна лежать рядом с DATA.FDB.";
+  EXPECT_EQ(Run("show Image362\nshow Image362Reason\nkey Down\nkey Enter\nwait idle\nshow Image362Reason\nmessages\n"),
+            "Image362.Visible=True\nImage362Reason.Text=" + reason + "\nImage362Reason.Text=" + reason +
+                "\n1База сообщений MES.FDB не обнаружена.\n");
+}
+
+// A start removes what a program killed while it wrote conn.txt left: a temporary file of conn.txt's that
+// no writer holds. Another program's file in the middle of its write, and files of other names, stay.
+TEST_F(ConnFileStartTest, ALeftoverOfAWriteCutOffIsRemovedAtTheNextStart) {
+  const std::string db = MakeBothDatabases();
+  WriteConn(CrLfLines({"", db, db}));
+  const std::filesystem::path leftover = dir.Path() / "conn.txt.tmp0a1b2c3d4e5f";
+  const std::filesystem::path being_written = dir.Path() / "conn.txt.tmpzz9yy8xx7ww6";
+  const std::filesystem::path others[] = {dir.Path() / "conn.txt.tmp", dir.Path() / "conn.txt.tmpNOTOURS0000",
+                                          dir.Path() / "DATA.FDB.tmp0a1b2c3d4e5f", dir.Path() / "conn.txt.bak"};
+  for (const auto& file : others) WriteBytes(file, "keep");
+  WriteBytes(leftover, "s\r\n");
+  WriteBytes(being_written, "s\r\n");
+  const int writer = open(being_written.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(flock(writer, LOCK_EX), 0);
+  Start();
+  EXPECT_EQ(Run("show Image362\n"), "Image362.Visible=False\n");
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_TRUE(std::filesystem::exists(being_written));
+  for (const auto& file : others) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  close(writer);
 }
 
 TEST_F(ConnFileStartTest, EscInThePanelClosesTheProgramAndKeepsTheFile) {

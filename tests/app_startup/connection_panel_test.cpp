@@ -18,7 +18,7 @@ namespace tv::app::test {
 using namespace tv::program;
 namespace {
 
-constexpr const char* kNotFound = "По указанному пути база данных не обнаружено.";
+constexpr const char* kNotFound = "По указанному пути база данных не обнаружена.";
 
 // The program starts with conn.txt pointing at a folder that does not exist, so the panel is up.
 class ConnectionPanelTest : public StartupTest {

@@ -124,6 +124,30 @@ TEST_F(BankJobs, ARegisterThatCannotBeWrittenIsNotCountedAndIsNamedWithWhy) {
             std::filesystem::perms(0640));
 }
 
+// A register is saved under any name the file system takes, the longest too (118 letters and ".txt" are
+// 240 bytes); a longer name and a folder's are refused in words before anything is written, a folder
+// without the question of replacing it.
+TEST_F(BankJobs, ANameTheFileSystemTakesIsSavedOneItCannotIsRefusedInWords) {
+  auto letters = [](int count) {
+    std::string name;
+    for (int i = 0; i < count; ++i) name += "я";
+    return name;
+  };
+  const std::filesystem::path folder = dir.Path() / "реестры.txt", bank = dir.Path() / "банк";
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(bank);
+  const std::string again = ", выберите другое имя или папку";
+  EXPECT_EQ(Job("45", {letters(118) + ".txt", letters(300), "реестры.txt", "банк"}),
+            "1Реестры за 0325: записано 1 из 4, не удалось записать 3: имя файла длиннее 255 байт" + again + "; " +
+                folder.string() + " — это папка" + again + "; " + bank.string() + " — это папка" + again);
+  EXPECT_EQ(Bytes(letters(118) + ".txt").substr(0, 5), "1001;");
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_TRUE(std::filesystem::is_empty(bank));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "банк.txt")) << "a folder's name is not a file's with the extension put to it";
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
 TEST_F(BankJobs, TheBankFilePostedWholeOnceWithItsAccountsRecomputed) {
   Sql("insert into plat0325 (ID, ID_PLAT, SUMMA) values ('3', '7', 5)");
   WriteFile("bank.txt", {BankLine("05-03-2025", "1001", "100,5"), BankLine("06-03-2025", "9999", "1,00"),

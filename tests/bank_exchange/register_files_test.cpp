@@ -4,6 +4,7 @@
 #include <ibase.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "data/connections.h"
 #include "platform/os/desktop_folder.h"
 #include "platform/os/whole_file.h"
 #include "platform/sql/db_error.h"
@@ -157,6 +159,11 @@ TEST(BankFile, ALineThatCannotBePostedStopsTheWholeFileAndIsNamed) {
        "Строка 500: сумма \"-12,50\" не больше нуля: оплата должна быть больше нуля"},
       // No ";" after field 34: the amount reads as empty.
       {"05-03-2025;;;;;1001" + std::string(28, ';') + "12", "Строка 500: сумма не указана"},
+      // Cut just after (or within) the account number: the file is not whole, whatever account it names.
+      {"05-03-2025;;;;;1001", "Строка 500: строка обрывается на номере лицевого счета 1001: суммы в ней нет, файл "
+                              "записан не целиком"},
+      {"05-03-2025;;;;;100", "Строка 500: строка обрывается на номере лицевого счета 100: суммы в ней нет, файл "
+                             "записан не целиком"},
   };
   for (const Case& k : cases) {
     std::vector<std::string> lines(1000, BankLine("05-03-2025", "1002", "1,00"));
@@ -313,10 +320,19 @@ TEST(ImportFailure, TheDatabasesRefusalsInTheOperatorsWords) {
        "Операционная система отказала в работе с файлом.", true},
       {"a fault of the program", std::make_shared<std::out_of_range>("vector::_M_range_check: __n >= this->size()"),
        "Внутренняя ошибка программы.", true},
+      // The engine's full disk, named with the database's folder as the closing names it.
+      {"a full disk",
+       std::make_shared<sql::DbError>("I/O error during \"write\" operation for file \"/srv/tarvelon/DATA.FDB\"\n"
+                                      "Error while trying to write to file\nNo space left on device",
+                                      std::vector<long>{isc_io_error, isc_io_write_err}, ENOSPC, false),
+       "недостаточно места на диске в папке /srv/tarvelon. Ничего не записано; освободите место и загрузите файл "
+       "ещё раз",
+       true},
   };
+  data::Connections db;  // no database: the failures name what they are about
   for (const Case& k : cases) {
     testing::internal::CaptureStderr();
-    EXPECT_EQ(ImportFailureText(*k.error), k.said) << k.what;
+    EXPECT_EQ(ImportFailureText(*k.error, db), k.said) << k.what;
     const std::string logged = testing::internal::GetCapturedStderr();
     if (k.logged) EXPECT_NE(logged.find(k.error->what()), std::string::npos) << k.what << ": " << logged;
     else EXPECT_EQ(logged, "") << k.what;

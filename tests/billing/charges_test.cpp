@@ -169,6 +169,44 @@ TEST(StoredBalance, TheCardAndTheReindexingRoundAHalfAlike) {
   }
 }
 
+// Metered quantities whose readings' difference is no double exactly (885.418 - 864.748 is a hair below
+// 20.67): each is charged what its quantity gives at 45.50, as readings whose difference is exact are,
+// the half kopeck rounded up (20.67 m3 for 940.485, 940.49), by the card and by the worker alike.
+TEST(MeteredQuantities, OneQuantityGivesOneChargeWhateverItsReadings) {
+  struct Case {
+    const char *previous, *current;
+    double kol, summa;
+  } cases[] = {
+      {"864.748", "885.418", 20.67, 940.49}, {"100", "120.67", 20.67, 940.49},   {"1000,33", "1021", 20.67, 940.49},
+      {"99999.999", "100020.669", 20.67, 940.49}, {"526.635", "526.665", 0.03, 1.37}, {"32.075", "33.085", 1.01, 45.96},
+      {"242.081", "256.191", 14.11, 642.01},
+  };
+  BillingFixture f("k0324");
+  program::Program& p = f.P();
+  // A metered service whose norm is priced at 45.50: valid meters leave it no norm days.
+  p.db.PassTable.Execute({"update or insert into " + f.Table("tarif") + " (ID, KOD, NAME, TARIF) "
+                          "values (45, '45', 'Вода по счётчику', 45.5) matching (KOD)", {}});
+  p.db.PassTable.Execute({"update or insert into " + f.Table("udob") + " (ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP) "
+                          "values (45, '45', '1', '45', 'Вода по счётчику', 1, '0') matching (KOD)", {}});
+  int n = 0;
+  for (const Case& c : cases) {
+    for (const char* focus : {"112", "f54"}) {
+      const std::string id = std::to_string(141 + n++);
+      SCOPED_TRACE(std::string(c.previous) + " to " + c.current + ", focus " + focus);
+      f.Put({.id = id, .services = {{"1", "45", "1", "", ""}},
+             .meters = {{"1", "m" + id, "01.01.2020", "01.01.2030", c.previous, c.current}}});
+      f.LoadAccount(id);
+      p.g.focus = focus;
+      cards::nach(p);
+      const std::vector<AmountFix> rows = f.DbRows("nach", id);
+      ASSERT_EQ(rows.size(), 1u);
+      EXPECT_NEAR(rows[0].kol, c.kol, 1e-9);
+      EXPECT_NEAR(rows[0].summa, c.summa, 1e-9);
+      EXPECT_NEAR(p.g.kopkart.load(), c.summa, 1e-9);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Worked, ChargeCases, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 

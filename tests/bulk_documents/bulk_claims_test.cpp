@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bulk_month.h"
+#include "work_file.h"
 #include "platform/os/workstation_format.h"
 #include "support/pdf_layout.h"
 #include "support/pdf_text.h"
@@ -105,6 +108,63 @@ TEST_F(BulkClaims, AControllerNoBookHasIsRefusedInsteadOfSelectingEveryDebtor) {
   EXPECT_EQ(Run(kClaims), "1В справочнике не найдено: Контролёр \"Никто Такой\"\n");
   EXPECT_EQ(Marks(), before);
   EXPECT_TRUE(Chronology().empty());
+}
+
+// February's debtor list heads its balances as owed on the 1st of March, the day the closing carried them
+// into March's opening rows; the claims made in March state that opening as the debt on the 1st of March.
+// For each account on both, the two documents state one debt at one date.
+TEST_F(BulkClaims, TheDebtorListAndTheClaimStateOneDebtAtOneDate) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  std::filesystem::copy_file(std::filesystem::path(TARVELON_PROGRAM_DIR) / "sdol.xlsx", dir.Path() / "sdol.xlsx");
+  // February's balances of 1006 and 1008, as March's opening rows hold them.
+  for (const char* a : {"('6', '1006', 'Зайцев Захар', 'Сосновка, Лесная 6-1', '1', 2500.5, 'Физ. Лицо', 'Сосновка', "
+                        "'Лесная', 6, 1, '', '02.02.1981')",
+                        "('8', '1008', 'Гусев Глеб', 'Сосновка, Лесная 8-1', '1', 2216.21, 'Физ. Лицо', 'Сосновка', "
+                        "'Лесная', 8, 1, '', '')"})
+    Sql(std::string("insert into KART0225 (ID, KOD, NAME, ADR, K_CHEL, SALDO, UF, NPI, ULI, DOMI, KVI, SOOD, DATA_R) "
+                    "values ") +
+        a);
+  program.g.rejimprint = 1;  // the list to its work file
+  ASSERT_EQ(Run(std::string(kIndividuals) + "type 02.2025\nkey Right\nkey Down x4\nkey Enter\nkey Backspace\n"
+                "type 2000\nkey Enter\nwait idle\nmessages\n"),
+            "");
+  WorkFileReader work_file;
+  office::Worksheet& list = work_file.Read(dir.Path());
+  const std::string heading = list.Cells(5, 5).Text();
+  ASSERT_TRUE(heading.starts_with("К оплате на\n")) << heading;
+  const auto on = os::ParseShortDate(heading.substr(heading.find('\n') + 1));
+  ASSERT_TRUE(on.has_value()) << heading;
+  std::vector<std::pair<std::string, std::string>> listed;  // account number, debt
+  for (int r = 7; r <= 8; ++r) {
+    const std::string holder = list.Cells(r, 2).Text();
+    const size_t kod = holder.find("Лицевой счет: ") + std::string("Лицевой счет: ").size();
+    listed.emplace_back(holder.substr(kod, holder.find('\n', kod) - kod), list.Cells(r, 5).Text());
+  }
+  ASSERT_EQ(listed.size(), 2u);
+
+  program.g.focus = "1";
+  program.form.Edit2.SetFocus();
+  ASSERT_EQ(Run(std::string(kIndividuals) + "type 03.2025\nkey Right\n" + kClaims), "");
+  ASSERT_TRUE(cups.WaitForOutput(90)) << "nothing printed";
+  const std::string text = tv::test::PdfText(cups.Output());
+  std::vector<std::string> pages;
+  for (size_t start = 0, end; start <= text.size(); start = end + 1) {
+    end = std::min(text.find('\f', start), text.size());
+    pages.push_back(text.substr(start, end - start));
+  }
+  for (const auto& [kod, debt] : listed) {
+    SCOPED_TRACE(kod);
+    const auto page = std::find_if(pages.begin(), pages.end(),
+                                   [&](const std::string& p) { return p.find("Лицевой счет: " + kod) != std::string::npos; });
+    ASSERT_NE(page, pages.end()) << text;
+    std::string flat;  // the page's words one blank apart
+    for (char c : *page) {
+      const bool blank = c == ' ' || c == '\n';
+      if (!blank) flat += c;
+      else if (!flat.empty() && flat.back() != ' ') flat += ' ';
+    }
+    EXPECT_NE(flat.find(debt + " на " + os::FormatShortDate(*on) + "г."), std::string::npos) << flat;
+  }
 }
 
 TEST_F(BulkClaims, AnOlderMonthIsRefused) {

@@ -135,7 +135,8 @@ TEST_F(BulkReceipts, PaymentsStandBesideTheChargesWithTheirSignedTotal) {
 }
 
 // With February selected on the panel the receipts are February's as stored: its accounts (1002 came in
-// March), its balances, charges, tariffs and payments, while the screen holds March.
+// March), its balances, charges, tariffs and payments, while the screen holds March. Each is headed with
+// February, whose figures it shows, though printed on the 5th of March.
 TEST_F(BulkReceipts, AnOlderMonthSelectedPrintsThatMonthsReceipts) {
   if (!cups.Running()) GTEST_SKIP() << cups.Error();
   Sql("insert into KART0225 (ID, KOD, NAME, ADR, K_CHEL, SALDO, UF, NPI, ULI, DOMI, KVI, SOOD, DATA_R) values "
@@ -163,6 +164,8 @@ TEST_F(BulkReceipts, AnOlderMonthSelectedPrintsThatMonthsReceipts) {
     SCOPED_TRACE(Joined(pages[i]));
     EXPECT_EQ(Count(pages[i], expected[i].holder), 2);
     EXPECT_EQ(Count(pages[i], expected[i].closing), 2);
+    EXPECT_EQ(Count(pages[i], std::string(75, ' ') + Right("Февраль 2025г.", 15)), 2);
+    EXPECT_EQ(Count(pages[i], "Квитанция №____________ от 05 Март 2025г."), 2) << "the day it is printed";
   }
   // February's charge row at February's tariff, and February's payment beside it.
   const std::string charge = "|" + Right("900,00", 13) + "|" + Right("28,00", 7) + "|" + Right("112,00", 11) + "|" +
@@ -208,6 +211,7 @@ class ReceiptChunks : public BulkMonth {
     month.pribuchMemTable.CopyFrom(program.tables.pribuchMemTable);
     worker::Select(month.KartMemTable, "UF = 'Физ. Лицо'", worker::kAddressOrder);
     setup.work_date = 2025y / March / 5d;
+    setup.month = 2025y / March;
     setup.chunk_pages = 2;
   }
   // The month as the job reads it: only the columns a receipt prints, the selection in address order.

@@ -186,6 +186,28 @@ TEST_F(BulkReadings, TheCurrentReadingTypedAgainWritesNothing) {
   }
 }
 
+// A reading the meter's row cannot keep is refused naming the field, the meter stays with the keyboard in the
+// reading and nothing is written; the Russian layout's key of "," or "." is the reading's separator.
+TEST_F(BulkReadings, AReadingThatIsNoQuantityIsRefusedNamingTheFieldAndTheLayoutsSeparatorIsTaken) {
+  ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
+  ASSERT_EQ(Run("key Down\nkey Enter\nfocused\n"), "Edit79\n");
+  const std::string field = "Значение поля \"Тек. показания\" ";
+  const std::pair<const char*, std::string> cases[] = {
+      {"1,2,3", field + "\"1,2,3\" не число"},
+      {"130,1234", field + "\"130,1234\" не в целых тысячных"},
+      {"12345678,901", "Значение поля \"Тек. показания\" длиннее 11 символов: \"12345678,901\""},
+  };
+  for (const auto& [typed, said] : cases) {
+    EXPECT_EQ(Run(std::string("type ") + typed + "\nkey Enter\nmessages\nfocused\nshow StringGrid9 Row\n"),
+              "1" + said + "\nEdit79\nStringGrid9.Row=1\n")
+        << typed;
+  }
+  EXPECT_EQ(Sql("select VM_POKK from counts0325 where IND_COU = 'm1'"), std::vector<std::string>{"112"});
+  EXPECT_EQ(Sql("select count(*) from NEW_TABLE"), std::vector<std::string>{"0"});
+  EXPECT_EQ(Run("type 130б5\nkey Enter\nmessages\nshow StringGrid9 Row\n"), "StringGrid9.Row=2\n");
+  EXPECT_EQ(Sql("select VM_POKK from counts0325 where IND_COU = 'm1'"), std::vector<std::string>{"130.5"});
+}
+
 TEST_F(BulkReadings, TheFirstMeterTellsItsInstallationAndExpiredVerificationAndAMeterlessAccountSaysSo) {
   ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
   // Both are spoken; the first comes on the notice panel at once, the second after it.

@@ -61,8 +61,8 @@ class ActSet : public CardFixture {
          })
       driver.Sql(s);
     for (const char* m : {"0125", "0225", "0325"}) {
-      driver.Sql(std::string("update tarif") + m + " set tnds = 40 where kod = '1'");
-      driver.Sql(std::string("update tarif") + m + " set tnds = 25.5 where kod = '2'");
+      driver.Sql(std::string("update tarif") + m + " set tnds = 40, tarif = 48 where kod = '1'");
+      driver.Sql(std::string("update tarif") + m + " set tnds = 25.5, tarif = 30.6 where kod = '2'");
     }
     Reload(program.tables.vid_nachisMemTable, "vid_nachis");
     Reload(program.tables.lastMemTable, "last");
@@ -104,8 +104,15 @@ class ActSet : public CardFixture {
                     "119334, г. Москва, ул. Вавилова, д. 81, корп. 1, стр. 2, офис 305",
                     "624200, Свердловская область, г. Лесной, ул. Коммунистическая, д. 12, кв. 105", "8 (495) 555-66-77",
                     "40702810938000012345", "ПАО Сбербанк", "Договор холодного водоснабжения и водоотведения № 1234-В"};
+    // The widest figures a row holds: a price before tax of four places, amounts of ten digits.
     for (panels::ActMonth& m : set.months)
-      for (panels::ActCharge& c : m.charges) c.kind = "Холодное водоснабжение (прочие)";
+      for (panels::ActCharge& c : m.charges) {
+        c.kind = "Холодное водоснабжение (прочие)";
+        c.tarif = 54.46;
+        c.rate = 20;
+        c.kol = 183620.271;
+        c.summa = 9999999.96;
+      }
     return set;
   }
 
@@ -200,8 +207,9 @@ TEST_F(ActSet, InvoiceListsTheLastPeriodOnly) {
 
 // March's water has a second service under another norm at another tariff (45,38 before tax, 54,46 with
 // it), the kind's last: its charge was computed at that tariff, 16,8 m3 for 914,93. The act, the bill and
-// the invoice print that price, the price times the quantity as the amount before tax, and the rest of the
-// charge as a tax of the 20% printed; not the price of the kind's first service.
+// the invoice print the price before tax that charge was computed at (54,46 less its 20 %: 45,3833), the
+// charge less its tax (20/120 of it, 152,49) as the amount before tax; not the price of the kind's first
+// service.
 TEST_F(ActSet, EachRowPrintsThePriceItsChargeWasComputedAt) {
   for (const char* s : {
            "insert into tarif0325 (ID, KOD, NAME, TNDS, TARIF) values (3, '3', 'Полив', 45.38, 54.46)",
@@ -215,18 +223,93 @@ TEST_F(ActSet, EachRowPrintsThePriceItsChargeWasComputedAt) {
   office::Worksheet& act = Filled(panels::kActTemplate, panels::WriteAct);
   EXPECT_EQ(act.Cells(19, 10).Text(), "40,00");
   EXPECT_EQ(act.Cells(21, 8).Text(), "16,800");
-  EXPECT_EQ(act.Cells(21, 10).Text(), "45,38");
-  EXPECT_EQ(act.Cells(21, 11).Text(), "762,38");
-  // T = 400 + 762.38 + 127.50, S = 480 + 914.93 + 153.
-  EXPECT_EQ(act.Cells(23, 11).Text(), "1289,88");
-  EXPECT_EQ(act.Cells(24, 11).Text(), "258,05");
+  EXPECT_EQ(act.Cells(21, 10).Text(), "45,3833");
+  EXPECT_EQ(act.Cells(21, 11).Text(), "762,44");
+  // T = 400 + 762.44 + 127.50, S = 480 + 914.93 + 153.
+  EXPECT_EQ(act.Cells(23, 11).Text(), "1289,94");
+  EXPECT_EQ(act.Cells(24, 11).Text(), "257,99");
   office::Worksheet& bill = Filled(panels::kBillTemplate, panels::WriteBill);
-  EXPECT_EQ(bill.Cells(29, 10).Text(), "45,38");
-  EXPECT_EQ(bill.Cells(29, 11).Text(), "762,38");
+  EXPECT_EQ(bill.Cells(29, 10).Text(), "45,3833");
+  EXPECT_EQ(bill.Cells(29, 11).Text(), "762,44");
   office::Worksheet& invoice = Filled(panels::kInvoiceTemplate, panels::WriteInvoice);
-  for (const auto& [col, text] : {std::pair{14, "16,800"}, {15, "45,38"}, {16, "762,38"}, {18, "20%"}, {19, "152,55"},
+  for (const auto& [col, text] : {std::pair{14, "16,800"}, {15, "45,3833"}, {16, "762,44"}, {18, "20%"}, {19, "152,49"},
                                   {20, "914,93"}})
     EXPECT_EQ(invoice.Cells(21, col).Text(), text) << col;
+}
+
+// The invoice's rate is the rate of the tariff pair the charge was computed at, and its tax is that rate's
+// share of the charge: with the amount before tax it adds up to the charge, and it is the rate of that
+// amount to the kopeck. A tariff whose two prices are equal bears no tax: "без НДС" in the rate's and the
+// tax's places, on the act and the bill too. The demo's 45,38 and 54,46 (54,456 rounded up) charge 73 m3
+// 3975,58: 20 % of 3312,98 is 662,60, where 20 % of 73 x 45,38 = 3312,74 is 662,55 and the rest 662,84.
+TEST_F(ActSet, TheInvoiceStatesTheRateItsTariffChargesAndTheTaxOfThatRate) {
+  struct Case {
+    const char* name;
+    double tnds, tarif, kol, summa;
+    const char *price, *untaxed, *rate, *tax;
+    double percent;        // 0: none
+    const char* fraction;  // the calculated rate the page names
+  } cases[] = {
+      {"Тариф без НДС", 53.04, 53.04, 73, 3871.92, "53,04", "3871,92", "без НДС", "без НДС", 0, ""},
+      {"Демо", 45.38, 54.46, 73, 3975.58, "45,3833", "3312,98", "20%", "662,60", 20, "20/120"},
+      {"Десять процентов", 50, 55, 10, 550, "50,00", "500,00", "10%", "50,00", 10, "10/110"},
+      {"Ставка как начислена", 45, 53.55, 10, 535.5, "45,00", "450,00", "19%", "85,50", 19, "19/119"},
+      {"Ставка не целая", 45.38, 54.5, 73, 3978.5, "45,3789", "3312,66", "20,10%", "665,84", 20.1, "20,10/120,10"},
+  };
+  driver.Sql("delete from nach0325 where id = '2' and pr_nach = '2'");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver.Sql("update tarif0325 set tnds = " + std::to_string(c.tnds) + ", tarif = " + std::to_string(c.tarif) +
+               " where kod = '1'");
+    driver.Sql("update nach0325 set kol = " + std::to_string(c.kol) + ", summa = " + std::to_string(c.summa) +
+               " where id = '2' and pr_nach = '1'");
+    office::Worksheet& invoice = Filled(panels::kInvoiceTemplate, panels::WriteInvoice);
+    for (const auto& [col, text] : {std::pair{15, c.price}, {16, c.untaxed}, {18, c.rate}, {19, c.tax}})
+      EXPECT_EQ(invoice.Cells(21, col).Text(), text) << col;
+    EXPECT_EQ(invoice.Cells(21, 20).Text(), os::FormatMoney(c.summa));
+    EXPECT_EQ(invoice.Cells(22, 19).Text(), c.tax) << "the total's tax";
+    if (c.percent != 0) {
+      const double untaxed = *ParseDecimal(c.untaxed), tax = *ParseDecimal(c.tax);
+      EXPECT_EQ(os::FormatMoney(untaxed + tax), os::FormatMoney(c.summa));
+      EXPECT_EQ(os::FormatMoney(untaxed * c.percent / 100), c.tax) << "the tax is the rate of the amount before it";
+      EXPECT_EQ(invoice.Cells(23, 1).Text(),
+                std::string("Сумма налога исчислена от стоимости с налогом по расчётной ставке ") + c.fraction);
+    } else {
+      EXPECT_EQ(invoice.Cells(23, 1).Text(), "");
+    }
+    office::Worksheet& act = Filled(panels::kActTemplate, panels::WriteAct);
+    // March's one row under February's: the act's tax is the invoice's, and so is the bill's.
+    EXPECT_EQ(act.Cells(21, 11).Text(), c.untaxed);
+    const std::string act_tax = c.percent == 0 ? "80,00" : os::FormatMoney(80 + *ParseDecimal(c.tax));
+    EXPECT_EQ(act.Cells(23, 11).Text(), act_tax) << "February's 80,00 and March's";
+    office::Worksheet& bill = Filled(panels::kBillTemplate, panels::WriteBill);
+    EXPECT_EQ(bill.Cells(31, 11).Text(), act_tax);
+  }
+  // Every row without tax: the act and the bill say so in the tax's place.
+  driver.Sql("update tarif0225 set tarif = tnds where kod = '1'");
+  driver.Sql("update tarif0325 set tnds = 53.04, tarif = 53.04 where kod = '1'");
+  driver.Sql("update nach0225 set summa = 400 where id = '2'");
+  EXPECT_EQ(Filled(panels::kActTemplate, panels::WriteAct).Cells(23, 11).Text(), "без НДС");
+  EXPECT_EQ(Filled(panels::kBillTemplate, panels::WriteBill).Cells(31, 11).Text(), "без НДС");
+}
+
+// A tariff whose prices give no rate (the price with tax below the price before it, or a price before tax
+// of nothing under one with tax) cannot be put on a tax document: the set is refused naming the month, the
+// kind and the prices, before any number is used.
+TEST_F(ActSet, ATariffWhosePricesGiveNoRateIsRefusedInWords) {
+  for (const auto& [tnds, tarif, prices] : {std::tuple{60.0, 54.46, "без НДС 60,00 и с НДС 54,46"},
+                                            {0.0, 54.46, "без НДС 0,00 и с НДС 54,46"}}) {
+    driver.Sql("update tarif0325 set tnds = " + std::to_string(tnds) + ", tarif = " + std::to_string(tarif) +
+               " where kod = '1'");
+    try {
+      Set();
+      ADD_FAILURE() << prices;
+    } catch (const panels::ActRefusal& refused) {
+      EXPECT_EQ(std::string(refused.what()), std::string("Цены тарифа за Март 2025 для вида начисления \"Холодное "
+                                                         "водоснабжение\" ") + prices +
+                                                 " не дают ставки НДС: акт и счет не напечатаны");
+    }
+  }
 }
 
 TEST_F(ActSet, TheFourDocumentsPrintTheLongestValuesWhole) {
@@ -423,6 +506,31 @@ TEST_F(ActSet, ANumberBelongsToItsAccountAndTheCounterNeverGoesDown) {
     else
       EXPECT_EQ(owner, (std::vector<std::string>{typed == 15 ? "7" : "2"})) << "the number's account";
   }
+}
+
+// No set is numbered 0: typed (leading zeros too, confirmed or not) or left in the counter, it is refused
+// in words before anything is written, and the counter and the numbers given stay as they were.
+TEST_F(ActSet, NumberZeroIsRefusedInWords) {
+  const std::string words = "Акт № 0 не выдаётся: номера актов начинаются с 1, введите другой номер";
+  struct Case {
+    const char* stored;
+    const char* typed;
+    const char* offered;
+    std::optional<int> repeat;
+  };
+  for (const Case& c : {Case{"0042", "0", "42", std::nullopt}, Case{"0042", "000", "42", 0},
+                        Case{"0", "0", "0", std::nullopt}, Case{"0", "7", "7", std::nullopt}}) {
+    SCOPED_TRACE(std::string(c.stored) + " typed " + c.typed);
+    driver.Sql(std::string("update last set aktnum = '") + c.stored + "'");
+    try {
+      panels::ReserveActNumber(program.db.DataConnection, program.db.PassTable, c.typed, c.offered, kThis, c.repeat);
+      ADD_FAILURE() << "printed";
+    } catch (const panels::ActRefusal& refused) {
+      EXPECT_EQ(std::string(refused.what()), words);
+    }
+    EXPECT_EQ(Stored(), c.stored);
+  }
+  EXPECT_EQ(driver.Sql("select count(*) from act_numbers"), std::vector<std::string>{"0"});
 }
 
 // The counter can reach the largest number: the set printed under the one below it leaves the counter

@@ -74,12 +74,12 @@ TEST(ActSetOnTwoWorkstations, TheSetPrintsTheCustomerAsStoredWhenItPrints) {
   ASSERT_EQ(a->Run("key Down x4\nkey Enter\nkey Up\nkey Up x6\nfocused\n"), "Edit53\n");
   // Each field's old text erased, the new one typed and saved with Enter.
   std::string typing;
-  for (const char* value : {"Лютик", "ООО Лютик", "г. Лесной, ул. Новая, 9", "7799"})
+  for (const char* value : {"Лютик", "ООО Лютик", "г. Лесной, ул. Новая, 9", "7799000001"})
     typing += std::string("key End\nkey Backspace x40\ntype ") + value + "\nkey Enter\n";
   ASSERT_EQ(a->Run(typing + "messages\n"), "");
   const auto stored = query.Select({"select uname || '|' || unameall || '|' || uadres || '|' || inn from kart0325 "
                                     "where id = '2'", {}});
-  ASSERT_EQ(stored.rows.at(0).at(0).AsText(), "Лютик|ООО Лютик|г. Лесной, ул. Новая, 9|7799");
+  ASSERT_EQ(stored.rows.at(0).at(0).AsText(), "Лютик|ООО Лютик|г. Лесной, ул. Новая, 9|7799000001");
 
   ASSERT_EQ(b->Run("key Enter\nmessages\n"), "");
   // The act, the bill and the invoice, two copies each (no meter in March: no act of readings).
@@ -94,7 +94,7 @@ TEST(ActSetOnTwoWorkstations, TheSetPrintsTheCustomerAsStoredWhenItPrints) {
     EXPECT_EQ(text.find("Лесная, 7"), std::string::npos) << text;
   }
   const std::string act = tv::test::PdfText(jobs.front());
-  EXPECT_NE(act.find("7799"), std::string::npos) << act;
+  EXPECT_NE(act.find("7799000001"), std::string::npos) << act;
   EXPECT_NE(act.find("Новая, 9"), std::string::npos) << act;
   b.reset();
   a.reset();

@@ -95,7 +95,10 @@ TEST_F(CardPrint, ChronologyInPreviewLeavesTheWorkFilesAndTheHighlight) {
 }
 
 TEST_F(CardPrint, StatementIsMadeWithTextInTheMessageLineTheOthersAreNot) {
-  ASSERT_EQ(Run(std::string(kToPrintMenu) + "key Down x2\ntype x\nkey Enter\nmessages\n"), "");
+  // A text left in the line: under the card the line takes no typing.
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + "key Down x2\n"), "");
+  program.form.Edit2.SetText("x");
+  ASSERT_EQ(Run("key Enter\nmessages\n"), "");
   EXPECT_EQ(Get("focKart"), "612");
   office::Worksheet& s = WorkFile();
   EXPECT_EQ(s.Cells(5, 2).Text(), "Прибор учета");
@@ -116,7 +119,14 @@ TEST_F(CardPrint, StatementIsMadeWithTextInTheMessageLineTheOthersAreNot) {
   EXPECT_EQ(s.Cells(17, 2).Text(), "МУП Водоканал");
 
   fs::remove(Work(program::kBufXls));
-  ASSERT_EQ(Run("key Backspace\nkey Down x6\ntype x\nkey Enter\nkey Backspace\nkey Up x7\ntype x\nkey Enter\nmessages\n"), "");
+  program.form.Edit2.Clear();
+  ASSERT_EQ(Run("key Down x6\n"), "");
+  program.form.Edit2.SetText("x");
+  ASSERT_EQ(Run("key Enter\n"), "");
+  program.form.Edit2.Clear();
+  ASSERT_EQ(Run("key Up x7\n"), "");
+  program.form.Edit2.SetText("x");
+  ASSERT_EQ(Run("key Enter\nmessages\n"), "");
   EXPECT_EQ(Get("focKart"), "611");
   EXPECT_FALSE(fs::exists(Work(program::kBufXls))) << "neither the chronology nor the certificate";
 }
@@ -125,7 +135,10 @@ TEST_F(CardPrint, StatementIsMadeWithTextInTheMessageLineTheOthersAreNot) {
 // as stored.
 TEST_F(CardPrint, TheStatementIsMadeFromThePricesAsStored) {
   driver.Sql("update tarif0325 set tarif = 60 where kod = '1'");
-  ASSERT_EQ(Run(std::string(kToPrintMenu) + "key Down x2\ntype x\nkey Enter\nmessages\n"), "");
+  // A text left in the line: under the card the line takes no typing.
+  ASSERT_EQ(Run(std::string(kToPrintMenu) + "key Down x2\n"), "");
+  program.form.Edit2.SetText("x");
+  ASSERT_EQ(Run("key Enter\nmessages\n"), "");
   office::Worksheet& s = WorkFile();
   EXPECT_EQ(s.Cells(9, 6).Text(), "60,00");
   EXPECT_EQ(s.Cells(10, 6).Text(), "25,50");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -10,7 +11,12 @@
 #include "cards/card_documents.h"
 #include "data/text_helpers.h"
 #include "memtable/rows.h"
+#include "platform/office/libreoffice.h"
 #include "platform/office/workbook.h"
+#include "platform/office/workbook_output.h"
+#include "support/long_text.h"
+#include "support/pdf_layout.h"
+#include "support/temp_dir.h"
 
 namespace tv::cards {
 namespace {
@@ -61,12 +67,66 @@ class CardWriters : public ::testing::Test {
 
   std::string At(office::Worksheet& s, int row, int col) { return s.Cells(row, col).Text(); }
   int Align(office::Worksheet& s, int row, int col) { return book_->GetStyles().HorizontalAlignment(s.StyleOf({row, col})); }
+  // The sheet as it prints: converted to PDF, every cell's text on the pages, whole and apart from the others.
+  ::testing::AssertionResult PrintsWhole(office::Worksheet& s, const std::string& name) {
+    const std::filesystem::path pdf = pdfs_.Path() / (name + ".pdf");
+    office::SaveAs(*book_, pdf, office::FileFormat::Pdf, office::LibreOffice::Shared());
+    return tv::test::PdfLayoutIsClean(pdf, tv::test::SheetTexts(s));
+  }
+  int Pages(const std::string& name) {
+    return static_cast<int>(tv::test::ReadPdfLayout(pdfs_.Path() / (name + ".pdf")).size());
+  }
+  bool OnFirstPage(const std::string& name, const std::string& word) {
+    const auto pages = tv::test::ReadPdfLayout(pdfs_.Path() / (name + ".pdf"));
+    return !pages.empty() && std::any_of(pages[0].words.begin(), pages[0].words.end(),
+                                         [&](const tv::test::PdfWord& w) { return w.text == word; });
+  }
+
+  // Every text the card's documents take from the database at the length of its column.
+  void LongestValues() {
+    using tv::test::LongText;
+    Load(t.KartMemTable,
+         {{"ID", T}, {"KOD", T}, {"NAME", T}, {"ADR", T}, {"DATA_R", T}, {"N_TEL", T}, {"SALDO", F}, {"NPI", T},
+          {"ULI", T}, {"DOMI", F}, {"KORP", T}, {"KVI", F}},
+         {{"1", "12345678901", LongText("Константинопольская-Щербацкая Александра Владимировна ", 150),
+           LongText("Российская Федерация, Сосновский район, село Верхне-Александровское, переулок Широкий, ", 150),
+           "31.12.1999г", LongText("+7 (999) 123-45-67, 8 (3452) 12-34-56 ", 31), 9999999.99, "Сосновка", "Широкий",
+           1.0, "", 0.0}});
+    Load(t.lastMemTable, {{"PRED", T}},
+         {{LongText("Муниципальное унитарное предприятие «Водоканал городского округа Сосновский» ", 200)}});
+    Load(t.pribuchMemTable, {{"ID", T}, {"PRIB", T}},
+         {{"1", LongText("Счётчик холодной воды крыльчатый многоструйный ", 50)}});
+    Load(t.countsMemTable, {{"ID", T}, {"PR_COUNT", T}, {"VM_NOMER", T}, {"VM_POKK", T}, {"DATA_POKK", T}, {"VM_DK", T}},
+         {{"1", "1", LongText("ЗАВОДСКОЙ-НОМЕР-0123456789-", 101), "12345678901", "31.12.2025г", "31.12.2030г"},
+          {"1", "1", LongText("0123456789", 101), "99999999,99", "01.01.2025", "01.01.2031"}});
+    Load(t.tarifMemTable, {{"KOD", T}, {"TARIF", F}}, {{"1", 9999999.99}, {"2", 25.456}});
+    Load(t.vid_nachisMemTable, {{"ID", T}, {"NAME", T}},
+         {{"1", LongText("Холодное водоснабжение для нужд содержания имущества ", 50)}, {"2", "Водоотведение"}});
+    Load(t.saldoMemTable, {{"ID_TARIF", T}, {"PR_NACH", T}, {"SUMMA", F}}, {{"1", "1", 10.0}, {"2", "2", 20.0}});
+    Load(t.udobMemTable, {{"KOD", T}, {"NAME", T}, {"NORM", F}},
+         {{"1", LongText("Водопровод, канализация, ванна с душем длиной более ", 50), 9999999.99}});
+    Load(t.kart_uMemTable, {{"KOD_UD", T}, {"KOIF", T}, {"DATA_N", T}, {"DATA_K", T}},
+         {{"1", "1234567,89", "01.01.2024г", "31.12.2099г"}});
+    std::vector<std::vector<Value>> entries;
+    for (int i = 0; i < 12; ++i)
+      entries.push_back({LongText("Константинопольская-Щербацкая Александра ", 50), "10.03.2025 12:30:00",
+                         LongText("Изменено: лицевой счёт переведён на новый тариф по заявлению абонента, ", 1000),
+                         LongText("значение до изменения и значение после изменения ", 150),
+                         LongText("примечание оператора к изменению карточки ", 250)});
+    Load(t.hronMemTable, {{"OPER", T}, {"DAT", T}, {"DEI", T}, {"ZNACH", T}, {"TX", T}}, entries);
+    c.residents = "Кол-во проживающих: 99999.  Контролер: " +
+                  LongText("Константинопольский-Щербацкий Александр Владимирович ", 100);
+    c.signature = LongText("Заместитель главного бухгалтера по расчётам с населением и юридическими лицами ", 100) +
+                  ": ________________ " + LongText("Константинопольская ", 20);
+  }
+
   bool Framed(office::Worksheet& s, int row, int col) {
     const office::Styles& st = book_->GetStyles();
     const int xf = s.StyleOf({row, col});
     return st.HasEdge(xf, office::Edge::Left) && st.HasEdge(xf, office::Edge::Bottom);
   }
 
+  tv::test::TempDir pdfs_;
   data::Tables t;
   CardDocumentContext c{"Кол-во проживающих: 3.  Контролер: Петров П.П.", kSignature, year(2025) / month(3) / day(5)};
   std::unique_ptr<office::Workbook> book_;
@@ -193,6 +253,35 @@ TEST_F(CardWriters, CertificateSaysNoDebtUnlessTheBalanceIsAbove0) {
                : whom + " в том что на " + on + " задолженности перед МУП Водоканал нет.";
     EXPECT_EQ(At(s, 9, 2), expected);
     EXPECT_EQ(At(s, 17, 2), kSignature);
+  }
+}
+
+// The holder and the address at their 150 letters, the supplier at 200, the user's position at 100, the
+// controller at 100, a meter's number at 101, kinds and norms at 50, readings, dates and coefficients at
+// their columns' lengths: each document printed keeps every text whole on its pages, the chronology's
+// twelve longest entries over several pages, the first of them under the header on the first page.
+TEST_F(CardWriters, TheLongestValuesPrintWhole) {
+  LongestValues();
+  {
+    office::Worksheet& s = Sheet(kCardTemplate);
+    WriteChronology(s, t, c);
+    EXPECT_TRUE(PrintsWhole(s, "chronology"));
+    EXPECT_GT(Pages("chronology"), 1);
+    EXPECT_TRUE(OnFirstPage("chronology", "СОБЫТИЙ"));
+  }
+  {
+    office::Worksheet& s = Sheet(kCardTemplate);
+    WriteAccountStatement(s, t, c);
+    EXPECT_TRUE(PrintsWhole(s, "statement"));
+  }
+  for (double saldo : {9999999.99, -9999999.99}) {
+    SCOPED_TRACE(saldo);
+    t.KartMemTable.Edit();
+    t.KartMemTable.FieldByName("SALDO").Set(Value(saldo));
+    t.KartMemTable.Post();
+    office::Worksheet& s = Sheet(kCertificateTemplate);
+    WriteDebtCertificate(s, t, c);
+    EXPECT_TRUE(PrintsWhole(s, "certificate"));
   }
 }
 

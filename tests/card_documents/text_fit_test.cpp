@@ -41,6 +41,10 @@ TEST(BrokenBetweenWords, PutsALineFeedWhereEachLineEnds) {
   EXPECT_EQ(BrokenBetweenWords("общеобразовательное общеобразовательное", 150, 10),
             "общеобразовательное\nобщеобразовательное");
   EXPECT_EQ(BrokenBetweenWords("Касса\nБанк", 200, 10), "Касса\nБанк");
+  // The blanks a text starts with and those inside a line stay; those where a line ends make its line feed.
+  EXPECT_EQ(BrokenBetweenWords(" Дана Иванову:  3.  Контролер", 200, 10), " Дана Иванову:  3.  Контролер");
+  EXPECT_EQ(BrokenBetweenWords(" общеобразовательное   общеобразовательное", 150, 10),
+            " общеобразовательное\nобщеобразовательное");
   const std::string text =
       "Оплата через отделение почтовой связи по квитанции с кодом аааааааааааааааааааааааааааааааааааааааа";
   const std::string broken = BrokenBetweenWords(text, 120, 10);

@@ -7,6 +7,7 @@
 #include "card_fixture.h"
 #include "cards/account_panel.h"
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
 
 namespace tv::cards::test {
 namespace {
@@ -66,6 +67,115 @@ TEST_F(AccountPanel, AnOwnerPastItsColumnIsRefusedNamingTheFieldAndItsWidth) {
   EXPECT_EQ(Chronology(), "");
 }
 
+// Every field of the panel refuses, in words naming it, what it cannot keep: a text longer than its column
+// (counted in letters), blanks for the owner, a day the calendar lacks or outside the program's years,
+// residents past the one bound, a taxpayer number of other than 10 or 12 digits, a phone with a "+" inside.
+// The keyboard stays in the field and nothing is written, neither the account's row, nor its identity row,
+// nor a chronology row.
+TEST_F(AccountPanel, EachFieldRefusesWhatItCannotKeepNamingItself) {
+  struct Case {
+    const char* kod;
+    const char* field;
+    std::string typed;
+    std::string said;
+  };
+  auto letters = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "я";
+    return s;
+  };
+  const std::string digits21 = "123456789012345678901", digits51 = std::string(51, '5');
+  const std::string names = letters(151), two_hundred_one = letters(201);
+  auto longer = [&](const char* field, int width, const std::string& value) {
+    const char* word = width % 10 == 1 && width % 100 != 11 ? "символа" : "символов";
+    return std::string("Значение поля \"") + field + "\" длиннее " + std::to_string(width) + " " + word + ": \"" +
+           text::Head(value) + "\"";
+  };
+  auto not_a_date = [](const char* typed, const char* why) {
+    return std::string("Значение поля \"Дата рождения\" \"") + typed + "\" " + why;
+  };
+  const char* kNoDay = "не дата: такого дня в календаре нет";
+  const char* kNoShape = "не дата: нужна дата вида дд.мм.гггг";
+  const Case cases[] = {
+      {"101", "Edit35", "   ", "Строка владелец не может быть пустой!"},
+      {"101", "Edit35", names, longer("Владелец", 150, names)},
+      {"101", "Edit46", "123456", longer("Дом", 5, "123456")},
+      {"101", "Edit47", "кор123", longer("Кор.", 5, "кор123")},
+      {"101", "Edit48", "123456", longer("Кв", 5, "123456")},
+      {"101", "Edit49", std::string(32, '7'), longer("Телефон", 31, std::string(32, '7'))},
+      {"101", "Edit49", "8+9001", "Значение поля \"Телефон\" \"8+9001\" не номер телефона: только цифры, \"+\" может стоять первым"},
+      {"101", "Edit50", "1000", "Значение поля \"Количество проживающих\" \"1000\" не целое число от 0 до 999"},
+      {"101", "Edit50", "12345678901234567890",
+       "Значение поля \"Количество проживающих\" \"12345678901234567890\" не целое число от 0 до 999"},
+      {"101", "Edit51", "31.02.2026", not_a_date("31.02.2026", kNoDay)},
+      {"101", "Edit51", "00.00.0000", not_a_date("00.00.0000", kNoDay)},
+      {"101", "Edit51", "01.13.2026", not_a_date("01.13.2026", kNoDay)},
+      {"101", "Edit51", "29.02.2025", not_a_date("29.02.2025", kNoDay)},
+      {"101", "Edit51", "12345", not_a_date("12345", kNoShape)},
+      {"101", "Edit51", "5", not_a_date("5", kNoShape)},
+      {"101", "Edit51", "01.01.1800", not_a_date("01.01.1800", "вне пределов дат: с 01.01.1900 по 31.12.2100")},
+      {"101", "Edit133", two_hundred_one, longer("Паспорт", 200, two_hundred_one)},
+      {"101", "Edit135", digits21, longer("ЕЛС", 20, digits21)},
+      {"101", "Edit134", digits51, longer("ФИАС", 50, digits51)},
+      {"101", "Edit131", digits21, longer("СНИЛС", 20, digits21)},
+      {"101", "Edit132", "12345", "Значение поля \"ИНН\" \"12345\" не ИНН: в нём 10 или 12 цифр"},
+      {"101", "Edit132", "12345678901", "Значение поля \"ИНН\" \"12345678901\" не ИНН: в нём 10 или 12 цифр"},
+      {"102", "Edit53", two_hundred_one, longer("Наименование", 200, two_hundred_one)},
+      {"102", "Memo3", two_hundred_one, longer("Наим. Юр.", 200, two_hundred_one)},
+      {"102", "Memo4", two_hundred_one, longer("Адрес Юр.", 200, two_hundred_one)},
+      {"102", "Edit54", "770123456", "Значение поля \"ИНН\" \"770123456\" не ИНН: в нём 10 или 12 цифр"},
+      {"102", "Edit55", digits51, longer("КПП", 50, digits51)},
+      {"102", "Edit56", digits51, longer("P/C", 50, digits51)},
+      {"102", "Edit59", digits51, longer("Дог.", 50, digits51)},
+      {"102", "Memo5", two_hundred_one, longer("Банк", 200, two_hundred_one)},
+  };
+  // The account's rows as the card left them when it opened (its charges computed).
+  auto rows = [this](const std::string& kod) {
+    return Kart("*", kod == "101" ? "1" : "2") + Sql("select * from fias order by ID");
+  };
+  std::string opened, stored;
+  for (const Case& c : cases) {
+    if (c.kod != opened) {
+      if (!opened.empty()) {
+        EXPECT_EQ(rows(opened), stored);
+        ASSERT_EQ(Run("key Esc\nkey Esc\n"), "");
+      }
+      OpenPanel(c.kod);
+      opened = c.kod;
+      stored = rows(opened);
+    }
+    tv::form::Control& field = *program.form.Find(c.field);
+    const std::string before = FieldText(field);
+    SetFieldText(field, "");
+    FocusField(field);
+    EXPECT_EQ(Run("type " + c.typed + "\nkey Enter\nfocused\nmessages\n"), std::string(c.field) + "\n1" + c.said + "\n")
+        << c.field << " " << c.typed;
+    // The next field's save does not meet this one's text (the identity fields are written together).
+    SetFieldText(field, before);
+  }
+  EXPECT_EQ(rows(opened), stored);
+  EXPECT_EQ(Chronology() + Chronology("2"), "");
+}
+
+// What a field keeps is what it means: a birth date in the program's form whatever separator or layout it
+// was typed with, residents without leading zeros, a taxpayer number of 10 or 12 digits.
+TEST_F(AccountPanel, DatesAndCountsAreKeptInTheirOwnForm) {
+  OpenPanel("101");
+  FocusField(program.form.Edit51);
+  EXPECT_EQ(Run("type 1,2,1990\nkey Enter\nshow Edit51\n"), "Edit51.Text=01.02.1990\n");
+  FocusField(program.form.Edit51);
+  // The Russian layout's key of "." gives "ю".
+  EXPECT_EQ(Run("type 3ю4ю1985\nkey Enter\nshow Edit51\n"), "Edit51.Text=03.04.1985\n");
+  EXPECT_EQ(Kart("data_r"), "03.04.1985\n");
+  FocusField(program.form.Edit50);
+  EXPECT_EQ(Run("type 007\nkey Enter\nshow Edit50\nfocused\n"), "Edit50.Text=7\nEdit132\n");
+  EXPECT_EQ(Kart("k_chel"), "7\n");
+  EXPECT_EQ(Run("type 123456789012\nkey Enter\nfocused\nmessages\n"), "Edit51\n");
+  EXPECT_EQ(Sql("select inn from fias where ID='101'"), "123456789012\n");
+  EXPECT_EQ(Chronology(), Today() + "\t\t\tСмирнова\tИзменено значение кол-во проживающих 7\n" + Today() +
+                              "\t\t\tСмирнова\tИНН 123456789012\n");
+}
+
 // Enter through every field of an individual's panel, changing nothing: the keyboard makes the whole
 // round and nothing is written.
 TEST_F(AccountPanel, EnterThroughUnchangedFieldsWritesNothing) {
@@ -79,6 +189,21 @@ TEST_F(AccountPanel, EnterThroughUnchangedFieldsWritesNothing) {
   EXPECT_EQ(Kart("*"), before);
   EXPECT_EQ(Chronology(), "");
   EXPECT_EQ(Sql("select count(*) from fias"), "1\n");
+}
+
+// An odd value stored before the fields checked them (a birth date "12345", a phone "8+9") stops no walk
+// through the panel: kept as it is, it is passed over and nothing is written; typed anew it is refused.
+TEST_F(AccountPanel, AnOlderOddValueLeftAsItIsIsPassedOver) {
+  ASSERT_EQ(Sql("update kart0325 set data_r = '12345', n_tel = '8+9' where ID = '1'"), "");
+  OpenPanel("101");
+  const std::string before = Kart("*");
+  std::string walk;
+  for (int i = 0; i < 17; ++i) walk += "key Enter\n";
+  EXPECT_EQ(Run(walk + "focused\nmessages\n"), "Edit35\n");
+  EXPECT_EQ(Kart("*"), before);
+  FocusField(program.form.Edit51);
+  EXPECT_EQ(Run("type 12345\nkey Enter\nfocused\nmessages\n"),
+            "Edit51\n1Значение поля \"Дата рождения\" \"12345\" не дата: нужна дата вида дд.мм.гггг\n");
 }
 
 TEST_F(AccountPanel, ArrowsMoveWithoutSavingAndLeaveForTheCommandRow) {
@@ -197,11 +322,11 @@ TEST_F(AccountPanel, LegalEntityDetails) {
   OpenPanel("102");
   EXPECT_EQ(Run("key Up\nfocused\nkey Up x6\nfocused\n"), "Memo5\nEdit53\n");
   EXPECT_EQ(Run("type Ромашка-2\nkey Enter\ntype ООО \"Ромашка\"\nkey Enter\ntype г. Лесной\nkey Enter\n"
-                "type 7701\nkey Enter\ntype 7702\nkey Enter\ntype 4070\nkey Enter\ntype Д-1\nkey Enter\n"
+                "type 7701234567\nkey Enter\ntype 7702\nkey Enter\ntype 4070\nkey Enter\ntype Д-1\nkey Enter\n"
                 "type Банк 'Лес'\nkey Enter\nfocused\n"),
             "Edit35\n");
   EXPECT_EQ(Kart("Uname, UnameAll, Uadres, inn, kpp, rc, dog, bank", "2"),
-            "Ромашка-2\tООО \"Ромашка\"\tг. Лесной\t7701\t7702\t4070\tД-1\tБанк 'Лес'\n");
+            "Ромашка-2\tООО \"Ромашка\"\tг. Лесной\t7701234567\t7702\t4070\tД-1\tБанк 'Лес'\n");
   EXPECT_EQ(Chronology("2"), "");
 }
 
@@ -216,9 +341,10 @@ TEST_F(AccountPanel, TheIdentityRowIsCreatedOnceAndUpdatedByTheAccountsNumber) {
   EXPECT_EQ(Sql("select pasp, els, fias, snils, inn from fias where ID='102'"), "\t\t\t111-222\t\n");
   // Another workstation's value of a field not shown here is overwritten with the panel's five texts,
   // but never doubled into a second row.
-  EXPECT_EQ(Run("type 5501\nkey Enter\nfocused\n"), "Edit51\n");
-  EXPECT_EQ(Sql("select count(*), max(inn) from fias where ID='102'"), "1\t5501\n");
-  EXPECT_EQ(Chronology("2"), Today() + "\t\t\tСмирнова\tСНИЛС 111-222\n" + Today() + "\t\t\tСмирнова\tИНН 5501\n");
+  EXPECT_EQ(Run("type 550123456789\nkey Enter\nfocused\n"), "Edit51\n");
+  EXPECT_EQ(Sql("select count(*), max(inn) from fias where ID='102'"), "1\t550123456789\n");
+  EXPECT_EQ(Chronology("2"),
+            Today() + "\t\t\tСмирнова\tСНИЛС 111-222\n" + Today() + "\t\t\tСмирнова\tИНН 550123456789\n");
   EXPECT_EQ(Sql("select count(*) from fias where ID='101'"), "1\n");
 }
 

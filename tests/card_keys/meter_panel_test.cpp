@@ -13,6 +13,7 @@
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/query.h"
+#include "platform/text/text.h"
 
 namespace tv::cards::test {
 namespace {
@@ -76,6 +77,62 @@ TEST_F(MeterPanel, AReadingThatIsNoNumberStaysOnTheMeterAndWritesNothing) {
   EXPECT_EQ(Sql("select VM_POKK from counts0325 where IND_COU = 'm1'"), std::vector<std::string>{"112"});
 }
 
+// Each field of the meter panel refuses, in words naming it, what it cannot keep: a reading that is no
+// number, not in whole thousandths or longer than its column, a date the calendar lacks or outside the
+// program's years, a number longer than its column. The keyboard stays where the key was pressed (the date
+// in hand, the previous reading, or the current one whose Enter saves) and nothing is written.
+TEST_F(MeterPanel, EachFieldRefusesWhatItCannotKeepNamingItself) {
+  struct Case {
+    const char* field;
+    std::string typed;
+    const char* stays;  // the field the Enter is pressed in, which keeps the keyboard
+    std::string said;
+  };
+  const std::string number(102, 'N');
+  auto longer = [&number](const char* caption) {
+    return std::string("Значение поля \"") + caption + "\" длиннее 101 символа: \"" + text::Head(number) + "\"";
+  };
+  auto named = [](const char* caption, const char* typed, const char* why) {
+    return std::string("Значение поля \"") + caption + "\" \"" + typed + "\" " + why;
+  };
+  const char* kNoDay = "не дата: такого дня в календаре нет";
+  const Case cases[] = {
+      {"Edit26", number, "Edit32", longer("Номер прибора")},
+      {"Edit33", number, "Edit32", longer("Номер пломбы")},
+      {"Edit27", number, "Edit32", longer("Номер ПУ в ГИС")},
+      {"Edit32", "1,2,3", "Edit32", named("Тек. показания", "1,2,3", "не число")},
+      {"Edit32", "120,1234", "Edit32", named("Тек. показания", "120,1234", "не в целых тысячных")},
+      {"Edit32", "12345678,901", "Edit32", "Значение поля \"Тек. показания\" длиннее 11 символов: \"12345678,901\""},
+      {"Edit31", "1..2", "Edit31", named("Пред. показания", "1..2", "не число")},
+      {"Edit29", "00.00.0000", "Edit29", named("Дата установки", "00.00.0000", kNoDay)},
+      {"Edit29", "29.02.2025", "Edit29", named("Дата установки", "29.02.2025", kNoDay)},
+      {"Edit29", "01.13.2026", "Edit29", named("Дата установки", "01.13.2026", kNoDay)},
+      {"Edit29", "12345", "Edit29", named("Дата установки", "12345", "не дата: нужна дата вида дд.мм.гггг")},
+      {"Edit30", "5", "Edit30", named("Срок поверки до", "5", "не дата: нужна дата вида дд.мм.гггг")},
+      {"Edit30", "31.12.2101", "Edit30", named("Срок поверки до", "31.12.2101", "вне пределов дат: с 01.01.1900 по 31.12.2100")},
+  };
+  Open("101");
+  ASSERT_EQ(Run("key Enter\nfocused\n"), "Edit32\n");
+  const std::vector<std::string> stored = Sql("select * from counts0325 order by IND_COU");
+  for (const Case& c : cases) {
+    auto& field = dynamic_cast<tv::form::Edit&>(*program.form.Find(c.field));
+    const std::string before = field.Text();
+    tv::form::FocusSelected(field);
+    ASSERT_EQ(Run("type " + c.typed + "\n"), "");
+    tv::form::FocusSelected(dynamic_cast<tv::form::Edit&>(*program.form.Find(c.stays)));
+    EXPECT_EQ(Run("key Enter\nfocused\nmessages\n"), std::string(c.stays) + "\n1" + c.said + "\n") << c.field << " " << c.typed;
+    field.SetText(before);
+  }
+  EXPECT_EQ(Sql("select * from counts0325 order by IND_COU"), stored);
+  EXPECT_EQ(Sql("select count(*) from NEW_TABLE where DEI starting with 'Изменено'"), std::vector<std::string>{"0"});
+  // Typed with the Russian layout's key of ".", the reading and the date keep their separator.
+  tv::form::FocusSelected(program.form.Edit29);
+  EXPECT_EQ(Run("type 1ю2ю2024\nkey Enter\nshow Edit29\nkey Down x2\ntype 125ю5\nkey Enter\nmessages\n"),
+            "Edit29.Text=01.02.2024\n");
+  EXPECT_EQ(Sql("select VM_DN, VM_POKK from counts0325 where IND_COU = 'm1'"),
+            std::vector<std::string>{"01.02.2024\t125.5"});
+}
+
 TEST_F(MeterPanel, AMeterGoneFromTheAccountMeanwhileIsRefused) {
   Open("101");
   Sql("update counts0325 set ID = '9' where IND_COU = 'm1'");
@@ -102,11 +159,14 @@ TEST_F(MeterPanel, TheMeterDataIsSavedWithTheReferenceIdsAndLogged) {
             "Edit24.Text=\nListBox2\nListBox2.Count=2\nListBox2.Items[1]=ГВС\nListB2=1\nEdit24\nEdit24.Text=ГВС\nImage77.Visible=False\n");
   // Down through number, seal and state number; a new seal number.
   EXPECT_EQ(Run("key Enter\nkey Down\nfocused\nkey Down\ntype P-6\nkey Down\nkey Up\nfocused\n"), "Edit26\nEdit33\n");
-  // Dates: an impossible one takes the default and stays; a comma date is written with points.
+  // Dates: a comma date is written with points; an impossible one is refused naming the field and stays
+  // to be typed over; an emptied one takes the default and stays.
   const std::string deadline = DaysAfter(os::Today(), 2190);
   EXPECT_EQ(Run("key Down x3\ntype 01,02,2024\nkey Enter\nfocused\nshow Edit29\ntype 31.02.2031\nkey Enter\nfocused\n"
-                "show Edit30\nkey Enter\nfocused\n"),
-            "Edit30\nEdit29.Text=01.02.2024\nEdit30\nEdit30.Text=" + deadline + "\nEdit31\n");
+                "show Edit30\nmessages\nkey Delete\nkey Enter\nshow Edit30\nkey Enter\nfocused\n"),
+            "Edit30\nEdit29.Text=01.02.2024\nEdit30\nEdit30.Text=31.02.2031\n"
+            "1Значение поля \"Срок поверки до\" \"31.02.2031\" не дата: такого дня в календаре нет\nEdit30.Text=" +
+                deadline + "\nEdit31\n");
   // An emptied previous reading is 0.
   EXPECT_EQ(Run("key Delete\nkey Down\nshow Edit31\nfocused\nkey Enter\n"), "Edit31.Text=0\nEdit32\n");
   EXPECT_EQ(Sql("select PR_COUNT, VM_PLOMBA, VM_DN, VM_DK, VM_POKN from counts0325 where IND_COU = 'm1'"),

@@ -196,6 +196,38 @@ TEST_F(Payment, RefusalsAndFailuresWriteNothingAndKeepThePanelOpen) {
   }
 }
 
+// With the Russian layout the keys of "." and "," type "ю" and "б": the amount takes them as the separator
+// they stand for, never dropping them into a sum a hundred times too large; what is still no amount is
+// refused in words and nothing is posted.
+TEST_F(Payment, AnAmountTypedWithTheRussianLayoutsSeparatorKeysIsPostedAsMeant) {
+  struct Case {
+    std::u8string_view typed;
+    const char* shown;
+    const char* stored;  // nothing: refused
+  };
+  const Case cases[] = {{u8"123ю45", "123.45", "123.45"}, {u8"7б50", "7,50", "7.5"}, {u8"10Ю5", "10.5", "10.5"},
+                        {u8"2Б05", "2,05", "2.05"},       {u8"1ю2ю3", "1.2.3", nullptr}, {u8"5б555", "5,555", nullptr}};
+  for (const Case& c : cases) {
+    const std::string typed(c.typed.begin(), c.typed.end());
+    SCOPED_TRACE(typed);
+    Sql("delete from plat0325");
+    OpenPanel(0);
+    ASSERT_EQ(Run("key Enter\nfocused\n"), "Edit22\n");
+    program.form.Edit22.SelectAll();
+    EXPECT_EQ(Run("type " + typed + "\nshow Edit22\nkey Enter\nkey Enter\n"), "Edit22.Text=" + std::string(c.shown) + "\n");
+    const std::string told = Run("messages\n");
+    if (c.stored) {
+      EXPECT_EQ(Query("select SUMMA from plat0325"), std::string(c.stored) + "\n");
+    } else {
+      EXPECT_EQ(told, "1" + std::string(kBadAmount) + "\n");
+      EXPECT_EQ(Query("select count(*) from plat0325"), "0\n");
+      EXPECT_EQ(Run("focused\n"), "Edit22\n");
+      Run("key Esc\n");  // the panel
+    }
+    Run("key Esc\n");  // the card
+  }
+}
+
 TEST_F(Payment, AFiscalKindPrintsTheReceiptAndSellsTheFiscalReceipt) {
   if (!cups.Running()) GTEST_SKIP() << cups.Error();
   OpenPanel(1);  // "e Касса", marked for the receipt
@@ -246,6 +278,27 @@ TEST_F(Payment, ThePrintMenuReprintsTheReceipt) {
   EXPECT_NE(text.find("Лицевой счет: 102"), std::string::npos) << text;
 }
 
+// The card switched to February prints February's receipt: headed with February, the month of its figures,
+// though printed on the 5th of March.
+TEST_F(Payment, TheReceiptOfAnOlderMonthIsHeadedWithThatMonth) {
+  if (!cups.Running()) GTEST_SKIP() << cups.Error();
+  Open("101");
+  ASSERT_EQ(Run("key Up x2\nkey Enter\nshow Label33 Text\n"), "Label33.Text=Февраль 2025\n");
+  program.g.focKart = "617";
+  EXPECT_EQ(Run("key Enter\nmessages\n"), "");
+  ASSERT_TRUE(cups.WaitForOutput(30, tv::test::PrivateCups::kSecondPrinter)) << "nothing printed";
+  const auto pages = tv::test::PdfFixedWidthPages(cups.Output(tv::test::PrivateCups::kSecondPrinter));
+  ASSERT_EQ(pages.size(), 1u);
+  int headed = 0, dated = 0;
+  for (std::string line : pages[0]) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    headed += line == std::string(76, ' ') + "Февраль 2025г.";
+    dated += line.starts_with("Квитанция №") && line.ends_with(" от 05 Март 2025г.");
+  }
+  EXPECT_EQ(headed, 2);
+  EXPECT_EQ(dated, 2);
+}
+
 TEST_F(Payment, F7AddsANoteToTheChronologyAndEscWritesNothing) {
   Open("101");
   Run("key Down x2\nkey Enter\n");  // the service panel open: F7 still opens the note
@@ -257,6 +310,19 @@ TEST_F(Payment, F7AddsANoteToTheChronologyAndEscWritesNothing) {
             "1\t" + today + "\t\t\tПетрова\tДобавлено: звонок о'долге\n");
   EXPECT_EQ(Run("key F7\ntype не то\nkey Esc\nshow Image391\nget focKart\n"), "Image391.Visible=False\nfocKart=31\n");
   EXPECT_EQ(Query("select count(*) from NEW_TABLE where dei starting with 'Добавлено: не'"), "0\n");
+}
+
+// The note is kept after "Добавлено: " in a column of 1000 characters: 989 letters are its limit. A longer
+// one is refused in words naming the note and that limit, the panel stays open with it, nothing is written.
+TEST_F(Payment, ANoteLongerThanItsColumnHoldsIsRefusedNamingItsLimit) {
+  Open("101");
+  std::string note;
+  for (int i = 0; i < 989; ++i) note += "ж";
+  EXPECT_EQ(Run("key F7\ntype " + note + "я\nkey Enter\nshow Image391\nfocused\nmessages\n"),
+            "Image391.Visible=True\nMemo14\n1Запись не добавлена в хронологию! Заметка длиннее 989 символов.\n");
+  EXPECT_EQ(Query("select count(*) from NEW_TABLE where dei starting with 'Добавлено: ж'"), "0\n");
+  EXPECT_EQ(Run("key Backspace\nkey Enter\nshow Image391\nmessages\n"), "Image391.Visible=False\n");
+  EXPECT_EQ(Query("select char_length(dei) from NEW_TABLE where dei starting with 'Добавлено: ж'"), "1000\n");
 }
 
 }  // namespace

@@ -53,10 +53,53 @@ TEST_F(ServicePanel, AStoredRowIsUpdatedAndLoggedAndTheNextOneComesUp) {
             std::vector<std::string>{
                 "Изменено значение удобства Вода на человека: дата нач. 01.01.2024, срок  до , коиф. 2.5"});
   EXPECT_EQ(program.tables.kart_uMemTable.RecNo(), 2);
-  // A start date that is no date becomes today; an invalid end is emptied.
+  // A start date that is no day is refused naming the field and stays to be typed over; an emptied one
+  // becomes today.
   EXPECT_EQ(Run("key Right\nkey Enter\nkey Enter\nkey Enter\nfocused\nkey Backspace\ntype 31.02.2025\nkey Enter\n"
-                "focused\nshow Edit39\n"),
-            "Edit39\nEdit39\nEdit39.Text=" + os::FormatShortDate(os::Today()) + "\n");
+                "focused\nshow Edit39\nmessages\nkey Backspace\nkey Enter\nshow Edit39\n"),
+            "Edit39\nEdit39\nEdit39.Text=31.02.2025\n"
+            "1Значение поля \"Дата начала\" \"31.02.2025\" не дата: такого дня в календаре нет\nEdit39.Text=" +
+                os::FormatShortDate(os::Today()) + "\n");
+}
+
+// Each field of the service panel refuses, in words naming it, what it cannot keep: a coefficient that is no
+// number or longer than its column, a date the calendar lacks or that is no date at all. The keyboard stays
+// in the field the key was pressed in and nothing is written.
+TEST_F(ServicePanel, EachFieldRefusesWhatItCannotKeepNamingItself) {
+  struct Case {
+    const char* field;
+    const char* typed;
+    std::string said;
+  };
+  auto named = [](const char* caption, const char* typed, const char* why) {
+    return std::string("Значение поля \"") + caption + "\" \"" + typed + "\" " + why;
+  };
+  const Case cases[] = {
+      {"Edit41", "1.2.3", named("Коэффициент", "1.2.3", "не число")},
+      {"Edit41", "1..", named("Коэффициент", "1..", "не число")},
+      {"Edit41", "1234567,891", "Значение поля \"Коэффициент\" длиннее 10 символов: \"1234567,891\""},
+      {"Edit39", "00.00.0000", named("Дата начала", "00.00.0000", "не дата: такого дня в календаре нет")},
+      {"Edit39", "12345", named("Дата начала", "12345", "не дата: нужна дата вида дд.мм.гггг")},
+      {"Edit40", "29.02.2025", named("Дата окончания", "29.02.2025", "не дата: такого дня в календаре нет")},
+      {"Edit40", "01.01.1800", named("Дата окончания", "01.01.1800", "вне пределов дат: с 01.01.1900 по 31.12.2100")},
+  };
+  OpenServices();
+  const std::vector<std::string> stored = Sql("select * from kart_u0325 order by I");
+  for (const Case& c : cases) {
+    auto& field = dynamic_cast<tv::form::Edit&>(*program.form.Find(c.field));
+    const std::string before = field.Text();
+    tv::form::FocusSelected(field);
+    EXPECT_EQ(Run(std::string("type ") + c.typed + "\nkey Enter\nfocused\nmessages\n"),
+              std::string(c.field) + "\n1" + c.said + "\n")
+        << c.field << " " << c.typed;
+    field.SetText(before);
+  }
+  EXPECT_EQ(Sql("select * from kart_u0325 order by I"), stored);
+  EXPECT_EQ(Sql("select count(*) from NEW_TABLE where DEI starting with 'Изменено'"), std::vector<std::string>{"0"});
+  // The Russian layout's key of "," in the coefficient is its separator.
+  tv::form::FocusSelected(program.form.Edit41);
+  EXPECT_EQ(Run("type 2б5\nkey Enter\nmessages\n"), "");
+  EXPECT_EQ(Sql("select KOIF from kart_u0325 where I = 's1'"), std::vector<std::string>{"2,5"});
 }
 
 TEST_F(ServicePanel, ARowIsSavedOnlyWithANormFromTheBook) {

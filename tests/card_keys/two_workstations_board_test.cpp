@@ -16,7 +16,10 @@ namespace {
 
 class BoardAcrossAClosing : public TwoStations {
  protected:
-  BoardAcrossAClosing() : TwoStations([](program::Program& p, dispatch::Dispatcher&) { notify::Install(p); }) {}
+  // B types on the main menu, where the message line takes typing (under the account list it takes none).
+  BoardAcrossAClosing() : TwoStations([](program::Program& p, dispatch::Dispatcher&) { notify::Install(p); }) {
+    EXPECT_EQ(b->Run("key Esc x2\nget focus\n"), "focus=1\n");
+  }
 
   // The texts B typed on a month's board, in the order of their ids.
   std::string Typed(const char* board) {

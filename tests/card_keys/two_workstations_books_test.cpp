@@ -9,6 +9,7 @@
 
 #include "app/login/reference_loader.h"
 #include "cards/card_write.h"
+#include "settings/book_panel.h"
 #include "settings/install.h"
 #include "settings/messages.h"
 #include "two_stations.h"
@@ -83,6 +84,93 @@ INSTANTIATE_TEST_SUITE_P(
         StaleBookSave{"ChargeKind", 5, "key Enter\ntype м3/сут\nkey Enter\n", "type Вода\nkey Enter\n", "Edit105",
                       "select ei from vid_nachis where ID = 1", "м3/сут", "Edit107", "м3/сут"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A row of each book that nothing refers to, id 90, which A deletes while B has it open: the save from B's
+// panel closes the panel, says the row was deleted on another workstation, and neither brings the row back
+// nor adds one; the row can come into being again only through "ДОБАВИТЬ".
+struct DeletedBookRow {
+  const char* name;
+  int position;        // in the list of books
+  const char* table;   // where the row is stored
+  const char* insert;  // the row
+  int enters;          // from the name field to the field that saves the row
+};
+
+class DeletedElsewhere : public TwoWorkstationsOnABook, public ::testing::WithParamInterface<DeletedBookRow> {
+ protected:
+  void SetUp() override {
+    Sql(GetParam().insert);
+    TwoWorkstationsOnABook::SetUp();
+  }
+  // From the account list to the case's book, its row 90 selected in the grid.
+  static void SelectRow90(Station& s, int position) {
+    ASSERT_EQ(s.Run("key Esc x2\nkey Down x4\nkey Enter\nkey Enter\nkey Down x" + std::to_string(position) +
+                    "\nkey Enter\nget focus\n"),
+              "focus=51" + std::to_string((position + 1) % 10) + "0\n");
+    const int row = settings::GridRowOfId(s.program->form, "90");
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(s.Run("key Down x" + std::to_string(row - 1) + "\nshow StringGrid10 Cells[1," + std::to_string(row) + "]\n"),
+              "StringGrid10.Cells[1," + std::to_string(row) + "]=ЯТест3\n");
+  }
+  std::string Count(const std::string& where) {
+    return One(std::string("select count(*) from ") + GetParam().table + " where " + where);
+  }
+};
+
+TEST_P(DeletedElsewhere, ASaveFromItsOpenPanelClosesThePanelAndAddsNothing) {
+  const DeletedBookRow& c = GetParam();
+  SelectRow90(*a, c.position);
+  SelectRow90(*b, c.position);
+  ASSERT_EQ(b->Run("key Enter\nshow Edit104\nfocused\ntype B3\n"), "Edit104.Text=90\nEdit105\n");
+  const std::string rows = Count("1 = 1");
+  ASSERT_EQ(a->Run("key Right\nkey Down\nkey Enter\nmessages\n"), "");
+  ASSERT_EQ(Count("ID = 90"), "0");
+  EXPECT_EQ(b->Run("key Enter x" + std::to_string(c.enters) + "\nmessages\nshow Image327\nfocused\n"),
+            std::string("1") + settings::kRowDeletedElsewhere + "\nImage327.Visible=False\nEdit2\n");
+  EXPECT_EQ(settings::GridRowOfId(b->program->form, "90"), 0);
+  // Whatever B presses next, nothing of the panel's row is stored again.
+  b->Run("key Enter x" + std::to_string(c.enters + 1) + "\nkey Esc\n");
+  EXPECT_EQ(Count("ID = 90 or name = 'B3'"), "0");
+  EXPECT_EQ(std::stoi(Count("1 = 1")), std::stoi(rows) - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Books, DeletedElsewhere,
+    ::testing::Values(
+        DeletedBookRow{"Budget", 0, "Raion", "insert into Raion (ID, name) values (90, 'ЯТест3')", 1},
+        DeletedBookRow{"Settlement", 1, "np", "insert into np (ID, name) values (90, 'ЯТест3')", 1},
+        DeletedBookRow{"Area", 2, "route", "insert into route (ID, name) values (90, 'ЯТест3')", 1},
+        DeletedBookRow{"Controller", 3, "kont", "insert into kont (ID, name) values (90, 'ЯТест3')", 1},
+        // A street is saved from its settlement's field, the third.
+        DeletedBookRow{"Street", 4, "ulic", "insert into ulic (ID, kod, name, punkt) values (90, '90', 'ЯТест3', '1')",
+                       3},
+        DeletedBookRow{"ChargeKind", 5, "vid_nachis", "insert into vid_nachis (ID, name, ei) values (90, 'ЯТест3', 'м3')",
+                       1},
+        // A tariff is saved from its charge kind's field, the fifth.
+        DeletedBookRow{"Tariff", 6, "tarif0325",
+                       "insert into tarif0325 (ID, kod, name, tnds, tarif, pr_nach) values (90, '90', 'ЯТест3', 1, 1.2, "
+                       "'90')",
+                       5},
+        DeletedBookRow{"Amenity", 7, "udob0325",
+                       "insert into udob0325 (ID, kod, name, norm, id_tarf, dn, dk, tip) values (90, '90', 'ЯТест3', 1, "
+                       "'1', '01.01.2025', '', '0')",
+                       1},
+        DeletedBookRow{"MeterModel", 8, "model_pribor", "insert into model_pribor (ID, name) values (90, 'ЯТест3')", 1},
+        DeletedBookRow{"MeterPlace", 9, "mesto", "insert into mesto (ID, name) values (90, 'ЯТест3')", 1}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// A's delete of the row comes first, then B's of the same row from its earlier read: told that it is gone
+// already, and the grid shows the book without it.
+TEST_P(DeletedElsewhere, ADeleteOfItIsToldTheRowIsGoneAlready) {
+  const DeletedBookRow& c = GetParam();
+  SelectRow90(*a, c.position);
+  SelectRow90(*b, c.position);
+  ASSERT_EQ(b->Run("key Right\nkey Down\n"), "");
+  ASSERT_EQ(a->Run("key Right\nkey Down\nkey Enter\nmessages\n"), "");
+  EXPECT_EQ(b->Run("key Enter\nmessages\n"), std::string("1") + settings::kRowAlreadyDeleted + "\n");
+  EXPECT_EQ(settings::GridRowOfId(b->program->form, "90"), 0);
+  EXPECT_EQ(Count("ID = 90"), "0");
+}
 
 // A settlement's or street's change saved on a workstation that read its month before another one closed it.
 struct RenameAfterClosing {

@@ -71,7 +71,7 @@ TEST_P(StaleRequisites, AreRefusedAndShownAsStored) {
   EXPECT_EQ(b->Run(std::string("show ") + c.a_field + "\n"), std::string(c.a_field) + ".Text=" + a_stored + "\n");
   EXPECT_EQ(b->Run(std::string("show ") + c.b_field + "\n"), std::string(c.b_field) + ".Text=" + b_before + "\n");
   // Stored again over the requisites now shown, the field and the next one are stored.
-  EXPECT_EQ(b->Run("key End\ntype  от B\nkey Down\nkey End\ntype 7700\nkey Down\nmessages\n"), "");
+  EXPECT_EQ(b->Run("key End\ntype  от B\nkey Down\nkey End\ntype 7700123456\nkey Down\nmessages\n"), "");
   EXPECT_EQ(stored(c.b_column), b_before + " от B");
   EXPECT_EQ(stored("aktnum"), "5");
 }

@@ -83,7 +83,9 @@ struct StaleUser {
   const char* name;
   const char* a_keys;
   const char* b_keys;
+  const char* refusal;
   const char* b_after;  // where the keyboard is left on B: the field, or the focus code of the button
+  const char* panel;    // whether B's entry panel is still open
 };
 
 class StaleUsers : public TwoWorkstationsOnUsers, public ::testing::WithParamInterface<StaleUser> {};
@@ -92,19 +94,25 @@ TEST_P(StaleUsers, AreRefusedAndShownAsStored) {
   const StaleUser& c = GetParam();
   ASSERT_EQ(a->Run(std::string(c.a_keys) + "messages\n"), "");
   const Strings after_a = Users();
-  EXPECT_EQ(b->Run(std::string(c.b_keys) + "messages\nfocused\nget focus\n"),
-            std::string("1") + settings::kRowChangedElsewhere + "\n" + c.b_after);
+  EXPECT_EQ(b->Run(std::string(c.b_keys) + "messages\nfocused\nget focus\nshow Image327\n"),
+            std::string("1") + c.refusal + "\n" + c.b_after + "Image327.Visible=" + c.panel + "\n");
   EXPECT_EQ(Users(), after_a);
   EXPECT_EQ(Listed(*b), Stored());
 }
 
+// A user deleted elsewhere is not saved back: the panel closes, and the list shows the users as stored.
 INSTANTIATE_TEST_SUITE_P(
     Users, StaleUsers,
-    ::testing::Values(StaleUser{"ChangedOverChanged", kChangePosition, kChangeName, "Edit109\nfocus=520\n"},
-                      StaleUser{"ChangedOverAPasswordChanged", kChangePassword, kChangeName, "Edit109\nfocus=520\n"},
-                      StaleUser{"ChangedOverDeleted", kDelete, kChangeName, "Edit109\nfocus=520\n"},
-                      StaleUser{"DeletedOverChanged", kChangePosition, kDelete, "Edit2\nfocus=5202\n"},
-                      StaleUser{"DeletedOverDeleted", kDelete, kDelete, "Edit2\nfocus=5202\n"}),
+    ::testing::Values(StaleUser{"ChangedOverChanged", kChangePosition, kChangeName, settings::kRowChangedElsewhere,
+                                "Edit109\nfocus=520\n", "True"},
+                      StaleUser{"ChangedOverAPasswordChanged", kChangePassword, kChangeName,
+                                settings::kRowChangedElsewhere, "Edit109\nfocus=520\n", "True"},
+                      StaleUser{"ChangedOverDeleted", kDelete, kChangeName, settings::kRowDeletedElsewhere,
+                                "Edit2\nfocus=520\n", "False"},
+                      StaleUser{"DeletedOverChanged", kChangePosition, kDelete, settings::kRowChangedElsewhere,
+                                "Edit2\nfocus=5202\n", "False"},
+                      StaleUser{"DeletedOverDeleted", kDelete, kDelete, settings::kRowAlreadyDeleted,
+                                "Edit2\nfocus=5202\n", "False"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Refused, the entry panel shows the user as stored; saved again, the change goes over it.

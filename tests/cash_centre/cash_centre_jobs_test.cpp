@@ -234,6 +234,25 @@ TEST_F(CashCentreJobs, AMissingBlankWritesNothingAndLeavesTheEarlierSet) {
     EXPECT_FALSE(e.path().filename().string().starts_with(".bsh")) << e.path();
 }
 
+// bsh is the export's own: each export replaces it whole. An archive asked for there (or in a folder
+// inside it) is refused in words and nothing is written, so no later export removes an archive unseen;
+// one saved elsewhere stays through the next export.
+TEST_F(CashCentreJobs, AnArchiveIsNeverSavedWhereTheNextExportRemovesIt) {
+  Sql("insert into KART0225 (ID, KOD, NP, NAME, DOMI, KVI, SALDO) values ('1', '1001', '1', 'Иванов', 1, 0, 0)");
+  const std::string refused = "1Выгружено за 0225: лицевых счетов 1, приборов учета 0, архив не записан: Папка bsh "
+                              "программы заменяется целиком при каждой выгрузке для кассового центра, выберите "
+                              "другое имя или папку, папка bsh";
+  fs::create_directories(dir.Path() / "bsh" / "архивы");
+  for (const char* name : {"bsh/in.zip", "bsh/архивы/in.zip"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Job("6", {name}), refused);
+    EXPECT_FALSE(fs::exists(dir.Path() / name));
+  }
+  EXPECT_EQ(Job("6", {"in.zip"}), "1Выгружено за 0225: лицевых счетов 1, приборов учета 0, архив in.zip");
+  EXPECT_EQ(Job("6", {""}), "1Выгружено за 0225: лицевых счетов 1, приборов учета 0, папка bsh");
+  EXPECT_TRUE(office::ZipPackage::Read(dir.Path() / "in.zip").Has("ls.dbf")) << "kept through the next export";
+}
+
 TEST_F(CashCentreJobs, APaymentsFilePostedWholeOnceWithItsAccountsRecomputed) {
   Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
   Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('2', '1002', 'Петров', 0)");
@@ -269,6 +288,16 @@ TEST_F(CashCentreJobs, APaymentsFilePostedWholeOnceWithItsAccountsRecomputed) {
   EXPECT_TRUE(Job("43", {"opl2.dbf"}).starts_with("1Файл уже загружен ")) << driver.Messages().back();
   EXPECT_EQ(One("select count(*) from plat0325"), "4");
   EXPECT_EQ(Sql("select kind, name, rows_n from loaded_files"), (Lines{"cash_opl\topl.dbf\t3"}));
+}
+
+// DOS programs write their names in upper case: OPL_UP.DBF is a payments file, POK_UP.DBF a readings file.
+TEST_F(CashCentreJobs, AFileNamedInUpperCaseIsReadByItsName) {
+  Sql("insert into KART0325 (ID, KOD, NAME, SALDO) values ('1', '1001', 'Иванов', 0)");
+  fs::rename(Payments("opl_up.dbf", {{"1001", "100.5", "05.03.2025"}}), dir.Path() / "OPL_UP.DBF");
+  EXPECT_EQ(Job("43", {"OPL_UP.DBF"}), "1Внесено оплат: 1 на сумму 100,50, пропущено записей: 0");
+  EXPECT_EQ(Sql("select SUMMA, PR_SUB from plat0325"), (Lines{"100.5\tю"}));
+  EXPECT_EQ(worker::KindOfCentreFile("/srv/POK_UP.DBF"), worker::CentreFileKind::Readings);
+  EXPECT_EQ(worker::KindOfCentreFile("/srv/OPL_POK.DBF"), std::nullopt);
 }
 
 TEST_F(CashCentreJobs, ReadingsTakenByTheStepRuleToTheMeterTheyName) {

@@ -159,6 +159,27 @@ TEST_F(ConnFileTest, ByteOrderMarksAreHonoured) {
   EXPECT_EQ(ConnFile::Load(Write(be)).Lines(), (Lines{"s", "Б"}));
 }
 
+// Without a mark the bytes tell: valid UTF-8 (as a Linux editor saves) is read as such, anything else as
+// Windows-1251, whose Russian letters do not line up as UTF-8.
+TEST_F(ConnFileTest, AFileWithoutAMarkIsReadAsUtf8WhenItIsValidUtf8) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", "server\r\n" + kCyrillicPath + "\r\nserver:" + kCyrillicPath + "\r\n"},
+      {"Windows-1251", "server\r\n" + kCyrillicPath1251 + "\r\nserver:" + kCyrillicPath1251 + "\r\n"},
+      {"UTF-8, blanks after the path", "server \r\n" + kCyrillicPath + " \r\nserver:" + kCyrillicPath + "  \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto conn = ConnFile::Load(Write(c.bytes));
+    EXPECT_EQ(conn.Lines(), (Lines{"server", kCyrillicPath, "server:" + kCyrillicPath}));
+    EXPECT_EQ(conn.MessageDatabase(), "server:C:\\Базы\\MES.FDB");
+  }
+  // "Ёж" in Windows-1251 is no UTF-8 (0xA8 cannot lead a sequence): read as Windows-1251.
+  EXPECT_EQ(ConnFile::Load(Write("\xA8\xE6\r\n")).Lines(), Lines{"Ёж"});
+}
+
 TEST_F(ConnFileTest, WrittenInWindows1251WithoutMarkWhateverItWasReadIn) {
   auto conn = ConnFile::Load(Write("\xEF\xBB\xBFserver\r\n" + kCyrillicPath + "\r\nserver:" + kCyrillicPath + "\r\n"));
   conn.Complete("0");
@@ -183,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineBreaks,
                                          LineBreakCase{"a\r\n\r\nc\r\n", {"a", "", "c"}},  // an empty line stays
                                          LineBreakCase{"a\r\n\r\n", {"a", ""}},
                                          LineBreakCase{"\r\n", {""}}, LineBreakCase{"", {}},
-                                         LineBreakCase{" s \r\n", {" s "}}));  // blanks are the line's own
+                                         // blanks around a value are not the value's
+                                         LineBreakCase{" s \r\n\tC:\\DATA.FDB \t\r\n", {"s", "C:\\DATA.FDB"}}));
 
 TEST_F(ConnFileTest, MessageDatabaseRuleIsLiteral) {
   EXPECT_EQ(MessageDatabasePath("/var/lib/tarvelon/DATA.FDB"), "/var/lib/tarvelon/MES.FDB");  // embedded default

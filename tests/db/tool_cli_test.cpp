@@ -94,8 +94,11 @@ TEST(ToolCli, SchemaMakesEmptyTablesWithTheirSingleRows) {
   const std::string suffix = q.Select({"select per from period", {}}).rows.at(0).at(0).Text().substr(1);
   for (const char* table : {"kart", "kart_u", "counts", "nach", "saldo", "plat", "tarif", "udob"})
     EXPECT_EQ(count(table + suffix), 0) << table;
-  for (const char* table : {"pass", "np", "ulic", "korr", "vid_nachis", "graf", "fias", "NEW_TABLE"})
+  for (const char* table : {"pass", "np", "ulic", "vid_nachis", "graf", "fias", "NEW_TABLE"})
     EXPECT_EQ(count(table), 0) << table;
+  // A new installation takes payments at once: the standard kinds, the card's "о" among them.
+  EXPECT_EQ(count("korr"), 12);
+  EXPECT_EQ(q.Select({"select name, kvit from korr where kod = 'о'", {}}).rows.at(0).at(0).Text(), "Касса");
   EXPECT_EQ(count("period"), 1);
   EXPECT_EQ(count("last"), 1);
   EXPECT_EQ(count("sms"), 1);

@@ -118,7 +118,8 @@ TEST_F(DebtorLists, IndividualsFromTheThresholdBoxInAddressOrderWithTheirTotal) 
   EXPECT_EQ(preview.Shown(), std::vector<std::string>{dir.Path().string()});
   EXPECT_EQ(sheet.Cells(2, 2).Text(), "МУП Водоканал");
   EXPECT_EQ(sheet.Cells(3, 2).Text(), "Список должников за Март 2025");
-  EXPECT_EQ(sheet.Cells(5, 5).Text(), "К оплате на\n01.03.25");
+  // The balances hold March's charges and payments: owed on the 1st of April.
+  EXPECT_EQ(sheet.Cells(5, 5).Text(), "К оплате на\n01.04.25");
   const auto kods = Column(expected, 0);
   for (size_t i = 0; i < kods.size(); ++i) {
     const int r = static_cast<int>(i) + 7;
@@ -165,7 +166,7 @@ TEST_F(DebtorLists, AListOfAnOlderMonthShowsThatMonthsBalances) {
         << c.panel;
     office::Worksheet& sheet = WorkFile();
     EXPECT_EQ(sheet.Cells(3, 2).Text(), "Список должников за Февраль 2025") << c.panel;
-    EXPECT_EQ(sheet.Cells(5, 5).Text(), "К оплате на\n01.02.25") << c.panel;
+    EXPECT_EQ(sheet.Cells(5, 5).Text(), "К оплате на\n01.03.25") << c.panel;
     // Each row's holder (its first line) and balance, then the total row.
     std::vector<std::string> rows;
     for (int r = 7; r < 7 + static_cast<int>(c.rows.size()); ++r) {

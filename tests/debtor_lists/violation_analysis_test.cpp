@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -165,20 +166,43 @@ TEST_F(NeighbourDocuments, ControllerTasksWriteABlockPerAccountWithWhatToAsk) {
   for (int r = 29; r < 120; ++r) EXPECT_EQ(text(r, 1).find("составляет 3000,00"), std::string::npos) << r;
 }
 
-// A holder and an address at the 150 letters of their columns and a supplier of 200 wrap in the tasks and
-// grow their rows: printed (the work file's page check), nothing clipped and nothing over the table above.
-TEST_F(NeighbourDocuments, ControllerTasksPrintTheLongestNamesWhole) {
-  const std::string name = tv::test::LongText("Константинопольская Александра Владимировна ", 150);
-  const std::string address = tv::test::LongText("Сосновка, ул. Заречная Набережная, д. 1, кв. 1, ", 150);
-  const std::string supplier = tv::test::LongText("Муниципальное унитарное предприятие Водоканал ", 200);
-  Sql("update KART0325 set NAME = '" + name + "', ADR = '" + address + "' where ID = '2'");
+// Every text of a task at the length of its column: the holder and the address (150 letters), the supplier
+// (200), the phone (31), the birth date, a reading and a verification date (11), the residents (5), the
+// meter's number and seal (101), the norms' and the charge kinds' names (50) with a coefficient (10). Each
+// wraps in its cell and grows its row: printed (the work file's page check), nothing clipped at a cell's
+// border and nothing over a row above or beside.
+TEST_F(NeighbourDocuments, ControllerTasksPrintTheLongestValuesWhole) {
+  using tv::test::LongText;
+  const std::string name = LongText("Константинопольская Александра Владимировна ", 150);
+  const std::string address = LongText("Сосновка, ул. Заречная Набережная, д. 1, кв. 1, ", 150);
+  const std::string supplier = LongText("Муниципальное унитарное предприятие Водоканал ", 200);
+  const std::string number = LongText("ЗАВОДСКОЙ-НОМЕР-0123456789-", 101), seal = LongText("0123456789", 101);
+  Sql("update KART0325 set NAME = '" + name + "', ADR = '" + address + "', N_TEL = '" +
+      LongText("+7 (999) 123-45-67, 8 (3452) 12 ", 31) + "', DATA_R = '31.12.1999г', K_CHEL = '99999' where ID = '2'");
+  Sql("update COUNTS0325 set VM_NOMER = '" + number + "', VM_PLOMBA = '" + seal +
+      "', VM_POKK = '12345678901', VM_DK = '31.12.2030г' where ID = '2'");
+  Sql("update KART_U0325 set KOIF = '1234567,89' where ID = '2' and KOD_UD = '11'");
+  for (const char* kod : {"10", "11", "20"})
+    Sql("update UDOB0325 set NAME = '" + LongText(std::string("Водопровод, канализация, ванна с душем (") + kod + ") ", 50) +
+        "' where KOD = '" + kod + "'");
+  tv::testing::Load(program.tables.vid_nachisMemTable, {{"ID", T}, {"NAME", T}},
+                    {{"1", LongText("Холодное водоснабжение для нужд содержания имущества ", 50)},
+                     {"2", LongText("Водоотведение сточных вод сверх норматива состава ", 50)}});
   tv::testing::Load(program.tables.lastMemTable, {{"PRED", FieldType::Text}}, {{supplier}});
   EXPECT_EQ(HandOver("15"), "");
   office::Worksheet& sheet = WorkFile();
-  EXPECT_EQ(sheet.Cells(13, 1).Text(), "Л/Счет: 102  " + name);
-  EXPECT_EQ(sheet.Cells(14, 1).Text(), "адрес " + address);
-  EXPECT_EQ(sheet.Cells(25, 1).Text(), "Уведомлен(а) о том, что моя задолженность перед " + supplier +
-                                           " на 01.03.2025г. составляет 5000,00.");
+  // A text may be broken into its printed lines: read again as one line, it is the text written.
+  auto line = [&](int r, int c) {
+    std::string text = sheet.Cells(r, c).Text();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+  };
+  EXPECT_EQ(line(13, 1), "Л/Счет: 102  " + name);
+  EXPECT_EQ(line(14, 1), "адрес " + address);
+  EXPECT_EQ(line(16, 3), LongText("+7 (999) 123-45-67, 8 (3452) 12 ", 31));
+  EXPECT_EQ(line(19, 6), LongText("Водоотведение сточных вод сверх норматива состава ", 50));
+  EXPECT_EQ(line(25, 1), "Уведомлен(а) о том, что моя задолженность перед " + supplier +
+                             " на 01.03.2025г. составляет 5000,00.");
 }
 
 TEST_F(NeighbourDocuments, ASelectionThatMatchesNothingOpensNoWorkbook) {

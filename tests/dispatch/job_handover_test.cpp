@@ -110,8 +110,12 @@ TEST_F(JobHandOver, TheLegalThresholdBoxHandsOverItsOwnListAndEscReturnsToTheMen
   EXPECT_EQ(Run("key Enter\nkey Enter\nget focusPr\nget focus\n"), "focusPr=f26\nfocus=f315\n");
 }
 
-TEST_F(JobHandOver, TheThresholdAcceptsDigitsOnly) {
-  EXPECT_EQ(Run(Walk(kLegal, 4) + "key Enter\ntype 12a,5\nshow Edit67\n"), "Edit67.Text=125\n");
+// The threshold is a sum: letters are refused, a separator is kept, never dropped into a sum a hundred
+// times larger, the Russian layout's key of "." included.
+TEST_F(JobHandOver, TheThresholdAcceptsDigitsAndASeparator) {
+  EXPECT_EQ(Run(Walk(kLegal, 4) + "key Enter\ntype 12a,5\nshow Edit67\n"), "Edit67.Text=12,5\n");
+  program.form.Edit67.Clear();
+  EXPECT_EQ(Run("type 3000ю50\nshow Edit67\n"), "Edit67.Text=3000.50\n");
 }
 
 }  // namespace

@@ -63,8 +63,12 @@ TEST_F(KeyOrder, FamiliesRunInTheirSlotsOrder) {
     EXPECT_LT(Position(names, in_order[i - 1]), Position(names, in_order[i])) << in_order[i];
   EXPECT_EQ(keys->edit2_blocks.Names(), (std::vector<std::string>{"individuals' documents: Left to the period field",
                                                                   "card: Esc closes the chronology",
+                                                                  "books: Home to the first row",
+                                                                  "books: End to the last row",
                                                                   "books: Right to \"ДОБАВИТЬ\"",
                                                                   "books: Left back to the grid",
+                                                                  "users: Home to the first row",
+                                                                  "users: End to the last row",
                                                                   "users: Right to \"ДОБАВИТЬ\"",
                                                                   "users: Left back to the grid",
                                                                   "individuals' documents: Right to the right column",

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/form/image.h"
+#include "platform/form/stacking.h"
+#include "platform/form/visibility.h"
 #include "program/screen_layout.h"
 #include "screen_fixture.h"
 
@@ -119,6 +121,45 @@ TEST_F(LayoutInvariants, EveryScreenFitsAt1920x1080) {
 
 TEST_F(LayoutInvariants, EveryScreenFitsAt1366x768) {
   for (const Break& b : BrokenAt(1366, 768)) ADD_FAILURE() << b.Text();
+}
+
+// The book and users panels are wider than the settings menu they open from: nothing of the menu (its frame,
+// its tiles, the list of gaps, the list of books) shows beside them, half covered or emptied, and the menu
+// comes back as it was when they close.
+TEST_F(LayoutInvariants, NothingOfTheSettingsMenuShowsBesideTheBookAndUsersPanels) {
+  struct Panel {
+    const char* name;
+    const char* keys;  // from the main menu's first item
+    int escapes;       // back to the settings menu
+  };
+  const Panel panels[] = {
+      {"a reference book", "key Down x4\nkey Enter\nkey Enter\nkey Enter\n", 1},
+      {"a reference book's row", "key Down x4\nkey Enter\nkey Enter\nkey Down x7\nkey Enter\nkey Enter\n", 2},
+      {"a new row of a reference book",
+       "key Down x4\nkey Enter\nkey Enter\nkey Down x4\nkey Enter\nkey Right\nkey Enter\n", 2},
+      {"users list", "key Down x4\nkey Enter\nkey Down\nkey Enter\n", 1},
+      {"a user's row", "key Down x4\nkey Enter\nkey Down\nkey Enter\nkey Enter\n", 2},
+  };
+  const program::TForm1& f = program.form;
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{1366, 768}}) {
+    program.form.SetScreenSize(w, h);
+    program::ApplyScreenLayout(program.form);
+    program.form.fon.SetOpacity(1);  // faded in, as after the login
+    for (const Panel& panel : panels) {
+      const std::string screen = std::to_string(w) + "x" + std::to_string(h) + ", " + panel.name;
+      BackToMainMenu();
+      ASSERT_EQ(Run(panel.keys), "") << screen;
+      ASSERT_TRUE(tv::form::Painted(f.imsprav)) << screen;
+      for (const tv::form::Control* c : tv::form::PaintedInOrder(f))
+        if (tv::form::IsWithin(*c, f.ImNast)) ADD_FAILURE() << screen << ": " << c->Name() << " shows beside the panel";
+      ASSERT_EQ(Run("key Esc x" + std::to_string(panel.escapes) + "\n"), "") << screen;
+      EXPECT_FALSE(tv::form::Painted(f.imsprav)) << screen;
+      EXPECT_TRUE(tv::form::Painted(f.nast51) && tv::form::Painted(f.nast58))
+          << screen << ": the menu's tiles are back";
+      EXPECT_EQ(tv::form::Painted(f.Image306), std::string(panel.name).find("book") != std::string::npos)
+          << screen << ": the list of books is back with a book's panel only";
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "books_fixture.h"
+#include "settings/messages.h"
 
 namespace tv::dispatch::test {
 namespace {
@@ -64,6 +65,41 @@ TEST_F(ReferenceBooks, ALongBookTakesTheFormsHeight) {
   EXPECT_EQ(Show("imsprav", "Height"), "850");
   EXPECT_EQ(Show("StringGrid10", "Height"), "790");
   EXPECT_EQ(Get("spravi"), "44");
+}
+
+// The grid takes the keys a grid has: PageDown and PageUp a page (the rows in view less one), Home and End
+// the book's first and last row, never the heading row nor the empty rows under the book. None of them moves
+// the grid under an open entry panel, whose row stays the grid's selected one.
+TEST_F(ReferenceBooks, PageKeysHomeAndEndWalkALongBook) {
+  for (int id = 5; id <= 44; ++id)
+    Sql("insert into Raion (ID, name) values (?, ?)", {Value(id), Value("Бюджет " + std::to_string(id))});
+  LoadBooks();
+  OpenBook(0);
+  const std::string row = "show StringGrid10 Row\n";
+  // 43 rows in a grid 790 high: 38 in view under the heading, so a page of 37.
+  EXPECT_EQ(Run("key PageDown\n" + row + "key PageDown\n" + row + "key PageUp\n" + row + "key Home\n" + row +
+                "show StringGrid10 TopRow\nkey Up\n" + row + "key PageUp\n" + row + "key End\n" + row +
+                "show StringGrid10 LastRowInView\nkey Down\n" + row + "key PageDown\n" + row),
+            "StringGrid10.Row=38\nStringGrid10.Row=43\nStringGrid10.Row=6\nStringGrid10.Row=1\n"
+            "StringGrid10.TopRow=1\nStringGrid10.Row=1\nStringGrid10.Row=1\nStringGrid10.Row=43\n"
+            "StringGrid10.LastRowInView=43\nStringGrid10.Row=43\nStringGrid10.Row=43\n");
+  EXPECT_EQ(Run("key Home\nkey PageDown\nkey Enter\nshow Edit104\nkey PageDown\nkey PageUp\n" + row +
+                "key Esc\nkey End\n" + row),
+            "Edit104.Text=39\nStringGrid10.Row=38\nStringGrid10.Row=43\n");
+}
+
+// An empty book's grid holds one blank row: a panel opened on it has no row to save, and only "ДОБАВИТЬ"
+// adds one.
+TEST_F(ReferenceBooks, OnlyAddingAddsARow) {
+  Sql("delete from mesto");
+  LoadBooks();
+  OpenBook(9);
+  EXPECT_EQ(Run("key End\nkey Enter\nshow Edit104\ntype Подвал\nkey Enter\nshow Image327\nfocused\n"),
+            "Edit104.Text=\nImage327.Visible=True\nEdit105\n");
+  EXPECT_EQ(Messages(), std::string("1") + settings::kNoRowToSave + "\n");
+  EXPECT_EQ(Rows("select count(*) from mesto"), (Strings{"0"}));
+  EXPECT_EQ(Run("key Esc\nkey Right\nkey Enter\ntype Подвал\nkey Enter\nshow Image327\n"), "Image327.Visible=False\n");
+  EXPECT_EQ(Rows("select ID, name from mesto"), (Strings{"1|Подвал"}));
 }
 
 TEST_F(ReferenceBooks, AddingOffersTheSmallestFreeIdAndSavesFromTheNameField) {
@@ -150,6 +186,16 @@ TEST_F(ReferenceBooks, AnAmenityIsSavedFromEveryFieldButTheNormAndTakesItsTariff
   EXPECT_EQ(Rows("select ID, KOD, NAME, NORM, ID_TARF, DN, DK, TIP, PR_NACH from udob0325 order by ID"),
             (Strings{"1|1|Ванна|5.1|1|01.01.2017||1|1", "2|5|Полив|4.8|2|01.01.2025||0|2"}));
   EXPECT_EQ(Grid(2, 8), (Strings{"1|Ванна|5,100|1|01.01.2017||1|1", "5|Полив|4,800|2|01.01.2025||2|0"}));
+}
+
+// An amenity's tariff code goes into the balance rows of its accounts, whose column holds 5 characters: a
+// longer code is refused in the book naming the field, not left for a closing to stumble on.
+TEST_F(ReferenceBooks, AnAmenitysTariffCodeLongerThanTheBalanceRowHoldsIsRefused) {
+  OpenBook(7);
+  EXPECT_EQ(Run("key Enter\nkey Enter\nkey Enter\nkey Enter\nfocused\nshow Edit109\n"), "Edit109\nEdit109.Text=1\n");
+  EXPECT_EQ(Run("type ABCDEF\nkey Enter\nfocused\nshow Image327\n"), "Edit109\nImage327.Visible=True\n");
+  EXPECT_EQ(Messages(), "1Тариф: не более 5 символов!\n");
+  EXPECT_EQ(Rows("select ID_TARF from udob0325 where ID = 1"), (Strings{"1"}));
 }
 
 TEST_F(ReferenceBooks, AStreetInUseIsNotDeletedAndOneNotInUseIs) {

@@ -97,6 +97,68 @@ TEST_F(RequisitesPanel, ARejectedStatementLeavesMemoryAndFocusAlone) {
   EXPECT_EQ(InMemory("inn"), "");
 }
 
+// Each field refuses, naming itself by its caption, what it cannot keep: a text longer than its column, a
+// short name of blanks (every document prints it), a taxpayer number of other than 10 or 12 digits, a
+// contract date the calendar lacks. The keyboard stays in the field and nothing is stored.
+TEST_F(RequisitesPanel, EachFieldRefusesWhatItCannotKeepNamingItself) {
+  struct Case {
+    tv::form::Control* field;
+    std::string text;
+    std::string said;
+  };
+  auto letters = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "ж";
+    return s;
+  };
+  program::TForm1& f = program.form;
+  const Case cases[] = {
+      {&f.Edit112, "   ", "Наименование не может быть пустым!"},
+      {&f.Edit112, "", "Наименование не может быть пустым!"},
+      {&f.Edit112, letters(201), "Наименование: не более 200 символов!"},
+      {&f.Memo9, letters(501), "Наименование полное: не более 500 символов!"},
+      {&f.Edit118, letters(51), "Тел. Физ.: не более 50 символов!"},
+      {&f.Edit120, "12345", "Значение поля \"ИНН\" \"12345\" не ИНН: в нём 10 или 12 цифр"},
+      {&f.Edit120, "77012345678", "Значение поля \"ИНН\" \"77012345678\" не ИНН: в нём 10 или 12 цифр"},
+      {&f.Edit120, std::string(21, '7'), "ИНН: не более 20 символов!"},
+      {&f.Edit142, "31.02.2026", "Значение поля \"Дата договора\" \"31.02.2026\" не дата: такого дня в календаре нет"},
+      {&f.Edit142, "12345", "Значение поля \"Дата договора\" \"12345\" не дата: нужна дата вида дд.мм.гггг"},
+      {&f.Edit144, letters(501), "Токен адресного сервиса: не более 500 символов!"},
+  };
+  Open();
+  const std::string stored = Run("sql select * from last\n");
+  for (const Case& c : cases) {
+    if (auto* edit = dynamic_cast<tv::form::Edit*>(c.field)) edit->SetText(c.text);
+    else static_cast<tv::form::Memo*>(c.field)->SetText(c.text);
+    c.field->SetFocus();
+    EXPECT_EQ(Run("key Enter\nmessages\nfocused\n"), "1" + c.said + "\n" + c.field->Name() + "\n") << c.field->Name();
+  }
+  EXPECT_EQ(Run("sql select * from last\n"), stored);
+  // A taxpayer number of 10 digits and a date written any way the program reads one are kept, the date in
+  // the program's form.
+  f.Edit120.SetText("7701234567");
+  f.Edit120.SetFocus();
+  f.Edit142.SetText("1,2,2024");
+  EXPECT_EQ(Run("key Enter\nmessages\n"), "");
+  f.Edit142.SetFocus();
+  EXPECT_EQ(Run("key Enter\nmessages\nshow Edit142\n"), "Edit142.Text=01.02.2024\n");
+  EXPECT_EQ(Stored("inn") + " " + Stored("datadog"), "7701234567 01.02.2024");
+}
+
+// A value stored before the fields checked them (a taxpayer number of 5 digits), or none at all, stops no
+// walk through the panel: left as it is, it is passed over; a blank typed over the short name is refused.
+TEST_F(RequisitesPanel, AValueLeftAsItIsStoredIsPassedOver) {
+  program.db.PassTable.Execute({"update last set inn = '12345', pred = ''", {}});
+  LoadLast();
+  Open();
+  EXPECT_EQ(Run("key Enter\nfocused\nmessages\n"), "Memo9\n");
+  program.form.Edit120.SetFocus();
+  EXPECT_EQ(Run("key Enter\nfocused\nmessages\n"), "Edit121\n");
+  EXPECT_EQ(Stored("inn"), "12345");
+  program.form.Edit112.SetFocus();
+  EXPECT_EQ(Run("type  \nkey Enter\nfocused\nmessages\n"), "Edit112\n1Наименование не может быть пустым!\n");
+}
+
 TEST_F(RequisitesPanel, EscHidesThePanelWithoutStoringTheFieldInHand) {
   Open();
   EXPECT_EQ(Run("type Новое\nkey Esc\nshow Image343\nget focus\nfocused\n"), "Image343.Visible=False\nfocus=55\nEdit2\n");

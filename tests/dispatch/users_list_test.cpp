@@ -53,6 +53,18 @@ TEST_F(UsersList, TheListShowsEveryUserButNoPassword) {
             "Edit105.Text=\nfocus=52\nimsprav.Visible=False\nLabel249.Text=         Наименование\n");
 }
 
+// The list's grid walks as a book's does: the page keys, Home and End over the users, whatever the message
+// line holds.
+TEST_F(UsersList, PageKeysHomeAndEndWalkTheList) {
+  OpenList();
+  const std::string row = "show StringGrid10 Row\n";
+  // Letters typed under the list reach no line, and End still walks the list after them.
+  EXPECT_EQ(Run("key End\n" + row + "key Home\n" + row + "key PageDown\n" + row + "key PageUp\n" + row +
+                "type abc\nkey End\n" + row + "show Edit2\n"),
+            "StringGrid10.Row=3\nStringGrid10.Row=1\nStringGrid10.Row=3\nStringGrid10.Row=1\nStringGrid10.Row=3\n"
+            "Edit2.Text=\n");
+}
+
 TEST_F(UsersList, AnAdministratorAddsAUserWhoCanLogIn) {
   Sql("insert into pass (ID, name, dolj, prava, pas, numkvit) values (5, 'Орлов', 'Мастер', '3', 'x', '0')");
   OpenList();
@@ -121,6 +133,9 @@ TEST_F(UsersList, AnEmptyPasswordIsRefusedAndThePanelStaysOpen) {
   EXPECT_EQ(Run("key Enter\nkey Enter\nkey Enter\nkey Enter\nkey Enter\nshow Image327\nfocused\n"),
             "Image327.Visible=True\nEdit109\n");
   EXPECT_EQ(Messages(), "1Пароль пользователя не может быть пустым!\n");
+  // Blanks alone are no password either.
+  EXPECT_EQ(Run("type    \nkey Enter\nshow Image327\nfocused\n"), "Image327.Visible=True\nEdit109\n");
+  EXPECT_EQ(Messages(), "1Пароль пользователя не может быть пустым!\n");
 }
 
 TEST_F(UsersList, RightsTwoNeitherAddNorDelete) {
@@ -140,13 +155,42 @@ TEST_F(UsersList, RightsTwoChangeTheirOwnRowButNotTheirRights) {
             "Image327.Visible=False\n");
   EXPECT_EQ(Users()[1], "2|Иванова|Старший кассир|2|7");
   EXPECT_TRUE(data::PasswordMatches("НОВЫЙ", StoredPassword("2")));
-  // Another user's row: nothing is stored, nothing said, the panel closes.
-  EXPECT_EQ(Run("key Down\nkey Enter\nkey Enter\ntype Мастер\nkey Enter\nkey Enter\ntype Другой\nkey Enter\n"
-                "show Image327\n"),
-            "Image327.Visible=False\n");
-  EXPECT_EQ(Users()[2], "3|Петров|Контролер|3|0");
-  EXPECT_EQ(Messages(), "");
 }
+
+// A save the logged-in user's rights do not allow stores nothing and says so; the panel keeps what was typed
+// and the keyboard, as after any refusal.
+struct NotOwnRow {
+  const char* name;
+  const char* rights;  // of the user logged in, stored first
+  const char* login;   // her id
+  int row;             // of the grid she opens
+  const char* refusal;
+};
+
+class UsersListRights : public UsersList, public ::testing::WithParamInterface<NotOwnRow> {};
+
+TEST_P(UsersListRights, ARowTheRightsDoNotAllowIsRefusedInWordsAndThePanelKept) {
+  const NotOwnRow& c = GetParam();
+  Sql("update pass set prava = ? where ID = ?", {c.rights, c.login});
+  LogInAs(c.login);
+  OpenList();
+  const Strings before = Users();
+  const std::string row_password = StoredPassword(std::to_string(c.row));
+  EXPECT_EQ(Run("key Down x" + std::to_string(c.row - 1) + "\nkey Enter\nkey Enter\ntype Мастер\nkey Enter\nkey Enter\ntype Другой\nkey Enter\n"
+                "show Image327\nfocused\nshow Edit109\nshow Edit107\n"),
+            "Image327.Visible=True\nEdit109\nEdit109.Text=Другой\nEdit107.Text=Мастер\n");
+  EXPECT_EQ(Messages(), std::string("1") + c.refusal + "\n");
+  EXPECT_EQ(Users(), before);
+  EXPECT_EQ(StoredPassword(std::to_string(c.row)), row_password);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rights, UsersListRights,
+    ::testing::Values(NotOwnRow{"TwoOnAnotherUsersRow", "2", "2", 3, settings::kOnlyOwnRow},
+                      NotOwnRow{"ThreeOnAnotherUsersRow", "3", "3", 2, settings::kOnlyOwnRow},
+                      NotOwnRow{"ThreeOnTheAdministratorsRow", "3", "3", 1, settings::kOnlyOwnRow},
+                      NotOwnRow{"NoLevelOnTheOwnRow", "4", "3", 3, settings::kNoRightToChange}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(UsersList, AnAdministratorChangesAnotherUsersRights) {
   OpenList();

@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "data/period_code.h"
-#include "input_sheets.h"
-#include "panel_fixture.h"
+#include "first_load_fixture.h"
 #include "platform/office/workbook.h"
 #include "platform/office/zip_package.h"
 #include "platform/os/date_serial.h"
@@ -26,86 +25,6 @@
 namespace tv::panels::test {
 namespace {
 
-using tv::test::AccountRow;
-using tv::test::InputCell;
-using tv::test::InputDay;
-using tv::test::InputRow;
-using tv::test::InputShown;
-
-class FirstLoadJob : public PanelFixture {
- protected:
-  FirstLoadJob() {
-    const auto today = os::Today();
-    clock = data::PeriodCode::FromMonth(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())))
-                .Suffix();
-    program.g.polzovatel = "Смирнова Е.В.";
-  }
-
-  std::vector<std::string> Sql(const std::string& statement) { return driver.Sql(statement); }
-  std::string One(const std::string& statement) { return Sql(statement).at(0); }
-  std::string Path(const std::string& name) { return (dir.Path() / name).string(); }
-
-  // Runs the job on the file; returns the word it left.
-  std::string Load(const std::string& name) {
-    driver.Answer(name.empty() ? std::string() : Path(name));
-    program.jobs.HandOver("41");
-    driver.WaitIdle();
-    const auto said = driver.Messages();
-    return said.empty() ? std::string() : said.back();
-  }
-  std::vector<std::string> Board() {
-    std::vector<std::string> lines;
-    const int n = std::stoi(Show("Memo1", "LineCount"));
-    for (int i = 0; i < n; ++i) lines.push_back(Show("Memo1", "Lines[" + std::to_string(i) + "]"));
-    return lines;
-  }
-  std::string Kart() { return "KART" + clock; }
-
-  // Cold water charged to account 1001 by its norm, as the charges' workbook gives it.
-  static InputRow ColdWater() {
-    InputRow charge(12);
-    charge[0] = std::string("1001");
-    charge[1] = std::string("Холодная вода");
-    charge[2] = std::string("Норма ХВС");
-    charge[3] = 45.5;
-    charge[4] = 4.2;
-    charge[5] = std::string("1");
-    charge[10] = InputDay{2021, 2, 1};
-    return charge;
-  }
-  // The kitchen meter of account 1001 as the meters' workbook gives it, its reading's date left empty.
-  static InputRow KitchenMeter() {
-    InputRow meter(12);
-    meter[0] = std::string("1001");
-    meter[1] = std::string("СВ-15");
-    meter[2] = std::string("Кухня");
-    meter[3] = InputDay{2020, 6, 1};
-    meter[4] = InputDay{2026, 6, 1};
-    meter[5] = 10.0;
-    meter[6] = std::string("12,5");
-    meter[7] = std::string("N-77");
-    return meter;
-  }
-
-  // Three accounts of two settlements, one of them a legal entity with its flat "0".
-  void WriteAccounts(const std::string& name = "ls.xlsx") {
-    InputRow legal = AccountRow("1003", "ООО Ромашка", "Берёзовка", "Садовая", "7", "0", "1");
-    legal[11] = std::string("ООО \"Ромашка\"");
-    legal[12] = std::string("Берёзовка, Садовая 7");
-    legal[13] = std::string("7701234567");
-    legal[18] = std::string("Д-15");
-    InputRow first = AccountRow("1001", "Иванов Иван", "Сосновка", "Лесная", "12", "3", "2");
-    first[8] = std::string("89001112233");
-    first[9] = std::string("Участок 1");
-    first[10] = std::string("Петрова Анна");
-    first[17] = InputDay{1970, 5, 17};
-    first[21] = InputDay{2020, 1, 15};
-    tv::test::WriteInputSheet(dir.Path() / name, tv::test::AccountHeaders(),
-                              {first, AccountRow("1002", "Петров Пётр", "Сосновка", "лесная", "14", "", "1"), legal});
-  }
-
-  std::string clock;  // MMYY of the clock's month
-};
 
 TEST_F(FirstLoadJob, TheAccountsWorkbookMakesTheClockMonthAndLoadsItsAccounts) {
   WriteAccounts();
@@ -147,10 +66,11 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
   rows[3] = AccountRow("2004", "", "Сосновка", "Лесная", "4", "", "1");  // sheet row 5: no holder
   rows[4] = AccountRow("2005", "Жилец 5", "Сосновка", "Лесная", "12а", "", "1");
   rows[5] = AccountRow("2006", "Жилец 6", "Сосновка", "Лесная", "6", "1б", "1");
-  rows[6] = AccountRow("", "", "", "", "", "", "");  // ends the load: row 9 is never read
+  rows[6] = AccountRow("", "", "", "", "", "", "");  // ends the load: row 9 is not read, and is named
   tv::test::WriteInputSheet(dir.Path() / "abonents_ls.xlsx", tv::test::AccountHeaders(), rows);
 
-  EXPECT_EQ(Load("abonents_ls.xlsx"), "1Загружено 3, пропущено 3. Создан месяц k" + clock);
+  EXPECT_EQ(Load("abonents_ls.xlsx"), "1Загружено 3, пропущено 3. Создан месяц k" + clock +
+                                          "; строка 9 после пустой строки 8 не загружена");
   EXPECT_EQ(Sql("select KOD from " + Kart() + " order by KOD"), (std::vector<std::string>{"2001", "2002", "2003"}));
   const std::vector<std::string> board = Board();
   const std::vector<std::string> expected = {
@@ -158,6 +78,7 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
       "Строка 5: Пустое значение поля \"ФИО\" недопустимо!",
       "Строка 6: Номер дома \"12а\" не число",
       "Строка 7: Номер квартиры \"1б\" не число",
+      "Файл abonents_ls.xlsx: строка 9 после пустой строки 8 не загружена",
       "Причины записаны в столбец 20 копии abonents_ls (ошибки).xlsx рядом с файлом"};
   ASSERT_GE(board.size(), expected.size());
   EXPECT_EQ(std::vector<std::string>(board.end() - static_cast<long>(expected.size()), board.end()), expected);
@@ -167,6 +88,7 @@ TEST_F(FirstLoadJob, ABadRowIsSkippedWithItsReasonInColumn20AndTheFirstEmptyRowE
   EXPECT_EQ(copy.Text(5, 20), "Пустое значение поля \"ФИО\" недопустимо!");
   EXPECT_EQ(copy.Text(6, 20), "Номер дома \"12а\" не число");
   EXPECT_EQ(copy.Text(4, 20), "");
+  EXPECT_EQ(copy.Text(9, 20), "строка 9 после пустой строки 8 не загружена");
   EXPECT_EQ(worker::InputWorkbook(dir.Path() / "abonents_ls.xlsx").Text(5, 20), "");
 }
 
@@ -650,9 +572,10 @@ TEST_F(FirstLoadJob, ACorrectedRowTakesThePlaceOfTheRowItCorrectsAndIsNamed) {
   EXPECT_EQ(One("select count(*) from KART_U" + clock), "1");
 }
 
-// A correction is refused where the stored row takes none: a payment the cash desk posted under the same
-// document, a meter's readings (those posted since would be lost), a service stored twice; the row is
-// skipped with the old and the new values and nothing is added beside the stored row.
+// A correction is refused where the stored row takes none: a meter's readings (those posted since would be
+// lost), a service stored twice; the row is skipped with the old and the new values and nothing is added
+// beside the stored row. A payment another source posted under the same number is another payment: the
+// workbook's posts beside it and leaves it as it was.
 TEST_F(FirstLoadJob, ACorrectionTheStoredRowCannotTakeIsRefusedAndNamed) {
   WriteAccounts();
   Load("ls.xlsx");
@@ -660,11 +583,9 @@ TEST_F(FirstLoadJob, ACorrectionTheStoredRowCannotTakeIsRefusedAndNamed) {
       "'03.12.2026', '9', 'к')");
   tv::test::WriteInputSheet(dir.Path() / "plat.xlsx", tv::test::PaymentHeaders(),
                             {InputRow{std::string("1001"), 30.0, InputDay{2026, 12, 3}, std::string("9")}});
-  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 0, пропущено 1");
-  EXPECT_EQ(Sql("select SUMMA, NOM_DOC, PR_SUB from PLAT" + clock), (std::vector<std::string>{"300\t9\tк"}));
-  EXPECT_EQ(Board().end()[-2],
-            "Строка 2: оплата по документу 9 лицевого счета 1001 уже внесена, исправление не принято (оплата внесена "
-            "не загрузкой шаблона): сумма: было \"300\", стало \"30\"");
+  EXPECT_EQ(Load("plat.xlsx"), "1Загружено 1, пропущено 0");
+  EXPECT_EQ(Sql("select ID_PLAT, SUMMA, NOM_DOC, PR_SUB from PLAT" + clock + " order by PR_SUB"),
+            (std::vector<std::string>{"1\t300\t9\tк", "2\t30\t9\tо"}));
 
   const auto meter = [](double current) {
     return InputRow{std::string("1002"), std::string("СВ-15"), std::string("Кухня"), InputDay{2020, 6, 1},

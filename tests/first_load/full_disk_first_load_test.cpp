@@ -20,6 +20,8 @@
 #include "support/program_on.h"
 #include "support/temp_dir.h"
 #include "worker/exchange/first_load.h"
+#include "worker/jobs/job_list.h"
+#include "worker/month/import_values.h"
 #include "worker/month/structure_copies.h"
 
 namespace tv::worker {
@@ -38,13 +40,13 @@ class FullDiskFirstLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!disk_.Mounted()) GTEST_SKIP() << "no tmpfs may be mounted here (the test needs to run as root)";
-    const std::filesystem::path made = test::PreparedFolder("first load: an installation of one month", [](const auto& dir) {
+    made_ = test::PreparedFolder("first load: an installation of one month", [](const auto& dir) {
       dbsetup::NewProgramFolder folder(dir);
       folder.CreateDatabases(data::PeriodCode::Require("k1124"));
       folder.Finish();
     });
     for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
-      std::filesystem::copy_file(made / file, disk_.Path() / file);
+      std::filesystem::copy_file(made_ / file, disk_.Path() / file);
     std::vector<test::InputRow> rows;
     for (int account = 1; account <= kAccounts; ++account)
       rows.push_back(test::AccountRow(std::to_string(10000 + account), "Иванов Иван Иванович " + std::to_string(account),
@@ -58,6 +60,7 @@ class FullDiskFirstLoad : public ::testing::Test {
 
   test::SmallFileSystem disk_{48};
   test::TempDir folder_;
+  std::filesystem::path made_;  // the databases of an installation of one month
 };
 
 TEST_F(FullDiskFirstLoad, WithoutTheRoomItNeedsTheLoadIsRefusedBeforehandAndMakesNothing) {
@@ -99,6 +102,50 @@ TEST_F(FullDiskFirstLoad, WithoutTheRoomItNeedsTheLoadIsRefusedBeforehandAndMake
   std::cout << "the first load of " << kAccounts << " accounts took " << grown << " bytes of the "
             << needed << " it asked for\n";
   EXPECT_LE(grown, needed);
+}
+
+// The disk filling while the rows are written (after the check, as another program's file may fill it):
+// the load keeps none of its rows, and says so with the folder, as the closing does.
+TEST_F(FullDiskFirstLoad, ADiskThatFillsDuringTheLoadKeepsNoneOfItsRowsAndIsNamed) {
+  std::unique_ptr<program::Program> p = Start();
+  const FirstLoadMonth month = PrepareFirstLoadMonth(p->db, os::Today());
+  ASSERT_TRUE(month.created);
+  disk_.Fill(0);
+  InputWorkbook book(folder_.Path() / "ls.xlsx");
+  std::string said;
+  try {
+    LoadFirstAccounts(p->db, month.open, book);
+    ADD_FAILURE() << "the load went through on a full disk";
+  } catch (const std::exception& e) {
+    said = ImportFailureText(e, p->db);
+  }
+  EXPECT_EQ(said.rfind("недостаточно места на диске в папке " + disk_.Path().string() + ". Ничего не записано", 0), 0u)
+      << said;
+  disk_.Free();
+  EXPECT_EQ(test::CountOf(*p, "select count(*) from " + month.open.Table("kart")), 0);
+  p->db.CloseAll();
+}
+
+// The copy with the reasons, beside a workbook on a disk that is full: the load itself is told, and so is
+// the copy that could not be written, with its folder.
+TEST_F(FullDiskFirstLoad, TheCopyWithTheReasonsThatCouldNotBeWrittenIsTold) {
+  test::TempDir databases;
+  for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+    std::filesystem::copy_file(made_ / file, databases.Path() / file);
+  const std::filesystem::path workbook = disk_.Path() / "ls.xlsx";
+  test::WriteInputSheet(workbook, test::AccountHeaders(),
+                        {test::AccountRow("1001", "Иванов", "Сосновка", "Лесная", "1", "", "1"),
+                         test::AccountRow("1002", "", "Сосновка", "Лесная", "2", "", "1")});
+  disk_.Fill(0);
+  std::unique_ptr<program::Program> p = test::ProgramOn(folder_.Path(), databases.Path());
+  jobs::LoadFirstWorkbook(*p, workbook);
+  const std::string said = p->g.mes;
+  EXPECT_TRUE(said.starts_with("1Загружено 1, пропущено 1. Создан месяц ")) << said;
+  EXPECT_TRUE(said.ends_with("; копия с причинами ls (ошибки).xlsx не записана: недостаточно места на диске в папке " +
+                             disk_.Path().string()))
+      << said;
+  EXPECT_FALSE(std::filesystem::exists(disk_.Path() / "ls (ошибки).xlsx"));
+  p->db.CloseAll();
 }
 
 }  // namespace

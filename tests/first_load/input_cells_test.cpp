@@ -42,5 +42,38 @@ TEST(InputWorkbookCells, ThousandsSeparatorsOfEveryKindReadAlike) {
   }
 }
 
+// A number cell goes into a text column by its value, every digit, whatever way the sheet shows it: never
+// the exponent a General cell shows a long number in, never the ",0" of a format with places. Zeros a
+// format pads in front of a whole number are its digits; a date shows as a date.
+TEST(InputWorkbookCells, ANumberCellReadsAsItsValueWithEveryDigit) {
+  struct Case {
+    InputCell cell;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {771234567890.0, "771234567890"},                        // General shows 7,71235E+11
+      {89161234567.0, "89161234567"},                          // General shows 89161234567 as it stands
+      {1e20, "100000000000000000000"},                         // General shows 1E+20
+      {InputShown{1234.0, "0.0"}, "1234"},                     // shown 1234,0
+      {InputShown{12.5, "0.00"}, "12,5"},                      // shown 12,50
+      {-30.25, "-30,25"},
+      {InputShown{105012345.0, "0000000000"}, "0105012345"},  // an INN whose region starts with 0
+      {InputShown{737625066765.0, "# ##0"}, "737625066765"},  // thousands grouped
+      {0.1, "0,1"},
+      {InputDay{2026, 12, 3}, "03.12.2026"},
+      {std::string("7,71235E+11"), "7,71235E+11"},  // a text stays the text it is
+  };
+  TempDir dir;
+  std::vector<InputRow> rows;
+  for (const Case& c : cases) rows.push_back({std::string("1001"), std::monostate{}, std::monostate{}, c.cell});
+  WriteInputSheet(dir.Path() / "plat.xlsx", PaymentHeaders(), rows);
+  const worker::InputWorkbook book(dir.Path() / "plat.xlsx");
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const int row = static_cast<int>(i) + 2;
+    EXPECT_EQ(book.Text(row, 4), cases[i].text) << "row " << row << " shown " << book.Shown(row, 4);
+  }
+  EXPECT_EQ(book.Shown(2, 4), "7,71235E+11");
+}
+
 }  // namespace
 }  // namespace tv::test

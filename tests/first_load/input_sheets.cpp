@@ -8,9 +8,10 @@
 namespace tv::test {
 
 void WriteInputSheet(const std::filesystem::path& file, const std::vector<std::string>& headers,
-                     const std::vector<InputRow>& rows) {
+                     const std::vector<InputRow>& rows, const std::string& sheet_before) {
   lxw_workbook* book = workbook_new(file.c_str());
   if (book == nullptr) throw std::runtime_error("cannot write " + file.string());
+  if (!sheet_before.empty()) workbook_add_worksheet(book, sheet_before.c_str());
   lxw_worksheet* sheet = workbook_add_worksheet(book, "Лист1");
   lxw_format* date = workbook_add_format(book);
   format_set_num_format(date, "dd.mm.yyyy");

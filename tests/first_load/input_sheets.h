@@ -21,8 +21,10 @@ struct InputShown {
 using InputCell = std::variant<std::monostate, std::string, double, InputDay, InputShown>;
 using InputRow = std::vector<InputCell>;
 
+// sheet_before: the name of an empty sheet put before the data's, as a book whose first sheet is its
+// author's notes has one; none when empty.
 void WriteInputSheet(const std::filesystem::path& file, const std::vector<std::string>& headers,
-                     const std::vector<InputRow>& rows);
+                     const std::vector<InputRow>& rows, const std::string& sheet_before = {});
 
 // The headers of the five workbooks, as many columns as each kind reads (the accounts' 22).
 std::vector<std::string> AccountHeaders();

@@ -7,6 +7,7 @@
 
 #include "platform/form/edit.h"
 #include "platform/form/form.h"
+#include "platform/text/text.h"
 
 namespace tv::form {
 namespace {
@@ -115,11 +116,43 @@ TEST_F(EditTest, CharacterFilterRefusesOtherCharactersAndConsumesThem) {
   edit.SetFilterChar("0123456789.");
   bool form_saw_it = false;
   form.OnKeyDown = [&](Control&, int&, char32_t&, unsigned) { form_saw_it = true; };
-  Type(U"1a2/.б3 ");
+  Type(U"1a2/.ж3 ");
   EXPECT_EQ(edit.Text(), "12.3");
   EXPECT_FALSE(form_saw_it);
   EXPECT_TRUE(edit.Accepts(U'7'));
   EXPECT_FALSE(edit.Accepts(U','));
+}
+
+// On the Russian layout the keys of "." and "," type "ю" and "б": a field that takes a separator takes
+// those keys as the separator they stand for, or as its own one; a field without a separator, or without
+// a filter, takes them as they are or not at all.
+TEST_F(EditTest, TheKeysOfTheSeparatorsEnterTheFieldsSeparatorOnEitherLayout) {
+  struct Case {
+    const char* filter;
+    std::u32string_view typed;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"0123456789.,-", U"123ю45", "123.45"},
+      {"0123456789.,-", U"7б50", "7,50"},
+      {"0123456789.,-", U"1Ю5 2Б5", "1.52,5"},
+      {"1234567890,.", U"01ю02ю1990", "01.02.1990"},
+      // The search's balances take a comma alone: the point's key enters it too.
+      {"0123456789,-", U"-10ю5 3.5 2б5", "-10,53,52,5"},
+      {"0123456789.", U"12б5", "12.5"},
+      // Whole numbers: no separator to enter, the keys are refused as before.
+      {"0123456789", U"3000ю5.0", "300050"},
+      // No filter: free text keeps every letter.
+      {"", U"Юрий б.", "Юрий б."},
+      // Other letters are refused as before.
+      {"0123456789.,", U"1жэ2", "12"},
+  };
+  for (const Case& c : cases) {
+    edit.Clear();
+    edit.SetFilterChar(c.filter);
+    Type(c.typed);
+    EXPECT_EQ(edit.Text(), c.text) << c.filter << " " << text::Encode(std::u32string(c.typed));
+  }
 }
 
 TEST_F(EditTest, FilterWithCyrillicLetters) {

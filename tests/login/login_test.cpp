@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sodium.h>
 #include <string>
 
 #include "data/password_hash.h"
 #include "login_fixture.h"
 #include "platform/os/workstation_format.h"
+#include "platform/text/text.h"
 #include "setup/program_folder.h"
 #include "worker/month/month_tables.h"
 
@@ -131,6 +133,39 @@ TEST_F(Login, ThePasswordLeavesTheFieldWhenTheLoginEnds) {
   Start();
   LogIn(kCashierPassword);
   EXPECT_EQ(Run("show Edit1\nget polzovatel\n"), "Edit1.Text=\npolzovatel=Иванова\n");
+}
+
+// conn.txt edited by hand: blanks or a tab after the values, or saved as UTF-8 without its mark, a Cyrillic
+// folder in the path. The operator logs in, the message database is found beside the main one, and the
+// program's end writes the file back as conn.txt is kept: Windows-1251, CR LF, no blanks, no mark.
+TEST_F(Login, AConnTxtEditedByHandLogsIn) {
+  const std::filesystem::path moved = dir.Path() / "Водоканал Заречье" / "База";
+  std::filesystem::create_directories(moved);
+  for (const char* file : {dbsetup::kMainDatabaseFile, dbsetup::kMessageDatabaseFile})
+    std::filesystem::rename(dir.Path() / file, moved / file);
+  const std::string db = (moved / dbsetup::kMainDatabaseFile).string();
+  const std::filesystem::path conn = dir.Path() / "conn.txt";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  for (const Case& c : {
+           Case{"blanks after the values, Windows-1251", text::ToCp1251(" \r\n" + db + " \r\n" + db + "  \r\n")},
+           Case{"a tab after the path", text::ToCp1251("\r\n" + db + "\t\r\n" + db + "\t\r\n")},
+           Case{"UTF-8 without a mark", "\r\n" + db + "\r\n" + db + "\r\n"},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(conn, std::ios::binary | std::ios::trunc) << c.bytes;
+    Start();
+    EXPECT_EQ(LogIn(kCashierPassword), "");
+    EXPECT_EQ(Run("get polzovatel\nshow Image362\nsqlmes select count(*) from rdb$database\n"),
+              "polzovatel=Иванова\nImage362.Visible=False\n1\n");
+    EXPECT_EQ(station->program.db.SMSCON.Database(), (moved / dbsetup::kMessageDatabaseFile).string());
+    station.reset();
+    std::ifstream in(conn, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(written.starts_with(text::ToCp1251("\r\n" + db + "\r\n" + db + "\r\n"))) << written;
+  }
 }
 
 TEST_F(Login, WithoutTheServerTheLoginSaysSoAndCanBeTriedAgain) {

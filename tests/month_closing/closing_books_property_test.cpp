@@ -1,7 +1,9 @@
 // A month of random operations an operator takes (new accounts, services added and deleted at the card,
-// payments at the card and from files, closings) through the card's and the jobs' own code on a real
-// database: at every closing each account opens the new month exactly where it closed the old one, so the
-// sum of all openings stays the sum of all closing balances. Seeded: the same operations every run.
+// payments at the card and from files, payments and opening balances from workbooks and their corrections,
+// closings) through the card's and the jobs' own code on a real database: at every closing each account
+// opens the new month exactly where it closed the old one, so the sum of all openings stays the sum of all
+// closing balances; no balances workbook changes an opening a closing carried. Seeded: the same operations
+// every run.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,10 @@
 #include "billing_fixture.h"
 #include "cards/nach.h"
 #include "cards/payment_posting.h"
+#include "input_sheets.h"
+#include "support/temp_dir.h"
 #include "worker/closing/month_closing.h"
+#include "worker/jobs/job_list.h"
 
 namespace tv::worker {
 namespace {
@@ -90,6 +95,55 @@ class ClosingBooks : public ::testing::Test {
     cards::PostPayments(f.P().db, Open(), f.P().tables, payments);
   }
 
+  // A payments workbook of a few rows (a refund among them), or the last one again with one amount changed,
+  // which corrects the payment that workbook posted.
+  void PayByWorkbook(bool correct) {
+    if (!correct || payments_book_.empty()) {
+      payments_book_.clear();
+      for (int i = Draw(1, 3); i > 0; --i)
+        payments_book_.push_back({"9" + Pick(), Amount(-20, 400), "W" + std::to_string(++documents_)});
+    } else {
+      PaymentLine& changed = payments_book_.at(Draw(0, static_cast<int>(payments_book_.size()) - 1));
+      changed.amount = Amount(1, 300);
+    }
+    std::vector<test::InputRow> rows;
+    for (const PaymentLine& l : payments_book_)
+      rows.push_back({l.account, l.amount, test::InputDay{2026, 3, 5}, l.document});
+    Load("plat.xlsx", test::PaymentHeaders(), rows);
+  }
+
+  // A balances workbook, or the last one again with one amount changed: an opening a closing carried is
+  // refused and stays as it was; the openings of accounts opened this month load, or are corrected.
+  void BalancesByWorkbook(bool correct) {
+    if (!correct || balances_book_.empty()) {
+      balances_book_.clear();
+      for (int i = Draw(1, 2); i > 0; --i) balances_book_.push_back({"9" + Pick(), Amount(-50, 500), ""});
+    } else {
+      balances_book_.at(Draw(0, static_cast<int>(balances_book_.size()) - 1)).amount = Amount(-50, 500);
+    }
+    std::vector<test::InputRow> rows;
+    for (const PaymentLine& l : balances_book_)
+      rows.push_back({l.account, 1.0, l.amount, std::string("Водоснабжение"), std::string("Вода на человека")});
+    const std::map<std::string, long long> before = Kopecks(Q(), "select ID, SUMMA from " + Table("saldo"));
+    Load("saldo.xlsx", test::BalanceHeaders(), rows);
+    const std::map<std::string, long long> after = Kopecks(Q(), "select ID, SUMMA from " + Table("saldo"));
+    for (const std::string& id : carried_) {
+      const auto was = before.find(id), is = after.find(id);
+      EXPECT_EQ(was == before.end() ? 0 : was->second, is == after.end() ? 0 : is->second)
+          << "carried opening of " << id << " changed by a balances workbook in " << month_;
+    }
+  }
+
+  void Load(const std::string& name, const std::vector<std::string>& headers, const std::vector<test::InputRow>& rows) {
+    test::WriteInputSheet(books_.Path() / name, headers, rows);
+    jobs::LoadFirstWorkbook(f.P(), books_.Path() / name);
+    const std::string said = f.P().g.mes;
+    ASSERT_EQ(said.find("не загружен"), std::string::npos) << said;
+    ++workbooks_;
+    if (said.find("исправлено") != std::string::npos) ++corrections_;
+    if (name == "saldo.xlsx" && said.find("пропущено 0") == std::string::npos) ++carried_refused_;
+  }
+
   // Closes the month and compares, account by account, the new month's openings with the closed month's
   // balances (opening rows and charges less payments).
   void Close() {
@@ -111,13 +165,25 @@ class ClosingBooks : public ::testing::Test {
     ++closings_;
     month_ = figures.opened.Text();
     f.MoveTo(month_);
+    // Every account of the closed month has its opening carried from now on.
+    carried_.assign(accounts_.begin(), accounts_.end());
+    payments_book_.clear();
+    balances_book_.clear();
   }
+
+  struct PaymentLine {
+    std::string account;
+    double amount = 0;
+    std::string document;
+  };
 
   BillingFixture f;
   std::mt19937 random_{20261216};
   std::string month_ = "k0326";
-  std::vector<std::string> accounts_;
-  int services_ = 0, closings_ = 0;
+  std::vector<std::string> accounts_, carried_;
+  std::vector<PaymentLine> payments_book_, balances_book_;  // the last workbook of each kind
+  test::TempDir books_;
+  int services_ = 0, closings_ = 0, documents_ = 0, workbooks_ = 0, corrections_ = 0, carried_refused_ = 0;
 };
 
 TEST_F(ClosingBooks, RandomMonthsOfOperationsKeepEveryKopeckOnTheBooks) {
@@ -128,7 +194,7 @@ TEST_F(ClosingBooks, RandomMonthsOfOperationsKeepEveryKopeckOnTheBooks) {
       Close();
       continue;
     }
-    const int op = Draw(0, 9);
+    const int op = Draw(0, 13);
     if (op == 0)
       NewAccount();
     else if (op <= 3)
@@ -137,11 +203,18 @@ TEST_F(ClosingBooks, RandomMonthsOfOperationsKeepEveryKopeckOnTheBooks) {
       DeleteService(Pick());
     else if (op <= 7)
       PayAtTheCard(Pick());
-    else
+    else if (op <= 9)
       PayByFile();
+    else if (op <= 11)
+      PayByWorkbook(op == 11);
+    else
+      BalancesByWorkbook(op == 13);
     if (HasFatalFailure()) return;
   }
   EXPECT_EQ(closings_, 5);
+  EXPECT_GT(workbooks_, 20);
+  EXPECT_GT(corrections_, 5);
+  EXPECT_GT(carried_refused_, 3);
 }
 
 }  // namespace

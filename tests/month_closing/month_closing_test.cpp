@@ -279,6 +279,41 @@ TEST_F(MonthClosingNoNumber, AValueThatIsNoNumberIsNamedWithItsAccount) {
   EXPECT_EQ(Dump(), before);
 }
 
+class MonthClosingLegacyValue : public MonthClosingFailure {
+ protected:
+  MonthClosingLegacyValue() : MonthClosingFailure("k0628") {}
+};
+
+// A value the card and the loads now refuse, set before they did (by SQL here), stops the closing naming the
+// account and the field in Russian, as the re-indexing names them; nothing changes. A norm's tariff code too
+// long for the balance row the closing must add for its service is named the same way.
+TEST_F(MonthClosingLegacyValue, AnAccountThatCannotBeComputedIsNamedWithItsFieldAndNothingChanges) {
+  f.P().db.PassTable.Execute({"insert into UDOB0628 (ID, KOD, PR_NACH, ID_TARF, NAME, NORM, TIP) values "
+                              "(6, '6', '1', 'ABCDEF', 'Вода по длинному коду', 3.5, '1')",
+                              {}});
+  struct Case {
+    billing::test::AccountFix account;
+    std::string said;
+  } cases[] = {
+      {{.id = "971", .k_chel = "12abc", .services = {{"1", "1"}}}, "количество проживающих \"12abc\" не число"},
+      {{.id = "972", .services = {{"1", "1", "1"}}, .meters = {{"1", "m972", "01.01.2020", "01.01.2030", "5", "25o"}}},
+       "текущие показания прибора учета \"25o\" не число"},
+      {{.id = "973", .services = {{"1", "6"}}},
+       "код тарифа \"ABCDEF\" удобства 6 длиннее 5 символов, которые держит строка сальдо: исправьте его в "
+       "справочнике удобств"},
+  };
+  for (const Case& c : cases) {
+    f.Put(c.account);
+    const std::vector<std::string> before = Dump();
+    jobs::MonthClosing(f.P());
+    EXPECT_EQ(f.P().g.mes.Get(), "1Месяц не закрыт, открытый месяц остался прежним: Лицевой счет 9" + c.account.id +
+                                     " не пересчитан: " + c.said + ". Исправьте это значение и повторите закрытие");
+    EXPECT_EQ(Dump(), before) << c.account.id;
+    for (const char* table : {"KART0628", "KART_U0628", "COUNTS0628"})
+      f.P().db.PassTable.Execute({std::string("delete from ") + table + " where ID = ?", {Value(c.account.id)}});
+  }
+}
+
 class MonthClosingWriter : public MonthClosingFailure {
  protected:
   MonthClosingWriter() : MonthClosingFailure("k0527") {}

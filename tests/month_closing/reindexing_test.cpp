@@ -117,8 +117,8 @@ class ReindexingFailure : public Reindexing {
 };
 
 // An account whose stored rows hold a value that is no number (a reading "x7", residents "12abc", as older
-// loads took them) is named with its number and the value, keeps what it had, and the others are
-// recomputed and written.
+// loads took them) is named with its number, the field in the operator's words and the value, keeps what it
+// had, and the others are recomputed and written.
 TEST_F(ReindexingFailure, AnAccountThatCannotBeComputedIsNamedAndTheOthersAreRecomputed) {
   f.Put({.id = "801", .services = {{"2", "2"}}});
   f.Put({.id = "802", .services = {{"1", "1", "1"}}, .meters = {{"1", "m802", "01.01.2020", "01.01.2030", "5", "x7"}}});
@@ -129,9 +129,9 @@ TEST_F(ReindexingFailure, AnAccountThatCannotBeComputedIsNamedAndTheOthersAreRec
   jobs::Reindexing(f.P());
   const std::string said = f.P().g.mes.Get();
   EXPECT_EQ(said.rfind("1Индексация не выполнена", 0), std::string::npos) << said;
-  EXPECT_NE(said.find("Лицевой счет " + f.DbKartField("802", "KOD") + " не пересчитан: \"x7\" не число"),
+  EXPECT_NE(said.find("Лицевой счет " + f.DbKartField("802", "KOD") + " не пересчитан: текущие показания прибора учета \"x7\" не число"),
             std::string::npos) << said;
-  EXPECT_NE(said.find("Лицевой счет " + f.DbKartField("803", "KOD") + " не пересчитан: \"12abc\" не число"),
+  EXPECT_NE(said.find("Лицевой счет " + f.DbKartField("803", "KOD") + " не пересчитан: количество проживающих \"12abc\" не число"),
             std::string::npos) << said;
   for (const char* id : {"801", "804"}) {
     EXPECT_EQ(f.DbKartField(id, "UDOB"), "t2ru2d") << id;

@@ -234,9 +234,47 @@ TEST_F(DocumentOutputTest, ASaveNeverTakesATemplatesName) {
   EXPECT_EQ(Output().OpenTemplate("zp.xlsx").ActiveSheet().Cells(1, 1).Text(), "Расчет доплаты контролерам");
 }
 
-// What a save may not replace: a template, a setting or a blank of the program's folders, whatever way
-// the name reaches them (relative to the working folder, through "..", through a link); the same names
-// elsewhere, in other letters' case or under a format's extension are free.
+// A document saved under the longest name its folder takes is written as any other, and leaves nothing
+// beside it; a name one byte longer is refused in words and nothing is written.
+TEST_F(DocumentOutputTest, ASaveTakesTheLongestNameItsFolderTakes) {
+  const std::filesystem::path saved = dir_.Path() / "сохранено";
+  std::filesystem::create_directory(saved);
+  auto letters = [](int count) {
+    std::string name;
+    for (int i = 0; i < count; ++i) name += "ю";
+    return name;
+  };
+  struct Case {
+    std::string name;  // two bytes a letter
+    office::FileFormat format;
+    bool written;
+  };
+  for (const Case& c : {Case{letters(118) + ".xls", office::FileFormat::Xls, true},    // 240 bytes
+                        Case{letters(125) + ".xlsx", office::FileFormat::Xlsx, true},  // 255
+                        Case{letters(126) + ".xls", office::FileFormat::Xls, false},   // 256
+                        Case{letters(300) + ".xlsx", office::FileFormat::Xlsx, false}}) {
+    SCOPED_TRACE(c.name.size());
+    FillForty(Output().OpenTemplate("k2.xlsx").ActiveSheet());
+    if (c.written) {
+      EXPECT_EQ(Output().SaveAs(saved / c.name, c.format), saved / c.name);
+      EXPECT_TRUE(std::filesystem::is_regular_file(saved / c.name));
+    } else {
+      try {
+        Output().SaveAs(saved / c.name, c.format);
+        ADD_FAILURE() << "saved";
+      } catch (const office::OfficeError& e) {
+        EXPECT_NE(std::string(e.what()).find(": имя файла длиннее 255 байт"), std::string::npos) << e.what();
+      }
+    }
+    Output().CloseSpreadsheet();
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(saved), {}), 2) << "the two documents alone";
+}
+
+// What a save may not replace: a template, a setting or a blank of the program's folders, or anything in
+// the program folder's bsh, which the next cash-desk export replaces whole, whatever way the name reaches
+// them (relative to the working folder, through "..", through a link); the same names elsewhere, in other
+// letters' case or under a format's extension are free.
 TEST_F(DocumentOutputTest, ASaveIsRefusedWhereTheProgramReadsItsOwnFiles) {
   const std::filesystem::path link = dir_.Path() / "ярлык";
   std::filesystem::create_directory_symlink(folder_, link);
@@ -247,6 +285,7 @@ TEST_F(DocumentOutputTest, ASaveIsRefusedWhereTheProgramReadsItsOwnFiles) {
     std::string reason;  // empty: may be written
   };
   const std::string taken = " в папке программы занято шаблоном";
+  const std::string replaced = "Папка bsh программы заменяется целиком при каждой выгрузке для кассового центра";
   for (const Case& c : {
            Case{folder_ / "k1.xlsx", "Имя k1.xlsx" + taken},
            Case{"zp.xlsx", "Имя zp.xlsx" + taken},
@@ -261,7 +300,14 @@ TEST_F(DocumentOutputTest, ASaveIsRefusedWhereTheProgramReadsItsOwnFiles) {
            Case{folder_ / "K1.XLSX", ""},
            Case{folder_ / "k1.xls", ""},
            Case{folder_ / "k1.xlsx.txt", ""},
-           Case{folder_ / "bsh" / "ls.dbf", ""},
+           Case{folder_ / "bsh" / "in.zip", replaced},
+           Case{folder_ / "bsh" / "архивы" / "in.zip", replaced},
+           Case{"bsh/ls.dbf", replaced},
+           Case{link / "bsh" / "in.zip", replaced},
+           Case{folder_ / "sh" / ".." / "bsh" / "in.zip", replaced},
+           Case{folder_ / "bsh.zip", ""},
+           Case{executable_folder_ / "bsh" / "in.zip", ""},
+           Case{dir_.Path() / "bsh" / "in.zip", ""},
            Case{dir_.Path() / "k1.xlsx", ""},
            Case{dir_.Path() / "conn.txt", ""},
        }) {

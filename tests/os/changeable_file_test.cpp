@@ -109,5 +109,27 @@ TEST(ChangeableFile, TheRunningAccountIsThisProcesssUser) {
   EXPECT_EQ(running.groups.front(), ::getegid());
 }
 
+// The initial namespace's map is the one identity line, as the kernel pads it; any other is a user
+// namespace's (`unshare -r` maps the account to 0; a container maps ranges; nested ones may map 0 to 0).
+TEST(ChangeableFile, OnlyTheWholeIdentityUidMapIsNoUserNamespace) {
+  struct Case {
+    const char* map;
+    bool identity;
+  } cases[] = {
+      {"         0          0 4294967295\n", true},
+      {"0 0 4294967295", true},
+      {"         0       4242          1\n", false},
+      {"         0          0          1\n", false},
+      {"         0          0 4294967295\n         1          1          1\n", false},
+      {"         0     100000      65536\n", false},
+      {"", false},
+      {"0 0", false},
+      {"0 0 4294967295x", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IdentityUidMap(c.map), c.identity) << c.map;
+  // The tests do not run in a user namespace of their own.
+  EXPECT_FALSE(InUserNamespace());
+}
+
 }  // namespace
 }  // namespace tv::os

@@ -125,5 +125,56 @@ TEST(WholeFile, AWriteThatFailsSaysWhichFileAndWhy) {
   EXPECT_EQ(std::distance(fs::directory_iterator(full.Path()), {}), 2);  // the file and the ballast
 }
 
+// `letters` Cyrillic letters (two bytes each) and an extension.
+std::string Named(int letters, const std::string& extension) {
+  std::string name;
+  for (int i = 0; i < letters; ++i) name += "я";
+  return name + extension;
+}
+
+// Every name the folder takes is written, the longest ones too, and leaves nothing beside it; a longer
+// name or a folder's is refused in words, before anything is written and by the write itself.
+TEST(WholeFile, AnyNameTheFolderTakesIsWrittenAndOthersAreRefusedInWords) {
+  const tv::test::TempDir dir;
+  const fs::path folder = dir.Path() / "папка";
+  fs::create_directory(folder);
+  fs::create_directory_symlink(folder, dir.Path() / "ярлык");
+  const std::string too_long = "имя файла длиннее 255 байт";
+  struct Case {
+    fs::path file;
+    std::string refusal;  // empty: written
+  };
+  for (const Case& c : {
+           Case{dir.Path() / Named(118, ".txt"), ""},  // 240 bytes
+           Case{dir.Path() / Named(125, ".xlsx"), ""},  // 255 bytes
+           Case{dir.Path() / "r.txt", ""},
+           Case{dir.Path() / Named(126, ".xls"), too_long},  // 256 bytes
+           Case{dir.Path() / Named(300, ".txt"), too_long},
+           Case{folder, folder.string() + " — это папка"},
+       }) {
+    SCOPED_TRACE(c.file.filename().string().size());
+    EXPECT_EQ(UnsavableNameReason(c.file), c.refusal);
+    if (c.refusal.empty()) {
+      WriteWholeFile(c.file, "payments\r\n");
+      EXPECT_EQ(Read(c.file), "payments\r\n");
+      continue;
+    }
+    try {
+      WriteWholeFile(c.file, "payments\r\n");
+      ADD_FAILURE() << "written";
+    } catch (const WholeFileError& e) {
+      EXPECT_EQ(e.Reason(), c.refusal == too_long ? too_long : "это папка");
+    }
+  }
+  // The three files, the folder and its link: no temporary left behind, nothing put into the folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 5);
+  EXPECT_TRUE(fs::is_empty(folder));
+  // A link to a folder and a name ending in a separator name a folder as well; a missing folder is the
+  // write's to tell.
+  EXPECT_EQ(UnsavableNameReason(dir.Path() / "ярлык"), (dir.Path() / "ярлык").string() + " — это папка");
+  EXPECT_EQ(UnsavableNameReason(folder.string() + "/"), folder.string() + "/ — это папка");
+  EXPECT_EQ(UnsavableNameReason(dir.Path() / "нет такой папки" / "r.txt"), "");
+}
+
 }  // namespace
 }  // namespace tv::os

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "panel_fixture.h"
 #include "work_file.h"
 #include "support/xlsx_cells.h"
+#include "platform/office/styles.h"
+#include "platform/office/workbook.h"
 #include "platform/os/workstation_format.h"
 #include "platform/text/text.h"
 #include "program/document_output.h"
@@ -318,65 +321,142 @@ TEST_F(PaymentRegisters, PaymentRegisterRowsFollowTheMonth) {
   }
 }
 
-TEST_F(PaymentRegisters, LedgerOpensWithTheBalanceRowsAndClosesWithTheMonthsTurnover) {
-  EXPECT_EQ(HandOver(kLedger), "");
-  // Independently: per legal entity in table order, its name, balance rows, charges of kinds 1 and 2 and
-  // payments.
-  const auto rows = Sql(
-      "select coalesce(nullif(k.uname, ''), nullif(k.unameall, ''), k.name), "
-      "(select coalesce(sum(s.summa), 0) from SALDO0325 s where s.id = k.id), "
-      "(select coalesce(sum(n.summa), 0) from NACH0325 n where n.id = k.id and n.pr_nach = '1'), "
-      "(select coalesce(sum(n.summa), 0) from NACH0325 n where n.id = k.id and n.pr_nach = '2'), "
-      "(select coalesce(sum(p.summa), 0) from PLAT0325 p where p.id = k.id) "
-      "from KART0325 k where k.uf like 'Ю%'");
-  ASSERT_EQ(rows.size(), 4u);
+// The ledger's amount columns by their head's captions (row 5, from column 6 on).
+std::map<std::string, int> LedgerColumns(office::Worksheet& sheet) {
+  std::map<std::string, int> columns;
+  for (int col = 6; !sheet.Cells(5, col).Text().empty(); ++col) columns[sheet.Cells(5, col).Text()] = col;
+  return columns;
+}
 
-  office::Worksheet& sheet = WorkFile();
-  EXPECT_EQ(sheet.Cells(2, 2).Text(), "МУП Водоканал");
-  EXPECT_EQ(sheet.Cells(3, 2).Text(), "Оборотно-сальдовая ведомость по счету 62.01 за Март 2025");
-  double debit = 0, credit = 0, closing_debit = 0, closing_credit = 0, kind1 = 0, kind2 = 0, paid = 0;
+// Checks each legal entity's line and the totals against the month's own rows, read independently: its
+// name, its balance rows, each charge kind's charges under the kind's name (`kinds`: code, name), every
+// charge in the sum and the closing balance, its payments.
+void ExpectLedgerEqualsTheRows(office::Worksheet& sheet, const std::vector<std::pair<std::string, std::string>>& kinds,
+                               const std::function<std::vector<std::string>(const std::string&)>& sql) {
+  const auto columns = LedgerColumns(sheet);
+  ASSERT_EQ(columns.size(), kinds.size() + 4) << "the opening, a column per kind, the sum, payments, closing";
+  std::string kind_sums;
+  for (const auto& [code, name] : kinds) {
+    ASSERT_TRUE(columns.contains("Начислено: " + name)) << name;
+    kind_sums += ", (select coalesce(sum(n.summa), 0) from NACH0325 n where n.id = k.id and n.pr_nach = '" + code + "')";
+  }
+  const auto rows = sql("select coalesce(nullif(k.uname, ''), nullif(k.unameall, ''), k.name), "
+                        "(select coalesce(sum(s.summa), 0) from SALDO0325 s where s.id = k.id), "
+                        "(select coalesce(sum(n.summa), 0) from NACH0325 n where n.id = k.id), "
+                        "(select coalesce(sum(p.summa), 0) from PLAT0325 p where p.id = k.id)" +
+                        kind_sums + " from KART0325 k where k.uf like 'Ю%'");
+  ASSERT_FALSE(rows.empty());
+  auto at = [&](int row, const std::string& caption) { return sheet.Cells(row, columns.at(caption)).Text(); };
+  auto money = [](double v) { return os::FormatFloat("0.00", v); };
+  double debit = 0, credit = 0, closing_debit = 0, closing_credit = 0, charged_total = 0, paid_total = 0;
+  std::vector<double> kind_totals(kinds.size());
   int r = 7;
   for (const std::string& row : rows) {
     const auto f = Fields(row);
-    const double opening = std::stod(f[1]), k1 = std::stod(f[2]), k2 = std::stod(f[3]), pay = std::stod(f[4]);
-    const double closing = opening + k1 + k2 - pay;
+    const double opening = std::stod(f[1]), charged = std::stod(f[2]), paid = std::stod(f[3]);
+    const double closing = opening + charged - paid;
     EXPECT_EQ(sheet.Cells(r, 2).Text(), f[0]) << r;
-    const double values[] = {opening, k1, k2, k1 + k2, pay, closing};
-    for (int c = 6; c <= 11; ++c) EXPECT_EQ(sheet.Cells(r, c).Text(), os::FormatFloat("0.00", values[c - 6])) << r << "," << c;
+    EXPECT_EQ(at(r, "Сальдо на начало месяца"), money(opening)) << r;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      EXPECT_EQ(at(r, "Начислено: " + kinds[k].second), money(std::stod(f[4 + k]))) << r << " " << kinds[k].second;
+      kind_totals[k] += std::stod(f[4 + k]);
+    }
+    EXPECT_EQ(at(r, "Начислено всего"), money(charged)) << r;
+    EXPECT_EQ(at(r, "Оплачено"), money(paid)) << r;
+    EXPECT_EQ(at(r, "Сальдо на конец месяца"), money(closing)) << r;
     (opening < 0 ? credit : debit) += opening;
     (closing < -0.005 ? closing_credit : closing_debit) += closing;
-    kind1 += k1;
-    kind2 += k2;
-    paid += pay;
+    charged_total += charged;
+    paid_total += paid;
     r += text::Length(f[0]) > 35 ? 2 : 1;
   }
+  EXPECT_EQ(sheet.Cells(r, 2).Text(), "Итого");
+  EXPECT_EQ(sheet.Cells(r, 4).Text(), "Дебет:");
+  EXPECT_EQ(sheet.Cells(r + 1, 4).Text(), "Кредит:");
+  EXPECT_EQ(at(r, "Сальдо на начало месяца"), money(debit));
+  EXPECT_EQ(at(r + 1, "Сальдо на начало месяца"), money(credit));
+  for (size_t k = 0; k < kinds.size(); ++k) EXPECT_EQ(at(r, "Начислено: " + kinds[k].second), money(kind_totals[k]));
+  EXPECT_EQ(at(r, "Начислено всего"), money(charged_total));
+  EXPECT_EQ(at(r, "Оплачено"), money(paid_total));
+  EXPECT_TRUE(sheet.Cells(r + 1, columns.at("Оплачено")).MergeCells());
+  EXPECT_EQ(at(r, "Сальдо на конец месяца"), money(closing_debit));
+  EXPECT_EQ(at(r + 1, "Сальдо на конец месяца"), money(closing_credit));
+  // The totals as the books hold them, summed by the database.
+  const auto books = Fields(sql("select sum(n.summa) from NACH0325 n join KART0325 k on k.id = n.id where k.uf like 'Ю%'")[0]);
+  EXPECT_EQ(at(r, "Начислено всего"), money(std::stod(books[0])));
+}
+
+TEST_F(PaymentRegisters, LedgerOpensWithTheBalanceRowsAndClosesWithTheMonthsTurnover) {
+  EXPECT_EQ(HandOver(kLedger), "");
+  office::Worksheet& sheet = WorkFile();
+  EXPECT_EQ(sheet.Cells(2, 2).Text(), "МУП Водоканал");
+  EXPECT_EQ(sheet.Cells(3, 2).Text(), "Оборотно-сальдовая ведомость по счету 62.01 за Март 2025");
+  // The book's two kinds and the kind 3 it lacks, in the order of their codes, then the sum, the payments and
+  // the closing balance, numbered on from the opening's 2.
+  const std::vector<std::string> head = {"Сальдо на начало месяца", "Начислено: Холодное водоснабжение",
+                                         "Начислено: Водоотведение", "Начислено: вид 3", "Начислено всего", "Оплачено",
+                                         "Сальдо на конец месяца"};
+  for (size_t i = 0; i < head.size(); ++i) {
+    EXPECT_EQ(sheet.Cells(5, 6 + static_cast<int>(i)).Text(), head[i]);
+    EXPECT_EQ(sheet.Cells(6, 6 + static_cast<int>(i)).Text(), std::to_string(2 + i));
+  }
+  EXPECT_EQ(sheet.Cells(5, 13).Text(), "");
+  ExpectLedgerEqualsTheRows(sheet, {{"1", "Холодное водоснабжение"}, {"2", "Водоотведение"}, {"3", "вид 3"}},
+                            [this](const std::string& q) { return Sql(q); });
   // The example: opening 1000, charges 300 and 100, payments 250.
   EXPECT_EQ(sheet.Cells(7, 2).Text(), "ООО Ромашка");
   EXPECT_EQ(sheet.Cells(7, 6).Text(), "1000,00");
-  EXPECT_EQ(sheet.Cells(7, 9).Text(), "400,00");
-  EXPECT_EQ(sheet.Cells(7, 11).Text(), "1150,00");
+  EXPECT_EQ(sheet.Cells(7, 10).Text(), "400,00");
+  EXPECT_EQ(sheet.Cells(7, 12).Text(), "1150,00");
   // 35 characters on one row, 36 on two merged rows, every amount merged over both.
   EXPECT_FALSE(sheet.Cells(8, 6).MergeCells());
-  EXPECT_EQ(sheet.Cells(8, 10).Text(), "70,00") << "a refund lowers the payments";
+  EXPECT_EQ(sheet.Cells(8, 11).Text(), "70,00") << "a refund lowers the payments";
   EXPECT_TRUE(sheet.Cells(10, 2).MergeCells());
-  EXPECT_TRUE(sheet.Cells(10, 11).MergeCells());
-  EXPECT_EQ(sheet.Cells(9, 7).Text(), "0,00") << "a charge of kind 3 shows nowhere";
-  EXPECT_EQ(sheet.Cells(11, 2).Text(), "ИП Орлов");
-  ASSERT_EQ(r, 12);
+  EXPECT_TRUE(sheet.Cells(10, 12).MergeCells());
+  // A charge of a kind the book lacks counts in its own column, the sum and the closing balance.
+  EXPECT_EQ(sheet.Cells(9, 9).Text(), "200,00");
+  EXPECT_EQ(sheet.Cells(9, 10).Text(), "200,00");
+  EXPECT_EQ(sheet.Cells(9, 12).Text(), "200,00");
   EXPECT_EQ(sheet.Cells(12, 2).Text(), "Итого");
-  EXPECT_EQ(sheet.Cells(12, 4).Text(), "Дебет:");
-  EXPECT_EQ(sheet.Cells(13, 4).Text(), "Кредит:");
-  EXPECT_EQ(sheet.Cells(12, 6).Text(), os::FormatFloat("0.00", debit));
-  EXPECT_EQ(sheet.Cells(13, 6).Text(), os::FormatFloat("0.00", credit));
-  EXPECT_EQ(sheet.Cells(12, 7).Text(), os::FormatFloat("0.00", kind1));
-  EXPECT_EQ(sheet.Cells(12, 8).Text(), os::FormatFloat("0.00", kind2));
-  EXPECT_EQ(sheet.Cells(12, 9).Text(), os::FormatFloat("0.00", kind1 + kind2));
-  EXPECT_EQ(sheet.Cells(12, 10).Text(), os::FormatFloat("0.00", paid));
-  EXPECT_TRUE(sheet.Cells(13, 10).MergeCells());
-  // Closing balances of exactly 0 (kind 3 only; paid off) count as debit.
-  EXPECT_EQ(sheet.Cells(12, 11).Text(), os::FormatFloat("0.00", closing_debit));
-  EXPECT_EQ(sheet.Cells(13, 11).Text(), os::FormatFloat("0.00", closing_credit));
-  EXPECT_EQ(sheet.Cells(13, 11).Text(), "-470,00");
+  EXPECT_EQ(sheet.Cells(13, 12).Text(), "-470,00");
+  // Both total rows are framed: the bottom of the credit row, the closing column's right edge.
+  const auto book = office::Workbook::Open(WorkFileXlsx());
+  office::Worksheet& again = book->ActiveSheet();
+  const office::Styles& styles = book->GetStyles();
+  for (int col = 2; col <= 12; ++col)
+    EXPECT_TRUE(styles.HasEdge(again.StyleOf({13, col}), office::Edge::Bottom)) << col;
+  for (int row : {12, 13}) EXPECT_TRUE(styles.HasEdge(again.StyleOf({row, 12}), office::Edge::Right)) << row;
+}
+
+// Kind codes are handed out in the order kinds first appear in the first load's workbook: kind 1 need not
+// be water. A third kind of the book ("Полив", 300,00 charged to ООО Ромашка), the kinds in another order
+// and a kind's name at its column's length: each column is headed with its kind's name, and every charge
+// counts in the row's sum and its closing balance, the totals equal to the books'.
+TEST_F(PaymentRegisters, LedgerHeadsAColumnPerKindWithItsName) {
+  using Kinds = std::vector<std::pair<std::string, std::string>>;
+  Sql("delete from NACH0325 where pr_nach = '3'");
+  Sql("insert into NACH0325 (ID, PR_NACH, SUMMA) values ('8', '3', 300)");
+  // The third book's second kind at the 50 letters the book's column holds: its caption is printed whole.
+  const std::string longest = tv::test::LongText("Водоснабжение холодное централизованное для нужд ", 50);
+  for (const Kinds& book : {Kinds{{"1", "Холодное водоснабжение"}, {"2", "Водоотведение"}, {"3", "Полив"}},
+                            Kinds{{"1", "Водоотведение"}, {"2", "Полив"}, {"3", "Холодное водоснабжение"}},
+                            Kinds{{"1", "Водоотведение"}, {"2", longest}, {"3", "Полив"}}}) {
+    SCOPED_TRACE(book[0].second);
+    std::vector<std::vector<Value>> rows;
+    for (const auto& [code, name] : book) rows.push_back({std::stod(code), name});
+    tv::testing::Load(program.tables.vid_nachisMemTable, {{"ID", FieldType::Float}, {"NAME", FieldType::Text}}, rows);
+    program.g.focus = "1";
+    program.form.Edit2.SetFocus();
+    ASSERT_EQ(HandOver(kLedger), "");
+    office::Worksheet& sheet = WorkFile();
+    for (size_t i = 0; i < book.size(); ++i)
+      EXPECT_EQ(sheet.Cells(5, 7 + static_cast<int>(i)).Text(), "Начислено: " + book[i].second);
+    ExpectLedgerEqualsTheRows(sheet, book, [this](const std::string& q) { return Sql(q); });
+    // ООО Ромашка: 300 and 100 of kinds 1 and 2, 300 of kind 3; closing 1000 + 700 - 250.
+    EXPECT_EQ(sheet.Cells(7, 9).Text(), "300,00");
+    EXPECT_EQ(sheet.Cells(7, 10).Text(), "700,00");
+    EXPECT_EQ(sheet.Cells(7, 12).Text(), "1450,00");
+  }
 }
 
 TEST_F(PaymentRegisters, LedgerWalksTheLegalEntitiesInAddressOrder) {
@@ -405,8 +485,8 @@ TEST_F(PaymentRegisters, AnIndependentReaderFindsTheLedgersAmountsAsNumbers) {
   WorkFile();
   const auto cells = tv::test::XlsxCells(WorkFileXlsx());
   // Row 7 is "ООО Ромашка": opening 1000, charges 300 and 100, payments 250, closing 1150.
-  const std::pair<const char*, double> amounts[] = {{"F7", 1000}, {"G7", 300}, {"H7", 100}, {"I7", 400},
-                                                    {"J7", 250},  {"K7", 1150}, {"K13", -470}};
+  const std::pair<const char*, double> amounts[] = {{"F7", 1000}, {"G7", 300}, {"H7", 100}, {"I7", 0},   {"J7", 400},
+                                                    {"K7", 250},  {"L7", 1150}, {"L13", -470}, {"I12", 200}};
   for (const auto& [address, value] : amounts) {
     ASSERT_TRUE(cells.contains(address)) << address;
     EXPECT_EQ(cells.at(address).kind, 'n') << address;
@@ -423,6 +503,7 @@ TEST_F(PaymentRegisters, LedgerOfAMonthWithoutLegalEntitiesHasItsTotalsOnRowsSev
   EXPECT_EQ(sheet.Cells(3, 2).Text(), "Оборотно-сальдовая ведомость по счету 62.01 за Февраль 2025");
   EXPECT_EQ(sheet.Cells(7, 2).Text(), "Итого");
   EXPECT_EQ(sheet.Cells(7, 6).Text(), "0,00");
+  EXPECT_EQ(sheet.Cells(5, 9).Text(), "Начислено всего") << "the book's two kinds, nothing charged";
   EXPECT_EQ(sheet.Cells(8, 11).Text(), "0,00");
   EXPECT_EQ(SelectedMonth(), "k0225");
 }

@@ -113,6 +113,7 @@ class SharedInstallationTest : public ::testing::Test {
     return status == 0 ? out : "FAILED (" + std::to_string(status) + "):\n" + out;
   }
   fs::path OperatorsTemp() const { return work.Path() / "operator-tmp"; }
+  void GiveTheFirstWorkstationAServicePassword();
 
   TempDir work;
   std::unique_ptr<FirebirdServer> server;
@@ -235,7 +236,7 @@ TEST_F(SharedInstallationTest, AWorkstationWithoutTheRightsIsToldWhatIsMissing) 
                 "роли и не может читать таблицы. Допишите эту строку в tarvelon.ini.",
                 "tarvelon: the database login OPER on " + main + " lacks rights"},
            Case{4,
-                "По указанному пути база данных не обнаружено. На сервере 127.0.0.1/" +
+                "По указанному пути база данных не обнаружена. На сервере 127.0.0.1/" +
                     std::to_string(server->Port()) + " нет файла " + gone + ": проверьте путь к базе.",
                 "tarvelon: the database 127.0.0.1/" + std::to_string(server->Port()) + ":" + gone +
                     " did not open: I/O error"},
@@ -266,16 +267,22 @@ void Give(const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
   ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-// The service login is taken only from a tarvelon.ini the workstation's account can neither write nor
-// replace: not from her own folder, where she wrote it herself, nor from the operators' group's folder,
-// where she could put a file of her own in its place; from that folder made sticky it is taken.
-TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin) {
+// The first workstation made, "service.password = Moi-Vhod" added to its tarvelon.ini, and a temporary
+// folder of the operator's own for her program.
+void SharedInstallationTest::GiveTheFirstWorkstationAServicePassword() {
   ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
   ASSERT_NO_FATAL_FAILURE(Give(work.Path(), 0, 0, 0755));
   fs::create_directory(OperatorsTemp());
   ASSERT_NO_FATAL_FAILURE(Give(OperatorsTemp(), kOperator, kOperator, 0700));
+  std::ofstream(Workstation(1) / "tarvelon.ini", std::ios::app) << "service.password = Moi-Vhod\n";
+}
+
+// The service login is taken only from a tarvelon.ini the workstation's account can neither write nor
+// replace: not from her own folder, where she wrote it herself, nor from the operators' group's folder,
+// where she could put a file of her own in its place; from that folder made sticky it is taken.
+TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin) {
+  ASSERT_NO_FATAL_FAILURE(GiveTheFirstWorkstationAServicePassword());
   const fs::path ini = Workstation(1) / "tarvelon.ini";
-  std::ofstream(ini, std::ios::app) << "service.password = Moi-Vhod\n";
   struct Case {
     const char* layout;
     uid_t owner;
@@ -305,6 +312,28 @@ TEST_F(SharedInstallationTest, AnOperatorsAccountCannotGiveItselfTheServiceLogin
   }
 }
 
+// Her own folder with a tarvelon.ini of her own, the program started in a user namespace of hers
+// (`unshare -r`), where her files show as root's: the service login is refused all the same, told why.
+TEST_F(SharedInstallationTest, AUserNamespaceDoesNotGiveTheServiceLogin) {
+  std::string out;
+  if (RunShell(work, "setpriv " + kAsOperator + " -- unshare -r true", "", &out) != 0)
+    GTEST_SKIP() << "an unprivileged account may not make a user namespace here: " << out;
+  ASSERT_NO_FATAL_FAILURE(GiveTheFirstWorkstationAServicePassword());
+  const fs::path ini = Workstation(1) / "tarvelon.ini";
+  for (const char* file : {"conn.txt", "tarvelon.ini"})
+    ASSERT_NO_FATAL_FAILURE(Give(Workstation(1) / file, kOperator, kOperator, 0600));
+  ASSERT_NO_FATAL_FAILURE(Give(Workstation(1), kOperator, kOperator, 0700));
+  const std::string told = Drive(1, "wait idle\nkey Enter\ntype Moi-Vhod\nkey Enter\nwait idle\nmessages\nget polzovatel\n",
+                                 kAsOperator + " -- unshare -r");
+  EXPECT_TRUE(told.starts_with(
+      "1Служебный вход выключен: программа запущена в отдельном пространстве пользователей (user namespace: "
+      "unshare, контейнер), откуда не проверить, может ли её учётная запись изменить файл " +
+      ini.string() +
+      ". Служебный пароль берётся только из tarvelon.ini, который она не может ни изменить, ни заменить.\n"
+      "polzovatel=\n"))
+      << told;
+}
+
 // Step 4 made by an administrator outside the group of the engine's lock folder: the refusal names that
 // folder and the group to join, and leaves no folder behind.
 TEST_F(SharedInstallationTest, TheDatabasesMadeOutsideTheLockFoldersGroupAreToldWhichFolderRefused) {
@@ -329,12 +358,27 @@ TEST_F(SharedInstallationTest, TheDatabasesMadeOutsideTheLockFoldersGroupAreTold
   }
 }
 
+// "Пароль" repeated to `bytes` bytes of UTF-8 (a Cyrillic letter takes two), an ASCII letter making up an odd
+// count.
+std::string CyrillicPassword(size_t bytes) {
+  const std::u8string letters = u8"Пароль";
+  std::string password;
+  for (size_t i = 0; password.size() + 2 <= bytes; i = (i + 2) % letters.size())
+    password.append(reinterpret_cast<const char*>(letters.data()) + i, 2);
+  if (password.size() < bytes) password += 'x';
+  return password;
+}
+
 // A password the workstations could not give the server as typed is refused before the server changes: the
-// program's user keeps the password it had, and no folder is made.
+// program's user keeps the password it had, and no folder is made. The client passes at most 255 bytes: a
+// password of 255 works from grant to the program's login, and one of 256 put into tarvelon.ini by hand is
+// told at the start with the file and its limit.
 TEST_F(SharedInstallationTest, TheToolRefusesAPasswordItCannotStoreBeforeItChangesAnything) {
   ASSERT_NO_FATAL_FAILURE(GrantAndMakeWorkstations({1}));
   const std::string to_server = "начинается с двойной кавычки или содержит и пробел, и двойную кавычку: программа "
                                 "не сможет передать его серверу";
+  const std::string too_long = "длиннее 255 байт (русская буква занимает два байта): программа не сможет передать "
+                               "его серверу";
   const std::string to_file = "начинается или кончается пробелом либо содержит знак NUL: tarvelon.ini не сохранит "
                               "его в точности";
   struct Case {
@@ -342,7 +386,8 @@ TEST_F(SharedInstallationTest, TheToolRefusesAPasswordItCannotStoreBeforeItChang
     std::string cause;
   };
   for (const Case& c : {Case{"\"Moi-Vhod", to_server}, Case{"moi \"vhod\"", to_server}, Case{" moi", to_file},
-                        Case{"moi ", to_file}, Case{"moi\t", to_file}}) {
+                        Case{"moi ", to_file}, Case{"moi\t", to_file}, Case{std::string(256, 'p'), too_long},
+                        Case{CyrillicPassword(256), too_long}, Case{std::string(300, 'p'), too_long}}) {
     SCOPED_TRACE(c.password);
     EXPECT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + c.password + "\n"), 1);
     EXPECT_EQ(said, "tarvelon-db: Новый пароль пользователя базы данных OPER " + c.cause +
@@ -362,6 +407,27 @@ TEST_F(SharedInstallationTest, TheToolRefusesAPasswordItCannotStoreBeforeItChang
   EXPECT_FALSE(fs::exists(Workstation(2)));
   // The server still takes the password it had.
   EXPECT_EQ(Drive(1, "sql select current_user from rdb$database\n"), "OPER\n");
+
+  // 255 bytes, the longest the client passes, go from grant to a workstation's start.
+  const std::string longest = CyrillicPassword(255);
+  ASSERT_EQ(Tool("grant " + Quote(main) + " --user oper", "adm1n-pass\n" + longest + "\n"), 0) << said;
+  ASSERT_EQ(Tool("workstation " + Quote(Workstation(3).string()) + " --database " + Quote(main) + " --user OPER",
+                 longest + "\n"),
+            0)
+      << said;
+  EXPECT_EQ(Drive(3, std::string(kOperatorLogin) + "get polzovatel\nsql select current_user from rdb$database\n"),
+            "polzovatel=Смирнова Е.В.\nOPER\n");
+  // One byte more, written into tarvelon.ini by hand: the start names the value, its file and the limit.
+  const fs::path ini = Workstation(3) / "tarvelon.ini";
+  os::IniFile settings = os::IniFile::Load(ini);
+  settings.Set("database.password", longest + "x");
+  settings.Save(ini);
+  const std::string told = Drive(3, "wait idle\nshow Image362\nshow Image362Reason\n");
+  EXPECT_TRUE(told.ends_with("Image362.Visible=True\nImage362Reason.Text=Значение database.password в файле " +
+                             ini.string() + " " + too_long.substr(0, too_long.find(':')) +
+                             ": программа не может передать его серверу. Его задаёт администратор (tarvelon-db "
+                             "grant, затем tarvelon-db workstation).\n"))
+      << told;
 }
 
 // Each start refusal names the file it is about: tarvelon.ini missing or unreadable (not a login the server
@@ -385,9 +451,9 @@ TEST_F(SharedInstallationTest, EachRefusalNamesTheFileItIsAbout) {
   EXPECT_EQ(reason(3), "Файл " + (Workstation(3) / "tarvelon.ini").string() + " не читается (это папка)" + login);
 
   fs::rename(messages, server->Dir().Path() / "MES.FDB.away");
-  EXPECT_EQ(reason(1), "По указанному пути база данных не обнаружено. На сервере 127.0.0.1/" +
+  EXPECT_EQ(reason(1), "База сообщений MES.FDB не обнаружена. На сервере 127.0.0.1/" +
                            std::to_string(server->Port()) + " нет файла " + messages.string() +
-                           ": база сообщений MES.FDB должна лежать рядом с DATA.FDB.\n");
+                           ": она должна лежать рядом с DATA.FDB.\n");
   fs::rename(server->Dir().Path() / "MES.FDB.away", messages);
 
   const auto shut = [&](const char* file) {

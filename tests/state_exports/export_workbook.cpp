@@ -15,9 +15,14 @@ void WriteExportWorkbook(const std::filesystem::path& file, const std::vector<Ex
     worksheet_write_string(sheet, 0, 0, "Выгрузка из ГИС ЖКХ", nullptr);
     for (int col = 0; col < 25; ++col)
       worksheet_write_string(sheet, 1, static_cast<lxw_col_t>(col), ("Поле " + std::to_string(col + 1)).c_str(), nullptr);
-    for (const auto& [at, text] : cells)
-      worksheet_write_string(sheet, static_cast<lxw_row_t>(at.first - 1), static_cast<lxw_col_t>(at.second - 1),
-                             text.c_str(), nullptr);
+    for (const auto& [at, cell] : cells) {
+      const auto row = static_cast<lxw_row_t>(at.first - 1);
+      const auto col = static_cast<lxw_col_t>(at.second - 1);
+      if (cell.number)
+        worksheet_write_number(sheet, row, col, *cell.number, nullptr);
+      else
+        worksheet_write_string(sheet, row, col, cell.text.c_str(), nullptr);
+    }
   }
   if (workbook_close(book) != LXW_NO_ERROR) throw std::runtime_error("cannot write " + file.string());
 }

@@ -4,14 +4,30 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tv::state_exports::test {
 
-// (row, column) -> text, both counted from 1.
-using ExportSheet = std::map<std::pair<int, int>, std::string>;
+// A cell's text, or a number written as a number cell of the General format, as the system writes its
+// numbers (a meter's number of twelve digits among them).
+struct ExportCell {
+  ExportCell() = default;
+  ExportCell(std::string t) : text(std::move(t)) {}  // NOLINT: a text is a cell
+  ExportCell(const char* t) : text(t) {}             // NOLINT
+  static ExportCell Number(double n) {
+    ExportCell c;
+    c.number = n;
+    return c;
+  }
+  std::string text;
+  std::optional<double> number;
+};
+
+// (row, column) -> cell, both counted from 1.
+using ExportSheet = std::map<std::pair<int, int>, ExportCell>;
 
 void WriteExportWorkbook(const std::filesystem::path& file, const std::vector<ExportSheet>& sheets);
 

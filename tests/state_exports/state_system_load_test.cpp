@@ -278,13 +278,43 @@ TEST_F(StateSystemLoad, AFileThatCannotBeStoredWholeWritesNothing) {
   EXPECT_TRUE(driver.Messages().empty());
 }
 
+// The walk ends at the first row whose end-test cell is empty; the rows below it that hold anything are not
+// read, and are named.
 TEST_F(StateSystemLoad, DataInRowThreeOnlyAndAnEmptyIdentityTable) {
   ExportSheet s;
   PutRow(s, 3, {{1, "1001"}, {3, "ONLY"}, {5, "г. Сосновка, ул. Лесная, д. 12 А, кв. 5"}});
   PutRow(s, 5, {{1, "1003"}, {3, "AFTER-GAP"}, {5, "г. Сосновка, ул. Лесная, д. 121"}});
-  EXPECT_EQ(Load("ЕЛС.xlsx", {s}),
-            "1Шаблон экспорт ЕЛС загружен!\nДобавлено записей  1\nОбновлено 0\nПрочитано строк 1, пропущено 0");
+  PutRow(s, 6, {{1, "1007"}, {3, "AFTER-GAP-2"}, {5, "с. Ивановка, ул. Лесная, д. 3"}});
+  PutRow(s, 8, {{3, "ALONE"}});
+  const std::string unread = "строки 5-6, 8 после пустой строки 4 не загружены";
+  EXPECT_EQ(Load("ЕЛС.xlsx", {s}), "1Шаблон экспорт ЕЛС загружен!\nДобавлено записей  1\nОбновлено 0\nПрочитано строк "
+                                   "1, пропущено 0\n" + unread);
   EXPECT_EQ(Sql("select ID, els from fias"), (std::vector<std::string>{"1001\tONLY"}));
+  EXPECT_TRUE(OnBoard(unread));
+  // A row that ends the walk while holding something is named with why it ends there.
+  ExportSheet cut;
+  PutRow(cut, 3, {{1, "1001"}, {3, "ONLY"}, {5, "г. Сосновка, ул. Лесная, д. 12 А, кв. 5"}});
+  PutRow(cut, 4, {{1, "1003"}, {3, "NO-ADDRESS"}});
+  EXPECT_TRUE(Load("ЕЛС.xlsx", {cut}).ends_with(
+      "\nстрока 4 не загружена: загрузка кончается на строке 4, в ней пуст столбец 5"));
+}
+
+// The system writes a meter's number as a number cell: it is stored with every digit, never as the
+// "1,23457E+11" a General cell shows, and one stored alike is left as it is.
+TEST_F(StateSystemLoad, AMeterNumberWrittenAsANumberIsStoredWithEveryDigit) {
+  Sql("insert into fias (ID, els) values ('1002', 'E2')");
+  Sql("insert into fias (ID, els) values ('1004', 'E4')");
+  Sql("insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_AM_PLOM) values ('2', 'c', '', '')");
+  Sql("insert into COUNTS0325 (ID, IND_COU, VM_NOMER, VM_AM_PLOM) values ('4', 'd', 'N-4', '737625066765')");
+  ExportSheet s;
+  PutRow(s, 3, {{1, "1"}, {23, "E2"}});
+  s[{3, 5}] = ExportCell::Number(123456789012.0);
+  PutRow(s, 4, {{1, "2"}, {2, "N-4"}, {23, "E4"}});
+  s[{4, 5}] = ExportCell::Number(737625066765.0);
+  EXPECT_EQ(Load("Экспорт сведений о приборах учета.xlsx", {s}),
+            "1Экспорт сведений о приборах учета!\nОбновлено 1\nПрочитано строк 2, пропущено 0");
+  EXPECT_EQ(Sql("select ID, VM_AM_PLOM from COUNTS0325 order by ID"),
+            (std::vector<std::string>{"2\t123456789012", "4\t737625066765"}));
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/form/font_metrics.h"
 #include "platform/form/visibility.h"
+#include "data/db_settings.h"
 #include "data/login_rights.h"
 #include "platform/sql/db_error.h"
 #include "program/connection_reason.h"
@@ -31,17 +33,27 @@ using testing::Screen;
 
 // Every reason, each with the longest words it takes: a server of a long name, and conn.txt's first two
 // lines disagreeing with its third.
-// ini_folder: a workstation's folder whose tarvelon.ini is missing.
-std::vector<std::string> AllReasons(const std::filesystem::path& ini_folder) {
+// ini_folder: a workstation's folder whose tarvelon.ini is missing; long_login: one whose tarvelon.ini holds a
+// password the connection cannot pass.
+std::vector<std::string> AllReasons(const std::filesystem::path& ini_folder, const std::filesystem::path& long_login) {
   const std::string database = "vodokanal-billing-server.example/3050:/var/lib/firebird/3.0/data/DATA.FDB";
   const data::ConnFile disagreeing({"vodokanal-billing-server", "/srv/old/DATA.FDB", database});
   auto refused = [&](const char* text, long code, int os_error, bool lost) {
     return program::OpenFailureReason(sql::DbError(text, std::vector<long>{code}, os_error, lost), database,
                                       disagreeing);
   };
+  std::string login_refused;
+  try {
+    data::LoadCredentials(long_login);
+  } catch (const data::LoginSettingsError& e) {
+    login_refused = program::OpenFailureReason(e, database, disagreeing);
+  }
+  EXPECT_FALSE(login_refused.empty());
   return {
       program::NoConnFileReason(),
-      program::UnreadableConnFileReason(data::ConnFileError("conn.txt", EACCES)),
+      program::UnreadableConnFileReason(data::ConnFileError("conn.txt", EACCES), ini_folder / "conn.txt"),
+      program::UnreadableConnFileReason(data::ConnFileError("conn.txt", EISDIR), ini_folder / "conn.txt"),
+      login_refused,
       program::NoDatabaseLineReason(),
       program::InterruptedRestoreReason(database),
       program::EngineLockWaitReason(30),
@@ -75,7 +87,11 @@ TEST_P(ConnectionPanelScreenTest, EachReasonShowsWholeAboveTheFields) {
   const tv::form::Label& reason = form.Image362Reason;
   const QFont font = FontOf(reason, tv::form::DefaultFontPx(tv::form::Kind::Label));
   const std::filesystem::path workstation = dir.Path() / "рабочее-место-кассира-2" / "tarvelon";
-  for (const std::string& text : AllReasons(workstation)) {
+  const std::filesystem::path long_login = dir.Path() / "рабочее-место-кассира-3" / "tarvelon";
+  std::filesystem::create_directories(long_login);
+  std::ofstream(long_login / "tarvelon.ini") << "database.user = VODOKANAL_OPERATOR_2\ndatabase.password = "
+                                              << std::string(256, 'p') << "\n";
+  for (const std::string& text : AllReasons(workstation, long_login)) {
     SCOPED_TRACE(text);
     form.Image362Reason.SetText(text);
     // Wrapped as the painter wraps it, the text takes no more than the line's height.

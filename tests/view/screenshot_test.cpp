@@ -68,6 +68,27 @@ TEST(ScreenshotTest, RunsThePaintHandlersFirst) {
   EXPECT_EQ(paints, 1);
 }
 
+// A field holding the keyboard shows it with its frame and caret; a read-only one (the message line under a
+// menu, which passes keys on and takes no typing) looks like a field without the keyboard.
+TEST(ScreenshotTest, AReadOnlyFieldHoldingTheKeyboardShowsNoCaretOrFrame) {
+  tv::form::EventLoop loop;
+  testing::SmallForm form(loop);
+  tv::test::TempDir dir;
+  const auto shot = [&](const char* name) {
+    const std::string path = (dir.Path() / name).string();
+    EXPECT_TRUE(Screenshot(form, path, 800, 600));
+    return QImage(QString::fromStdString(path)).copy(QRect(225, 205, 350, 50));
+  };
+  form.SetFocus(nullptr);
+  const QImage idle = shot("idle.png");
+  form.SetFocus(&form.edit);
+  const QImage typing = shot("typing.png");
+  form.edit.SetReadOnly(true);
+  const QImage passing = shot("passing.png");
+  EXPECT_NE(typing, idle);
+  EXPECT_EQ(passing, idle);
+}
+
 TEST(ScreenshotTest, RefusesAnEmptySizeAndAnUnwritablePath) {
   tv::form::EventLoop loop;
   testing::SmallForm form(loop);

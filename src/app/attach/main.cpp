@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/undumpable.h"
 #include "platform/sql/attach_trial.h"
 #include "platform/sql/file_names.h"
+
+// Before anything of the program runs, so that no secret it reads can reach a core dump or another
+// process of the same account.
+[[gnu::constructor(101)]] static void KeepSecretsOutOfDumps() { tv::os::MakeUndumpable(); }
 
 int main(int argc, char** argv) {
   const pid_t parent = getppid();

@@ -16,6 +16,7 @@
 #include "app/driver.h"
 #include "app/visibility_check.h"
 #include "platform/form/screen_size.h"
+#include "platform/os/undumpable.h"
 #include "app/install_parts.h"
 #include "program/program_folder.h"
 #include "platform/speech/recording_voice.h"
@@ -24,6 +25,10 @@
 #ifdef TARVELON_VIEW
 #include "view/window.h"
 #endif
+
+// Before anything of the program runs, so that no secret it reads can reach a core dump or another
+// process of the same account.
+[[gnu::constructor(101)]] static void KeepSecretsOutOfDumps() { tv::os::MakeUndumpable(); }
 
 namespace {
 

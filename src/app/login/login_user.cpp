@@ -7,6 +7,7 @@
 #include "data/db_settings.h"
 #include "data/password_hash.h"
 #include "data/password_lookup.h"
+#include "platform/os/secret_text.h"
 
 namespace tv::login {
 
@@ -36,7 +37,7 @@ Value Field(const ResultSet& rows, const std::vector<Value>& row, std::string_vi
 }  // namespace
 
 std::optional<LoginUser> FindLoginUser(program::Program& p, const std::string& typed) {
-  const std::string service = data::ReadServiceLogin(p.Folder(), p.db.DataConnection.Database()).password;
+  const os::SecretText service = data::ReadServiceLogin(p.Folder(), p.db.DataConnection.Database()).password;
   if (!service.empty() && typed == service) {
     LoginUser u;
     u.service = true;
@@ -76,12 +77,18 @@ std::optional<std::string> ServiceLoginOff(program::Program& p, const std::strin
   const data::ServiceLogin service = data::ReadServiceLogin(p.Folder(), p.db.DataConnection.Database());
   if (service.ignored.empty() || typed != service.ignored) return std::nullopt;
   const std::string file = (p.Folder() / data::kIniFileName).string();
+  const std::string taken_only =
+      "Служебный пароль берётся только из tarvelon.ini, который она не может ни изменить, ни заменить.";
+  if (service.changeable.empty())
+    return std::string(kServiceLoginOff) +
+           ": программа запущена в отдельном пространстве пользователей (user namespace: unshare, контейнер), "
+           "откуда не проверить, может ли её учётная запись изменить файл " + file + ". " + taken_only;
   // The file itself (or the one a link of it leads to), or a folder on its way.
   const std::string how = service.changeable.filename() == data::kIniFileName
                               ? "изменить файл " + service.changeable.string()
                               : "заменить файл " + file + " через папку " + service.changeable.string();
-  return std::string(kServiceLoginOff) + ": учётная запись, под которой запущена программа, может " + how +
-         ". Служебный пароль берётся только из tarvelon.ini, который она не может ни изменить, ни заменить.";
+  return std::string(kServiceLoginOff) + ": учётная запись, под которой запущена программа, может " + how + ". " +
+         taken_only;
 }
 
 }  // namespace tv::login

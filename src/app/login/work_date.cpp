@@ -1,5 +1,9 @@
 #include "app/login/work_date.h"
 
+#include <optional>
+#include <string>
+
+#include "data/field_refusals.h"
 #include "program/start_fields.h"
 #include "platform/form/keys.h"
 #include "platform/os/date_serial.h"
@@ -12,14 +16,19 @@ namespace {
 
 namespace vk = tv::form::vk;
 
+constexpr const char* kTodayInstead = "Поставлена сегодняшняя дата.";
+
 void ConfirmWorkDate(program::Program& p) {
   tv::form::Edit& field = p.form.Edit23;
   if (field.Text().find_first_not_of(' ') == std::string::npos) field.SetText(os::FormatShortDate(os::Today()));
-  const auto date = os::ParseShortDate(field.Text());
-  if (!date) {
+  // An impossible date (or one outside the program's years) gives way to today's, and the operator is told
+  // which date was typed and that today's is now in the field; the keyboard stays there to confirm it.
+  if (const std::optional<std::string> refusal = data::DateRefusal(p.form.passDateCaption.Text(), field.Text())) {
     field.SetText(os::FormatShortDate(os::Today()));
+    p.Refuse(*refusal + ". " + kTodayInstead);
     return;
   }
+  const auto date = os::ParseShortDate(field.Text());
   p.form.Edit1.SetFocus();
   p.g.myDate = os::ToSerial(*date);
   p.form.Label5.SetText(WeekdayLine(*date));

@@ -7,6 +7,7 @@
 #include "app/install_parts.h"
 #include "program/program_folder.h"
 #include "platform/os/single_instance.h"
+#include "platform/os/undumpable.h"
 #include "platform/speech/system_voice.h"
 #include "platform/sql/file_names.h"
 #ifdef TARVELON_VIEW
@@ -14,6 +15,10 @@
 #include "view/terminate_signal.h"
 #include "view/window.h"
 #endif
+
+// Before anything of the program runs, so that no secret it reads can reach a core dump or another
+// process of the same account.
+[[gnu::constructor(101)]] static void KeepSecretsOutOfDumps() { tv::os::MakeUndumpable(); }
 
 int main(int argc, char** argv) {
 #ifdef TARVELON_VIEW

@@ -13,6 +13,23 @@ constexpr char32_t kMaskChar = U'•';
 
 bool Printable(char32_t ch) { return ch >= 0x20 && ch != 0x7F; }
 
+// The decimal separator a key stands for: on the Russian layout the keys of "." and "," type "ю" and "б"
+// ("Ю" and "Б" with Shift or Caps Lock). 0 for any other character.
+char32_t SeparatorKey(char32_t ch) {
+  switch (ch) {
+    case U'.':
+    case U'ю':
+    case U'Ю':
+      return U'.';
+    case U',':
+    case U'б':
+    case U'Б':
+      return U',';
+    default:
+      return 0;
+  }
+}
+
 }  // namespace
 
 void Edit::Store(std::u32string chars, int caret) {
@@ -106,6 +123,15 @@ bool Edit::Accepts(char32_t ch) const {
   return filter_chars_.empty() || filter_chars_.find(ch) != std::u32string::npos;
 }
 
+char32_t Edit::Typed(char32_t ch) const {
+  if (filter_chars_.empty() || Accepts(ch)) return ch;
+  const char32_t separator = SeparatorKey(ch);
+  if (separator == 0) return ch;
+  if (filter_chars_.find(separator) != std::u32string::npos) return separator;
+  const char32_t other = separator == U'.' ? U',' : U'.';
+  return filter_chars_.find(other) != std::u32string::npos ? other : ch;
+}
+
 void Edit::Insert(char32_t ch) {
   std::u32string chars = chars_;
   int start = SelStart();
@@ -118,7 +144,7 @@ void Edit::Insert(char32_t ch) {
 void Edit::EditKey(int& key, char32_t& ch, unsigned shift) {
   if (Printable(ch)) {
     // A typed character belongs to the field whether it is taken or refused by the filter or the length.
-    if (!read_only_ && Accepts(ch)) Insert(ch);
+    if (const char32_t typed = Typed(ch); !read_only_ && Accepts(typed)) Insert(typed);
     key = 0;
     ch = 0;
     return;

@@ -61,6 +61,11 @@ class Edit : public Control {
   std::string DisplayText() const;
   // Whether a typed character passes the filter.
   bool Accepts(char32_t ch) const;
+  // What a typed character enters. A field whose filter takes a decimal separator (a sum, a reading, a
+  // date) takes the key of either separator as one, whatever the keyboard's layout: ".", "ю" and "Ю" as
+  // ".", "," "б" and "Б" as ","; each as the field's other separator when it takes only that one. So no
+  // key a number is typed with is dropped from it. Any other character enters as it is.
+  char32_t Typed(char32_t ch) const;
 
   void EditKey(int& key, char32_t& ch, unsigned shift) override;
   void ApplyDesign(const Design& d) override;

@@ -40,6 +40,12 @@ def framed(sheet, row, last_column):
     return False
 
 
+def rows_height(sheet, first, last):
+    """The height of rows first..last together (hundredths of a millimetre)."""
+    rows = sheet.getRows()
+    return sum(rows.getByIndex(row).Height for row in range(first, last + 1))
+
+
 def page_starts(doc):
     """The first rows of each sheet's last two pages as LibreOffice prints them: {sheet: [last, previous]}."""
     starts = {}
@@ -82,6 +88,10 @@ def keep_end_with_rows(sheet, starts):
     first_kept = table_end - KEPT_ROWS + 1
     # The page above keeps a framed row of its own.
     if first_kept - 1 < previous_start or not framed(sheet, first_kept - 1, last_column):
+        return
+    # The rows that would start the last page must fit on one: no higher than the page above holds. Rows
+    # from far up (a framed heading above tall unframed rows) would only move the break up the document.
+    if rows_height(sheet, first_kept, last_row) > rows_height(sheet, previous_start, last_start - 1):
         return
     sheet.getRows().getByIndex(first_kept).IsStartOfNewPage = True
 

@@ -580,6 +580,27 @@ std::string FormatNumber(double value, std::string_view code, bool date1904) {
   return text;
 }
 
+std::string NumberValueText(double value, std::string_view code, bool date1904) {
+  if (!std::isfinite(value)) return "#ЧИСЛО!";
+  if (IsDateFormat(code)) return FormatNumber(value, code, date1904);
+  // Wide enough for the longest plain form of a finite double (the smallest subnormal takes 326).
+  char buf[400];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value == 0 ? 0.0 : value, std::chars_format::fixed);
+  std::string whole(buf, end);
+  if (const size_t point = whole.find('.'); point != std::string::npos) {
+    whole.replace(point, 1, kDecimal);
+    return whole;
+  }
+  // A whole number shown with zeros in front: those digits are the value as the sheet's author wrote it.
+  const std::string sign = value < 0 ? "-" : "";
+  const std::string shown = FormatNumber(value, code, date1904);
+  const std::string_view digits = std::string_view(shown).substr(sign.size());
+  const std::string_view own = std::string_view(whole).substr(sign.size());
+  const bool padded = digits.size() > own.size() && digits.ends_with(own) &&
+                      digits.find_first_not_of('0') == digits.size() - own.size();
+  return padded ? sign + std::string(digits) : whole;
+}
+
 std::string NumberToStored(double value) {
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);

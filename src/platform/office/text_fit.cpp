@@ -39,6 +39,23 @@ double WordWidth(const std::u32string& word, double font) {
   return ems * font;
 }
 
+// Whether the printer, wrapping `text` by itself, may break a line inside one of its words: after a
+// hyphen, a dash or a slash in it ("Верхне-Александровское"), or anywhere in a word wider than the line.
+bool SplitByThePrinter(std::string_view text, double width, double font) {
+  static const std::u32string breaks = U"-/\u2010\u2013\u2014";
+  const double room = std::max(width - kPadding, font);
+  std::u32string word;
+  for (char32_t c : text::Decode(text) + U' ') {
+    if (c != U' ' && c != U'\n') {
+      word += c;
+      continue;
+    }
+    if (word.find_first_of(breaks) != std::u32string::npos || WordWidth(word, font) > room) return true;
+    word.clear();
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string BrokenBetweenWords(std::string_view text, double width, double font) {
@@ -46,16 +63,25 @@ std::string BrokenBetweenWords(std::string_view text, double width, double font)
   const double blank = kNarrow * font;
   std::u32string out;
   double used = 0;
+  std::u32string blanks;  // those before the next word: kept inside a line, a line feed where it breaks
   auto place = [&](const std::u32string& word) {
     if (word.empty()) return;
     const double w = WordWidth(word, font);
-    if (used > 0 && used + blank + w <= room) {
-      out += U' ' + word;
-      used += blank + w;
+    const double gap = static_cast<double>(blanks.size()) * blank;
+    if (used > 0 && used + gap + w <= room) {
+      out += blanks + word;
+      used += gap + w;
+      blanks.clear();
       return;
     }
-    if (used > 0) out += U'\n';
-    used = 0;
+    if (used > 0) {
+      out += U'\n';
+      used = 0;
+    } else {
+      out += blanks;  // the blanks a line starts with
+      used = gap;
+    }
+    blanks.clear();
     // A word wider than the line is broken across lines of its own, between letters.
     for (char32_t c : word) {
       const double letter = LetterWidth(c) * font;
@@ -75,10 +101,16 @@ std::string BrokenBetweenWords(std::string_view text, double width, double font)
     }
     place(word);
     word.clear();
-    if (c == U'\n') out += U'\n', used = 0;
+    if (c == U' ') {
+      blanks += c;
+    } else {
+      out += blanks + U'\n';
+      blanks.clear();
+      used = 0;
+    }
   }
   place(word);
-  return text::Encode(out);
+  return text::Encode(out + blanks);
 }
 
 int WrappedLines(std::string_view text, double width, double font) {
@@ -132,6 +164,18 @@ void FitBlock(Worksheet& sheet, Range block, double font) {
   line.WrapText(true);
   line.VerticalAlignment(1);
   sheet.SetRowHeight(first, needed);
+}
+
+void FitWrappedText(Worksheet& sheet, Range block, double font) {
+  Range cell = sheet.Cells(block.Row(), block.Column());
+  if (cell.Value().IsText()) {
+    const std::string text = cell.Text();
+    if (SplitByThePrinter(text, block.Width(), font)) {
+      const std::string broken = BrokenBetweenWords(text, block.Width(), font);
+      if (broken != text) cell.SetText(broken);
+    }
+  }
+  FitBlock(sheet, block, font);
 }
 
 }  // namespace tv::office

@@ -18,8 +18,9 @@ namespace tv::office {
 // widths are counted on the generous side, so that the estimate never falls short of the printed lines.
 int WrappedLines(std::string_view text, double width, double font);
 
-// `text` with a line feed where each of those lines ends, its words a blank apart: a cell that holds it
-// prints these lines as they are, so that the lines of cells side by side stay level.
+// `text` with a line feed where each of those lines ends, in place of the blanks there; the blanks inside
+// a line stay as they are. A cell that holds it prints these lines as they are, so that the lines of cells
+// side by side stay level.
 std::string BrokenBetweenWords(std::string_view text, double width, double font);
 
 // The width in points of the widest word of `text` in that font (a column heading broken between words
@@ -36,5 +37,11 @@ double LinesHeight(int lines, double font);
 // too short for the text, gives it the height the text needs at the top of its first row (a block of
 // several rows becomes one merged row, its other rows thin, so that a page never breaks through it).
 void FitBlock(Worksheet& sheet, Range block, double font);
+
+// FitBlock for a block whose text comes from the database. The printer wraps a text between words, but
+// also at a hyphen ("Верхне-/Александровское") and inside a word longer than the line: a text that wraps
+// and holds such a word is written again broken between words (BrokenBetweenWords). Any other text, and
+// a number, stays as it is.
+void FitWrappedText(Worksheet& sheet, Range block, double font);
 
 }  // namespace tv::office

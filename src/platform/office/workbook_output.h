@@ -10,6 +10,8 @@
 namespace tv::office {
 
 // SaveAs of the automation interface: .xlsx by the engine itself, other formats through the converter.
+// Every format but the web page (whose pictures lie beside it) is written whole (WriteWholeFile): a
+// failed save leaves an earlier file of the name as it was.
 void SaveAs(Workbook& book, const std::filesystem::path& file, FileFormat format, Converter& converter);
 
 // PrintOut: the workbook with its own page setup on the default printer, `copies` times from one

@@ -255,18 +255,33 @@ void Worksheet::ClearContent(pugi::xml_node cell) {
 
 std::string Worksheet::Text(CellRef c) const { return CellText(FindCell(c)); }
 
-std::vector<std::string> Worksheet::RowTexts(int row, int last_col) const {
+std::vector<std::string> Worksheet::RowTexts(int row, int last_col) const { return RowCellTexts(row, last_col, false); }
+
+std::string Worksheet::ValueText(CellRef c) const { return CellText(FindCell(c), true); }
+
+std::vector<std::string> Worksheet::RowValueTexts(int row, int last_col) const {
+  return RowCellTexts(row, last_col, true);
+}
+
+std::vector<int> Worksheet::RowsWithCells(int first) const {
+  std::vector<int> rows;
+  for (auto it = rows_.lower_bound(first); it != rows_.end(); ++it)
+    if (!it->second.cells.empty()) rows.push_back(it->first);
+  return rows;
+}
+
+std::vector<std::string> Worksheet::RowCellTexts(int row, int last_col, bool value) const {
   std::vector<std::string> out(static_cast<size_t>(std::max(last_col, 0)) + 1);
   const auto slot = rows_.find(row);
   if (slot == rows_.end()) return out;
   for (const auto& [col, cell] : slot->second.cells) {
     if (col > last_col) break;
-    if (col >= 1) out[static_cast<size_t>(col)] = CellText(cell);
+    if (col >= 1) out[static_cast<size_t>(col)] = CellText(cell, value);
   }
   return out;
 }
 
-std::string Worksheet::CellText(pugi::xml_node cell) const {
+std::string Worksheet::CellText(pugi::xml_node cell, bool value) const {
   if (!cell) return {};
   std::string_view type = cell.attribute("t").value();
   if (type == "inlineStr") return StringItemText(cell.child(is_name_.c_str()));
@@ -286,7 +301,8 @@ std::string Worksheet::CellText(pugi::xml_node cell) const {
     if (!read) return std::string(raw);
     number = *read;
   }
-  return FormatNumber(number, book_.GetStyles().FormatCode(cell.attribute("s").as_int()), book_.Date1904());
+  const std::string code = book_.GetStyles().FormatCode(cell.attribute("s").as_int());
+  return value ? NumberValueText(number, code, book_.Date1904()) : FormatNumber(number, code, book_.Date1904());
 }
 
 tv::Value Worksheet::Value(CellRef c) const {

@@ -49,6 +49,13 @@ class Worksheet {
   // The texts of a row's cells up to column last_col, indexed by column number (empty where no cell is):
   // a whole row read with one look for the row instead of one per cell.
   std::vector<std::string> RowTexts(int row, int last_col) const;
+  // What a cell holds as text, for a program that reads the sheet: a number by its value whole rather than as
+  // its format shows it (NumberValueText), anything else as Text gives it.
+  std::string ValueText(CellRef c) const;
+  std::vector<std::string> RowValueTexts(int row, int last_col) const;
+  // The rows from `first` on that hold a cell (a value or a format), in order: a walk over what the sheet
+  // holds below a row, however far down its last cell lies.
+  std::vector<int> RowsWithCells(int first) const;
   tv::Value Value(CellRef c) const;
   std::string Formula(CellRef c) const;
   // Stores the text as it stands, whatever it reads as: identifiers.
@@ -99,7 +106,8 @@ class Worksheet {
     pugi::xml_node node;
   };
   pugi::xml_node FindCell(CellRef c) const;
-  std::string CellText(pugi::xml_node cell) const;
+  std::string CellText(pugi::xml_node cell, bool value = false) const;
+  std::vector<std::string> RowCellTexts(int row, int last_col, bool value) const;
   pugi::xml_node CellNode(CellRef c);  // created when missing
   pugi::xml_node CellNodeIn(RowSlot& slot, CellRef c);
   void SetStyle(pugi::xml_node cell, int old, int now);

@@ -1,10 +1,18 @@
 #include "platform/os/changeable_file.h"
 
+#include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string>
 #include <system_error>
+
+#include "platform/text/text.h"
 
 namespace tv::os {
 
@@ -59,6 +67,30 @@ std::optional<fs::path> ChangeableBy(const fs::path& file, const Account& accoun
   const fs::path real = fs::canonical(given, ec);
   if (ec) return file;
   return real == given ? std::nullopt : ChangeableAlong(real, account);
+}
+
+bool IdentityUidMap(std::string_view map) {
+  // One line, "first-inside first-outside count": 0 0 4294967295, every uid itself.
+  std::uint64_t numbers[3] = {};
+  std::string_view rest = text::Trim(map);
+  for (std::uint64_t& n : numbers) {
+    rest = text::Trim(rest);
+    const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+    if (ec != std::errc() || end == rest.data()) return false;
+    rest.remove_prefix(static_cast<size_t>(end - rest.data()));
+  }
+  return rest.empty() && numbers[0] == 0 && numbers[1] == 0 && numbers[2] == 4294967295u;
+}
+
+bool InUserNamespace() {
+  const int fd = ::open("/proc/self/uid_map", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct statfs fs {};
+  char buffer[512];
+  ssize_t n = -1;
+  if (::fstatfs(fd, &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC) n = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  return n <= 0 || !IdentityUidMap(std::string_view(buffer, static_cast<size_t>(n)));
 }
 
 }  // namespace tv::os

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace tv::os {
@@ -26,5 +27,13 @@ struct Account {
 // administrator. Both the path as given and the path its links lead to are judged; a file that is missing
 // or cannot be examined counts as changeable (the file itself is returned).
 std::optional<std::filesystem::path> ChangeableBy(const std::filesystem::path& file, const Account& account);
+
+// Whether this process runs in a user namespace (`unshare -r`, a rootless container). Owners seen from
+// there are not the real ones: the account's own files show as root's (uid 0 inside), root's as nobody's,
+// so ChangeableBy cannot judge a file for it. True also when the kernel's uid map cannot be read from its
+// own /proc (a file mounted over it is not taken for it).
+bool InUserNamespace();
+// Whether a uid map, as /proc/PID/uid_map gives it, is the whole identity: the initial namespace's.
+bool IdentityUidMap(std::string_view map);
 
 }  // namespace tv::os

@@ -73,6 +73,13 @@ std::optional<std::string> FullDiskMessage(std::string_view message) {
   return std::string(message.substr(0, colon)) + (message[colon] == '\n' ? "\n" : ": ") + words;
 }
 
+std::optional<std::string> FullDiskOfWrite(std::string_view text, const std::filesystem::path& folder) {
+  const std::optional<std::string> said = FullDiskFolder(text);
+  if (said && !said->empty()) return said;
+  if (said || FolderShortOfRoom(folder.empty() ? "." : folder, 0)) return folder.string();
+  return std::nullopt;
+}
+
 bool FolderShortOfRoom(const std::filesystem::path& folder, std::uintmax_t needed) {
   std::error_code unknown;
   const std::filesystem::space_info room = std::filesystem::space(folder, unknown);

@@ -23,6 +23,11 @@ std::optional<std::string> FullDiskFolder(std::string_view text);
 // something else.
 std::optional<std::string> FullDiskMessage(std::string_view message);
 
+// The folder of a full disk that a failed write into `folder` tells of: the one its text names, or `folder`
+// itself when the text says the disk is full without naming one, or when `folder` has next to no room left
+// (a write that failed in words that need not say why). Nothing otherwise.
+std::optional<std::string> FullDiskOfWrite(std::string_view text, const std::filesystem::path& folder);
+
 // Whether a write into `folder` that failed (in words that need not say why: the engine on some file
 // systems tells a full one as an invalid argument) did so for want of room: the folder has less than
 // `needed` bytes free, or next to none. False when the room cannot be read.

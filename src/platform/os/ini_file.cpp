@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/os/whole_file.h"
 #include "platform/text/text.h"
@@ -12,7 +12,7 @@ namespace tv::os {
 
 IniFile IniFile::Load(const std::filesystem::path& file) {
   IniFile ini;
-  std::string bytes;
+  SecretText bytes;
   try {
     bytes = ReadSettingsFile(file);
   } catch (const std::system_error& e) {
@@ -21,25 +21,24 @@ IniFile IniFile::Load(const std::filesystem::path& file) {
       std::cerr << "tarvelon: settings " << file.string() << " not read: " << SettingsFileFailure(e) << '\n';
     return ini;
   }
-  std::istringstream in(bytes);
-  std::string line;
-  bool first = true;
-  while (std::getline(in, line)) {
-    if (first && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    first = false;
-    const std::string t(text::Trim(line));
+  // Read in place: no copy of a line is made but the value kept.
+  std::string_view rest = bytes;
+  if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    const std::string_view t = text::Trim(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
-    auto eq = t.find('=');
-    if (eq == std::string::npos) continue;
-    ini.values_[std::string(text::Trim(std::string_view(t).substr(0, eq)))] =
-        std::string(text::Trim(std::string_view(t).substr(eq + 1)));
+    const size_t eq = t.find('=');
+    if (eq == std::string_view::npos) continue;
+    ini.values_[std::string(text::Trim(t.substr(0, eq)))] = SecretText(text::Trim(t.substr(eq + 1)));
   }
   return ini;
 }
 
-std::string IniFile::Get(const std::string& key, const std::string& fallback) const {
+SecretText IniFile::Get(const std::string& key, const std::string& fallback) const {
   auto it = values_.find(key);
-  return it == values_.end() ? fallback : it->second;
+  return it == values_.end() ? SecretText(fallback) : it->second;
 }
 
 bool IniFile::KeepsExactly(std::string_view value) {
@@ -47,13 +46,15 @@ bool IniFile::KeepsExactly(std::string_view value) {
 }
 
 void IniFile::Save(const std::filesystem::path& file) const {
-  std::string text;
+  size_t size = 0;
+  for (const auto& [k, v] : values_) size += k.size() + v.size() + 4;
+  SecretText text = SecretText::WithRoom(size);
   for (const auto& [k, v] : values_) {
     if (!KeepsExactly(v))
       throw std::runtime_error("Значение " + k + " нельзя записать в " + file.string() +
                                " так, чтобы оно прочиталось прежним: оно начинается или кончается пробелом либо "
                                "занимает несколько строк.");
-    text += k + " = " + v + "\n";
+    text.append(k).append(" = ").append(v).append("\n");
   }
   // Readable by its owner only, also when an older file was readable by all: it holds passwords.
   try {

@@ -35,9 +35,20 @@ inline constexpr std::filesystem::perms kPersonalFolder =
     std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec;
 
 // Replaces `file` with `bytes`; the new file has exactly `mode`. Throws WholeFileError naming the file; the
-// file is then as it was.
+// file is then as it was. Any name its folder takes is written, the longest too: the temporary name is
+// then a short one of its own.
 void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes,
                     std::filesystem::perms mode = kPersonalFile);
+
+// Why no file can be saved under `file`, in the operator's words, for a save to refuse before anything is
+// written: a name longer than its folder's file system takes ("имя файла длиннее 255 байт"), or the name
+// of a folder ("… — это папка"). Empty when the name can be saved.
+std::string UnsavableNameReason(const std::filesystem::path& file);
+
+// Removes what WriteWholeFile left of `file` when its process was killed mid-write: the temporary files
+// of that name beside it that no writer holds any more. Anything else in the folder, and what this
+// account may not remove, stays.
+void RemoveLeftTemporaries(const std::filesystem::path& file);
 
 // The bytes of a file read whole; nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);

@@ -18,16 +18,30 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool Bare(const std::string& v) {
+bool Bare(std::string_view v) {
   return !v.empty() && v.front() != '"' && std::none_of(v.begin(), v.end(), IsBlank);
 }
 
-std::string ConnectValue(const std::string& what, const std::string& v) {
-  if (Bare(v)) return v;
-  if (v.find('"') == std::string::npos) return "\"" + v + "\"";
-  throw DbError(what +
-                " начинается с двойной кавычки или содержит и пробел, и двойную кавычку: такое значение нельзя "
-                "передать драйверу базы данных");
+// Whether the connect string's parser reads the value back as it stands, bare or between quotes.
+bool Passable(std::string_view v) { return Bare(v) || v.find('"') == std::string_view::npos; }
+
+constexpr const char* kQuoteFault = "начинается с двойной кавычки или содержит и пробел, и двойную кавычку";
+
+[[noreturn]] void Refuse(const std::string& what, const std::string& fault) {
+  throw DbError(what + " " + fault + ": такое значение нельзя передать драйверу базы данных");
+}
+
+// A value of the connect string, quoted when it must be; `login`: one the parameter block carries.
+void AppendValue(std::string& connect, const std::string& what, std::string_view v, bool login) {
+  if (login) {
+    if (const std::string fault = LoginValueFault(v); !fault.empty()) Refuse(what, fault);
+  } else if (!Passable(v)) {
+    Refuse(what, kQuoteFault);
+  }
+  const bool quoted = !Bare(v);
+  if (quoted) connect += '"';
+  connect += v;
+  if (quoted) connect += '"';
 }
 
 // Destroys a session whose statements are freed or abandoned. Its open transaction is rolled back first: the
@@ -47,19 +61,37 @@ void Destroy(std::unique_ptr<soci::session> s) {
 
 }  // namespace
 
-bool CanConnectWith(const std::string& value) { return Bare(value) || value.find('"') == std::string::npos; }
+std::string LoginValueFault(std::string_view value) {
+  if (!Passable(value)) return kQuoteFault;
+  if (value.size() > kMaxLoginValueBytes)
+    return "длиннее " + std::to_string(kMaxLoginValueBytes) + " байт (русская буква занимает два байта)";
+  return {};
+}
 
-std::string ConnectString(const std::string& database, const Credentials& credentials) {
+os::SecretText ConnectString(const std::string& database, const Credentials& credentials) {
   const DatabaseString where = DatabaseString::Parse(database);
   const std::string service = where.Embedded() ? where.path : where.host + ":" + where.path;
-  std::string connect = "service=" + ConnectValue("Путь к базе данных", service) +
-                        " charset=" + ConnectValue("Кодировка", credentials.charset);
   std::string user = credentials.user;
   if (user.empty() && where.Embedded()) user = kEmbeddedUser;
-  if (!user.empty()) connect += " user=" + ConnectValue("Имя пользователя базы данных", user);
-  if (!credentials.password.empty())
-    connect += " password=" + ConnectValue("Пароль базы данных", credentials.password);
-  if (!credentials.role.empty()) connect += " role=" + ConnectValue("Роль пользователя базы данных", credentials.role);
+  // Made once in room enough, so that the password is never left behind in a buffer the string outgrew.
+  os::SecretText connect = os::SecretText::WithRoom(service.size() + credentials.charset.size() + user.size() +
+                                                    credentials.password.size() + credentials.role.size() + 64);
+  connect += "service=";
+  AppendValue(connect, "Путь к базе данных", service, false);
+  connect += " charset=";
+  AppendValue(connect, "Кодировка", credentials.charset, true);
+  if (!user.empty()) {
+    connect += " user=";
+    AppendValue(connect, "Имя пользователя базы данных", user, true);
+  }
+  if (!credentials.password.empty()) {
+    connect += " password=";
+    AppendValue(connect, "Пароль базы данных", credentials.password, true);
+  }
+  if (!credentials.role.empty()) {
+    connect += " role=";
+    AppendValue(connect, "Роль пользователя базы данных", credentials.role, true);
+  }
   return connect;
 }
 
@@ -98,7 +130,7 @@ void Connection::Open() {
   std::lock_guard lock(mutex_);
   if (session_) return;
   if (database_.empty()) throw DbError(name_ + ": путь к базе данных не указан");
-  const std::string connect = ConnectString(database_, credentials_);
+  const os::SecretText connect = ConnectString(database_, credentials_);
   try {
     const EmbeddedPageCache cache(database_, credentials_);
     session_ = std::make_unique<soci::session>(*soci::factory_firebird(), connect);

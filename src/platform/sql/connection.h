@@ -8,12 +8,15 @@
 // the lost-connection handler is told, and the next use attaches anew.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
+#include "platform/os/secret_text.h"
 #include "platform/sql/database_string.h"
 
 namespace soci {
@@ -33,7 +36,7 @@ inline constexpr const char* kEmbeddedUser = "SYSDBA";
 
 struct Credentials {
   std::string user;      // empty: the embedded engine acts as kEmbeddedUser; a server needs one
-  std::string password;  // never logged or shown
+  os::SecretText password;  // never logged or shown; wiped from memory with the credentials
   // The SQL role the attachment and the service manager take (a server's user granted RDB$ADMIN in the
   // database acts with it as the database's administrator); empty: none.
   std::string role;
@@ -43,13 +46,19 @@ struct Credentials {
   int page_cache = 0;
 };
 
+// The longest user name, password or role the client hands the server: its parameter block gives each
+// value's length in one byte. Counted in bytes of UTF-8, where a Cyrillic letter takes two.
+inline constexpr std::size_t kMaxLoginValueBytes = 255;
+
 // The connect string of the database library for a database string and a login. Its parser takes a
 // value up to the first blank, or everything between two double quotes, with no escapes: each value is
 // written bare or quoted as it needs; a value that starts with a double quote, or holds both a blank and
-// a double quote, cannot be passed and throws DbError.
-std::string ConnectString(const std::string& database, const Credentials& credentials);
-// Whether ConnectString can pass the value (a password, a user) as it stands.
-bool CanConnectWith(const std::string& value);
+// a double quote, cannot be passed, nor a login value longer than kMaxLoginValueBytes: both throw
+// DbError, naming the value but never showing it.
+os::SecretText ConnectString(const std::string& database, const Credentials& credentials);
+// What keeps ConnectString from passing a login value (a password, a user) as it stands, in words that
+// follow the value's name ("длиннее 255 байт …"); empty when it passes.
+std::string LoginValueFault(std::string_view value);
 
 class Connection {
  public:

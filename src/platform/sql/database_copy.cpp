@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "platform/os/secret_text.h"
+#include "platform/sql/connection.h"
 #include "platform/sql/database_string.h"
 #include "platform/sql/db_error.h"
 #include "platform/sql/local_backup_file.h"
@@ -20,8 +23,11 @@ namespace {
 // The parameter blocks of the service manager: a tag, then a length of one byte (attach) or two (a
 // request) and the bytes, or a tag and a 4-byte number, all little-endian.
 void SpbAttachText(std::string& spb, char tag, const std::string& value) {
+  if (value.size() > kMaxLoginValueBytes)
+    throw DbError("Имя, пароль или роль пользователя базы данных длиннее " + std::to_string(kMaxLoginValueBytes) +
+                  " байт: такое значение нельзя передать серверу");
   spb += tag;
-  spb += static_cast<char>(value.size() & 0xFF);
+  spb += static_cast<char>(value.size());
   spb += value;
 }
 
@@ -49,7 +55,8 @@ void RunService(const std::string& database, const Credentials& credentials, con
                 const std::string& what, std::vector<std::string>* lines = nullptr) {
   const DatabaseString where = DatabaseString::Parse(database);
   const std::string service = where.Embedded() ? "service_mgr" : where.host + ":service_mgr";
-  std::string spb;
+  // The attach block carries the password: wiped when done, made in room enough never to be moved.
+  os::SecretText spb = os::SecretText::WithRoom(3 * (kMaxLoginValueBytes + 2) + 2);
   spb += static_cast<char>(isc_spb_version);
   spb += static_cast<char>(isc_spb_current_version);
   const std::string user = credentials.user.empty() && where.Embedded() ? kEmbeddedUser : credentials.user;

@@ -313,6 +313,14 @@ void UpdateCopiedBalances(const std::vector<BalanceWrite>& writes, const data::P
   }
 }
 
+// An account whose stored rows cannot be computed (a value that is no number, set before the screens and
+// the loads checked it; a tariff code its balance row cannot hold) stops the closing, named with the field
+// to correct, before anything is committed.
+[[noreturn]] void RefuseAccount(const billing::PassAccount& a, const std::runtime_error& e) {
+  throw std::runtime_error("Лицевой счет " + a.rows.kod + " не пересчитан: " + e.what() +
+                           ". Исправьте это значение и повторите закрытие");
+}
+
 // Every account of the new month recomputed. The accounts' own rows there are a copy of the closed
 // month's: their updates go out after the pass, in the order those rows were read, not account by
 // account in address order. The other statements of the pass go out as it makes them. Returns the
@@ -328,6 +336,7 @@ int RecomputeNewMonth(data::Tables& month, const data::PeriodCode& opened, const
   size_t place = 0;
   billing::PassHooks hooks;
   hooks.before = [&](const billing::PassAccount& a) { place = kart_order.Of(a.rows.id); };
+  hooks.refused = RefuseAccount;
   hooks.after = [&f](const billing::PassAccount&, const billing::ChargeOutcome& o) {
     f.problems.insert(f.problems.end(), o.problems.begin(), o.problems.end());
   };
@@ -415,6 +424,7 @@ ClosingFigures Fill(data::Connections& db, data::Tables& old, data::Tables& mont
         Field graf = kart.FieldByName("graf"), id = kart.FieldByName("id");
         std::vector<sql::Statement> history{{"update " + closed.Table("KART") + " set graf=? where ID=?", {}}};
         billing::PassHooks hooks;
+        hooks.refused = RefuseAccount;
         hooks.after = [&](const billing::PassAccount& a, const billing::ChargeOutcome& o) {
           kart.SetRecNo(a.rec);
           if (!o.problems.empty()) {

@@ -41,6 +41,7 @@ cards::ReceiptData ReceiptComposer::Receipt(size_t account) const {
   cards::ReceiptData d;
   d.number = kBlankReceiptNumber;
   d.work_date = impl_->setup.work_date;
+  d.month = impl_->setup.month;
   d.org = impl_->setup.org;
   d.kod = impl_->kart.Text(rec, 0);
   d.name = impl_->kart.Text(rec, 1);

@@ -27,7 +27,8 @@ inline constexpr int kReceiptChunkPages = 500;
 inline constexpr const char* kBlankReceiptNumber = "____________";
 
 struct BulkReceiptSetup {
-  std::chrono::year_month_day work_date;
+  std::chrono::year_month_day work_date;  // the receipts' date
+  std::chrono::year_month month;          // the month of the month tables, which heads each receipt
   cards::ReceiptRequisites org;
   std::string position, user;  // the signature line
   int chunk_pages = kReceiptChunkPages;

@@ -92,7 +92,10 @@ void FillDebtorList(office::Worksheet& sheet, MemTable& t, const DebtorListSetup
   const chr::year_month_day dn = FirstDayOf(setup.month);
   sheet.Cells(2, 2).HorizontalAlignment(kLeft) = setup.supplier;
   sheet.Cells(3, 2).HorizontalAlignment(kLeft) = "Список должников за " + os::FormatDateTime("mmmm yyyy", dn);
-  sheet.Cells(5, 5).HorizontalAlignment(kCentre) = "К оплате на\n" + os::FormatDateTime("dd.mm.yy", dn);
+  // An account's balance holds the month's charges and its payments: it is what the account owes once the
+  // month is over, at the next month's first day (the opening a closing carries into it).
+  sheet.Cells(5, 5).HorizontalAlignment(kCentre) =
+      "К оплате на\n" + os::FormatDateTime("dd.mm.yy", FirstDayOf(setup.month.Next()));
 
   auto hold = t.Hold();
   Field saldo = t.FieldByName("saldo"), kod = t.FieldByName("kod"), adr = t.FieldByName("adr"),

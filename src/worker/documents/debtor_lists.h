@@ -34,7 +34,8 @@ struct DebtorListSetup {
 // naming the text when it is no number.
 double ParseThreshold(const std::string& text);
 
-// One row per account whose balance reaches the threshold, framed, with the total in words below.
+// One row per account whose balance reaches the threshold, framed, with the total in words below. The
+// balances are headed as owed at the next month's first day: they hold the month's charges and payments.
 void FillDebtorList(office::Worksheet& sheet, MemTable& accounts, const DebtorListSetup& setup);
 
 // The accounts of the disconnection list and the grounds under each. meters: the month's meters (any

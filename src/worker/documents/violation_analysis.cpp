@@ -21,6 +21,8 @@ constexpr int kBottomEdge = 4;
 constexpr double kViolationLineHeight = 15;
 // The tasks' body font and the font of each account's heading lines, points.
 constexpr double kTaskFont = 10, kTaskHeadFont = 12;
+// The tasks template's row height: one line of the body font.
+constexpr double kTaskLineHeight = 15;
 constexpr int kFewestResidents = 3;
 constexpr double kDebtAcknowledged = 3000;
 constexpr int kMonths = 12, kOlderMonths = 6;
@@ -147,7 +149,24 @@ class SheetWriter {
   }
   // The row's block from first to last wrapped between words and grown to its text in that font.
   void Fit(int row, int first, int last, double font) {
-    if (sheet_) office::FitBlock(*sheet_, sheet_->Range(row, first, row, last), font);
+    if (sheet_) office::FitWrappedText(*sheet_, sheet_->Range(row, first, row, last), font);
+  }
+  // A value from the database in a row that others share: one longer than its cell wraps there and its
+  // row grows to it.
+  void PutFitted(int row, int first, int last, int align, const std::string& value) {
+    Put(row, first, last, align, value);
+    if (!sheet_) return;
+    const int lines = 1 + static_cast<int>(std::count(value.begin(), value.end(), '\n'));
+    if (office::WrappedLines(value, sheet_->Range(row, first, row, last).Width(), kTaskFont) > lines)
+      Fit(row, first, last, kTaskFont);
+  }
+  // The rows from first to last that a value made taller than a line read from their tops, so that the
+  // captions and values beside it stand level with its first line.
+  void Level(int first, int last) {
+    if (!sheet_) return;
+    for (int row = first; row <= last; ++row)
+      if (sheet_->RowHeight(row) > kTaskLineHeight)
+        sheet_->Range(row, 1, row, kTaskLastColumn).VerticalAlignment(kVerticalTop);
   }
   office::Worksheet* operator->() { return sheet_; }
   explicit operator bool() const { return sheet_ != nullptr; }
@@ -231,16 +250,17 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
     out.Put(next, 6, 9, kLeft, "Необходимые данные");
     const int s = ++next;
 
+    // The rows of the two columns side by side grow to the longer value of either.
     auto pair = [&](const std::string& caption, const std::string& value) {
       out.Put(next, 1, 2, kLeft, caption);
-      out.Put(next, 3, 4, kRight, value);
+      out.PutFitted(next, 3, 4, kRight, value);
       ++next;
     };
     if (!a.n_tel.empty()) pair("Телефон:", a.n_tel);
     if (!a.data_r.empty()) pair("Дата рождения:", a.data_r);
     auto counted = [&](const std::string& caption, const std::string& value) {
-      out.Put(next, 1, 3, kLeft, caption);
-      out.Put(next, 4, 4, kCentre, value);
+      out.PutFitted(next, 1, 3, kLeft, caption);
+      out.PutFitted(next, 4, 4, kCentre, value);
       ++next;
     };
     counted("Кол-во проживающих:", a.k_chel);
@@ -257,9 +277,10 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
     out.Put(next++, 8, 9, kLeft, "");
     out.Put(next++, 6, 8, kLeft, "Кол-во проживающих:");
     for (const std::string& token : expected.Missing(a))
-      out.Put(next++, 6, 8, kLeft, TokenName(rows, token, a.flat).value_or(""));
+      out.PutFitted(next++, 6, 8, kLeft, TokenName(rows, token, a.flat).value_or(""));
     frame(s, next - 1, 6, 9);
     next = std::max(next, left_end);
+    out.Level(s, next - 1);
 
     if (auto m = rows.meters.find(a.id); m != rows.meters.end() && !m->second.empty()) {
       out.Put(next++, 1, 2, kLeft, "Прибор учета");
@@ -270,11 +291,13 @@ int TaskRowsOf(SheetWriter out, const ViolationRows& rows, const NeighbourTokens
       out.Put(next, 7, 7, kCentre, "Срок до");
       out.Put(next++, 8, 9, kCentre, "Тек. показания");
       for (const ViolationRows::Meter& meter : m->second) {
-        out.Put(next, 1, 2, kLeft, meter.vm_nomer);
-        out.Put(next, 3, 4, kLeft, meter.vm_plomba);
-        out.Put(next, 5, 6, kCentre, meter.vm_pokk);
-        out.Put(next, 7, 7, kCentre, meter.vm_dk);
-        out.Put(next++, 8, 9, kLeft, "");
+        out.PutFitted(next, 1, 2, kLeft, meter.vm_nomer);
+        out.PutFitted(next, 3, 4, kLeft, meter.vm_plomba);
+        out.PutFitted(next, 5, 6, kCentre, meter.vm_pokk);
+        out.PutFitted(next, 7, 7, kCentre, meter.vm_dk);
+        out.Put(next, 8, 9, kLeft, "");
+        out.Level(next, next);
+        ++next;
       }
       frame(heading, next - 1, 1, 9);
     }

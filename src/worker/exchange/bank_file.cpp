@@ -19,8 +19,10 @@ constexpr size_t kDateField = 1, kAccountField = 6, kAmountField = 34;
 constexpr const char* kBankDateShape = "дд-мм-гггг";
 
 // Field n (from 1): the text up to the next ";"; a field with no ";" after it reads as empty, so a line
-// cut short gives no amount rather than a wrong one.
-std::string Field(std::string_view line, size_t n) {
+// cut short gives no amount rather than a wrong one. With `cut` given, the field's text even when the line
+// ends within it (the account number of a line cut just after it), and *cut tells whether it did.
+std::string Field(std::string_view line, size_t n, bool* cut = nullptr) {
+  if (cut != nullptr) *cut = true;
   size_t start = 0;
   for (size_t i = 1; i < n; ++i) {
     const size_t sep = line.find(';', start);
@@ -28,7 +30,8 @@ std::string Field(std::string_view line, size_t n) {
     start = sep + 1;
   }
   const size_t end = line.find(';', start);
-  if (end == std::string_view::npos) return {};
+  if (end == std::string_view::npos) return cut != nullptr ? std::string(line.substr(start)) : std::string();
+  if (cut != nullptr) *cut = false;
   return std::string(line.substr(start, end - start));
 }
 
@@ -137,7 +140,8 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     const std::string& line = lines[i];
     if (line.starts_with('=')) break;
     if (text::Trim(line).empty()) continue;
-    const std::string number(text::Trim(Field(line, kAccountField)));
+    bool cut = false;
+    const std::string number(text::Trim(Field(line, kAccountField, &cut)));
     const std::string written_date(text::Trim(Field(line, kDateField)));
     const std::string date = Replace(written_date, '-', '.');
     const std::string written(text::Trim(Field(line, kAmountField)));
@@ -149,6 +153,12 @@ BankFileCheck CheckBankFile(const std::vector<std::string>& lines,
     const auto day = os::ParseShortDate(date);
     out.records.push_back(data::RecordLine({text::ToLower(number), day ? os::FormatShortDate(*day) : date,
                                             taken ? data::KopecksText(amount) : amount_text}));
+    // The line ends within its account number's field: the file is not whole, whoever the number names.
+    if (cut && !number.empty()) {
+      out.errors.push_back(LineNote(i, "строка обрывается на номере лицевого счета " + text::Head(number) +
+                                           ": суммы в ней нет, файл записан не целиком"));
+      continue;
+    }
     const auto account = accounts.find(text::ToLower(number));
     if (account == accounts.end()) {
       out.skipped.push_back(LineNote(i, number.empty() ? "нет номера лицевого счета"

@@ -13,7 +13,7 @@ namespace tv::worker {
 namespace {
 
 // Readings are compared in thousandths, so that 0.1 and 100.1 are exactly 100 apart.
-constexpr long long kLargestStep = 100'000;
+constexpr long long kLargestStep = static_cast<long long>(kCentreReadingStep) * 1000;
 
 std::string NoBlanks(std::string_view s) {
   std::string out;
@@ -100,7 +100,8 @@ std::optional<std::string> Date(const dbf::TableReader& table, int record, int f
 }  // namespace
 
 std::optional<CentreFileKind> KindOfCentreFile(const std::filesystem::path& file) {
-  const std::string name = file.filename().string();
+  // In any letter case: DOS programs write OPL_UP.DBF.
+  const std::string name = text::ToLower(file.filename().string());
   const bool payments = name.find("opl") != std::string::npos;
   const bool readings = name.find("pok") != std::string::npos;
   if (payments == readings) return std::nullopt;

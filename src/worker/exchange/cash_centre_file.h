@@ -18,8 +18,8 @@ namespace tv::worker {
 
 enum class CentreFileKind { Payments, Readings };
 
-// By the file's name (not its folders): "opl" payments, "pok" readings, in lower case; nothing when the
-// name holds both or neither.
+// By the file's name (not its folders): "opl" payments, "pok" readings, in any letter case; nothing when
+// the name holds both or neither.
 std::optional<CentreFileKind> KindOfCentreFile(const std::filesystem::path& file);
 
 struct CentreMeter {
@@ -68,8 +68,10 @@ struct CentreFileCheck {
 // accounts: account number folded to lower case -> ID (AccountsByNumber of the bank file).
 CentreFileCheck CheckCentrePayments(const dbf::TableReader& table,
                                     const std::unordered_map<std::string, std::string>& accounts);
-// A reading is taken when it is above the meter's previous one by less than 100 and not above the meter's
-// largest. It goes to the meter whose number the record names, else to the account's only meter.
+// How far above a meter's previous reading the centre's reading may lie (exclusive).
+inline constexpr double kCentreReadingStep = 100;
+// A reading is taken when it is above the meter's previous one by less than kCentreReadingStep and not above
+// the meter's largest. It goes to the meter whose number the record names, else to the account's only meter.
 CentreFileCheck CheckCentreReadings(const dbf::TableReader& table,
                                     const std::unordered_map<std::string, std::string>& accounts,
                                     const MetersByAccount& meters);

@@ -1,19 +1,26 @@
 #include "worker/exchange/first_load.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cards/payment_posting.h"
 #include "data/column_widths.h"
+#include "data/field_refusals.h"
 #include "data/db_error_text.h"
 #include "data/loaded_files.h"
+#include "data/posted_rows.h"
+#include "platform/os/full_disk.h"
 #include "platform/os/workstation_format.h"
 #include "platform/sql/connection.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
+#include "platform/value/money.h"
+#include "worker/exchange/cash_centre_file.h"
 #include "worker/exchange/first_load_books.h"
 #include "worker/exchange/first_load_stored.h"
 #include "worker/month/import_values.h"
@@ -23,6 +30,14 @@ namespace tv::worker {
 namespace {
 
 constexpr int kFirstDataRow = 2;
+// The columns an account's row needs: number, holder, settlement, street, house and residents. A row
+// without any of them ends the accounts.
+constexpr int kAccountRequired[] = {1, 2, 3, 4, 5, 8};
+constexpr int kLastAccountTextColumn = 19;  // the contract number; 20 takes the reasons, 22 is a date
+bool AccountsEndAt(const std::vector<std::string>& cell) {
+  return std::all_of(std::begin(kAccountRequired), std::end(kAccountRequired),
+                     [&](int col) { return cell[static_cast<size_t>(col)].empty(); });
+}
 constexpr const char* kPaymentKind = "о";
 constexpr const char* kNewAccountHistory = "0,0,0,0,0,0,0,0,0,0,0,0,";
 constexpr const char* kLegalEntity = "Юр. Лицо";
@@ -107,7 +122,7 @@ std::string FieldName(const InputWorkbook& book, int col) { return "Значен
 
 // A volume or a reading within the one bound of quantities; the row is skipped with the value as written.
 void CheckQuantity(const InputWorkbook& book, int row, int col, double value) {
-  if (const auto refusal = QuantityRefusal(FieldName(book, col), book.Text(row, col), value))
+  if (const auto refusal = QuantityRefusal(FieldName(book, col), book.Shown(row, col), value))
     throw std::invalid_argument(*refusal);
 }
 
@@ -118,14 +133,14 @@ std::optional<double> NotNegative(const InputWorkbook& book, int row, int col, b
   if (!value) return value;
   if (quantity) CheckQuantity(book, row, col, *value);
   if (*value < 0 || std::signbit(*value))
-    throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Text(row, col)) +
+    throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Shown(row, col)) +
                                 "\" меньше нуля: отрицательным оно не бывает");
   return value;
 }
 
 // The residents the charges by norm multiply by: a whole number of people, written back without the
-// blanks or leading zeros it came with.
-constexpr int kMostResidents = 999;
+// blanks or leading zeros it came with, within the bound the card keeps too.
+using data::kMostResidents;
 std::string StoredResidents(const InputWorkbook& book, int col, const std::string& written) {
   int residents = -1;
   const auto [end, ec] = std::from_chars(written.data(), written.data() + written.size(), residents);
@@ -159,9 +174,10 @@ void WriteFirstLoadRow(InputWorkbook& book, FirstLoadOutcome& out, const FirstLo
     SkipFirstLoadRow(book, out, row, e.what());
     ++out.changed;
   } catch (const sql::DbError& e) {
-    // A lost connection or a month being closed refuses every row alike: the load ends with one word.
+    // A lost connection, a month being closed or a file the engine could not write (a full disk) refuses
+    // every row alike: the load ends with one word, and its rollback keeps none of its rows.
     if (e.Failure() == sql::DbFailure::ConnectionLost || e.Failure() == sql::DbFailure::Conflict ||
-        IsMonthClosedRefusal(e))
+        IsMonthClosedRefusal(e) || e.OsError() != 0 || os::FullDiskFolder(e.what()))
       throw;
     // The operator reads the refusal in words; the engine's own text goes to the log.
     std::cerr << "tarvelon: row " << row << " of the first load refused: " << e.what() << '\n';
@@ -208,7 +224,7 @@ FirstLoadOutcome FirstLoadTransaction(data::Connections& db, const data::PeriodC
   cards::HoldOpenMonth(db.PassTable, open, kClosedMonthRefusal);
   rows(db.PassTable, FirstLoadAccounts(db.PassTable, open, nullptr), out);
   // A workbook that wrote nothing (its accounts not loaded yet) may be given again.
-  if (guard.remember && !out.written.empty()) guard.remember(out.written);
+  if (guard.remember && !out.written.empty()) guard.remember(out.written, out.brought);
   transaction.Commit();
   return out;
 }
@@ -274,25 +290,149 @@ std::string ShownNumber(double value) {
 
 std::string Trimmed(const Value& v) { return std::string(text::Trim(v.AsText())); }
 
+// The largest value of a meter the workbook adds, to which the card and the cash centre hold its readings:
+// the 99 999 of a five-digit meter, or as many nines as leave its larger reading (in column `col`) room for
+// the next one the cash centre takes. A reading too near the one bound of quantities for that refuses the
+// row naming it.
+std::string MeterLargest(const InputWorkbook& book, int row, int col, double reading) {
+  double largest = 99'999;
+  while (reading + kCentreReadingStep > largest) {
+    if (largest * 10 + 9 > kLargestQuantity)
+      throw std::invalid_argument(FieldName(book, col) + " \"" + text::Head(book.Shown(row, col)) +
+                                  "\" не оставляет места следующим показаниям: наибольшее значение прибора " +
+                                  ShownNumber(largest));
+    largest = largest * 10 + 9;
+  }
+  return PlainDecimal(largest);
+}
+
+// A row's key as its cells give it, in column order: the account number (in lower case), then each
+// column's key.
+std::string RecordKey(const std::vector<std::string>& cells) {
+  std::string line = cells.front();
+  for (size_t i = 1; i < cells.size(); ++i) line = data::RecordLine({line, cells[i]});
+  return line;
+}
+
+// What marks a row a workbook wrote into the month (a meter by its key, a service by its own), kept with the
+// workbook's rows: a correction changes only such a row, never one the card or another load made. The
+// closing carries the rows with their keys, so the mark holds in the months after.
+std::string BroughtMark(FirstLoadKind kind, const std::string& account_id, const std::string& key) {
+  return data::FileDigest(data::RecordLine({"first_load_row", FirstLoadRowKind(kind), account_id, key}));
+}
+
+// The month's payments with a document that payments workbooks posted, by account and document: those
+// whose row, made up again from the stored values as the workbook's row key is, was remembered as posted
+// from a payments workbook (a correction remembers its row anew). A workbook's payment changes only by a
+// correction, so its stored values are always those of a row remembered.
+StoredRows WorkbookPayments(sql::Query& q, const data::PeriodCode& open, const KnownAccounts& accounts) {
+  std::unordered_map<std::string, std::string> number_of;  // account id -> its number as keys fold it
+  for (const auto& [number, account] : accounts) number_of.try_emplace(account.id, number);
+  std::vector<std::string> keys;
+  std::vector<std::pair<std::string, StoredRow>> payments;  // by account and document
+  for (const auto& r : q.Select({"select ID, ID_PLAT, NOM_DOC, DAT, SUMMA from " + open.Table("PLAT") +
+                                     " where PR_SUB = ? and NOM_DOC is not null",
+                                 {std::string(kPaymentKind)}})
+                           .rows) {
+    const std::string id = Trimmed(r[0]), doc = Trimmed(r[2]), date = Trimmed(r[3]);
+    const auto number = number_of.find(id);
+    if (doc.empty() || number == number_of.end()) continue;
+    const double sum = r[4].AsNumber().value_or(0);
+    keys.push_back(RecordKey({number->second, data::KopecksText(sum), date, doc}));
+    // Found for the correction by everything that tells it from another payment of the account.
+    payments.emplace_back(data::RecordLine({id, text::ToLower(doc)}),
+                          StoredRow{{id, r[1].AsText(), r[2].AsText(), r[3].AsText(), kPaymentKind},
+                                    {data::KopecksText(sum), date},
+                                    {ShownNumber(sum), date}});
+  }
+  const std::vector<std::string> digests = data::RowDigests(FirstLoadRowKind(FirstLoadKind::Payments), keys);
+  const auto posted = data::FindPostedRows(q, digests);
+  StoredRows stored;
+  for (size_t i = 0; i < payments.size(); ++i)
+    if (posted.contains(digests[i])) stored.Add(payments[i].first, std::move(payments[i].second));
+  return stored;
+}
+
+// The accounts whose openings in the month a closing carried: those of the month before it (a first month, or
+// one made over a month without accounts, has none). Their openings are the closed month's balances, which
+// a workbook neither replaces nor adds to.
+class CarriedOpenings {
+ public:
+  CarriedOpenings(sql::Query& q, const data::PeriodCode& open) {
+    const auto before = q.Select(
+        {"select first 1 per from period where id < (select max(id) from period where per = ?) order by id desc",
+         {open.Text()}});
+    if (before.rows.empty()) return;
+    closed_ = Trimmed(before.rows[0][0]);
+    const data::PeriodCode closed = data::PeriodCode::Require(closed_);
+    for (const auto& r : q.Select({"select distinct ID from " + closed.Table("KART"), {}}).rows)
+      ids_.insert(Trimmed(r[0]));
+  }
+  // The month whose closing carried the account's openings; nothing when none did.
+  std::optional<std::string> ClosedMonthOf(const std::string& id) const {
+    return ids_.contains(id) ? std::optional(closed_) : std::nullopt;
+  }
+
+ private:
+  std::string closed_;
+  std::unordered_set<std::string> ids_;
+};
+
+// The marks of `keys` (account id, row key) that a workbook of the kind wrote, by index.
+std::vector<bool> BroughtByWorkbook(sql::Query& q, FirstLoadKind kind,
+                                    const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::vector<std::string> marks;
+  for (const auto& [id, key] : keys) marks.push_back(BroughtMark(kind, id, key));
+  const auto found = data::FindPostedRows(q, marks);
+  std::vector<bool> out;
+  for (const std::string& m : marks) out.push_back(found.contains(m));
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::string> FirstLoadRecords(const InputWorkbook& book, FirstLoadKind kind) {
   const std::vector<KeyOf> columns = KeyColumns(kind);
   std::vector<std::string> records;
   for (int row = kFirstDataRow;; ++row) {
-    std::string line = text::ToLower(book.Text(row, 1));
-    if (line.empty()) break;
-    for (size_t i = 0; i < columns.size(); ++i)
-      line = data::RecordLine({line, CellKey(book, row, static_cast<int>(i) + 2, columns[i])});
-    records.push_back(std::move(line));
+    std::vector<std::string> cells = {text::ToLower(book.Text(row, 1))};
+    if (cells.front().empty()) break;
+    for (size_t i = 0; i < columns.size(); ++i) cells.push_back(CellKey(book, row, static_cast<int>(i) + 2, columns[i]));
+    records.push_back(RecordKey(cells));
   }
   return records;
+}
+
+const char* FirstLoadRowKind(FirstLoadKind kind) {
+  using K = FirstLoadKind;
+  return kind == K::Payments ? "first_load_plat"
+         : kind == K::Balances ? "first_load_saldo"
+         : kind == K::Meters   ? "first_load_pribor"
+                               : "first_load_nach";
 }
 
 int FirstLoadRowCount(const InputWorkbook& book) {
   int rows = 0;
   while (!book.Text(kFirstDataRow + rows, 1).empty()) ++rows;
   return rows;
+}
+
+FirstLoadEnd FirstLoadEndOf(const InputWorkbook& book, FirstLoadKind kind) {
+  FirstLoadEnd end;
+  end.row = kFirstDataRow;
+  if (kind == FirstLoadKind::Accounts) {
+    while (!AccountsEndAt(book.Texts(end.row, kLastAccountTextColumn))) ++end.row;
+  } else {
+    end.row += FirstLoadRowCount(book);
+  }
+  end.unread = book.RowsHolding(end.row, kFirstLoadNoteColumn);
+  std::string why = "в ней нет номера лицевого счета";
+  if (kind == FirstLoadKind::Accounts) {
+    why = "в ней пусты столбцы";
+    for (int col : kAccountRequired) why += (col == kAccountRequired[0] ? " \"" : ", \"") + book.Header(col) + "\"";
+  }
+  end.text = UnreadRowsText(end.row, end.unread, why);
+  return end;
 }
 
 std::string SkipLine(const FirstLoadSkip& skip) { return "Строка " + std::to_string(skip.row) + ": " + skip.text; }
@@ -310,15 +450,12 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
       area_names(q, "route"), controller_names(q, "kont");
   const std::string insert = AccountInsertText(open);
   const std::string start_update = "update " + open.Table("kart") + " set data_n=? where Id=?";
-  static constexpr int kRequired[] = {1, 2, 3, 4, 5, 8};
-  static constexpr int kLastTextColumn = 19;  // the contract number; 20 takes the reasons, 22 is a date
-
   for (int row = kFirstDataRow;; ++row) {
-    const std::vector<std::string> cell = book.Texts(row, kLastTextColumn);  // by column number
+    const std::vector<std::string> cell = book.Texts(row, kLastAccountTextColumn);  // by column number
+    if (AccountsEndAt(cell)) break;
     int empty = 0, last_empty = 0;
-    for (int col : kRequired)
+    for (int col : kAccountRequired)
       if (cell[col].empty()) ++empty, last_empty = col;
-    if (empty == static_cast<int>(std::size(kRequired))) break;
     if (empty > 0) {
       SkipFirstLoadRow(book, out, row, "Пустое значение поля \"" + book.Header(last_empty) + "\" недопустимо!");
       continue;
@@ -380,32 +517,22 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
                                    const std::string& oper, const FirstLoadGuard& guard) {
   return FirstLoadTransaction(
       db, open, guard, [&](sql::Query& q, const KnownAccounts& accounts, FirstLoadOutcome& out) {
-        // Numbered after the month's payments, as every load of payments numbers them; the period row held by
-        // the transaction keeps another workstation from taking the same numbers meanwhile.
-        const ResultSet count = q.Select({"select count(*) from " + open.Table("PLAT"), {}});
-        long long number = static_cast<long long>(count.rows.at(0).at(0).AsNumber().value_or(0));
+        // Numbered after the month's payments as every load numbers them, past any number another posting
+        // took; the period row held by the transaction keeps another workstation from taking the same numbers
+        // meanwhile.
+        long long number = cards::FreePaymentNumbersAfter(q, open, FirstLoadRowCount(book));
         const std::string today = os::FormatShortDate(os::Today());
         const std::string insert =
             "insert into " + open.Table("plat") +
             " (ID, ID_PLAT, KOL, SUMMA, DAT, NOM_DOC, PR_SUB, PS_TXT, RAB_M, RAB_D)  VALUES (?, ?, "
             "?, ?, ?, ?, ?, ?, ?, ?)";
-        // A payment with a document number is known by its account and document: given again with another
-        // amount or date it corrects a payment an earlier workbook posted, never one posted otherwise.
-        StoredRows stored;
-        for (const auto& r : q.Select({"select ID, ID_PLAT, NOM_DOC, SUMMA, DAT, PR_SUB from " + open.Table("PLAT") +
-                                           " where NOM_DOC is not null",
-                                       {}})
-                                 .rows) {
-          const std::string doc = Trimmed(r[2]);
-          if (doc.empty()) continue;
-          const double sum = r[3].AsNumber().value_or(0);
-          stored.Add(data::RecordLine({Trimmed(r[0]), text::ToLower(doc)}),
-                     {{Trimmed(r[0]), r[1].AsText()},
-                      {data::KopecksText(sum), Trimmed(r[4])},
-                      {ShownNumber(sum), Trimmed(r[4])},
-                      Trimmed(r[5]) == kPaymentKind ? "" : "оплата внесена не загрузкой шаблона"});
-        }
-        const std::string correct = "update " + open.Table("plat") + " set SUMMA=?, DAT=? where ID=? and ID_PLAT=?";
+        // A payment with a document number is known by its account and document among the payments a
+        // workbook posted; a payment of the card, the bank or the cash centre is another payment whatever
+        // its number. Given again with another amount or date, the workbook's payment is corrected.
+        const StoredRows stored = WorkbookPayments(q, open, accounts);
+        const std::string same = " where ID=? and ID_PLAT=? and NOM_DOC=? and DAT=? and PR_SUB=?";
+        const std::string correct = "update " + open.Table("plat") + " set SUMMA=?, DAT=?" + same;
+        const std::string count_same = "select count(*) from " + open.Table("plat") + same;
         const data::ColumnWidths plat(q, open.Table("plat"));
         // A payment without a document is known by its values alone: in a workbook given again, one whose
         // amount changed may correct the payment it stood for, and is named with both amounts instead.
@@ -439,11 +566,11 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3, kFirstPaymentYear);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
-          if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Text(row, 2), *amount))
+          if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Shown(row, 2), *amount))
             throw std::invalid_argument(*refusal);
           // A negative payment corrects an earlier one; a payment of nothing is none, as in the bank's file.
           if (data::KopecksText(*amount) == data::KopecksText(0))
-            throw std::invalid_argument(FieldName(book, 2) + " \"" + text::Head(book.Text(row, 2)) +
+            throw std::invalid_argument(FieldName(book, 2) + " \"" + text::Head(book.Shown(row, 2)) +
                                         "\" равно нулю: оплата без суммы не вносится");
           if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
           if (const auto refusal = PaymentDateRefusal(FieldName(book, 3), *date, *os::ParseShortDate(*date)))
@@ -462,9 +589,18 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
             if (s->values == values) throw RowStoredBefore(what + " уже внесена");
             const std::string change =
                 ChangedValues(*s, values, {"сумма", "дата"}, {book.Text(row, 2), book.Text(row, 3)});
-            if (!s->refusal.empty())
-              throw std::invalid_argument(what + " уже внесена, исправление не принято (" + s->refusal + "): " + change);
-            q.Execute({correct, {*amount, *date, s->keys[0], s->keys[1]}});
+            const std::vector<Value> where(s->keys.begin(), s->keys.end());
+            const double held = q.Select({count_same, where}).rows.at(0).at(0).AsNumber().value_or(0);
+            // Payments stored before numbers were kept apart may share the number: which is the workbook's
+            // cannot be told, and none is changed.
+            if (held != 1)
+              throw std::invalid_argument(what + ": в базе " + std::to_string(static_cast<long long>(held)) +
+                                          " оплаты с тем же номером " + s->keys[1] +
+                                          ", исправление не принято, исправьте оплату на карточке лицевого счета: " +
+                                          change);
+            std::vector<Value> params = {*amount, *date};
+            params.insert(params.end(), where.begin(), where.end());
+            q.Execute({correct, std::move(params)});
             out.corrected.push_back({row, "исправлена " + what + ": " + change});
             return;
           }
@@ -495,8 +631,10 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
             "?, ?, ?, ?, ?, ?, ?)";
         const std::string mark = "update " + open.Table("kart") + " set vm_pri=? where Id=?";
         // An account's meter is known by its link when the row gives one, else by its kind, place and
-        // installation date: given again with another number, seal or due date it is corrected in place.
-        // Its readings are not: those posted since the load would be lost, so they are entered on the card.
+        // installation date: a meter a workbook added, given again with another number, seal or due date,
+        // is corrected in place. Its readings are not: those posted since the load (the card's, the cash
+        // centre's) stay, and a reading is put right on the card. A meter the card registered is not the
+        // workbook's to correct.
         const auto identity = [](const std::string& id, const std::string& link, const std::string& kind_name,
                                  const std::string& place_name, const std::string& installed) {
           return link.empty() ? data::RecordLine({id, "", text::ToLower(kind_name), text::ToLower(place_name), installed})
@@ -505,11 +643,16 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
         std::unordered_map<std::string, std::string> kind_names, place_names;
         for (const auto& r : q.Select({"select ID, PRIB from PRIBUCH", {}}).rows) kind_names[Trimmed(r[0])] = Trimmed(r[1]);
         for (const auto& r : q.Select({"select ID, NAME from MESTO", {}}).rows) place_names[Trimmed(r[0])] = Trimmed(r[1]);
+        const auto meters = q.Select({"select ID, IND_COU, PR_COUNT, MESTO, VM_DN, VM_DK, VM_POKN, VM_POKK, VM_NOMER, "
+                                      "VM_PLOMBA, VM_AM_PLOM, PR_NACH, DATA_POKK from " + open.Table("COUNTS"),
+                                      {}})
+                                .rows;
+        std::vector<std::pair<std::string, std::string>> meter_keys;
+        for (const auto& r : meters) meter_keys.emplace_back(Trimmed(r[0]), r[1].AsText());
+        const std::vector<bool> brought = BroughtByWorkbook(q, FirstLoadKind::Meters, meter_keys);
         StoredRows stored;
-        for (const auto& r : q.Select({"select ID, IND_COU, PR_COUNT, MESTO, VM_DN, VM_DK, VM_POKN, VM_POKK, VM_NOMER, "
-                                           "VM_PLOMBA, VM_AM_PLOM, PR_NACH, DATA_POKK from " + open.Table("COUNTS"),
-                                       {}})
-                                 .rows) {
+        for (size_t i = 0; i < meters.size(); ++i) {
+          const auto& r = meters[i];
           const std::string id = Trimmed(r[0]), kind_name = kind_names[Trimmed(r[2])],
                             place_name = place_names[Trimmed(r[3])], link = Trimmed(r[11]);
           const auto reading = [](const std::string& t) {
@@ -521,7 +664,8 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
                            reading(Trimmed(r[6])), reading(Trimmed(r[7])), Trimmed(r[8]), Trimmed(r[9]),
                            Trimmed(r[10]), link, Trimmed(r[12])},
                           {kind_name, place_name, Trimmed(r[4]), Trimmed(r[5]), Trimmed(r[6]), Trimmed(r[7]),
-                           Trimmed(r[8]), Trimmed(r[9]), Trimmed(r[10]), link, Trimmed(r[12])}};
+                           Trimmed(r[8]), Trimmed(r[9]), Trimmed(r[10]), link, Trimmed(r[12])},
+                          brought[i] ? "" : "прибор учета введен не загрузкой шаблона"};
           if (!link.empty()) stored.Add(identity(id, link, {}, {}, {}), meter);
           stored.Add(identity(id, {}, kind_name, place_name, Trimmed(r[4])), std::move(meter));
         }
@@ -531,18 +675,22 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
         static const std::vector<std::string> kMeterFields = {
             "тип", "место установки", "дата установки", "поверка до", "предыдущие показания", "текущие показания",
             "номер", "пломба", "номер в ГИС ЖКХ", "связь", "дата показаний"};
-        const data::ColumnWidths meters(q, open.Table("counts")), kind_names_width(q, "pribuch"),
+        // The readings among them (previous, current, their date): never corrected by a load.
+        static const std::vector<bool> kReadings = {false, false, false, false, true,  true,
+                                                    false, false, false, false, true};
+        const data::ColumnWidths widths(q, open.Table("counts")), kind_names_width(q, "pribuch"),
             place_names_width(q, "mesto");
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
           // The kind, the place, the number, the seal, the state system's number and the link.
           CheckWidths(book, row, {{2, &kind_names_width, "PRIB"}, {3, &place_names_width, "NAME"},
-                                  {8, &meters, "VM_NOMER"}, {9, &meters, "VM_PLOMBA"}, {10, &meters, "VM_AM_PLOM"},
-                                  {11, &meters, "PR_NACH"}});
+                                  {8, &widths, "VM_NOMER"}, {9, &widths, "VM_PLOMBA"}, {10, &widths, "VM_AM_PLOM"},
+                                  {11, &widths, "PR_NACH"}});
           const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
-          const std::string previous = StoredNumber(NotNegative(book, row, 6, true)),
-                            current = StoredNumber(NotNegative(book, row, 7, true));
-          CheckStoredWidth(book, 6, meters, "VM_POKN", previous);
-          CheckStoredWidth(book, 7, meters, "VM_POKK", current);
+          const std::optional<double> previous_value = NotNegative(book, row, 6, true),
+                                      current_value = NotNegative(book, row, 7, true);
+          const std::string previous = StoredNumber(previous_value), current = StoredNumber(current_value);
+          CheckStoredWidth(book, 6, widths, "VM_POKN", previous);
+          CheckStoredWidth(book, 7, widths, "VM_POKK", current);
           const std::string read_on = book.Date(row, 12).value_or("");
           const std::string link = book.Text(row, 11);
           const StoredRow* s = nullptr;
@@ -560,24 +708,34 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
             std::vector<std::string> written;
             for (int col = 2; col <= 12; ++col) written.push_back(book.Text(row, col));
             if (s->values == values) throw RowStoredBefore(what + " " + book.Text(row, 8) + " уже загружен");
-            const std::string change = ChangedValues(*s, values, kMeterFields, written);
-            if (s->values[4] != values[4] || s->values[5] != values[5] || s->values[10] != values[10])
-              throw std::invalid_argument(what + " " + s->shown[6] +
-                                          ": показания загрузкой не исправляются, введите их в карточке лицевого "
-                                          "счета: " + change);
+            const std::string fields = ChangedValues(*s, values, kMeterFields, written, kReadings, false);
+            const std::string readings = ChangedValues(*s, values, kMeterFields, written, kReadings, true);
+            const std::string meter = what + (s->shown[6].empty() ? "" : " " + s->shown[6]);  // with its number
+            if (!s->refusal.empty())
+              throw std::invalid_argument(meter + " уже есть в базе, исправление не принято (" + s->refusal +
+                                          "), исправьте его в карточке лицевого счета: " +
+                                          (fields.empty() ? readings : fields));
+            const std::string kept = "показания загрузкой не исправляются, введите их в карточке лицевого счета: ";
+            if (fields.empty()) throw std::invalid_argument(meter + ": " + kept + readings);
             q.Execute({correct,
                        {kinds.IdOf(book.Text(row, 2)), places.IdOf(book.Text(row, 3)), installed, due,
                         book.Text(row, 8), book.Text(row, 9), book.Text(row, 10), link, s->keys[0], s->keys[1]}});
-            out.corrected.push_back({row, "исправлен " + what + " " + s->shown[6] + ": " + change});
+            out.corrected.push_back(
+                {row, "исправлен " + meter + ": " + fields + (readings.empty() ? "" : "; " + kept + readings)});
             return;
           }
+          const bool current_larger = current_value.value_or(0) >= previous_value.value_or(0);
+          const std::string largest =
+              MeterLargest(book, row, current_larger ? 7 : 6,
+                           current_larger ? current_value.value_or(0) : previous_value.value_or(0));
           const std::string place = places.IdOf(book.Text(row, 3)), kind = kinds.IdOf(book.Text(row, 2));
-          q.Execute(
-              {insert,
-               {account.id, day + std::to_string(key + 1), "1", kind, installed, due, previous, current, "99999", "1",
-                place, book.Text(row, 8), book.Text(row, 9), book.Text(row, 10), book.Text(row, 11), read_on}});
+          const std::string meter_key = day + std::to_string(key + 1);
+          q.Execute({insert,
+                     {account.id, meter_key, "1", kind, installed, due, previous, current, largest, "1", place,
+                      book.Text(row, 8), book.Text(row, 9), book.Text(row, 10), book.Text(row, 11), read_on}});
           ++key;
           q.Execute({mark, {"д", account.id}});
+          out.brought.push_back(BroughtMark(FirstLoadKind::Meters, account.id, meter_key));
           ++out.loaded;
         });
       });
@@ -593,19 +751,25 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
         const std::string insert =
             "insert into " + open.Table("kart_u") +
             " (ID, kod_ud, pr_nach, data_n, data_k, koif, prib, i)  VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
-        // An account's service of one kind over the same dates is one service: given again with another norm,
-        // coefficient or meter it is corrected; over other dates it is another period of the service.
+        // An account's service of one kind over the same dates is one service: one a workbook added, given
+        // again with another norm, coefficient or meter, is corrected; one the card added is not the
+        // workbook's to correct. Over other dates it is another period of the service.
+        const auto services_stored =
+            q.Select({"select ID, PR_NACH, DATA_N, DATA_K, KOD_UD, KOIF, PRIB, I from " + open.Table("KART_U"), {}})
+                .rows;
+        std::vector<std::pair<std::string, std::string>> service_keys;
+        for (const auto& r : services_stored) service_keys.emplace_back(Trimmed(r[0]), r[7].AsText());
+        const std::vector<bool> brought = BroughtByWorkbook(q, FirstLoadKind::Charges, service_keys);
         StoredRows stored;
-        for (const auto& r : q.Select({"select ID, PR_NACH, DATA_N, DATA_K, KOD_UD, KOIF, PRIB, I from " +
-                                           open.Table("KART_U"),
-                                       {}})
-                                 .rows) {
+        for (size_t i = 0; i < services_stored.size(); ++i) {
+          const auto& r = services_stored[i];
           const std::string koif = Trimmed(r[5]);
           const std::optional<double> factor = ReadAmountText(koif);
           stored.Add(data::RecordLine({Trimmed(r[0]), Trimmed(r[1]), Trimmed(r[2]), Trimmed(r[3])}),
                      {{Trimmed(r[0]), r[7].AsText()},
                       {Trimmed(r[4]), factor ? NumberKey(*factor) : koif, Trimmed(r[6])},
-                      {Trimmed(r[4]), koif, Trimmed(r[6])}});
+                      {Trimmed(r[4]), koif, Trimmed(r[6])},
+                      brought[i] ? "" : "услуга введена не загрузкой шаблона"});
         }
         const std::string correct =
             "update " + open.Table("kart_u") + " set KOD_UD=?, KOIF=?, PRIB=? where ID=? and I=?";
@@ -660,15 +824,18 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
               if (s->values == values) throw RowStoredBefore(what + " уже загружена");
               const std::string change = ChangedValues(*s, values, {"код норматива", "коэффициент", "прибор"},
                                                        {n->code, book.Text(row, 9), book.Text(row, 10)});
+              if (!s->refusal.empty())
+                throw std::invalid_argument(what + " уже есть в базе, исправление не принято (" + s->refusal +
+                                            "), исправьте её в карточке лицевого счета: " + change);
               q.Execute({correct, {n->code, coefficient, book.Text(row, 10), s->keys[0], s->keys[1]}});
               // The account's service token string names the norm: emptied, the re-indexing builds it again.
               if (s->values[0] != values[0]) q.Execute({clear_tokens, {account->id}});
               out.corrected.push_back({row, "исправлена " + what + ": " + change});
               return;
             }
-            q.Execute({insert,
-                       {account->id, n->code, kind, from, to, coefficient, book.Text(row, 10),
-                        stamp + std::to_string(row - kFirstDataRow)}});
+            const std::string service_key = stamp + std::to_string(row - kFirstDataRow);
+            q.Execute({insert, {account->id, n->code, kind, from, to, coefficient, book.Text(row, 10), service_key}});
+            out.brought.push_back(BroughtMark(FirstLoadKind::Charges, account->id, service_key));
             ++out.loaded;
             if (!kept.empty()) out.notes.push_back({row, kept});
           });
@@ -696,14 +863,18 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
         }
         const std::string correct =
             "update " + open.Table("saldo") + " set KOL=?, SUMMA=? where ID=? and PR_NACH=? and ID_TARIF=?";
+        const CarriedOpenings carried(q, open);
         ForEachAccountRow(book, out, accounts, guard, [&](int row, const KnownAccount& account) {
+          if (const std::optional<std::string> closed = carried.ClosedMonthOf(account.id))
+            throw std::invalid_argument("сальдо лицевого счета " + book.Text(row, 1) + " перенесено закрытием месяца " +
+                                        *closed + ": загрузкой оно не заменяется и не дополняется");
           const std::optional<std::string> kind = kinds.Find(book.Text(row, 4));
           if (!kind) throw std::invalid_argument("вид начисления \"" + text::Head(book.Text(row, 4)) + "\" не найден");
           const std::optional<NormRow> norm = prices.FindNorm(book.Text(row, 5));
           if (!norm) throw std::invalid_argument("норматив \"" + text::Head(book.Text(row, 5)) + "\" не найден");
           const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
           if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
-          if (const auto refusal = AmountRefusal(FieldName(book, 3), book.Text(row, 3), *amount))
+          if (const auto refusal = AmountRefusal(FieldName(book, 3), book.Shown(row, 3), *amount))
             throw std::invalid_argument(*refusal);
           if (quantity) CheckQuantity(book, row, 2, *quantity);
           const std::string what = "сальдо лицевого счета " + book.Text(row, 1) + " (" + book.Text(row, 4) + ", " +

@@ -97,6 +97,14 @@ std::u32string HeaderKey(std::string_view header) {
   return key;
 }
 
+// The sheet a refusal is about, in a book of several: the first is read, which may not be the one its author
+// meant.
+std::string SheetWords(const InputWorkbook& book) {
+  if (book.SheetCount() < 2) return {};
+  return "на листе \"" + text::Head(book.SheetName()) + "\" (читается первый лист книги из " +
+         std::to_string(book.SheetCount()) + ") ";
+}
+
 }  // namespace
 
 std::optional<std::string> UseFirstLoadHeaders(InputWorkbook& book, FirstLoadKind kind) {
@@ -118,8 +126,8 @@ std::optional<std::string> UseFirstLoadHeaders(InputWorkbook& book, FirstLoadKin
     if (found.empty()) {
       missing.push_back("\"" + std::string(column.names.front()) + "\"");
     } else if (found.size() > 1) {
-      return "в строке 1 два столбца \"" + text::Head(headers[static_cast<size_t>(found[0])]) + "\" (" +
-             std::to_string(found[0]) + " и " + std::to_string(found[1]) + "), неясно, какой из них читать";
+      return SheetWords(book) + "в строке 1 два столбца \"" + text::Head(headers[static_cast<size_t>(found[0])]) +
+             "\" (" + std::to_string(found[0]) + " и " + std::to_string(found[1]) + "), неясно, какой из них читать";
     } else {
       at[static_cast<size_t>(column.col)] = found[0];
     }
@@ -127,8 +135,8 @@ std::optional<std::string> UseFirstLoadHeaders(InputWorkbook& book, FirstLoadKin
   if (!missing.empty()) {
     std::string names;
     for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
-    return std::string(missing.size() == 1 ? "в строке 1 нет заголовка столбца " : "в строке 1 нет заголовков столбцов ") +
-           names;
+    return SheetWords(book) +
+           (missing.size() == 1 ? "в строке 1 нет заголовка столбца " : "в строке 1 нет заголовков столбцов ") + names;
   }
   // The notes go where the reasons stood before, or else past every header, never over a column read.
   const auto notes = std::find(sheet.begin(), sheet.end(), HeaderKey(kNotesHeader));

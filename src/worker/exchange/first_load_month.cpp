@@ -38,6 +38,16 @@ data::PeriodCode ClockMonth(std::chrono::year_month_day today) {
   return data::PeriodCode::FromMonth(static_cast<int>(today.year()), static_cast<int>(unsigned(today.month())));
 }
 
+// The clock's month is made when no month is listed, or when it comes after the last one listed and that
+// one holds no accounts (a new database): over a month with accounts it would leave them, their balances
+// and payments behind in a month never closed, so accounts load into the open month and a closing opens
+// the next one.
+bool ClockMonthDue(data::Connections& db, const data::PeriodCode& clock, const std::optional<data::PeriodCode>& listed) {
+  if (!listed) return true;
+  if (!MonthAfter(clock, *listed)) return false;
+  return db.PassTable.Select({"select first 1 ID from " + listed->Table("KART"), {}}).rows.empty();
+}
+
 }  // namespace
 
 std::optional<FirstLoadKind> FirstLoadKindOf(const std::filesystem::path& file) {
@@ -54,8 +64,7 @@ std::optional<data::PeriodCode> ListedOpenMonth(data::Connections& db) {
 }
 
 bool FirstLoadMakesMonth(data::Connections& db, std::chrono::year_month_day today) {
-  const std::optional<data::PeriodCode> listed = ListedOpenMonth(db);
-  return !listed || MonthAfter(ClockMonth(today), *listed);
+  return ClockMonthDue(db, ClockMonth(today), ListedOpenMonth(db));
 }
 
 std::uintmax_t FirstLoadRoomNeeded(data::Connections& db, bool makes_month, int rows) {
@@ -75,7 +84,7 @@ FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_mo
                                      const std::function<void()>& after_copy) {
   const data::PeriodCode clock = ClockMonth(today);
   const std::optional<data::PeriodCode> listed = ListedOpenMonth(db);
-  if (listed && !MonthAfter(clock, *listed)) return {*listed, false};
+  if (!ClockMonthDue(db, clock, listed)) return {*listed, false, MonthAfter(clock, *listed)};
 
   sql::Query& q = db.PassTable;
   if (StructureDamaged(db)) throw std::runtime_error(kStructureDamaged);
@@ -104,7 +113,7 @@ FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_mo
     }
     throw;
   }
-  return {clock, true};
+  return {clock, true, false};
 }
 
 }  // namespace tv::worker

@@ -1,8 +1,8 @@
 #pragma once
 // The month a first load fills: the kind of workbook told by its file's name, and the month of the
-// clock created when it comes after the last one listed (or none is): its tables first, the period row
-// last, so that a failure leaves no period naming tables that are not there, and what was made is
-// dropped again.
+// clock created when it comes after the last one listed and that one holds no accounts (or none is
+// listed): its tables first, the period row last, so that a failure leaves no period naming tables that
+// are not there, and what was made is dropped again.
 
 #include <chrono>
 #include <cstdint>
@@ -25,10 +25,14 @@ std::optional<FirstLoadKind> FirstLoadKindOf(const std::filesystem::path& file);
 struct FirstLoadMonth {
   data::PeriodCode open;  // the open month the load writes into, as the database lists it
   bool created = false;
+  // The clock's month comes after the open month, which holds accounts: it is not made here (the accounts
+  // would stay behind in a month never closed); a closing opens it.
+  bool clock_later = false;
 };
 
-// The open month after the clock's month was made when due: both databases are copied beside them
-// (see TakeStructureCopies) before it is made.
+// The open month after the clock's month was made when due: when no month is listed, or when it comes
+// after the last one listed and that one holds no accounts. Both databases are copied beside them (see
+// TakeStructureCopies) before it is made.
 // Throws what the database throws, after dropping what this call made.
 // after_copy: where a test breaks the run, once the copies are taken and before the first table is made.
 FirstLoadMonth PrepareFirstLoadMonth(data::Connections& db, std::chrono::year_month_day today,

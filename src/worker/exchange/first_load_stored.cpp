@@ -13,9 +13,15 @@ const StoredRow* StoredRows::Find(const std::string& identity, const std::string
 
 std::string ChangedValues(const StoredRow& stored, const std::vector<std::string>& values,
                           const std::vector<std::string>& names, const std::vector<std::string>& written) {
+  return ChangedValues(stored, values, names, written, std::vector<bool>(values.size(), true), true);
+}
+
+std::string ChangedValues(const StoredRow& stored, const std::vector<std::string>& values,
+                          const std::vector<std::string>& names, const std::vector<std::string>& written,
+                          const std::vector<bool>& among, bool which) {
   std::string out;
   for (size_t i = 0; i < values.size(); ++i) {
-    if (stored.values.at(i) == values[i]) continue;
+    if (stored.values.at(i) == values[i] || among.at(i) != which) continue;
     if (!out.empty()) out += "; ";
     out += names.at(i) + ": было \"" + stored.shown.at(i) + "\", стало \"" + written.at(i) + "\"";
   }

@@ -49,5 +49,9 @@ class StoredRows {
 // new values (as the workbook writes them) are indexed as the stored row's values.
 std::string ChangedValues(const StoredRow& stored, const std::vector<std::string>& values,
                           const std::vector<std::string>& names, const std::vector<std::string>& written);
+// The same of the values whose `among` is `which` alone (a meter's readings, or its other fields).
+std::string ChangedValues(const StoredRow& stored, const std::vector<std::string>& values,
+                          const std::vector<std::string>& names, const std::vector<std::string>& written,
+                          const std::vector<bool>& among, bool which);
 
 }  // namespace tv::worker

@@ -82,18 +82,23 @@ std::string InputWorkbook::Header(int col) const { return Text(1, col); }
 
 std::string InputWorkbook::Text(int row, int col) const {
   const int at = SheetColumn(col);
+  return at == 0 ? std::string() : Trimmed(sheet_->ValueText({row, at}));
+}
+
+std::string InputWorkbook::Shown(int row, int col) const {
+  const int at = SheetColumn(col);
   return at == 0 ? std::string() : Trimmed(sheet_->Text({row, at}));
 }
 
 std::vector<std::string> InputWorkbook::Texts(int row, int last_col) const {
   if (columns_.empty()) {
-    std::vector<std::string> texts = sheet_->RowTexts(row, last_col);
+    std::vector<std::string> texts = sheet_->RowValueTexts(row, last_col);
     for (std::string& t : texts) t = Trimmed(std::move(t));
     return texts;
   }
   int last_at = 1;
   for (int col = 1; col <= last_col; ++col) last_at = std::max(last_at, SheetColumn(col));
-  const std::vector<std::string> shown = sheet_->RowTexts(row, last_at);
+  const std::vector<std::string> shown = sheet_->RowValueTexts(row, last_at);
   std::vector<std::string> texts(static_cast<size_t>(last_col) + 1);
   for (int col = 1; col <= last_col; ++col)
     if (const int at = SheetColumn(col); at > 0) texts[static_cast<size_t>(col)] = Trimmed(shown[static_cast<size_t>(at)]);
@@ -139,7 +144,7 @@ std::optional<double> InputWorkbook::Amount(int row, int col) const {
   const int at = SheetColumn(col);
   if (at == 0) return std::nullopt;
   const Value v = sheet_->Value({row, at});
-  const std::string shown = Text(row, col);
+  const std::string shown = Shown(row, col);
   // A TRUE or FALSE cell reads as the whole number 1 or 0 (a number cell reads as a fraction): no amount.
   if (v.IsInteger())
     throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");
@@ -149,16 +154,33 @@ std::optional<double> InputWorkbook::Amount(int row, int col) const {
   throw std::invalid_argument("Значение поля \"" + Header(col) + "\" \"" + text::Head(shown) + "\" не число");
 }
 
+std::vector<int> InputWorkbook::RowsHolding(int first, int except) const {
+  const office::Range used = sheet_->UsedRange();
+  const int last_col = used.Column() + used.ColumnsCount() - 1;
+  const int skipped = SheetColumn(except);
+  std::vector<int> rows;
+  for (int row : sheet_->RowsWithCells(std::max(first, 1))) {
+    const std::vector<std::string> cells = sheet_->RowValueTexts(row, last_col);
+    for (int col = 1; col <= last_col; ++col)
+      if (col != skipped && !Trimmed(cells[static_cast<size_t>(col)]).empty()) {
+        rows.push_back(row);
+        break;
+      }
+  }
+  return rows;
+}
+
+std::string InputWorkbook::SheetName() const { return sheet_->Name(); }
+
+int InputWorkbook::SheetCount() const { return book_->WorksheetCount(); }
+
 void InputWorkbook::Note(int row, int col, const std::string& text) {
   if (const int at = SheetColumn(col); at > 0) sheet_->SetText({row, at}, text);
 }
 
-void InputWorkbook::SaveCopy(const std::filesystem::path& file) {
-  std::filesystem::path part = file;
-  part += ".part";
-  book_->Save(part);
-  std::filesystem::rename(part, file);
-}
+// The workbook's save writes a fresh file and renames it into place when complete: a disk that fills
+// meanwhile leaves no part of it behind.
+void InputWorkbook::SaveCopy(const std::filesystem::path& file) { book_->Save(file); }
 
 std::filesystem::path NotesCopyPath(const std::filesystem::path& input) {
   return input.parent_path() / (input.stem().string() + " (ошибки)" + input.extension().string());

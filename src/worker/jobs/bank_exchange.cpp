@@ -194,7 +194,7 @@ void BankPaymentFile(program::Program& p) {
                                    worker::ReadPostingRowsAgain(q, open, month, ids);
                                  });
   } catch (const std::exception& e) {
-    p.g.mes = "1Файл не загружен, оплаты не внесены: " + worker::ImportFailureText(e);
+    p.g.mes = "1Файл не загружен, оплаты не внесены: " + worker::ImportFailureText(e, p.db);
     return;
   }
 

@@ -40,6 +40,7 @@ void BulkReceipts(program::Program& p) {
   const auto panel = panels::ReadIndividualPanel(p);
   worker::BulkReceiptSetup setup;
   setup.work_date = os::SerialDate(p.g.myDate);
+  setup.month = std::chrono::year(panel.month.Year()) / std::chrono::month(static_cast<unsigned>(panel.month.Month()));
   setup.org = cards::ReceiptOrganisation(p.tables.lastMemTable);
   setup.position = p.g.polzovateld;
   setup.user = p.g.polzovatel;

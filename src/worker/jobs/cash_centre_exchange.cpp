@@ -40,7 +40,7 @@ constexpr const char* kExportWait = "Выгрузка данных..";
 constexpr const char* kPostalIndexKey = "cash_centre.postal_index";
 constexpr const char* kDefaultPostalIndex = "000000";
 using program::kBlanksFolder;
-constexpr const char* kExportFolder = "bsh";
+using program::kCashDeskFolder;
 
 constexpr const char* kCentreKind = "ю";
 constexpr const char* kCentreRemark = "РКЦ";
@@ -172,7 +172,7 @@ void CashDeskExport(program::Program& p) {
     p.g.mes = std::string("1Выгрузка не сделана: ") + e.what();
     return;
   }
-  const fs::path done = p.Folder() / kExportFolder;
+  const fs::path done = p.Folder() / kCashDeskFolder;
   fresh.MoveTo(done);
 
   std::string word = "1Выгружено за " + base.Suffix() + ": лицевых счетов " + std::to_string(counts.accounts) +
@@ -201,7 +201,7 @@ void CashDeskExport(program::Program& p) {
     }
   } else {
     if (!refused.empty()) word += ", архив не записан: " + refused;
-    word += std::string(", папка ") + kExportFolder;
+    word += std::string(", папка ") + kCashDeskFolder;
   }
   p.g.mes = word;
   AddToBoard(p, std::move(counts.notes));
@@ -320,7 +320,7 @@ void CashCentreLoad(program::Program& p) {
       posted = cards::PostReadings(p.db, open, month, list, remember, reread);
     }
   } catch (const std::exception& e) {
-    p.g.mes = std::string("1Файл не загружен, ") + what + " не внесены: " + worker::ImportFailureText(e);
+    p.g.mes = std::string("1Файл не загружен, ") + what + " не внесены: " + worker::ImportFailureText(e, p.db);
     return;
   }
 

@@ -75,8 +75,8 @@ bool AllRowsPostedBefore(program::Program& p, const RowsBefore& rows, const std:
 }
 
 std::function<void()> RememberFile(program::Program& p, const data::LoadedFile& record,
-                                   std::vector<std::string> rows) {
-  return [&q = p.db.PassTable, record, rows = std::move(rows)] {
+                                   std::vector<std::string> rows, std::vector<std::string> marks) {
+  return [&q = p.db.PassTable, record, rows = std::move(rows), marks = std::move(marks)] {
     const auto earlier = EarlierLoad(q, record);
     // A file kept whole, before its rows were kept, is refused whole.
     if (earlier && (earlier->digest != record.digest || !data::FileHasPostedRows(q, earlier->digest)))
@@ -93,6 +93,10 @@ std::function<void()> RememberFile(program::Program& p, const data::LoadedFile& 
       q.Execute(data::LoadedFileInsert(record));
     }
     for (const std::string& d : rows) q.Execute(data::PostedRowInsert(d, record));
+    // A key a row of the month takes again (a meter's of the day, once its namesake was deleted) is marked once.
+    const auto marked = data::FindPostedRows(q, marks);
+    for (const std::string& m : marks)
+      if (!marked.contains(m)) q.Execute(data::PostedRowInsert(m, record));
   };
 }
 

@@ -48,9 +48,10 @@ bool AllRowsPostedBefore(program::Program& p, const RowsBefore& rows, const std:
 
 // Run inside the posting transaction: looks again under the month's lock (another workstation may have
 // loaded the file or posted its rows meanwhile) and writes the file's row and a row for each of `rows`
-// (the digests posted now).
+// (the digests posted now). marks: what marks rows the file wrote in the database as its own (a meter, a
+// service), kept beside its rows, once each.
 std::function<void()> RememberFile(program::Program& p, const data::LoadedFile& record,
-                                   std::vector<std::string> rows = {});
+                                   std::vector<std::string> rows = {}, std::vector<std::string> marks = {});
 
 // A twin of the screen's month tables read again from the month's table `base` after a load.
 void ReloadTwin(program::Program& p, MemTable& twin, const data::PeriodCode& month, const char* base);

@@ -3,6 +3,8 @@
 // A job runs on the worker thread while `focus`, `focKart` and `focusPr` carry the busy mark; it reads its
 // parameters from the form's fields, the current rows of the in-memory tables and the globals.
 
+#include <filesystem>
+
 #include "program/program.h"
 
 namespace tv::jobs {
@@ -16,6 +18,8 @@ void Reindexing(program::Program& program);    // 33
 
 // first_load.cpp: first load of a month from workbooks.
 void FirstLoad(program::Program& program);  // 41
+// The same for a workbook already chosen.
+void LoadFirstWorkbook(program::Program& program, const std::filesystem::path& file);
 
 // bulk_readings_selection.cpp: selection of the accounts whose current readings are posted in bulk.
 void BulkReadingsSelection(program::Program& program);  // 16

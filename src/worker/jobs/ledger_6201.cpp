@@ -15,7 +15,8 @@ namespace tv::jobs {
 
 void Ledger6201(program::Program& p) {
   const auto panel = panels::ReadLegalPanel(p);
-  const worker::LedgerSetup setup{worker::SupplierName(p.tables.lastMemTable), panel.month};
+  const worker::LedgerSetup setup{worker::SupplierName(p.tables.lastMemTable), panel.month,
+                                  worker::LedgerKinds(p.tables.vid_nachisMemTable)};
   data::Tables month;
   worker::LoadLedgerMonth(p.db.PassTable, panel.month, month);
   // The legal entities in the account table's index order, as every document walks a selection.

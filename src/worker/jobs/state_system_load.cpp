@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "cards/payment_posting.h"
-#include "data/db_error_text.h"
 #include "platform/office/office_error.h"
 #include "platform/office/workbook.h"
 #include "program/file_choice.h"
 #include "worker/jobs/file_load.h"
 #include "worker/jobs/job_list.h"
 #include "worker/jobs/job_status.h"
+#include "worker/month/import_values.h"
 #include "worker/state/state_export_load.h"
 
 namespace tv::jobs {
@@ -55,9 +55,14 @@ void StateSystemLoad(program::Program& p) {
   }
 
   worker::StateExportResult result;
+  std::string unread;  // the rows below the one the walk ended at that hold anything, named
   try {
     const std::unique_ptr<office::Workbook> book = office::Workbook::Open(*file);
-    result = worker::StoreStateExport(p.db, *kind, worker::ReadStateExportRows(*book, *kind));
+    const std::vector<worker::StateExportRow> rows = worker::ReadStateExportRows(*book, *kind);
+    const int end_row = rows.back().row + 1;
+    const worker::StateExportEnd end = worker::StateExportEndOf(*book, *kind, end_row);
+    unread = worker::UnreadRowsText(end_row, end.unread, end.why);
+    result = worker::StoreStateExport(p.db, *kind, rows);
   } catch (const cards::MonthNotOpen& e) {
     worker::Tell(p, e.what());
     return;
@@ -65,9 +70,9 @@ void StateSystemLoad(program::Program& p) {
     RefuseFile(p, *file, {e.what()}, "данные");
     return;
   } catch (const std::exception& e) {
-    // The database refusing, or any failure not of the program's own words: its kind in Russian, its text
-    // to standard error.
-    RefuseFile(p, *file, {data::LoggedFailureWords(e, "the state system's file not stored")}, "данные");
+    // The database refusing (a full disk named with its folder), or any failure not of the program's own
+    // words: its kind in Russian, its text to standard error.
+    RefuseFile(p, *file, {worker::ImportFailureText(e, p.db)}, "данные");
     return;
   }
   if (!result.errors.empty()) {
@@ -81,7 +86,8 @@ void StateSystemLoad(program::Program& p) {
     auto hold = p.tables.FiasMemTable.Hold();
     p.tables.FiasMemTable.LoadFrom(*cursor);
   }
-  const std::string figures = Figures(*kind, result);
+  std::string figures = Figures(*kind, result);
+  if (!unread.empty()) figures += "\n" + unread;
   worker::Tell(p, DoneText(*kind), figures);
   std::vector<std::string> board{DoneText(*kind)};
   for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {

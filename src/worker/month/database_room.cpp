@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/os/full_disk.h"
+#include "platform/sql/db_error.h"
 #include "platform/sql/database_string.h"
 #include "worker/month/structure_copies.h"
 
@@ -53,6 +54,14 @@ std::optional<std::string> RoomShortfall(data::Connections& db, std::uintmax_t n
   if (unknown || space.available >= needed) return std::nullopt;
   return os::FullDiskWords(folder.string()) + ": " + std::string(purpose) + " нужно около " + Megabytes(needed) +
          " МБ, свободно " + Megabytes(space.available) + " МБ. Освободите место и повторите " + std::string(retry);
+}
+
+std::optional<std::string> DatabaseDiskFull(data::Connections& db, const std::exception& failure) {
+  const auto* refused = dynamic_cast<const sql::DbError*>(&failure);
+  // A refusal of the engine's own (a key, a width) is none, whatever room the disk has.
+  if (!os::FullDiskFolder(failure.what()) && (refused == nullptr || refused->OsError() == 0)) return std::nullopt;
+  if (!sql::DatabaseString::Parse(db.DataConnection.Database()).Embedded()) return os::FullDiskFolder(failure.what());
+  return os::FullDiskOfWrite(failure.what(), RoomOf(db.DataConnection.Database()).file.parent_path());
 }
 
 }  // namespace tv::worker

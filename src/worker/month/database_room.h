@@ -4,6 +4,7 @@
 // computer sees are measured: through a server the disk is the server's.
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,5 +36,10 @@ std::uintmax_t MonthShare(data::Connections& db);
 // server.
 std::optional<std::string> RoomShortfall(data::Connections& db, std::uintmax_t needed, std::string_view purpose,
                                          std::string_view retry);
+
+// The folder of a full disk that a failed write of the databases tells of: the one its text names, or,
+// for a file the engine could not write (its words need not say why), the folder of the local databases
+// when it has next to no room. Nothing when the failure is of another kind.
+std::optional<std::string> DatabaseDiskFull(data::Connections& db, const std::exception& failure);
 
 }  // namespace tv::worker

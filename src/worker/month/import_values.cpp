@@ -2,13 +2,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <regex>
 #include <string_view>
 
 #include "data/db_error_text.h"
+#include "platform/os/full_disk.h"
 #include "platform/sql/db_error.h"
 #include "platform/text/text.h"
 #include "platform/value/money.h"
+#include "worker/month/database_room.h"
 
 namespace tv::worker {
 
@@ -73,17 +76,39 @@ std::string PlainDecimal(double value) {
   return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
+std::string UnreadRowsText(int end_row, const std::vector<int>& rows, const std::string& why) {
+  if (rows.empty()) return {};
+  std::string spans;
+  for (size_t i = 0; i < rows.size();) {
+    size_t last = i;
+    while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+    spans += (spans.empty() ? "" : ", ") + std::to_string(rows[i]) +
+             (last > i ? "-" + std::to_string(rows[last]) : std::string());
+    i = last + 1;
+  }
+  const bool one = rows.size() == 1;
+  const std::string unread = std::string(one ? "строка " : "строки ") + spans;
+  const std::string not_loaded = one ? " не загружена" : " не загружены";
+  if (rows.front() == end_row)
+    return unread + not_loaded + ": загрузка кончается на строке " + std::to_string(end_row) + ", " + why;
+  return unread + " после пустой строки " + std::to_string(end_row) + not_loaded;
+}
+
 bool IsMonthClosedRefusal(const std::exception& e) {
   return dynamic_cast<const sql::DbError*>(&e) != nullptr && std::string_view(e.what()).find(kMonthClosedException) !=
                                                                    std::string_view::npos;
 }
 
-std::string ImportFailureText(const std::exception& e) {
+std::string ImportFailureText(const std::exception& e, data::Connections& db) {
+  if (const std::optional<std::string> full = DatabaseDiskFull(db, e)) {
+    std::cerr << "tarvelon: the load refused: " << e.what() << '\n';
+    return os::FullDiskWords(*full) + ". Ничего не записано; освободите место и загрузите файл ещё раз";
+  }
   if (IsMonthClosedRefusal(e))
     return "месяц сейчас закрывается на другом рабочем месте, запись в него запрещена. Когда закрытие "
            "закончится, войдите в программу заново и загрузите файл в новый месяц";
-  if (const auto* db = dynamic_cast<const sql::DbError*>(&e)) {
-    switch (db->Failure()) {
+  if (const auto* refused = dynamic_cast<const sql::DbError*>(&e)) {
+    switch (refused->Failure()) {
       case sql::DbFailure::Conflict:
         return "другое рабочее место сейчас записывает те же лицевые счета (загружает файл или закрывает месяц). "
                "Ничего не записано; загрузите файл ещё раз, когда та работа закончится";

@@ -6,6 +6,11 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "data/connections.h"
+
+#include "data/field_refusals.h"
 
 namespace tv::worker {
 
@@ -13,9 +18,9 @@ namespace tv::worker {
 // "... не читается", with the shape the file's dates take (shape: "дд.мм.гггг", the bank's "дд-мм-гггг").
 std::string BadDateNote(const std::string& what, const std::string& date, const std::string& shape = "дд.мм.гггг");
 
-// The years a file's dates may fall in (a birth, a meter's installation): the calendar's real days of
-// those years only, so that a serial day of -1 or 1e300, or a year 1800, is no date.
-inline constexpr int kFirstFileYear = 1900, kLastFileYear = 2100;
+// The years a file's dates may fall in (a birth, a meter's installation), the same as the card's: the
+// calendar's real days of those years only, so that a serial day of -1 or 1e300, or a year 1800, is no date.
+inline constexpr int kFirstFileYear = data::kFirstDateYear, kLastFileYear = data::kLastDateYear;
 // The years a payment a file brings may be dated in.
 inline constexpr int kFirstPaymentYear = 1990, kLastPaymentYear = 2100;
 bool WithinYears(std::chrono::year_month_day day, int first, int last);
@@ -39,13 +44,20 @@ std::optional<double> ReadAmountText(const std::string& written);
 // "0.5", "-30.25", never "1e+05", which no load reads back and the bank's registers would carry on.
 std::string PlainDecimal(double value);
 
+// The rows a load leaves unread below the row it ends at (rows: in order, holding anything), told so that
+// nothing is left unread without a word: "строки 9-12, 15 после пустой строки 8 не загружены"; when the
+// row it ends at holds something itself (rows then start with it), "строки 8-12 не загружены: загрузка
+// кончается на строке 8, " + why (why: "в ней нет номера лицевого счета"). Empty when rows is.
+std::string UnreadRowsText(int end_row, const std::vector<int>& rows, const std::string& why);
+
 // The exception a month's guard raises while the month is being closed.
 inline constexpr const char* kMonthClosedException = "TV_MONTH_CLOSED";
 
-// What a load refused by the database tells the operator instead of the engine's text: another
-// workstation writing the same accounts, the month being closed, the connection lost; the program's own
-// refusals as they were thrown; anything else a Russian headline of its kind, its own text on standard error.
-std::string ImportFailureText(const std::exception& e);
+// What a load refused by the database tells the operator instead of the engine's text: a full disk with its
+// folder (db: the databases written), another workstation writing the same accounts, the month being
+// closed, the connection lost; the program's own refusals as they were thrown; anything else a Russian
+// headline of its kind, its own text on standard error.
+std::string ImportFailureText(const std::exception& e, data::Connections& db);
 // Whether the database refused a write because the month is being closed.
 bool IsMonthClosedRefusal(const std::exception& e);
 

@@ -1,6 +1,7 @@
 #include "worker/state/state_export_rows.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "platform/office/office_error.h"
@@ -43,7 +44,8 @@ ExportLayout LayoutOf(StateExportKind kind) {
 // which no value the program keeps or sends to the bank may hold; a cell of bytes that are no UTF-8
 // refuses the file naming its row and column.
 std::string CellText(const office::Worksheet& sheet, int row, int column) {
-  std::string text(text::Trim(sheet.Text({row, column})));
+  // A number by its value: a meter's number of twelve digits is no "1,23457E+11".
+  std::string text(text::Trim(sheet.ValueText({row, column})));
   std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
   if (text::ValidUtf8(text) != text)
     throw office::OfficeError("Строка " + std::to_string(row) + ", столбец " + std::to_string(column) +
@@ -72,6 +74,28 @@ std::vector<StateExportRow> ReadStateExportRows(office::Workbook& book, StateExp
     if (text::Trim(end_sheet.Text({n + 1, layout.end_test.column})).empty()) break;
   }
   return rows;
+}
+
+StateExportEnd StateExportEndOf(office::Workbook& book, StateExportKind kind, int end_row) {
+  const ExportLayout layout = LayoutOf(kind);
+  std::vector<office::Worksheet*> sheets;
+  for (const ExportCell& c : layout.cells) {
+    office::Worksheet* sheet = c.sheet == 0 ? &book.ActiveSheet() : &book.Worksheets(c.sheet);
+    if (std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
+  }
+  std::set<int> rows;
+  for (office::Worksheet* sheet : sheets) {
+    const office::Range used = sheet->UsedRange();
+    const int last_col = used.Column() + used.ColumnsCount() - 1;
+    for (int row : sheet->RowsWithCells(end_row))
+      for (const std::string& cell : sheet->RowValueTexts(row, last_col))
+        if (!text::Trim(cell).empty()) {
+          rows.insert(row);
+          break;
+        }
+  }
+  return {std::vector<int>(rows.begin(), rows.end()),
+          "в ней пуст столбец " + std::to_string(layout.end_test.column)};
 }
 
 }  // namespace tv::worker

@@ -26,4 +26,12 @@ struct StateExportRow {
 // Throws office::OfficeError when a sheet the kind reads is missing.
 std::vector<StateExportRow> ReadStateExportRows(office::Workbook& book, StateExportKind kind);
 
+// The rows the walk leaves unread: from `end_row` (the row after the last one read) on, those that hold
+// anything on a sheet the kind reads; and why the walk ends at end_row ("в ней пуст столбец 1").
+struct StateExportEnd {
+  std::vector<int> unread;
+  std::string why;
+};
+StateExportEnd StateExportEndOf(office::Workbook& book, StateExportKind kind, int end_row);
+
 }  // namespace tv::worker

@@ -72,9 +72,52 @@ function(tarvelon_unity_exceptions target)
   foreach(src ${srcs})
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${src})
     if(rel IN_LIST TARVELON_UNITY_ALONE)
-      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      # Alone without the shared precompiled header too: with it GCC 12 finds the same false warnings.
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
+endfunction()
+
+# The scripts' build also reads the standard library's headers, and a test or benchmark program's framework,
+# once per kind of target instead of once per batch: a small target of each kind, compiled with that kind's
+# flags, makes a precompiled header that every target of the kind reuses. A developer's build reads each
+# source's own includes; the scripts' check of each source on its own (check_sources_alone.py) leaves the
+# build's precompiled header out.
+set(TARVELON_SHARED_HEADERS
+    <algorithm> <any> <array> <atomic> <chrono> <condition_variable> <cstddef> <cstdint> <deque> <exception>
+    <filesystem> <functional> <future> <list> <map> <memory> <mutex> <optional> <set> <span> <stdexcept>
+    <stop_token> <string> <string_view> <thread> <type_traits> <unordered_map> <utility> <variant> <vector>)
+
+# tarvelon_shared_headers(TARGET KIND): KIND is library, test or bench; the kinds' flags are those the helpers
+# below give their targets.
+function(tarvelon_shared_headers target kind)
+  # Qt's targets compile position-independent code, which a header precompiled without it does not serve.
+  tarvelon_link_closure(${target} links)
+  if(NOT TARVELON_UNITY OR Qt6::Core IN_LIST links)
+    return()
+  endif()
+  set(maker tv_shared_headers_${kind})
+  if(NOT TARGET ${maker})
+    add_library(${maker} STATIC ${PROJECT_SOURCE_DIR}/cmake/shared_headers.cpp)
+    target_compile_options(${maker} PRIVATE ${TARVELON_WARNINGS})
+    set(headers ${TARVELON_SHARED_HEADERS})
+    if(kind STREQUAL "library")
+      tarvelon_test_run_debug_info(${maker})
+    elseif(kind STREQUAL "test")
+      target_compile_options(${maker} PRIVATE -g1)
+      target_link_libraries(${maker} PRIVATE GTest::gtest GTest::gmock)
+      list(APPEND headers <gtest/gtest.h>)
+    elseif(kind STREQUAL "bench")
+      target_compile_options(${maker} PRIVATE -g0)
+      target_link_libraries(${maker} PRIVATE benchmark::benchmark)
+      list(APPEND headers <benchmark/benchmark.h>)
+    endif()
+    target_precompile_headers(${maker} PRIVATE ${headers})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${maker})
+  # GCC 12 drops the diagnostic pragmas of a precompiled header, and with them the standard library's
+  # silencing of the flow warnings that it raises falsely on its own inlined code (std::string's replace).
+  target_compile_options(${target} PRIVATE -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
 endfunction()
 
 # tarvelon_module(NAME [SUBDIRS dir...] [DEPS lib...]): sources are every .cpp in the calling folder and in
@@ -91,6 +134,7 @@ function(tarvelon_module name)
   target_compile_options(tv_${name} PRIVATE ${TARVELON_WARNINGS})
   tarvelon_test_run_debug_info(tv_${name})
   target_link_libraries(tv_${name} PUBLIC ${M_DEPS} Threads::Threads)
+  tarvelon_shared_headers(tv_${name} library)
   set_property(GLOBAL APPEND PROPERTY TARVELON_MODULES tv_${name})
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelon_unity_exceptions tv_${name})")
 endfunction()
@@ -110,6 +154,7 @@ function(tarvelon_test name)
     target_compile_options(tv_fixture_${name} PRIVATE ${TARVELON_WARNINGS} -g1)
     target_include_directories(tv_fixture_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(tv_fixture_${name} PUBLIC ${T_DEPS} tv_testsupport GTest::gtest GTest::gmock)
+    tarvelon_shared_headers(tv_fixture_${name} test)
     set(fixture tv_fixture_${name})
   endif()
   add_executable(test_${name} ${srcs})
@@ -118,6 +163,7 @@ function(tarvelon_test name)
   target_link_libraries(test_${name} PRIVATE ${fixture} ${T_DEPS} tv_testsupport tv_testisolation GTest::gtest
                         GTest::gtest_main GTest::gmock)
   tarvelon_test_build(test_${name})
+  tarvelon_shared_headers(test_${name} test)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelon_unity_exceptions test_${name})")
   # Programs that convert through LibreOffice share the test run's warm one (tests/CMakeLists.txt).
   set(office)
@@ -145,6 +191,7 @@ function(tarvelon_bench name)
   target_link_libraries(bench_${name} PRIVATE ${B_DEPS} tv_testisolation benchmark::benchmark)
   # No debug information: a benchmark is profiled by its figures, and its build is part of every test run.
   target_compile_options(bench_${name} PRIVATE -g0)
+  tarvelon_shared_headers(bench_${name} bench)
   tarvelon_link_fast(bench_${name})
   cmake_language(EVAL CODE "cmake_language(DEFER CALL tarvelon_unity_exceptions bench_${name})")
 endfunction()

@@ -262,7 +262,7 @@ def main():
         print(__doc__.strip(), file=sys.stderr)
         return 2
     build = sys.argv[1]
-    jobs = int(sys.argv[2]) if len(sys.argv) > 2 else os.cpu_count() or 1
+    jobs = int(sys.argv[2]) if len(sys.argv) > 2 else len(os.sched_getaffinity(0))
     commands = alone_commands(build)
     planned = plan(commands, Reach(os.path.dirname(os.path.dirname(os.path.abspath(__file__))) + os.sep))
     headers = make_headers(planned, os.path.abspath(os.path.join(build, "sources-alone")), jobs)

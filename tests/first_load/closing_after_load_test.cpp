@@ -60,6 +60,27 @@ TEST_P(ClosingAfterLoad, TheMonthClosesWithWhatTheWorkbookStored) {
       << "the closing was refused: " << (said.empty() ? std::string() : said.back());
 }
 
+// A service the workbook loaded with its coefficient, given again with the cell empty, takes the card's 1 as
+// any service without one does, and the board names both.
+TEST_F(FirstLoadJob, AServiceGivenAgainWithoutItsCoefficientTakesTheCardsOne) {
+  WriteAccounts();
+  ASSERT_TRUE(Load("ls.xlsx").starts_with("1Загружено 3, пропущено 0"));
+  InputRow service = ColdWater();
+  service[8] = 0.5;
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), {service});
+  ASSERT_EQ(Load("nach.xlsx"), "1Загружено 1, пропущено 0");
+  service[8] = std::monostate{};
+  tv::test::WriteInputSheet(dir.Path() / "nach.xlsx", tv::test::ChargeHeaders(), {service});
+  EXPECT_EQ(Load("nach.xlsx"), "1Загружено 0, исправлено 1, пропущено 0");
+  EXPECT_EQ(One("select KOIF from KART_U" + clock), "1");
+  const std::vector<std::string> board = Board();
+  EXPECT_NE(std::find(board.begin(), board.end(),
+                      "Строка 2: исправлена услуга \"Холодная вода\" лицевого счета 1001 с 01.02.2021: коэффициент: "
+                      "было \"0.5\", стало \"1\""),
+            board.end())
+      << testing::PrintToString(board);
+}
+
 constexpr const char* kRefused = "1Загружено 0, пропущено 1";
 
 INSTANTIATE_TEST_SUITE_P(

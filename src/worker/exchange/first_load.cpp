@@ -804,7 +804,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             // A coefficient the row does not give is the one a service added on the card starts with.
             const std::optional<double> given = NotNegative(book, row, 9, false);
             const std::string coefficient = given ? StoredNumber(given) : std::string(data::kNewServiceFactor);
-            const std::string coefficient_written = given ? book.Text(row, 9) : ShownNumber(*ReadAmountText(coefficient));
+            const double factor = given ? *given : ReadAmountText(coefficient).value_or(0);
             CheckStoredWidth(book, 9, services, "KOIF", coefficient);
             const std::string from = book.Date(row, 11).value_or(""), to = book.Date(row, 12).value_or("");
             const std::string kind = kinds.IdOf(kind_name);
@@ -832,11 +832,12 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
                                      (from.empty() ? std::string() : " с " + from) + (to.empty() ? "" : " по " + to);
             if (const StoredRow* s = stored.Find(data::RecordLine({account->id, kind, from, to}),
                                                 "услуг " + what.substr(std::string("услуга ").size()))) {
-              const std::vector<std::string> values = {n->code, NumberKey(*ReadAmountText(coefficient)), book.Text(row, 10)};
+              const std::vector<std::string> values = {n->code, NumberKey(factor), book.Text(row, 10)};
               if (s->values == values && !kept.empty()) throw RowChanged(what + " уже загружена; " + kept);
               if (s->values == values) throw RowStoredBefore(what + " уже загружена");
               const std::string change = ChangedValues(*s, values, {"код норматива", "коэффициент", "прибор"},
-                                                       {n->code, coefficient_written, book.Text(row, 10)});
+                                                       {n->code, given ? book.Text(row, 9) : coefficient,
+                                                        book.Text(row, 10)});
               if (!s->refusal.empty())
                 throw std::invalid_argument(what + " уже есть в базе, исправление не принято (" + s->refusal +
                                             "), исправьте её в карточке лицевого счета: " + change);

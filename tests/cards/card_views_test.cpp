@@ -13,8 +13,8 @@
 #include "cards/install_card_views.h"
 #include "cards/meter_grids.h"
 #include "memtable/rows.h"
-#include "platform/form/screen_size.h"
 #include "platform/form/font_metrics.h"
+#include "platform/form/screen_size.h"
 #include "platform/speech/recording_voice.h"
 
 namespace tv::cards {

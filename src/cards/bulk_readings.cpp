@@ -202,7 +202,6 @@ void OpenReadingsMeters(program::Program& p) {
   data::Tables& t = p.tables;
   tv::form::StringGrid& box = f.StringGrid9;
   box.SetShowScrollBars(false);
-  box.SetColumnWidth(3, box.Width() - box.Column(2).width - box.Column(1).width - box.Column(0).width);
   box.ClearCells();
   FilterToAccount(t.countsMemTable, RowText(t.KartMemTable, "id"));
   int n = 0;
@@ -220,6 +219,10 @@ void OpenReadingsMeters(program::Program& p) {
   }
   f.Image227.Show();
   SGrid(p);
+  // The readings' columns as wide as the card's, which show the longest reading whole; the difference takes
+  // the rest of the box.
+  for (int c : {1, 2}) box.SetColumnWidth(c, f.StringGrid2.Column(c).width);
+  box.SetColumnWidth(3, box.Width() - box.Column(2).width - box.Column(1).width - box.Column(0).width);
   CopyMeterRows(f);
   box.SetHeight((n + 1) * kReadingsRowHeight + n + 3);
   f.Label175.SetY(box.Y() + box.Height());

@@ -1,10 +1,14 @@
 #include "cards/meter_grids.h"
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
 
 #include "billing/charge_rules.h"
 #include "cards/card_month.h"
+#include "platform/form/font_metrics.h"
 #include "platform/os/workstation_format.h"
+#include "platform/value/money.h"
 
 namespace tv::cards {
 
@@ -19,6 +23,18 @@ std::string ReadingText(const Value& v) {
 }
 
 constexpr double kMeterColumnWidth = 170;
+constexpr double kReadingColumnWidth = 80, kDifferenceColumnWidth = 60;
+
+// A column of readings (or of their difference) as wide as the widest value it may show, painted in the
+// cells' font: the bound of quantities, below zero too for a difference (a meter's previous reading may lie
+// above its current one), so that no reading is cut at the column's edge.
+double ValueColumnWidth(double narrowest, double widest_value) {
+  tv::form::CellPaint cell;
+  OwnerDrawnFont(cell);
+  const double text = tv::form::TextWidth(os::FormatMoney(widest_value), cell.font,
+                                          tv::form::DefaultFontPx(tv::form::Kind::StringGrid));
+  return std::max(narrowest, std::ceil(text + 2 * tv::form::kTextMargin));
+}
 
 }  // namespace
 
@@ -28,11 +44,15 @@ void SGrid(program::Program& p) {
   program::TForm1& f = p.form;
   MemTable& counts = p.tables.countsMemTable;
   std::initializer_list<tv::form::StringGrid*> grids = {&f.StringGrid5, &f.StringGrid2};
+  static const double reading_width = ValueColumnWidth(kReadingColumnWidth, kLargestQuantity),
+                      difference_width = ValueColumnWidth(kDifferenceColumnWidth, -kLargestQuantity);
   for (tv::form::StringGrid* g : grids) {
     g->SetShowScrollBars(false);
     g->ClearCells();
     // The meter's column holds its number and kind whole ("1 Промышленный").
-    for (int c = 0; c < 4; ++c) g->SetColumnWidth(c, c == 0 ? kMeterColumnWidth : c == 3 ? 60 : 80);
+    g->SetColumnWidth(0, kMeterColumnWidth);
+    for (int c : {1, 2}) g->SetColumnWidth(c, reading_width);
+    g->SetColumnWidth(3, difference_width);
     g->SetCell(0, 0, "Прибор");
     g->SetCell(1, 0, "Пред.");
     g->SetCell(2, 0, "Тек.");

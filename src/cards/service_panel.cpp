@@ -352,7 +352,7 @@ void AddService(program::Program& p) {
   f.Edit38.Clear();
   f.Edit39.SetText(TodayText());
   f.Edit40.Clear();
-  f.Edit41.SetText("1");
+  f.Edit41.SetText(data::kNewServiceFactor);
   f.Image83.Hide();
   tv::form::FocusSelected(f.Edit34);
   p.g.focKart = "31";

@@ -17,6 +17,9 @@ namespace tv::data {
 inline constexpr int kFirstDateYear = 1900, kLastDateYear = 2100;
 // The most residents an account may have: the charges by norm multiply by them.
 inline constexpr int kMostResidents = 999;
+// The coefficient of a service none is given for: the one a service added on the card starts with, and the
+// one a services workbook's row with an empty coefficient takes.
+inline constexpr const char* kNewServiceFactor = "1";
 
 // A typed date as it is kept, "dd.mm.yyyy": one-digit day and month, "," for ".", a two-digit year read
 // in the window around the current year; nothing when it is no real day within the years above.

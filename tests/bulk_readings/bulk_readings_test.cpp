@@ -10,6 +10,7 @@
 #include "cards/meter_save.h"
 #include "data/db_settings.h"
 #include "panel_fixture.h"
+#include "platform/form/font_metrics.h"
 #include "platform/sql/query.h"
 #include "setup/program_folder.h"
 #include "support/temp_dir.h"
@@ -164,6 +165,28 @@ TEST_F(BulkReadings, AnEqualReadingIsPassedOverAndEscClosesTheBox) {
   EXPECT_EQ(Sql("select count(*) from NEW_TABLE"), std::vector<std::string>{"0"});
   EXPECT_EQ(Sql("select count(*) from nach0325"), std::vector<std::string>{"0"});
   EXPECT_FALSE(program.tables.countsMemTable.Filtered());
+}
+
+// The box shows whole the longest readings a meter holds ("99999999,99") and their difference, as the card
+// does: each value inside its column's margins in the font it is painted in.
+TEST_F(BulkReadings, TheBoxShowsTheLongestReadingsWhole) {
+  Sql("update counts0325 set VM_POKN = '12192', VM_POKK = '99999999.99' where IND_COU = 'm1'");
+  Sql("update counts0325 set VM_POKN = '99999999.99', VM_POKK = '12192' where IND_COU = 'm2'");
+  ASSERT_EQ(OpenScreen(), "focus=2171\nImgridpok.Visible=True\n");
+  ASSERT_EQ(Run("key Down\nkey Enter\nshow Image227\n"), "Image227.Visible=True\n");
+  tv::form::StringGrid& box = program.form.StringGrid9;
+  EXPECT_EQ(box.Cells(2, 1), "99999999,99");
+  EXPECT_EQ(box.Cells(3, 2), "-99987807,99");
+  double right = 0;
+  for (int c = 0; c <= 3; ++c) right += box.Column(c).width;
+  EXPECT_LE(right, box.Width());
+  const int px = tv::form::FontPx(box.GetFont(), tv::form::DefaultFontPx(tv::form::Kind::StringGrid));
+  for (int row = 1; row <= 2; ++row)
+    for (int col = 1; col <= 3; ++col) {
+      const tv::form::CellPaint cell = box.PaintCell(col, row);
+      EXPECT_LE(tv::form::TextWidth(cell.text, cell.font, px), box.Column(col).width - 2 * tv::form::kTextMargin)
+          << "\"" << cell.text << "\" in column " << col;
+    }
 }
 
 // The current reading typed again, however written, changes nothing: no write, no history row, the box goes

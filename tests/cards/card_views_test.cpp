@@ -13,6 +13,8 @@
 #include "cards/install_card_views.h"
 #include "cards/meter_grids.h"
 #include "memtable/rows.h"
+#include "platform/form/font_metrics.h"
+#include "platform/form/screen_size.h"
 #include "platform/speech/recording_voice.h"
 
 namespace tv::cards {
@@ -81,6 +83,37 @@ TEST_F(CardViews, SGridFillsBothMeterGrids) {
   EXPECT_EQ(cell.font.family, "Times New Roman");
   EXPECT_EQ(cell.font.size, 18);
   EXPECT_EQ(p.form.StringGrid2.PaintCell(0, 0).font.family, "");  // the heading row keeps the grid's look
+}
+
+// On both screens the card's meter grid and the meter panel's show whole the longest readings the bound of
+// quantities leaves a meter (its column keeps eleven characters: "99999999,99"), and their difference below
+// zero as well as above: each painted value, in the font it is painted in, fits inside its column's margins,
+// and the columns inside the grid.
+TEST_F(CardViews, MeterGridsShowTheLongestValuesWholeOnBothScreens) {
+  Meters({{"7", "1", "1", "0", "99999999.99", "31.03.2024"},
+          {"7", "2", "1", "99999999.99", "12192", "01.04.2024"},
+          {"7", "3", "1", "12192", "12345678.5", "01.04.2024"}});
+  for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+    const tv::form::ScreenSize units = tv::form::LayoutScreen(w, h);
+    p.form.SetScreenSize(units.width, units.height);
+    program::ApplyScreenLayout(p.form);
+    SGrid(p);
+    for (tv::form::StringGrid* g : {&p.form.StringGrid2, &p.form.StringGrid5}) {
+      SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " " + g->Name());
+      EXPECT_EQ(g->Cells(2, 1), "99999999,99");
+      EXPECT_EQ(g->Cells(3, 2), "-99987807,99");
+      double right = 0;
+      for (int c = 0; c < g->ColCount(); ++c) right += g->Column(c).width;
+      EXPECT_LE(right, g->Width());
+      const int px = tv::form::FontPx(g->GetFont(), tv::form::DefaultFontPx(tv::form::Kind::StringGrid));
+      for (int row = 1; row < g->RowCount(); ++row)
+        for (int col = 1; col <= 3; ++col) {
+          const tv::form::CellPaint cell = g->PaintCell(col, row);
+          EXPECT_LE(tv::form::TextWidth(cell.text, cell.font, px), g->Column(col).width - 2 * tv::form::kTextMargin)
+              << "\"" << cell.text << "\" in column " << col;
+        }
+    }
+  }
 }
 
 TEST_F(CardViews, SGridWithoutMeters) {

@@ -367,7 +367,10 @@ TEST_F(FirstLoadJob, AWorkbookCorrectedOrSavedAgainWritesOnlyRowsNotWrittenBefor
   InputRow meter(12);
   meter[0] = std::string("1001");
   meter[1] = std::string("СВ-15");
+  meter[3] = InputDay{2020, 6, 1};
+  meter[4] = InputDay{2026, 6, 1};
   meter[5] = 10.0;
+  meter[6] = 10.0;
   meter[7] = std::string("N-77");
   tv::test::WriteInputSheet(dir.Path() / "pribor.xlsx", tv::test::MeterHeaders(), {meter});
   EXPECT_EQ(Load("pribor.xlsx"), "1Загружено 1, пропущено 0");

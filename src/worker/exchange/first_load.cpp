@@ -38,6 +38,8 @@ bool AccountsEndAt(const std::vector<std::string>& cell) {
   return std::all_of(std::begin(kAccountRequired), std::end(kAccountRequired),
                      [&](int col) { return cell[static_cast<size_t>(col)].empty(); });
 }
+// A meter's installation date, verification date, previous and current readings.
+constexpr int kMeterRequired[] = {4, 5, 6, 7};
 constexpr const char* kPaymentKind = "о";
 constexpr const char* kNewAccountHistory = "0,0,0,0,0,0,0,0,0,0,0,0,";
 constexpr const char* kLegalEntity = "Юр. Лицо";
@@ -119,6 +121,11 @@ std::string StoredNumber(std::optional<double> n) { return n ? PlainDecimal(*n) 
 
 // "Значение поля "Сумма"": how a refusal names a column.
 std::string FieldName(const InputWorkbook& book, int col) { return "Значение поля \"" + book.Header(col) + "\""; }
+
+// "Пустое значение поля "Сумма" недопустимо!": a row refused for a column it must give.
+std::string EmptyFieldText(const InputWorkbook& book, int col) {
+  return "Пустое значение поля \"" + book.Header(col) + "\" недопустимо!";
+}
 
 // A volume or a reading within the one bound of quantities; the row is skipped with the value as written.
 void CheckQuantity(const InputWorkbook& book, int row, int col, double value) {
@@ -457,7 +464,7 @@ FirstLoadOutcome LoadFirstAccounts(data::Connections& db, const data::PeriodCode
     for (int col : kAccountRequired)
       if (cell[col].empty()) ++empty, last_empty = col;
     if (empty > 0) {
-      SkipFirstLoadRow(book, out, row, "Пустое значение поля \"" + book.Header(last_empty) + "\" недопустимо!");
+      SkipFirstLoadRow(book, out, row, EmptyFieldText(book, last_empty));
       continue;
     }
     const std::string number = cell[1];
@@ -565,14 +572,14 @@ FirstLoadOutcome LoadFirstPayments(data::Connections& db, const data::PeriodCode
           CheckWidths(book, row, {{4, &plat, "NOM_DOC"}, {5, &plat, "PS_TXT"}});  // the document and the remark
           const std::optional<double> amount = book.Amount(row, 2);
           const std::optional<std::string> date = book.Date(row, 3, kFirstPaymentYear);
-          if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(2) + "\" недопустимо!");
+          if (!amount) throw std::invalid_argument(EmptyFieldText(book, 2));
           if (const auto refusal = AmountRefusal(FieldName(book, 2), book.Shown(row, 2), *amount))
             throw std::invalid_argument(*refusal);
           // A negative payment corrects an earlier one; a payment of nothing is none, as in the bank's file.
           if (data::KopecksText(*amount) == data::KopecksText(0))
             throw std::invalid_argument(FieldName(book, 2) + " \"" + text::Head(book.Shown(row, 2)) +
                                         "\" равно нулю: оплата без суммы не вносится");
-          if (!date) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+          if (!date) throw std::invalid_argument(EmptyFieldText(book, 3));
           if (const auto refusal = PaymentDateRefusal(FieldName(book, 3), *date, *os::ParseShortDate(*date)))
             throw std::invalid_argument(*refusal);
           const std::string doc = book.Text(row, 4);
@@ -685,6 +692,11 @@ FirstLoadOutcome LoadFirstMeters(data::Connections& db, const data::PeriodCode& 
           CheckWidths(book, row, {{2, &kind_names_width, "PRIB"}, {3, &place_names_width, "NAME"},
                                   {8, &widths, "VM_NOMER"}, {9, &widths, "VM_PLOMBA"}, {10, &widths, "VM_AM_PLOM"},
                                   {11, &widths, "PR_NACH"}});
+          // The charges read the installation and verification dates and both readings of a meter a service
+          // counts, and the card reads them of every meter: a row that leaves one out is refused, not stored
+          // for the closing to stop at.
+          for (int col : kMeterRequired)
+            if (book.Text(row, col).empty()) throw std::invalid_argument(EmptyFieldText(book, col));
           const std::string installed = book.Date(row, 4).value_or(""), due = book.Date(row, 5).value_or("");
           const std::optional<double> previous_value = NotNegative(book, row, 6, true),
                                       current_value = NotNegative(book, row, 7, true);
@@ -779,8 +791,7 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
         for (int row = kFirstDataRow; !book.Text(row, 1).empty(); ++row) {
           const std::string kind_name = book.Text(row, 2), norm_name = book.Text(row, 3);
           if (kind_name.empty() || norm_name.empty()) {
-            SkipFirstLoadRow(book, out, row,
-                             "Пустое значение поля \"" + book.Header(kind_name.empty() ? 2 : 3) + "\" недопустимо!");
+            SkipFirstLoadRow(book, out, row, EmptyFieldText(book, kind_name.empty() ? 2 : 3));
             continue;
           }
           WriteFirstLoadRow(book, out, guard, row, [&] {
@@ -790,7 +801,10 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             const std::optional<double> price = book.Amount(row, 4), norm = book.Amount(row, 5);
             if (norm) CheckQuantity(book, row, 5, *norm);
             const std::string norm_from = book.Date(row, 7).value_or(""), norm_to = book.Date(row, 8).value_or("");
-            const std::string coefficient = StoredNumber(NotNegative(book, row, 9, false));
+            // A coefficient the row does not give is the one a service added on the card starts with.
+            const std::optional<double> given = NotNegative(book, row, 9, false);
+            const std::string coefficient = given ? StoredNumber(given) : std::string(data::kNewServiceFactor);
+            const double factor = given ? *given : ReadAmountText(coefficient).value_or(0);
             CheckStoredWidth(book, 9, services, "KOIF", coefficient);
             const std::string from = book.Date(row, 11).value_or(""), to = book.Date(row, 12).value_or("");
             const std::string kind = kinds.IdOf(kind_name);
@@ -798,8 +812,8 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             std::optional<NormRow> n = prices.FindNorm(norm_name);
             // A tariff or a norm the month holds keeps its value: a row giving another one is refused naming
             // both, never taken as a row loaded before.
-            const auto differs = [](std::optional<double> given, std::optional<double> kept) {
-              return given && NumberKey(*given) != NumberKey(kept.value_or(0));
+            const auto differs = [](std::optional<double> value, std::optional<double> kept) {
+              return value && NumberKey(*value) != NumberKey(kept.value_or(0));
             };
             // As the month keeps them: the row's service is taken at them and the row is told so.
             std::string kept;
@@ -814,16 +828,16 @@ FirstLoadOutcome LoadFirstCharges(data::Connections& db, const data::PeriodCode&
             if (!n) n = prices.AddNorm(norm_name, kind, tariff->code, norm, book.Text(row, 6), norm_from, norm_to);
             const KnownAccount* account = FindFirstLoadAccount(accounts, book.Text(row, 1));
             if (account == nullptr) throw std::invalid_argument(UnknownAccountText(book.Text(row, 1)));
-            const std::optional<double> factor = book.Amount(row, 9);
             const std::string what = "услуга \"" + kind_name + "\" лицевого счета " + book.Text(row, 1) +
                                      (from.empty() ? std::string() : " с " + from) + (to.empty() ? "" : " по " + to);
             if (const StoredRow* s = stored.Find(data::RecordLine({account->id, kind, from, to}),
                                                 "услуг " + what.substr(std::string("услуга ").size()))) {
-              const std::vector<std::string> values = {n->code, factor ? NumberKey(*factor) : "", book.Text(row, 10)};
+              const std::vector<std::string> values = {n->code, NumberKey(factor), book.Text(row, 10)};
               if (s->values == values && !kept.empty()) throw RowChanged(what + " уже загружена; " + kept);
               if (s->values == values) throw RowStoredBefore(what + " уже загружена");
               const std::string change = ChangedValues(*s, values, {"код норматива", "коэффициент", "прибор"},
-                                                       {n->code, book.Text(row, 9), book.Text(row, 10)});
+                                                       {n->code, given ? book.Text(row, 9) : coefficient,
+                                                        book.Text(row, 10)});
               if (!s->refusal.empty())
                 throw std::invalid_argument(what + " уже есть в базе, исправление не принято (" + s->refusal +
                                             "), исправьте её в карточке лицевого счета: " + change);
@@ -873,7 +887,7 @@ FirstLoadOutcome LoadFirstBalances(data::Connections& db, const data::PeriodCode
           const std::optional<NormRow> norm = prices.FindNorm(book.Text(row, 5));
           if (!norm) throw std::invalid_argument("норматив \"" + text::Head(book.Text(row, 5)) + "\" не найден");
           const std::optional<double> quantity = book.Amount(row, 2), amount = book.Amount(row, 3);
-          if (!amount) throw std::invalid_argument("Пустое значение поля \"" + book.Header(3) + "\" недопустимо!");
+          if (!amount) throw std::invalid_argument(EmptyFieldText(book, 3));
           if (const auto refusal = AmountRefusal(FieldName(book, 3), book.Shown(row, 3), *amount))
             throw std::invalid_argument(*refusal);
           if (quantity) CheckQuantity(book, row, 2, *quantity);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/os/ini_file.h"
+#include "platform/sql/attach_trial.h"
 #include "support/firebird_server.h"
 #include "support/temp_dir.h"
 
@@ -99,7 +100,8 @@ class SharedInstallationTest : public ::testing::Test {
 
   // What tarvelon-drive prints for the script on a workstation's folder; `as` runs it under another
   // account first (setpriv's options), with a temporary folder of that account's own.
-  std::string Drive(int workstation, const std::string& script, const std::string& as = "") {
+  std::string Drive(int workstation, const std::string& script, const std::string& as = "",
+                    const std::string& program = TARVELON_DRIVE) {
     const fs::path file = work.Path() / "script.txt";
     std::ofstream(file) << script;
     std::string out;
@@ -107,12 +109,25 @@ class SharedInstallationTest : public ::testing::Test {
                            "CUPS_SERVER=/nonexistent/tarvelon-tests/cups.sock " +
                                (as.empty() ? "" : "TMPDIR=" + Quote(OperatorsTemp().string()) + " setpriv " + as +
                                                        " -- ") +
-                               Quote(TARVELON_DRIVE) + " --dir " + Quote(Workstation(workstation).string()) + " " +
+                               Quote(program) + " --dir " + Quote(Workstation(workstation).string()) + " " +
                                Quote(file.string()),
                            "", &out);
     return status == 0 ? out : "FAILED (" + std::to_string(status) + "):\n" + out;
   }
   fs::path OperatorsTemp() const { return work.Path() / "operator-tmp"; }
+  // The driver and the attach trial it starts, copied where the operator's account reaches them: the build
+  // may lie below a folder only root may pass (a checkout in root's home). setpriv opens its program while it
+  // still has root's rights, but a program started inside her user namespace has none over the files outside.
+  fs::path DriveSheReaches() const {
+    const fs::path folder = work.Path() / "program";
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const fs::path drive(TARVELON_DRIVE);
+    for (const fs::path& file : {drive, drive.parent_path() / sql::kAttachTrialProgram})
+      fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing);
+    return folder / drive.filename();
+  }
   void GiveTheFirstWorkstationAServicePassword();
 
   TempDir work;
@@ -324,7 +339,7 @@ TEST_F(SharedInstallationTest, AUserNamespaceDoesNotGiveTheServiceLogin) {
     ASSERT_NO_FATAL_FAILURE(Give(Workstation(1) / file, kOperator, kOperator, 0600));
   ASSERT_NO_FATAL_FAILURE(Give(Workstation(1), kOperator, kOperator, 0700));
   const std::string told = Drive(1, "wait idle\nkey Enter\ntype Moi-Vhod\nkey Enter\nwait idle\nmessages\nget polzovatel\n",
-                                 kAsOperator + " -- unshare -r");
+                                 kAsOperator + " -- unshare -r", DriveSheReaches().string());
   EXPECT_TRUE(told.starts_with(
       "1Служебный вход выключен: программа запущена в отдельном пространстве пользователей (user namespace: "
       "unshare, контейнер), откуда не проверить, может ли её учётная запись изменить файл " +

@@ -104,7 +104,7 @@ function(tarvelon_shared_headers target kind)
     if(kind STREQUAL "library")
       tarvelon_test_run_debug_info(${maker})
     elseif(kind STREQUAL "test")
-      target_compile_options(${maker} PRIVATE -g1)
+      target_compile_options(${maker} PRIVATE ${TARVELON_TEST_CODE_OPTIONS})
       target_link_libraries(${maker} PRIVATE GTest::gtest GTest::gmock)
       list(APPEND headers <gtest/gtest.h>)
     elseif(kind STREQUAL "bench")
@@ -151,7 +151,7 @@ function(tarvelon_test name)
     list(TRANSFORM T_FIXTURE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     list(REMOVE_ITEM srcs ${T_FIXTURE})
     add_library(tv_fixture_${name} STATIC ${T_FIXTURE})
-    target_compile_options(tv_fixture_${name} PRIVATE ${TARVELON_WARNINGS} -g1)
+    target_compile_options(tv_fixture_${name} PRIVATE ${TARVELON_WARNINGS} ${TARVELON_TEST_CODE_OPTIONS})
     target_include_directories(tv_fixture_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(tv_fixture_${name} PUBLIC ${T_DEPS} tv_testsupport GTest::gtest GTest::gmock)
     tarvelon_shared_headers(tv_fixture_${name} test)
@@ -246,8 +246,11 @@ function(tarvelon_link_fast target)
 endfunction()
 
 # Test programs carry line tables as their only debug information: enough for a backtrace and the
-# sanitizer's reports, at a fraction of the bytes to compile and link. They link with lld.
+# sanitizer's reports, at a fraction of the bytes to compile and link. Their own code (the tests' steps and
+# checks, the framework's macros) is optimised lightly, which takes about two thirds of the full optimisation's
+# compile time; the libraries under test keep the build's. They link with lld.
+set(TARVELON_TEST_CODE_OPTIONS -g1 -O1)
 function(tarvelon_test_build target)
-  target_compile_options(${target} PRIVATE -g1)
+  target_compile_options(${target} PRIVATE ${TARVELON_TEST_CODE_OPTIONS})
   tarvelon_link_fast(${target})
 endfunction()
